@@ -1,0 +1,91 @@
+#include "common/moment.h"
+
+#include <cmath>
+
+#include "common/math_util.h"
+#include "common/number_format.h"
+
+namespace kelvora {
+
+using namespace std::chrono;
+
+Moment momentFromMicroseconds(std::int64_t value)
+{
+    return Moment(microseconds(value));
+}
+
+std::int64_t microsecondsSinceEpoch(Moment moment)
+{
+    return moment.time_since_epoch().count();
+}
+
+double julianDayOfMoment(Moment moment)
+{
+    const std::int64_t us = microsecondsSinceEpoch(moment);
+    // Whole days and the remainder apart, so that the day fraction keeps its precision.
+    const std::int64_t days = us >= 0 ? us / kMicrosecondsPerDay : -((-us + kMicrosecondsPerDay - 1) / kMicrosecondsPerDay);
+    const std::int64_t rest = us - days * kMicrosecondsPerDay;
+    return kUnixEpochJulianDay + static_cast<double>(days) + static_cast<double>(rest) / static_cast<double>(kMicrosecondsPerDay);
+}
+
+Moment momentOfJulianDay(double julianDay)
+{
+    const double sinceEpoch = julianDay - kUnixEpochJulianDay;
+    const double days = std::floor(sinceEpoch);
+    const double fraction = sinceEpoch - days;
+    const auto us = static_cast<std::int64_t>(days) * kMicrosecondsPerDay
+        + std::llround(fraction * static_cast<double>(kMicrosecondsPerDay));
+    return momentFromMicroseconds(us);
+}
+
+LocalDateTime localDateTime(Moment moment, int offsetMinutes)
+{
+    const Moment shifted = moment + minutes(offsetMinutes);
+    const auto day = floor<days>(shifted);
+    const std::int64_t inDay = (shifted - day).count();
+    LocalDateTime local;
+    local.date = year_month_day(day);
+    local.hour = static_cast<int>(inDay / 3'600'000'000LL);
+    local.minute = static_cast<int>(inDay / 60'000'000LL % 60);
+    local.second = static_cast<int>(inDay / 1'000'000LL % 60);
+    local.microsecond = static_cast<int>(inDay % 1'000'000LL);
+    return local;
+}
+
+Moment momentOfLocal(const LocalDateTime& local, int offsetMinutes)
+{
+    const sys_days day(local.date);
+    return Moment(day) + hours(local.hour) + minutes(local.minute) + seconds(local.second)
+        + microseconds(local.microsecond) - minutes(offsetMinutes);
+}
+
+Moment momentOfUtc(int year, int month, int day, int hour, int minute, int second, int microsecond)
+{
+    LocalDateTime local{std::chrono::year(year) / month / day, hour, minute, second, microsecond};
+    return momentOfLocal(local, 0);
+}
+
+QString isoUtcText(Moment moment)
+{
+    const LocalDateTime t = localDateTime(moment, 0);
+    QString text = QStringLiteral("%1-%2-%3T%4:%5:%6")
+                       .arg(padded(static_cast<int>(t.date.year()), 4), padded(static_cast<unsigned>(t.date.month()), 2),
+                            padded(static_cast<unsigned>(t.date.day()), 2), padded(t.hour, 2), padded(t.minute, 2),
+                            padded(t.second, 2));
+    if (t.microsecond != 0) {
+        text += QLatin1Char('.') + padded(t.microsecond, 6);
+    }
+    return text + QLatin1Char('Z');
+}
+
+QDateTime toQDateTime(Moment moment)
+{
+    return QDateTime::fromMSecsSinceEpoch(floor<milliseconds>(moment).time_since_epoch().count(), Qt::UTC);
+}
+
+Moment fromQDateTime(const QDateTime& dateTime)
+{
+    return Moment(milliseconds(dateTime.toMSecsSinceEpoch()));
+}
+
+} // namespace kelvora

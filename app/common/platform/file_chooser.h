@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kelvora {
+
+struct FileTypeFilter {
+    QString label;          // "Kelvora charts"
+    QStringList extensions; // {"kvra"}
+};
+
+struct FileChooserRequest {
+    QString title;
+    QString initialDirectory;
+    QString suggestedName;  // save only
+    QList<FileTypeFilter> filters;
+};
+
+// Open and save dialogs of the platform. An empty answer means the user cancelled.
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    virtual std::optional<QString> openFile(const FileChooserRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileChooserRequest& request) = 0;
+    virtual std::optional<QString> chooseDirectory(const FileChooserRequest& request) = 0;
+};
+
+} // namespace kelvora

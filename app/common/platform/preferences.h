@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace kelvora {
+
+// The key-value preferences store of small state (settings text, appearance, recent charts).
+class Preferences {
+public:
+    virtual ~Preferences() = default;
+    virtual std::optional<QVariant> value(const QString& key) const = 0;
+    virtual void setValue(const QString& key, const QVariant& value) = 0;
+    virtual void remove(const QString& key) = 0;
+
+    std::optional<QString> string(const QString& key) const;
+    std::optional<bool> boolean(const QString& key) const;
+    std::optional<long long> integer(const QString& key) const;
+    bool contains(const QString& key) const { return value(key).has_value(); }
+};
+
+// Preferences in an INI file of the user's configuration folder.
+class SettingsFilePreferences : public Preferences {
+public:
+    SettingsFilePreferences();                             // the user's own file
+    explicit SettingsFilePreferences(const QString& path); // a given file (tests, tools)
+    ~SettingsFilePreferences() override;
+
+    std::optional<QVariant> value(const QString& key) const override;
+    void setValue(const QString& key, const QVariant& value) override;
+    void remove(const QString& key) override;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+// Preferences held in memory, for tests and developer tools.
+class MemoryPreferences : public Preferences {
+public:
+    std::optional<QVariant> value(const QString& key) const override;
+    void setValue(const QString& key, const QVariant& value) override { m_values.insert(key, value); }
+    void remove(const QString& key) override { m_values.remove(key); }
+
+private:
+    QHash<QString, QVariant> m_values;
+};
+
+} // namespace kelvora

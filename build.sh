@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# ./build.sh run    set up, build and start Kelvora
+# ./build.sh test   set up, build and run every test (non-zero exit on any failure)
+# ./build.sh build  set up and build only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+command=${1:-test}
+build_dir=${KELVORA_BUILD_DIR:-build}
+
+install_packages() {
+    local missing=()
+    while read -r package; do
+        [[ -z "$package" || "$package" == \#* ]] && continue
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done < packages.txt
+    if ((${#missing[@]})); then
+        local sudo=""
+        if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+        echo "Installing: ${missing[*]}"
+        $sudo apt-get update -q
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+}
+
+build() {
+    if [[ ! -f "$build_dir/build.ninja" ]]; then
+        cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build "$build_dir"
+}
+
+case "$command" in
+    run)
+        install_packages
+        build
+        exec "$build_dir/runner/kelvora" "${@:2}"
+        ;;
+    test)
+        install_packages
+        build
+        cd "$build_dir"
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600
+        ;;
+    build)
+        install_packages
+        build
+        ;;
+    *)
+        echo "usage: $0 run|test|build" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,76 @@
+#include "runner.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "common/errors.h"
+#include "common/method_channel.h"
+#include "common/view/qt_platform.h"
+#include "start_gate.h"
+#include "startup/file_open_channel.h"
+#include "startup/single_instance.h"
+#include "startup/view/application_entry.h"
+#include "startup/view/main_window.h"
+
+namespace kelvora {
+
+QString chartPathArgument(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (!a.isEmpty() && !a.startsWith(QLatin1Char('-'))) {
+            return QFileInfo(a).absoluteFilePath();
+        }
+    }
+    return {};
+}
+
+int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions options)
+{
+    if (!options.startGate) {
+        options.startGate = sqliteAvailable;
+    }
+    if (!options.showFatalMessage) {
+        options.showFatalMessage = [](const QString& text) {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Kelvora"), text, QMessageBox::Ok);
+            box.exec();
+        };
+    }
+    if (!options.services) {
+        options.services = desktopPlatformServiceFactory;
+    }
+    if (!options.runEventLoop) {
+        options.runEventLoop = [&app](MainWindow&, PlatformServices&) { return app.exec(); };
+    }
+
+    if (!options.startGate()) {
+        options.showFatalMessage(QLatin1String(kStartGateMessage));
+        return 1;
+    }
+
+    const QString path = chartPathArgument(arguments);
+    if (options.handOverToRunningInstance && !path.isEmpty() && handPathToRunningInstance(path)) {
+        return 0;
+    }
+
+    MainWindow window; // hidden until the application's window set-up shows it
+    PlatformServices services = registerPlatformServices(options.services(&window));
+    applicationMain(window, *services.windowFrame);
+
+    MethodChannel& channel = MethodChannel::named(QLatin1String(kFileChannelName));
+    FileHandOverServer handOver(channel);
+    if (options.handOverToRunningInstance) {
+        handOver.listen();
+    }
+    if (!path.isEmpty()) {
+        try {
+            channel.invokeMethod(QLatin1String(kOpenFileMethod), path);
+        } catch (const KelvoraError&) {
+            // The documents report unreadable charts themselves.
+        }
+    }
+    return options.runEventLoop(window, services);
+}
+
+} // namespace kelvora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+#include "common/platform/platform_services.h"
+
+class QApplication;
+class QWidget;
+
+namespace kelvora {
+
+class MainWindow;
+
+struct RunnerOptions {
+    std::function<bool()> startGate;                             // default: SQLite opens ":memory:"
+    std::function<void(const QString&)> showFatalMessage;        // default: an error message box
+    std::function<PlatformServiceFactory(QWidget*)> services;    // default: the desktop services
+    bool handOverToRunningInstance = true;
+    // Tests look at the started program here instead of running the event loop.
+    std::function<int(MainWindow&, PlatformServices&)> runEventLoop;
+};
+
+// The program: start gate, hand-over of a chart path to a running Kelvora, the hidden main
+// window, the platform services in their fixed order, the application entry, the event loop.
+// Returns the exit code: 1 when the start gate fails, else the event loop's.
+int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions options = {});
+
+// The chart path among the arguments (after the program name), if any.
+QString chartPathArgument(const QStringList& arguments);
+
+} // namespace kelvora

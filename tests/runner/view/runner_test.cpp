@@ -1,0 +1,76 @@
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "common/platform/fake_platform.h"
+#include "runner.h"
+#include "start_gate.h"
+#include "startup/file_open_channel.h"
+#include "startup/view/main_window.h"
+
+using namespace kelvora;
+
+namespace {
+
+PlatformServiceFactory fakeServices(int& created)
+{
+    PlatformServiceFactory f;
+    f.windowFrame = [&] { ++created; return std::make_unique<FakeWindowFrame>(); };
+    f.updater = [] { return std::make_unique<FakeUpdaterService>(); };
+    f.fileChooser = [] { return std::make_unique<FakeFileChooser>(); };
+    f.secureStore = [] { return std::make_unique<MemorySecureStore>(); };
+    f.printing = [] { return std::make_unique<FakePrintingService>(); };
+    f.share = [] { return std::make_unique<FakeShareService>(); };
+    f.urlLauncher = [] { return std::make_unique<FakeUrlLauncher>(); };
+    return f;
+}
+
+} // namespace
+
+TEST(Runner, AFailedStartGateShowsTheMessageAndExitsWithOne)
+{
+    QStringList messages;
+    int created = 0;
+    RunnerOptions options;
+    options.startGate = [] { return false; };
+    options.showFatalMessage = [&](const QString& m) { messages << m; };
+    options.services = [&](QWidget*) { return fakeServices(created); };
+    options.runEventLoop = [](MainWindow&, PlatformServices&) { return 0; };
+    const int code = runKelvora(*qApp, {QStringLiteral("kelvora")}, options);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(messages, QStringList{QLatin1String(kStartGateMessage)});
+    EXPECT_EQ(created, 0); // nothing else was started
+}
+
+TEST(Runner, StartsWithTheServicesInOrderAndHandsTheCommandLinePathToTheChannel)
+{
+    EXPECT_TRUE(sqliteAvailable());
+    int created = 0;
+    QStringList order;
+    QStringList frameCalls;
+    RunnerOptions options;
+    options.handOverToRunningInstance = false;
+    options.services = [&](QWidget*) { return fakeServices(created); };
+    options.runEventLoop = [&](MainWindow& window, PlatformServices& services) {
+        EXPECT_FALSE(window.isVisible()); // created hidden
+        order = services.registrationOrder;
+        auto* frame = static_cast<FakeWindowFrame*>(services.windowFrame.get());
+        for (int i = 0; i < 100 && !frame->calls.contains(QStringLiteral("show")); ++i) {
+            QTest::qWait(10);
+        }
+        frameCalls = frame->calls;
+        return 0;
+    };
+    FileOpenState::instance() = FileOpenState{};
+    const int code = runKelvora(*qApp, {QStringLiteral("kelvora"), QStringLiteral("/charts/x.kvra")}, options);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(order.first(), QStringLiteral("windowFrame"));
+    EXPECT_EQ(order.last(), QStringLiteral("urlLauncher"));
+    EXPECT_EQ(frameCalls, (QStringList{QStringLiteral("title:Kelvora Vantel"), QStringLiteral("size:1200x720"),
+                                       QStringLiteral("center"), QStringLiteral("title:Kelvora Vantel"),
+                                       QStringLiteral("maximize"), QStringLiteral("show")}));
+    // Start-up had already finished (empty workspace) but no documents yet: the path waits.
+    EXPECT_EQ(FileOpenState::instance().pendingOpenPath, QStringLiteral("/charts/x.kvra"));
+}
