@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QStringList>
 #include <functional>
+
+#include <QStringList>
 
 #include "common/platform/platform_services.h"
 
@@ -13,9 +14,9 @@ namespace kelvora {
 class MainWindow;
 
 struct RunnerOptions {
-    std::function<bool()> startGate;                             // default: SQLite opens ":memory:"
-    std::function<void(const QString&)> showFatalMessage;        // default: an error message box
-    std::function<PlatformServiceFactory(QWidget*)> services;    // default: the desktop services
+    std::function<bool()> startGate; // default: SQLite opens ":memory:"
+    std::function<void(const QString&)> showFatalMessage; // default: an error message box
+    std::function<PlatformServiceFactory(QWidget*)> services; // default: the desktop services
     bool handOverToRunningInstance = true;
     // Tests look at the started program here instead of running the event loop.
     std::function<int(MainWindow&, PlatformServices&)> runEventLoop;

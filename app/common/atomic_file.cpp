@@ -1,10 +1,11 @@
 #include "common/atomic_file.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -35,7 +36,8 @@ QString FileWriteSteps::writeAndFlush(const QString& path, const QByteArray& byt
 QString FileWriteSteps::replace(const QString& from, const QString& to)
 {
     std::error_code error;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), error);
+    std::filesystem::rename(
+        std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), error);
     return error ? QString::fromStdString(error.message()) : QString();
 }
 
@@ -44,7 +46,8 @@ void FileWriteSteps::remove(const QString& path)
     QFile::remove(path);
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& bytes, const QString& temporarySuffix, FileWriteSteps& steps)
+void writeFileAtomically(
+    const QString& path, const QByteArray& bytes, const QString& temporarySuffix, FileWriteSteps& steps)
 {
     const QString temporary = path + temporarySuffix;
     QString error = steps.writeAndFlush(temporary, bytes);

@@ -22,7 +22,7 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes);
 void writeFileAtomically(const QString& path, const QByteArray& bytes, FileWriteSteps& steps);
 
 // The same with another temporary suffix (".pending", ".incoming").
-void writeFileAtomically(const QString& path, const QByteArray& bytes, const QString& temporarySuffix,
-                         FileWriteSteps& steps);
+void writeFileAtomically(
+    const QString& path, const QByteArray& bytes, const QString& temporarySuffix, FileWriteSteps& steps);
 
 } // namespace kelvora

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QString>
 #include <stdexcept>
 #include <string>
+
+#include <QString>
 
 namespace kelvora {
 
@@ -11,7 +12,8 @@ namespace kelvora {
 class KelvoraError : public std::runtime_error {
 public:
     explicit KelvoraError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
     {
     }
     const QString& message() const noexcept { return m_message; }

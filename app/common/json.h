@@ -1,14 +1,15 @@
 #pragma once
 
+#include <string>
+
 #include <QByteArray>
 #include <QString>
+
 #include <nlohmann/json.hpp>
-#include <string>
 
 // QString in and out of ordered JSON as UTF-8 text.
 namespace nlohmann {
-template <>
-struct adl_serializer<QString> {
+template <> struct adl_serializer<QString> {
     static void to_json(ordered_json& j, const QString& s) { j = s.toStdString(); }
     static void from_json(const ordered_json& j, QString& s) { s = QString::fromStdString(j.get<std::string>()); }
 };
@@ -36,6 +37,9 @@ bool requireBool(const Json& map, const char* key);
 double requireNumber(const Json& map, const char* key);
 long long requireInteger(const Json& map, const char* key);
 
-inline QString toQString(const Json& value) { return QString::fromStdString(value.get<std::string>()); }
+inline QString toQString(const Json& value)
+{
+    return QString::fromStdString(value.get<std::string>());
+}
 
 } // namespace kelvora

@@ -6,8 +6,7 @@
 namespace kelvora {
 
 // Remainder with the sign of the divisor: the result lies in [0, m) for m > 0 (Dart's `%`).
-template <std::integral T>
-constexpr T posMod(T x, T m)
+template <std::integral T> constexpr T posMod(T x, T m)
 {
     const T r = x % m;
     return r < 0 ? r + (m < 0 ? -m : m) : r;

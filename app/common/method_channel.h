@@ -1,9 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QHash>
 #include <QString>
 #include <QVariant>
-#include <functional>
 
 namespace kelvora {
 
@@ -14,7 +15,10 @@ class MethodChannel {
 public:
     using Handler = std::function<QVariant(const QString& method, const QVariant& argument)>;
 
-    explicit MethodChannel(QString name) : m_name(std::move(name)) {}
+    explicit MethodChannel(QString name)
+        : m_name(std::move(name))
+    {
+    }
 
     const QString& name() const noexcept { return m_name; }
     void setMethodCallHandler(Handler handler) { m_handler = std::move(handler); }

@@ -23,9 +23,11 @@ double julianDayOfMoment(Moment moment)
 {
     const std::int64_t us = microsecondsSinceEpoch(moment);
     // Whole days and the remainder apart, so that the day fraction keeps its precision.
-    const std::int64_t days = us >= 0 ? us / kMicrosecondsPerDay : -((-us + kMicrosecondsPerDay - 1) / kMicrosecondsPerDay);
+    const std::int64_t days
+        = us >= 0 ? us / kMicrosecondsPerDay : -((-us + kMicrosecondsPerDay - 1) / kMicrosecondsPerDay);
     const std::int64_t rest = us - days * kMicrosecondsPerDay;
-    return kUnixEpochJulianDay + static_cast<double>(days) + static_cast<double>(rest) / static_cast<double>(kMicrosecondsPerDay);
+    return kUnixEpochJulianDay + static_cast<double>(days)
+        + static_cast<double>(rest) / static_cast<double>(kMicrosecondsPerDay);
 }
 
 Moment momentOfJulianDay(double julianDay)
@@ -61,17 +63,18 @@ Moment momentOfLocal(const LocalDateTime& local, int offsetMinutes)
 
 Moment momentOfUtc(int year, int month, int day, int hour, int minute, int second, int microsecond)
 {
-    LocalDateTime local{std::chrono::year(year) / month / day, hour, minute, second, microsecond};
+    LocalDateTime local {std::chrono::year(year) / month / day, hour, minute, second, microsecond};
     return momentOfLocal(local, 0);
 }
 
 QString isoUtcText(Moment moment)
 {
     const LocalDateTime t = localDateTime(moment, 0);
-    QString text = QStringLiteral("%1-%2-%3T%4:%5:%6")
-                       .arg(padded(static_cast<int>(t.date.year()), 4), padded(static_cast<unsigned>(t.date.month()), 2),
-                            padded(static_cast<unsigned>(t.date.day()), 2), padded(t.hour, 2), padded(t.minute, 2),
-                            padded(t.second, 2));
+    QString text
+        = QStringLiteral("%1-%2-%3T%4:%5:%6")
+              .arg(padded(static_cast<int>(t.date.year()), 4), padded(static_cast<unsigned>(t.date.month()), 2),
+                  padded(static_cast<unsigned>(t.date.day()), 2), padded(t.hour, 2), padded(t.minute, 2),
+                  padded(t.second, 2));
     if (t.microsecond != 0) {
         text += QLatin1Char('.') + padded(t.microsecond, 6);
     }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDateTime>
-#include <QString>
 #include <chrono>
 #include <cstdint>
+
+#include <QDateTime>
+#include <QString>
 
 namespace kelvora {
 

@@ -20,9 +20,9 @@ std::string fixedUtf8(double x, int digits)
         digits = 0;
     }
     // 1074 fractional digits are enough to print any double exactly.
-    std::array<char, 1400> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(x),
-                                      std::chars_format::fixed, 1074);
+    std::array<char, 1400> buffer {};
+    const auto result
+        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(x), std::chars_format::fixed, 1074);
     std::string exact(buffer.data(), result.ptr);
     const auto point = exact.find('.');
     std::string integral = exact.substr(0, point);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QObject>
 #include <utility>
+
+#include <QObject>
 
 namespace kelvora {
 
@@ -15,11 +16,11 @@ Q_SIGNALS:
 };
 
 // A value that tells its listeners when it changes; setting an equal value emits nothing.
-template <typename T>
-class Observable : public ObservableBase {
+template <typename T> class Observable : public ObservableBase {
 public:
-    explicit Observable(T initial = T{}, QObject* parent = nullptr)
-        : ObservableBase(parent), m_value(std::move(initial))
+    explicit Observable(T initial = T {}, QObject* parent = nullptr)
+        : ObservableBase(parent)
+        , m_value(std::move(initial))
     {
     }
 

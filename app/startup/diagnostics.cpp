@@ -9,7 +9,7 @@ namespace {
 
 bool silenced = false;
 
-void discardMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+void discardMessage(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 } // namespace
 

@@ -24,8 +24,9 @@ void registerFileOpenChannel(MethodChannel& channel, FileOpenState& state)
             return {};
         }
         if (argument.typeId() != QMetaType::QString) {
-            throw TypeError(QStringLiteral("openFile expects the path of a chart file as a text, got %1")
-                                .arg(QLatin1String(argument.metaType().isValid() ? argument.metaType().name() : "nothing")));
+            throw TypeError(
+                QStringLiteral("openFile expects the path of a chart file as a text, got %1")
+                    .arg(QLatin1String(argument.metaType().isValid() ? argument.metaType().name() : "nothing")));
         }
         const QString path = argument.toString();
         if (state.startupFinished && state.openChartFile) {

@@ -37,7 +37,9 @@ bool handPathToRunningInstance(const QString& path, const QString& socketName, i
 }
 
 FileHandOverServer::FileHandOverServer(MethodChannel& channel, QObject* parent)
-    : QObject(parent), m_channel(channel), m_server(new QLocalServer(this))
+    : QObject(parent)
+    , m_channel(channel)
+    , m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &FileHandOverServer::acceptConnection);

@@ -13,8 +13,8 @@ class MethodChannel;
 QString fileHandOverSocketName();
 
 // Sends `path` to a running Kelvora of this user; true when one took it.
-bool handPathToRunningInstance(const QString& path, const QString& socketName = fileHandOverSocketName(),
-                               int timeoutMs = 1500);
+bool handPathToRunningInstance(
+    const QString& path, const QString& socketName = fileHandOverSocketName(), int timeoutMs = 1500);
 
 // Listens for paths from later starts (a socket only this user can open) and passes each to the
 // "openFile" method of the file channel.

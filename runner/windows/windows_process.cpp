@@ -1,11 +1,14 @@
 #include "windows/windows_process.h"
 
-#include <windows.h>
+// clang-format off
+#include <windows.h> // must come before the other Windows headers
 #include <dwmapi.h>
 #include <objbase.h>
 #include <shellapi.h>
+// clang-format on
 
 #include <cstdio>
+#include <io.h>
 #include <iostream>
 
 namespace kelvora::windows {
@@ -25,7 +28,7 @@ std::string utf8FromUtf16(const wchar_t* text)
     }
     std::string result(static_cast<size_t>(length - 1), '\0');
     const int written = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, static_cast<int>(wcslen(text)),
-                                            result.data(), length - 1, nullptr, nullptr);
+        result.data(), length - 1, nullptr, nullptr);
     return written == 0 ? std::string() : result;
 }
 
@@ -36,8 +39,8 @@ bool preloadSqliteLibrary()
     if (sqliteLibrary) {
         return true;
     }
-    if (!SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_USER_DIRS
-                                  | LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+    if (!SetDefaultDllDirectories(
+            LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_USER_DIRS | LOAD_LIBRARY_SEARCH_SYSTEM32)) {
         return false;
     }
     std::wstring path(32768, L'\0');
@@ -52,8 +55,8 @@ bool preloadSqliteLibrary()
     }
     path.resize(slash + 1);
     path += L"sqlite3.dll";
-    sqliteLibrary = LoadLibraryExW(path.c_str(), nullptr,
-                                   LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    sqliteLibrary
+        = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     return sqliteLibrary != nullptr;
 }
 
@@ -105,7 +108,8 @@ void updateFrameTheme(void* window)
     DWORD light = 1;
     DWORD size = sizeof(light);
     if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size) != ERROR_SUCCESS) {
+            L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size)
+        != ERROR_SUCCESS) {
         return;
     }
     const BOOL dark = light == 0;

@@ -16,7 +16,10 @@ namespace {
 class FailingSteps : public FileWriteSteps {
 public:
     enum class Fail { write, replace } fail;
-    explicit FailingSteps(Fail f) : fail(f) {}
+    explicit FailingSteps(Fail f)
+        : fail(f)
+    {
+    }
     QString writeAndFlush(const QString& path, const QByteArray& bytes) override
     {
         if (fail == Fail::write) {

@@ -42,17 +42,38 @@ TEST(PlatformServices, CreatedOnceInTheirFixedOrder)
 {
     QStringList created;
     PlatformServiceFactory f;
-    f.windowFrame = [&] { created << QStringLiteral("windowFrame"); return std::make_unique<FakeWindowFrame>(); };
-    f.updater = [&] { created << QStringLiteral("updater"); return std::make_unique<FakeUpdaterService>(); };
-    f.fileChooser = [&] { created << QStringLiteral("fileChooser"); return std::make_unique<FakeFileChooser>(); };
-    f.secureStore = [&] { created << QStringLiteral("secureStore"); return std::make_unique<MemorySecureStore>(); };
-    f.printing = [&] { created << QStringLiteral("printing"); return std::make_unique<FakePrintingService>(); };
-    f.share = [&] { created << QStringLiteral("share"); return std::make_unique<FakeShareService>(); };
-    f.urlLauncher = [&] { created << QStringLiteral("urlLauncher"); return std::make_unique<FakeUrlLauncher>(); };
+    f.windowFrame = [&] {
+        created << QStringLiteral("windowFrame");
+        return std::make_unique<FakeWindowFrame>();
+    };
+    f.updater = [&] {
+        created << QStringLiteral("updater");
+        return std::make_unique<FakeUpdaterService>();
+    };
+    f.fileChooser = [&] {
+        created << QStringLiteral("fileChooser");
+        return std::make_unique<FakeFileChooser>();
+    };
+    f.secureStore = [&] {
+        created << QStringLiteral("secureStore");
+        return std::make_unique<MemorySecureStore>();
+    };
+    f.printing = [&] {
+        created << QStringLiteral("printing");
+        return std::make_unique<FakePrintingService>();
+    };
+    f.share = [&] {
+        created << QStringLiteral("share");
+        return std::make_unique<FakeShareService>();
+    };
+    f.urlLauncher = [&] {
+        created << QStringLiteral("urlLauncher");
+        return std::make_unique<FakeUrlLauncher>();
+    };
     const PlatformServices services = registerPlatformServices(f);
-    const QStringList order{QStringLiteral("windowFrame"), QStringLiteral("updater"), QStringLiteral("fileChooser"),
-                            QStringLiteral("secureStore"), QStringLiteral("printing"), QStringLiteral("share"),
-                            QStringLiteral("urlLauncher")};
+    const QStringList order {QStringLiteral("windowFrame"), QStringLiteral("updater"), QStringLiteral("fileChooser"),
+        QStringLiteral("secureStore"), QStringLiteral("printing"), QStringLiteral("share"),
+        QStringLiteral("urlLauncher")};
     EXPECT_EQ(created, order);
     EXPECT_EQ(services.registrationOrder, order);
     EXPECT_TRUE(services.windowFrame && services.urlLauncher);

@@ -13,16 +13,16 @@ TEST(Json, KeepsInsertionOrderAndWritesTwoSpacesWithFinalNewline)
     map["list"] = Json::array({10.0, true, nullptr});
     map["empty"] = Json::object();
     EXPECT_EQ(jsonPretty(map),
-              "{\n"
-              "  \"zeta\": 1,\n"
-              "  \"alpha\": \"Tamiḻ\",\n"
-              "  \"list\": [\n"
-              "    10.0,\n"
-              "    true,\n"
-              "    null\n"
-              "  ],\n"
-              "  \"empty\": {}\n"
-              "}\n");
+        "{\n"
+        "  \"zeta\": 1,\n"
+        "  \"alpha\": \"Tamiḻ\",\n"
+        "  \"list\": [\n"
+        "    10.0,\n"
+        "    true,\n"
+        "    null\n"
+        "  ],\n"
+        "  \"empty\": {}\n"
+        "}\n");
     EXPECT_EQ(jsonCompact(map), R"({"zeta":1,"alpha":"Tamiḻ","list":[10.0,true,null],"empty":{}})");
 
     const Json back = parseJson(jsonPretty(map));

@@ -22,7 +22,7 @@ TEST(Moment, JulianDayRoundTrip)
 TEST(Moment, LocalDateTimeWithFixedOffset)
 {
     // 01/01/2000 00:10:00 at +05:30 is 1999-12-31 18:40:00 UTC.
-    const LocalDateTime local{year(2000) / 1 / 1, 0, 10, 0, 0};
+    const LocalDateTime local {year(2000) / 1 / 1, 0, 10, 0, 0};
     const Moment utc = momentOfLocal(local, 330);
     EXPECT_EQ(utc, momentOfUtc(1999, 12, 31, 18, 40));
     EXPECT_EQ(localDateTime(utc, 330), local);

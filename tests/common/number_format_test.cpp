@@ -31,7 +31,7 @@ TEST(Fixed, RoundsHalfAwayFromZeroOnTheExactValue)
         const char* text;
     };
     const Case cases[] = {
-        {0.125, 2, "0.13"},   // exact half: away from zero
+        {0.125, 2, "0.13"}, // exact half: away from zero
         {2.625, 2, "2.63"},
         {-0.125, 2, "-0.13"},
         {-1.005, 2, "-1.00"}, // stored as -1.00499999999999989...
@@ -39,7 +39,7 @@ TEST(Fixed, RoundsHalfAwayFromZeroOnTheExactValue)
         {2.5, 0, "3"},
         {-2.5, 0, "-3"},
         {0.0, 3, "0.000"},
-        {9.995, 2, "9.99"},   // 9.99499999...
+        {9.995, 2, "9.99"}, // 9.99499999...
         {9.9999, 2, "10.00"},
         {123456789.0, 1, "123456789.0"},
         {1e-7, 3, "0.000"},

@@ -1,8 +1,9 @@
-#include <QLocalServer>
+#include <thread>
+
 #include <QCoreApplication>
+#include <QLocalServer>
 #include <QThread>
 #include <QUuid>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using namespace kelvora;
 namespace {
 
 struct Channel {
-    MethodChannel channel{QStringLiteral("kelvora/files")};
+    MethodChannel channel {QStringLiteral("kelvora/files")};
     FileOpenState state;
     Channel() { registerFileOpenChannel(channel, state); }
     void open(const QVariant& argument, const QString& method = QStringLiteral("openFile"))
@@ -55,7 +56,7 @@ TEST(FileOpenChannel, AfterStartupPathsOpenAtOnce)
     c.state.openChartFile = [&](const QString& p) { opened << p; };
     c.state.startupFinished = true;
     c.open(QStringLiteral("/charts/a.kvra"));
-    EXPECT_EQ(opened, QStringList{QStringLiteral("/charts/a.kvra")});
+    EXPECT_EQ(opened, QStringList {QStringLiteral("/charts/a.kvra")});
     EXPECT_FALSE(c.state.pendingOpenPath.has_value());
 }
 

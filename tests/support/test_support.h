@@ -1,9 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <string>
 
 namespace kelvora::test {
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <deque>
+
 #include <QHash>
 #include <QList>
-#include <deque>
 
 #include "common/errors.h"
 #include "common/platform/file_chooser.h"
@@ -50,7 +51,8 @@ public:
             return {SecureStoreStatus::unavailable, {}};
         }
         const auto it = values.constFind(key);
-        return it == values.constEnd() ? SecureRead{SecureStoreStatus::noKey, {}} : SecureRead{SecureStoreStatus::found, *it};
+        return it == values.constEnd() ? SecureRead {SecureStoreStatus::noKey, {}}
+                                       : SecureRead {SecureStoreStatus::found, *it};
     }
     bool write(const QString& key, const QString& value) override
     {

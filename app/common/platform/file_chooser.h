@@ -1,20 +1,21 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace kelvora {
 
 struct FileTypeFilter {
-    QString label;          // "Kelvora charts"
+    QString label; // "Kelvora charts"
     QStringList extensions; // {"kvra"}
 };
 
 struct FileChooserRequest {
     QString title;
     QString initialDirectory;
-    QString suggestedName;  // save only
+    QString suggestedName; // save only
     QList<FileTypeFilter> filters;
 };
 

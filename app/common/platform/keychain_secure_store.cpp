@@ -7,8 +7,7 @@ namespace kelvora {
 
 namespace {
 
-template <typename JobType>
-void runJob(JobType& job)
+template <typename JobType> void runJob(JobType& job)
 {
     job.setAutoDelete(false);
     QEventLoop loop;
@@ -19,7 +18,10 @@ void runJob(JobType& job)
 
 } // namespace
 
-KeychainSecureStore::KeychainSecureStore(QString service) : m_service(std::move(service)) {}
+KeychainSecureStore::KeychainSecureStore(QString service)
+    : m_service(std::move(service))
+{
+}
 
 SecureRead KeychainSecureStore::read(const QString& key)
 {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QStringList>
 #include <functional>
 #include <memory>
+
+#include <QStringList>
 
 #include "common/platform/file_chooser.h"
 #include "common/platform/printing_service.h"

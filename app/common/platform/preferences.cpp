@@ -45,8 +45,8 @@ std::optional<long long> Preferences::integer(const QString& key) const
 }
 
 SettingsFilePreferences::SettingsFilePreferences()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kelvora"),
-                                             QStringLiteral("Kelvora")))
+    : m_settings(std::make_unique<QSettings>(
+        QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kelvora"), QStringLiteral("Kelvora")))
 {
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include <QHash>
 #include <QString>
 #include <QVariant>
-#include <memory>
-#include <optional>
 
 class QSettings;
 
@@ -27,7 +28,7 @@ public:
 // Preferences in an INI file of the user's configuration folder.
 class SettingsFilePreferences : public Preferences {
 public:
-    SettingsFilePreferences();                             // the user's own file
+    SettingsFilePreferences(); // the user's own file
     explicit SettingsFilePreferences(const QString& path); // a given file (tests, tools)
     ~SettingsFilePreferences() override;
 

@@ -1,5 +1,6 @@
 #include "common/view/qt_platform.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -10,7 +11,6 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QSet>
-#include <QBuffer>
 
 #include "common/platform/keychain_secure_store.h"
 #include "common/platform/local_updater_service.h"
@@ -46,7 +46,8 @@ std::optional<QString> QtFileChooser::openFile(const FileChooserRequest& r)
 
 std::optional<QString> QtFileChooser::saveFile(const FileChooserRequest& r)
 {
-    const QString start = r.initialDirectory.isEmpty() ? r.suggestedName : QDir(r.initialDirectory).filePath(r.suggestedName);
+    const QString start
+        = r.initialDirectory.isEmpty() ? r.suggestedName : QDir(r.initialDirectory).filePath(r.suggestedName);
     return answer(QFileDialog::getSaveFileName(m_parent, r.title, start, filterText(r.filters)));
 }
 

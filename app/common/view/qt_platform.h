@@ -9,7 +9,10 @@ namespace kelvora {
 
 class QtFileChooser : public FileChooser {
 public:
-    explicit QtFileChooser(QWidget* parent) : m_parent(parent) {}
+    explicit QtFileChooser(QWidget* parent)
+        : m_parent(parent)
+    {
+    }
     std::optional<QString> openFile(const FileChooserRequest& request) override;
     std::optional<QString> saveFile(const FileChooserRequest& request) override;
     std::optional<QString> chooseDirectory(const FileChooserRequest& request) override;
@@ -21,7 +24,10 @@ private:
 // Prints a PDF by rendering its pages onto the printer the user picks.
 class QtPrintingService : public PrintingService {
 public:
-    explicit QtPrintingService(QWidget* parent) : m_parent(parent) {}
+    explicit QtPrintingService(QWidget* parent)
+        : m_parent(parent)
+    {
+    }
     PrintOutcome printPdf(const QByteArray& pdf, const QString& jobName) override;
 
 private:
@@ -42,7 +48,10 @@ public:
 // The frame of a top-level widget.
 class WidgetWindowFrame : public WindowFrame {
 public:
-    explicit WidgetWindowFrame(QWidget* window) : m_window(window) {}
+    explicit WidgetWindowFrame(QWidget* window)
+        : m_window(window)
+    {
+    }
     void setTitle(const QString& title) override;
     void setSize(int width, int height) override;
     void alignCenter() override;

@@ -7,7 +7,9 @@
 namespace kelvora {
 
 RootApp::RootApp(StartAction startAction, QWidget* parent)
-    : QWidget(parent), m_startAction(std::move(startAction)), m_layout(new QStackedLayout(this))
+    : QWidget(parent)
+    , m_startAction(std::move(startAction))
+    , m_layout(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("rootApp"));
 }

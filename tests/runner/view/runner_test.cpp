@@ -16,7 +16,10 @@ namespace {
 PlatformServiceFactory fakeServices(int& created)
 {
     PlatformServiceFactory f;
-    f.windowFrame = [&] { ++created; return std::make_unique<FakeWindowFrame>(); };
+    f.windowFrame = [&] {
+        ++created;
+        return std::make_unique<FakeWindowFrame>();
+    };
     f.updater = [] { return std::make_unique<FakeUpdaterService>(); };
     f.fileChooser = [] { return std::make_unique<FakeFileChooser>(); };
     f.secureStore = [] { return std::make_unique<MemorySecureStore>(); };
@@ -39,7 +42,7 @@ TEST(Runner, AFailedStartGateShowsTheMessageAndExitsWithOne)
     options.runEventLoop = [](MainWindow&, PlatformServices&) { return 0; };
     const int code = runKelvora(*qApp, {QStringLiteral("kelvora")}, options);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(messages, QStringList{QLatin1String(kStartGateMessage)});
+    EXPECT_EQ(messages, QStringList {QLatin1String(kStartGateMessage)});
     EXPECT_EQ(created, 0); // nothing else was started
 }
 
@@ -62,15 +65,15 @@ TEST(Runner, StartsWithTheServicesInOrderAndHandsTheCommandLinePathToTheChannel)
         frameCalls = frame->calls;
         return 0;
     };
-    FileOpenState::instance() = FileOpenState{};
+    FileOpenState::instance() = FileOpenState {};
     const int code = runKelvora(*qApp, {QStringLiteral("kelvora"), QStringLiteral("/charts/x.kvra")}, options);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(created, 1);
     EXPECT_EQ(order.first(), QStringLiteral("windowFrame"));
     EXPECT_EQ(order.last(), QStringLiteral("urlLauncher"));
-    EXPECT_EQ(frameCalls, (QStringList{QStringLiteral("title:Kelvora Vantel"), QStringLiteral("size:1200x720"),
-                                       QStringLiteral("center"), QStringLiteral("title:Kelvora Vantel"),
-                                       QStringLiteral("maximize"), QStringLiteral("show")}));
+    EXPECT_EQ(frameCalls,
+        (QStringList {QStringLiteral("title:Kelvora Vantel"), QStringLiteral("size:1200x720"), QStringLiteral("center"),
+            QStringLiteral("title:Kelvora Vantel"), QStringLiteral("maximize"), QStringLiteral("show")}));
     // Start-up had already finished (empty workspace) but no documents yet: the path waits.
     EXPECT_EQ(FileOpenState::instance().pendingOpenPath, QStringLiteral("/charts/x.kvra"));
 }
