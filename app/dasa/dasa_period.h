@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QStringView>
+
+#include "common/moment.h"
+
+namespace kelvora {
+
+// One period of any dasa system and, below it, its sub-periods in time order. The meaning of
+// `lord` depends on the system: a Vimshottari index 0..8 (Vimshottari, Muddha), a planet number
+// (Ashtottari, Patyayini with 100 for the Ascendant), a yogini index 0..7 (Yogini) or a sign
+// index (Jaimini). `end` is the instant at which the next period begins.
+struct DasaPeriod {
+    std::int64_t lord = 0;
+    Moment start;
+    Moment end;
+    std::optional<std::vector<DasaPeriod>> subPeriods; // absent at the deepest level of a system
+
+    friend bool operator==(const DasaPeriod&, const DasaPeriod&) = default;
+};
+
+// Years of the Vimshottari lords in their order: Ketu, Venus, Sun, Moon, Mars, Rahu, Jupiter,
+// Saturn, Mercury (120 in all).
+inline constexpr std::array<double, 9> vimshottariYears {7.0, 20.0, 6.0, 10.0, 7.0, 18.0, 16.0, 19.0, 17.0};
+
+// Days in a dasa year for the stored member name of the "daysInDasa" setting: "days360" 360,
+// "days365" 365.25, any other member 327.85.
+double dasaYearDays(QStringView daysInDasa);
+
+// A length in days as a duration: whole days, then whole hours, minutes and seconds of the rest,
+// each step truncated, so that the fraction of a second is dropped. Period tables print their
+// dates to the second and must agree with this arithmetic exactly.
+Microseconds durationOfDasaDays(double days);
+
+// `start` plus `years` dasa years of `yearMicroseconds` each, rounded half away from zero to the
+// microsecond. Boundaries measured from one start this way are shared exactly by neighbours.
+Moment momentAfterDasaYears(Moment start, double years, double yearMicroseconds);
+
+} // namespace kelvora

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "dasa/dasa_period.h"
+
+namespace kelvora {
+
+// Fills a natal Vimshottari main period (lord 0..8) with its nine bhukti periods, each with its
+// nine anthra, each of those with nine sookshma and each of those with nine pran periods; pran
+// periods carry no sub-period list. The list is created when absent and must be empty.
+// `yearDays` is the dasa year length (`dasaYearDays`). Throws ArgumentError for a lord outside 0..8.
+void subPeriodsOf(DasaPeriod& period, double yearDays);
+
+// Fills a Varshaphala Muddha main period (lord 0..8) with its nine sub-periods, the Vimshottari
+// scheme compressed into one dasa year; they carry no sub-period lists.
+void splitIntoSubPeriods(DasaPeriod& period, double yearDays);
+
+// The nine natal Vimshottari main periods, each with its four levels of sub-periods. The first
+// belongs to the lord of the Moon's nakshatra and began before birth by the part of that
+// nakshatra the Moon had already crossed; the birth moment counts to the whole second.
+std::vector<DasaPeriod> natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays);
+
+} // namespace kelvora

@@ -1,0 +1,113 @@
+#include "dasa/vimshottari_progression.h"
+
+#include <cmath>
+#include <limits>
+
+#include "common/math_util.h"
+#include "dasa/dasa_period.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr double kNakshatraSpan = 13.333333333333334;
+
+double timeScale(double day, double month, double year)
+{
+    return year + month / 12.0 + day / 360.0;
+}
+
+// Years of the nakshatra of `lord`, summed from its 81 anthra parts; the lords follow the cycle
+// in the direction of the walk (`step` +1 forward, −1 backward).
+double nakshatraYears(int lord, int step)
+{
+    const auto y = [](int index) { return vimshottariYears[static_cast<std::size_t>(posMod(index, 9))]; };
+    double sum = 0.0;
+    for (int b = 0; b < 9; ++b) {
+        const int bhukti = lord + step * b;
+        for (int c = 0; c < 9; ++c) {
+            sum += y(lord) * y(bhukti) * y(bhukti + step * c) / 14'400.0;
+        }
+    }
+    return sum;
+}
+
+struct CyclePlace {
+    int lord = 0; // Vimshottari index of the point's nakshatra lord
+    double fraction = 0.0; // part of that nakshatra already behind the point, 0 up to 1
+};
+
+CyclePlace cyclePlace(double longitude)
+{
+    const double q = longitude / 120.0;
+    const double p = (q - std::floor(q)) * 9.0;
+    // A longitude a hair below a cycle boundary can round p up to 9: it stays in the last nakshatra.
+    const int lord = std::min(static_cast<int>(std::floor(p)), 8);
+    return {lord, p - lord};
+}
+
+bool allFinite(std::initializer_list<double> values)
+{
+    for (double v : values) {
+        if (!std::isfinite(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+double vimshottariProgressedLongitude(double birthDay, double birthMonth, double birthYear, double targetDay,
+    double targetMonth, double targetYear, double longitude)
+{
+    // Guarded because the walk below would never reach an infinite or NaN target.
+    if (!allFinite({birthDay, birthMonth, birthYear, targetDay, targetMonth, targetYear, longitude})) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const CyclePlace place = cyclePlace(longitude);
+    const double lordYears = vimshottariYears[static_cast<std::size_t>(place.lord)];
+    const double passed = place.fraction * lordYears;
+    const double entered = longitude - passed * kNakshatraSpan / lordYears;
+    double since = timeScale(birthDay, birthMonth, birthYear) - passed;
+    const double target = timeScale(targetDay, targetMonth, targetYear);
+    for (int n = 0;; ++n) {
+        const int lord = (place.lord + n) % 9;
+        const double years = nakshatraYears(lord, 1);
+        if (target <= since + years) {
+            const double progressed
+                = (target - since) * kNakshatraSpan / vimshottariYears[static_cast<std::size_t>(lord)]
+                + n * kNakshatraSpan + entered;
+            return posMod(progressed, 360.0);
+        }
+        since += years;
+    }
+}
+
+double vimshottariProgressedLongitudeBackward(double birthDay, double birthMonth, double birthYear, double targetDay,
+    double targetMonth, double targetYear, double longitude)
+{
+    if (!allFinite({birthDay, birthMonth, birthYear, targetDay, targetMonth, targetYear, longitude})) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const CyclePlace place = cyclePlace(longitude);
+    const double lordYears = vimshottariYears[static_cast<std::size_t>(place.lord)];
+    // A backward point entered its nakshatra at the nakshatra's end.
+    const double passed = lordYears - place.fraction * lordYears;
+    const double entered = longitude + passed * kNakshatraSpan / lordYears;
+    double since = timeScale(birthDay, birthMonth, birthYear) - passed;
+    const double target = timeScale(targetDay, targetMonth, targetYear);
+    // The walk goes on through as many cycles of nine nakshatras as the target needs.
+    for (int n = 0;; ++n) {
+        const int lord = posMod(place.lord - n, 9);
+        const double years = nakshatraYears(lord, -1);
+        if (target <= since + years) {
+            const double progressed = entered - n * kNakshatraSpan
+                - (target - since) * kNakshatraSpan / vimshottariYears[static_cast<std::size_t>(lord)];
+            return posMod(progressed, 360.0);
+        }
+        since += years;
+    }
+}
+
+} // namespace kelvora

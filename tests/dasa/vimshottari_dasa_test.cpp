@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "common/errors.h"
+#include "dasa/dasa_period.h"
+#include "dasa/vimshottari_dasa.h"
+
+using namespace kelvora;
+using namespace std::chrono;
+
+namespace {
+
+constexpr int kKetu = 0, kVenus = 1, kSun = 2, kMercury = 8;
+
+Microseconds dhms(int days, int hours, int minutes = 0, int secs = 0)
+{
+    return duration_cast<Microseconds>(std::chrono::days(days) + std::chrono::hours(hours)
+        + std::chrono::minutes(minutes) + std::chrono::seconds(secs));
+}
+
+DasaPeriod mainPeriod(int lord, double yearDays)
+{
+    DasaPeriod period;
+    period.lord = lord;
+    period.start = momentOfUtc(1990, 5, 17, 4, 31, 7);
+    period.end = period.start + durationOfDasaDays(vimshottariYears[static_cast<std::size_t>(lord)] * yearDays);
+    period.subPeriods.emplace();
+    return period;
+}
+
+Microseconds length(const DasaPeriod& p)
+{
+    return p.end - p.start;
+}
+
+// Walks a tree and checks what holds at every level: children follow each other without gap,
+// the first has the parent's lord and the order goes on cyclically, the ninth ends at the
+// parent's end. Counts the records of each level.
+void checkChildren(const DasaPeriod& parent, int level, std::vector<int>& counts)
+{
+    ASSERT_TRUE(parent.subPeriods.has_value());
+    const auto& children = *parent.subPeriods;
+    ASSERT_EQ(children.size(), 9u);
+    counts[static_cast<std::size_t>(level)] += 9;
+    for (std::size_t k = 0; k < 9; ++k) {
+        EXPECT_EQ(children[k].lord, (parent.lord + static_cast<std::int64_t>(k)) % 9);
+        EXPECT_EQ(children[k].start, k == 0 ? parent.start : children[k - 1].end);
+        EXPECT_LE(children[k].start, children[k].end);
+        if (level < 4) {
+            checkChildren(children[k], level + 1, counts);
+        } else {
+            EXPECT_FALSE(children[k].subPeriods.has_value());
+        }
+    }
+    EXPECT_EQ(children[8].end, parent.end);
+}
+
+} // namespace
+
+TEST(DasaDuration, DaysTruncatedStepByStep)
+{
+    struct Case {
+        double days;
+        Microseconds expected;
+    };
+    const Case cases[] = {
+        {147.0, dhms(147, 0)},
+        {7.0 * 365.25, dhms(2556, 18)},
+        // 7 × 7 × 7 / 14,400 × 365.25 = 8.7000520833… days: 16.80125 h, 48.075 min, 4.5 s.
+        {7.0 * 7.0 * 7.0 / 14'400.0 * 365.25, dhms(8, 16, 48, 4)},
+        {0.5 / 86'400.0, Microseconds(0)},
+        {-0.25, -dhms(1, 0) + dhms(0, 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.days);
+        EXPECT_EQ(durationOfDasaDays(c.days), c.expected);
+    }
+}
+
+TEST(DasaDuration, YearLengthBySetting)
+{
+    EXPECT_EQ(dasaYearDays(u"days360"), 360.0);
+    EXPECT_EQ(dasaYearDays(u"days365"), 365.25);
+    EXPECT_EQ(dasaYearDays(u"days327"), 327.85);
+    EXPECT_EQ(dasaYearDays(u"days400"), 327.85);
+}
+
+TEST(VimshottariSubPeriods, LengthsOfTheTraditionalExamples)
+{
+    DasaPeriod ketu360 = mainPeriod(kKetu, 360.0);
+    subPeriodsOf(ketu360, 360.0);
+    EXPECT_EQ(length(ketu360.subPeriods->front()), dhms(147, 0));
+
+    DasaPeriod venus = mainPeriod(kVenus, 365.25);
+    subPeriodsOf(venus, 365.25);
+    EXPECT_EQ(length(venus.subPeriods->front()), dhms(1217, 12));
+
+    DasaPeriod ketu = mainPeriod(kKetu, 365.25);
+    EXPECT_EQ(length(ketu), dhms(2556, 18));
+    subPeriodsOf(ketu, 365.25);
+    const DasaPeriod& anthra = ketu.subPeriods->front().subPeriods->front();
+    EXPECT_EQ(anthra.lord, kKetu);
+    EXPECT_EQ(length(anthra), dhms(8, 16, 48, 4));
+}
+
+TEST(VimshottariSubPeriods, TreeOfFourLevelsBelowEachMainPeriod)
+{
+    for (const double yearDays : {360.0, 365.25, 327.85}) {
+        for (const int lord : {kKetu, kSun, kMercury}) {
+            SCOPED_TRACE(testing::Message() << yearDays << " lord " << lord);
+            DasaPeriod period = mainPeriod(lord, yearDays);
+            subPeriodsOf(period, yearDays);
+            std::vector<int> counts(5, 0);
+            checkChildren(period, 1, counts);
+            EXPECT_EQ(counts, (std::vector<int> {0, 9, 81, 729, 6561}));
+        }
+    }
+    // After Mercury comes Ketu.
+    DasaPeriod mercury = mainPeriod(kMercury, 365.25);
+    subPeriodsOf(mercury, 365.25);
+    EXPECT_EQ((*mercury.subPeriods)[1].lord, kKetu);
+}
+
+TEST(VimshottariSubPeriods, NinthAbsorbsTheTruncation)
+{
+    // A main period that ends half a day late: the ninth bhukti takes the whole surplus, so the
+    // eight before it keep their computed lengths.
+    DasaPeriod period = mainPeriod(kVenus, 365.25);
+    period.end += dhms(0, 12);
+    subPeriodsOf(period, 365.25);
+    const auto& bhuktis = *period.subPeriods;
+    EXPECT_EQ(length(bhuktis[0]), dhms(1217, 12));
+    EXPECT_EQ(bhuktis[8].end, period.end);
+    EXPECT_EQ(length(bhuktis[8]), durationOfDasaDays(20.0 * 7.0 / 120.0 * 365.25) + dhms(0, 12));
+}
+
+TEST(MuddhaSubPeriods, OneHundredTwentiethOfTheNatalBhukti)
+{
+    DasaPeriod sun;
+    sun.lord = kSun;
+    sun.start = momentOfUtc(2024, 8, 3, 10, 0, 0);
+    sun.end = sun.start + durationOfDasaDays(6.0 * 365.25 / 120.0);
+    sun.subPeriods.emplace();
+    splitIntoSubPeriods(sun, 365.25);
+    const auto& subs = *sun.subPeriods;
+    ASSERT_EQ(subs.size(), 9u);
+    // 6 × 6 / 120 × 3.04375 = 0.913125 days; the product of doubles lies just below, so the
+    // truncation at every step gives 53 seconds, not 54.
+    EXPECT_EQ(length(subs[0]), dhms(0, 21, 54, 53));
+    for (std::size_t k = 0; k < 9; ++k) {
+        EXPECT_EQ(subs[k].lord, (kSun + static_cast<int>(k)) % 9);
+        EXPECT_EQ(subs[k].start, k == 0 ? sun.start : subs[k - 1].end);
+        EXPECT_FALSE(subs[k].subPeriods.has_value());
+    }
+    EXPECT_EQ(subs[8].end, sun.end);
+}
+
+TEST(VimshottariSubPeriods, LordOutsideTheCycleIsRejected)
+{
+    DasaPeriod period = mainPeriod(kKetu, 365.25);
+    period.lord = 9;
+    EXPECT_THROW(subPeriodsOf(period, 365.25), ArgumentError);
+    period.lord = -1;
+    EXPECT_THROW(splitIntoSubPeriods(period, 365.25), ArgumentError);
+}
