@@ -1,0 +1,127 @@
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <optional>
+#include <vector>
+
+namespace kelvora {
+
+// Body indices of the nine lords in vimshottari order (Ketu, Venus, Sun, Moon, Mars, Rahu,
+// Jupiter, Saturn, Mercury) and their dasa years by the same position (sum 120).
+inline constexpr std::array<int, 9> kVimshottariOrder = {8, 5, 0, 1, 2, 7, 4, 6, 3};
+inline constexpr std::array<int, 9> kVimshottariYears = {7, 20, 6, 10, 7, 18, 16, 19, 17};
+
+// The double nearest to 40/3: every nakshatra boundary is an integer multiple of it.
+inline constexpr double kNakshatraWidth = 13.333333333333334;
+inline constexpr double kSignWidth = 30.0;
+
+// Longitudes in degrees; `start` belongs to the span, `end` does not.
+struct DegreeSpan {
+    double start = 0.0;
+    double end = 0.0;
+
+    friend bool operator==(const DegreeSpan&, const DegreeSpan&) = default;
+};
+
+// Star lord first, then sub lord, sub-sub lord and so on; `span` is the innermost part.
+struct LordChain {
+    DegreeSpan span;
+    std::vector<int> lords;
+};
+
+// The angle reduced into [0, 360) (fmod, +0.0 for a zero remainder, +360 for a negative one).
+// A tiny negative angle such as -1e-20 gives exactly 360.0 because the addition rounds up.
+// NaN and infinities give NaN.
+double normalizeDegrees(double angle);
+
+// KP lords of `longitude` to `levels` levels (at least the star lord). Each level splits the part
+// above into nine in proportion to the vimshottari years, starting with the enclosing lord; a
+// longitude on a computed boundary belongs to the part that begins there. The span is the
+// innermost part clipped to the sign of the longitude. ArgumentError for NaN or infinities.
+LordChain kpLordChain(int levels, double longitude);
+
+// Star, sub, sub-sub and two deeper lords of `longitude`.
+std::vector<int> fiveLevelLordChain(double longitude);
+
+// The five-level chain kept on a chart point or house cusp for the longitude it was computed
+// for. Copies carry the cache along with the longitude they hold.
+class LordChainCache {
+public:
+    // The cached chain when `longitude` equals the key, else a fresh one stored for it. When the
+    // chain cannot be computed (NaN, infinities) the error propagates and the cache is unchanged.
+    const std::vector<int>& chainFor(double longitude) const;
+
+    const std::optional<double>& chainKey() const { return m_chainKey; }
+    const std::optional<std::vector<int>>& cachedChain() const { return m_chain; }
+
+private:
+    mutable std::optional<double> m_chainKey;
+    mutable std::optional<std::vector<int>> m_chain;
+};
+
+// A chart point: its longitude and its chain cache.
+template <typename Point>
+concept LordChainPoint = requires(const Point& point)
+{
+    {
+        point.longitude
+        } -> std::convertible_to<double>;
+    {
+        point.lordChain
+        } -> std::convertible_to<const LordChainCache&>;
+};
+
+// A house cusp: its KP cusp longitude and its chain cache.
+template <typename Cusp>
+concept LordChainCusp = requires(const Cusp& cusp)
+{
+    {
+        cusp.kpCusp
+        } -> std::convertible_to<double>;
+    {
+        cusp.lordChain
+        } -> std::convertible_to<const LordChainCache&>;
+};
+
+template <LordChainPoint Point> const std::vector<int>& pointLordChain(const Point& point)
+{
+    return point.lordChain.chainFor(point.longitude);
+}
+template <LordChainPoint Point> int pointStarLord(const Point& point)
+{
+    return pointLordChain(point)[0];
+}
+template <LordChainPoint Point> int pointSubLord(const Point& point)
+{
+    return pointLordChain(point)[1];
+}
+
+template <LordChainCusp Cusp> const std::vector<int>& positionLordChain(const Cusp& cusp)
+{
+    return cusp.lordChain.chainFor(cusp.kpCusp);
+}
+template <LordChainCusp Cusp> int positionStarLord(const Cusp& cusp)
+{
+    return positionLordChain(cusp)[0];
+}
+template <LordChainCusp Cusp> int positionSubLord(const Cusp& cusp)
+{
+    return positionLordChain(cusp)[1];
+}
+
+// The names the house tables use for the same cusp accessors.
+template <LordChainCusp Cusp> const std::vector<int>& cuspLordChain(const Cusp& cusp)
+{
+    return positionLordChain(cusp);
+}
+template <LordChainCusp Cusp> int cuspStarLord(const Cusp& cusp)
+{
+    return positionStarLord(cusp);
+}
+template <LordChainCusp Cusp> int cuspSubLord(const Cusp& cusp)
+{
+    return positionSubLord(cusp);
+}
+
+} // namespace kelvora
