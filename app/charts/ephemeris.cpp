@@ -1,0 +1,268 @@
+#include "charts/ephemeris.h"
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <swephexp.h>
+
+#include "common/atomic_file.h"
+#include "common/errors.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr int kErrorBufferSize = 256;
+
+std::mutex g_folderMutex;
+QString g_folder;
+// Bumped by every change of the folder; each thread compares it with the one it last applied.
+std::atomic<quint64> g_folderGeneration {1};
+
+// What the library of this thread was last told. The library keeps the same state per thread.
+struct ThreadState {
+    SiderealMode siderealMode;
+    TopocentricPlace topocentricPlace;
+    quint64 pathGeneration = 0;
+};
+thread_local ThreadState t_state;
+thread_local Ephemeris* t_override = nullptr;
+
+int calendarFlag(Calendar calendar)
+{
+    return calendar == Calendar::gregorian ? SE_GREG_CAL : SE_JUL_CAL;
+}
+
+[[noreturn]] void failWithLibraryText(const char* text)
+{
+    const QString message = QString::fromUtf8(text).trimmed();
+    throw StateError(message.isEmpty() ? QStringLiteral("Swiss Ephemeris calculation failed") : message);
+}
+
+} // namespace
+
+SwissEphemeris::SwissEphemeris() = default;
+
+void SwissEphemeris::usePath()
+{
+    const quint64 generation = g_folderGeneration.load(std::memory_order_acquire);
+    if (t_state.pathGeneration == generation) {
+        return;
+    }
+    const QString folder = ephemerisDataFolder();
+    if (folder.isEmpty()) {
+        swe_set_ephe_path(nullptr);
+    } else {
+        swe_set_ephe_path(folder.toUtf8().constData());
+    }
+    t_state.pathGeneration = generation;
+}
+
+BodyPosition SwissEphemeris::calcBody(int body, int flags, double julianDayUt)
+{
+    usePath();
+    double result[6] = {};
+    char error[kErrorBufferSize] = {};
+    if (swe_calc_ut(julianDayUt, body, flags, result, error) < 0) {
+        failWithLibraryText(error);
+    }
+    return {result[0], result[1], result[2], result[3], result[4], result[5]};
+}
+
+void SwissEphemeris::setSiderealMode(const SiderealMode& mode)
+{
+    usePath();
+    swe_set_sid_mode(mode.mode + mode.options, mode.referenceJulianDay, mode.ayanamsaAtReference);
+    t_state.siderealMode = mode;
+}
+
+SiderealMode SwissEphemeris::siderealMode() const
+{
+    return t_state.siderealMode;
+}
+
+double SwissEphemeris::ayanamsaAt(double julianDayUt)
+{
+    usePath();
+    double ayanamsa = 0;
+    char error[kErrorBufferSize] = {};
+    if (swe_get_ayanamsa_ex_ut(julianDayUt, SEFLG_SWIEPH, &ayanamsa, error) < 0) {
+        failWithLibraryText(error);
+    }
+    return ayanamsa;
+}
+
+void SwissEphemeris::setTopocentricPlace(const TopocentricPlace& place)
+{
+    usePath();
+    swe_set_topo(place.longitude, place.latitude, place.altitude);
+    t_state.topocentricPlace = place;
+}
+
+TopocentricPlace SwissEphemeris::topocentricPlace() const
+{
+    return t_state.topocentricPlace;
+}
+
+Ephemeris& ephemeris()
+{
+    if (t_override != nullptr) {
+        return *t_override;
+    }
+    thread_local SwissEphemeris own;
+    return own;
+}
+
+EphemerisOverride::EphemerisOverride(Ephemeris& replacement)
+    : m_previous(t_override)
+{
+    t_override = &replacement;
+}
+
+EphemerisOverride::~EphemerisOverride()
+{
+    t_override = m_previous;
+}
+
+SiderealModeGuard::SiderealModeGuard(const SiderealMode& mode, Ephemeris& target)
+    : m_target(target)
+    , m_previous(target.siderealMode())
+{
+    m_target.setSiderealMode(mode);
+}
+
+SiderealModeGuard::~SiderealModeGuard()
+{
+    try {
+        m_target.setSiderealMode(m_previous);
+    } catch (...) {
+        // A destructor must not throw; the library's own setter cannot fail.
+    }
+}
+
+TopocentricPlaceGuard::TopocentricPlaceGuard(const TopocentricPlace& place, Ephemeris& target)
+    : m_target(target)
+    , m_previous(target.topocentricPlace())
+{
+    m_target.setTopocentricPlace(place);
+}
+
+TopocentricPlaceGuard::~TopocentricPlaceGuard()
+{
+    try {
+        m_target.setTopocentricPlace(m_previous);
+    } catch (...) {
+        // As above.
+    }
+}
+
+QString ephemerisDataFolder()
+{
+    const std::lock_guard lock(g_folderMutex);
+    return g_folder;
+}
+
+void setEphemerisDataFolder(const QString& folder)
+{
+    const std::lock_guard lock(g_folderMutex);
+    if (g_folder != folder) {
+        g_folder = folder;
+        g_folderGeneration.fetch_add(1, std::memory_order_acq_rel);
+    }
+}
+
+double julianDayOfDate(int year, int month, int day, double hour, Calendar calendar)
+{
+    return swe_julday(year, month, day, hour, calendarFlag(calendar));
+}
+
+double julianDayOf(Moment moment)
+{
+    const LocalDateTime t = localDateTime(moment, 0);
+    const int millisecond = t.microsecond / 1000;
+    const int microsecond = t.microsecond % 1000;
+    const double hour = t.hour + t.minute / 60.0 + (t.second + millisecond / 1000.0 + microsecond / 1000000.0) / 3600.0;
+    return julianDayOfDate(static_cast<int>(t.date.year()), static_cast<int>(static_cast<unsigned>(t.date.month())),
+        static_cast<int>(static_cast<unsigned>(t.date.day())), hour);
+}
+
+Moment julianDayToMoment(Calendar calendar, double julianDayUt)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    double hour = 0;
+    swe_revjul(julianDayUt, calendarFlag(calendar), &year, &month, &day, &hour);
+    // The start of that day in the same calendar, so that a Julian-calendar date is not read as a
+    // Gregorian one; the day start is an exact half day and converts without loss.
+    const Moment dayStart = momentOfJulianDay(swe_julday(year, month, day, 0.0, calendarFlag(calendar)));
+    return dayStart + Microseconds(std::llround(hour * 3'600'000'000.0));
+}
+
+QString ephemerisLibraryVersion()
+{
+    char version[kErrorBufferSize] = {};
+    return QString::fromUtf8(swe_version(version));
+}
+
+void initEphemeris(const QString& dataFolder, const QStringList& dataAssets, const QString& assetRoot)
+{
+    FileWriteSteps steps;
+    initEphemeris(dataFolder, dataAssets, assetRoot, steps);
+}
+
+void initEphemeris(
+    const QString& dataFolder, const QStringList& dataAssets, const QString& assetRoot, FileWriteSteps& steps)
+{
+    if (dataFolder.isEmpty()) {
+        return;
+    }
+    if (!dataAssets.isEmpty()) {
+        if (!QDir().mkpath(dataFolder)) {
+            throw IoError(QStringLiteral("Cannot create folder %1").arg(dataFolder));
+        }
+        for (const QString& asset : dataAssets) {
+            QFile source(QDir(assetRoot).filePath(asset));
+            const QString target = QDir(dataFolder).filePath(QFileInfo(asset).fileName());
+            const QFileInfo present(target);
+            // A file of another size is the remains of an interrupted copy (or of other data).
+            if (present.isFile() && source.exists() && present.size() == source.size()) {
+                continue;
+            }
+            if (!source.open(QIODevice::ReadOnly)) {
+                throw IoError(QStringLiteral("Cannot read %1").arg(asset));
+            }
+            writeFileAtomically(target, source.readAll(), steps);
+        }
+    }
+    setEphemerisDataFolder(dataFolder);
+}
+
+QStringList ephemerisLibraryCandidates(
+    const QString& workingFolder, const std::function<bool(const QString&)>& folderExists)
+{
+    static const char* const kPlaces[] = {
+        "build/windows/x64/runner/Debug/sweph.dll",
+        "build/windows/x64/runner/Release/sweph.dll",
+        "sweph.dll",
+        "native/sweph.dll",
+    };
+    QStringList candidates;
+    const QString bases[] = {QDir::cleanPath(workingFolder), QDir::cleanPath(workingFolder + QStringLiteral("/.."))};
+    for (const QString& base : bases) {
+        if (!folderExists(base)) {
+            continue;
+        }
+        for (const char* place : kPlaces) {
+            candidates << QDir::toNativeSeparators(base + QLatin1Char('/') + QLatin1String(place));
+        }
+    }
+    return candidates;
+}
+
+} // namespace kelvora

@@ -1,0 +1,225 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+#include "common/moment.h"
+
+// The one door to the Swiss Ephemeris. Nothing outside this file calls the library.
+//
+// The library (Debian's libswe) keeps its state per thread: the data path, the sidereal mode and
+// the topocentric place set on one thread are unknown to every other. `ephemeris()` gives the
+// calling thread its own instance, which sets the data path before its first calculation (and
+// again after `setEphemerisDataFolder` named another folder), so a worker needs no set-up.
+//
+// Calculations get their positions like this:
+//
+//     SiderealModeGuard guard(siderealModeOf(settings));   // restored on every exit
+//     const BodyPosition moon = ephemeris().calcBody(ephemeris_body::moon, positionFlags(settings), jd);
+//
+// To add a library call (houses, rising and setting, crossings, eclipses), add a virtual function
+// to `Ephemeris`, implement it in `SwissEphemeris` and forward it in `CountingEphemeris`.
+
+namespace kelvora {
+
+// Body numbers of the library. Not the program's body indexes: here Mercury is 2 and Mars 4.
+namespace ephemeris_body {
+inline constexpr int sun = 0;
+inline constexpr int moon = 1;
+inline constexpr int mercury = 2;
+inline constexpr int venus = 3;
+inline constexpr int mars = 4;
+inline constexpr int jupiter = 5;
+inline constexpr int saturn = 6;
+inline constexpr int uranus = 7;
+inline constexpr int neptune = 8;
+inline constexpr int pluto = 9;
+inline constexpr int meanNode = 10;
+inline constexpr int trueNode = 11;
+} // namespace ephemeris_body
+
+// Calculation flags of the library, joined bit by bit.
+namespace ephemeris_flag {
+inline constexpr int swissEphemeris = 2; // positions from the data files
+inline constexpr int speed = 256; // also the speeds
+inline constexpr int topocentric = 32768; // seen from the place set with `setTopocentricPlace`
+inline constexpr int sidereal = 65536; // sidereal longitudes in the current sidereal mode
+} // namespace ephemeris_flag
+
+// Sidereal mode numbers and options of the library.
+namespace sidereal_mode {
+inline constexpr int faganBradley = 0;
+inline constexpr int lahiri = 1;
+inline constexpr int raman = 3;
+inline constexpr int krishnamurti = 5;
+inline constexpr int yukteshwar = 7;
+inline constexpr int bhasin = 8;
+inline constexpr int iau2006 = 45; // the library names this number Krishnamurti VP291
+inline constexpr int userDefined = 255;
+inline constexpr int optionUserReferenceInUt = 1024; // the user-defined reference moment is UT
+} // namespace sidereal_mode
+
+// Position of one body: degrees, astronomical units, and their changes per day.
+struct BodyPosition {
+    double longitude = 0;
+    double latitude = 0;
+    double distance = 0;
+    double longitudeSpeed = 0;
+    double latitudeSpeed = 0;
+    double distanceSpeed = 0;
+
+    friend bool operator==(const BodyPosition&, const BodyPosition&) = default;
+};
+
+// Arguments of `swe_set_sid_mode`; mode and options are passed joined (mode + options). The
+// reference moment and its ayanamsa count only for the user-defined mode. The library starts in
+// Fagan/Bradley, which is what a default value holds.
+struct SiderealMode {
+    int mode = sidereal_mode::faganBradley;
+    int options = 0;
+    double referenceJulianDay = 0;
+    double ayanamsaAtReference = 0;
+
+    friend bool operator==(const SiderealMode&, const SiderealMode&) = default;
+};
+
+// Observer for topocentric positions: degrees east and north, metres above sea level.
+struct TopocentricPlace {
+    double longitude = 0;
+    double latitude = 0;
+    double altitude = 0;
+
+    friend bool operator==(const TopocentricPlace&, const TopocentricPlace&) = default;
+};
+
+// The calculations of the library that depend on its state. All failures throw StateError with the
+// library's message. Implementations are used by one thread only.
+class Ephemeris {
+public:
+    virtual ~Ephemeris() = default;
+
+    // `swe_calc_ut`: position (and, with `ephemeris_flag::speed`, speeds) of `body` at a UT
+    // Julian day. A negative return code throws with the library's error text.
+    virtual BodyPosition calcBody(int body, int flags, double julianDayUt) = 0;
+
+    // `swe_set_sid_mode`; later sidereal positions and `ayanamsaAt` use this mode.
+    virtual void setSiderealMode(const SiderealMode& mode) = 0;
+    // The mode set last on this thread (the library's starting mode before any was set).
+    virtual SiderealMode siderealMode() const = 0;
+
+    // `swe_get_ayanamsa_ex_ut` with the data files: the ayanamsa of the current sidereal mode.
+    virtual double ayanamsaAt(double julianDayUt) = 0;
+
+    // `swe_set_topo`: the observer of positions calculated with `ephemeris_flag::topocentric`.
+    virtual void setTopocentricPlace(const TopocentricPlace& place) = 0;
+    virtual TopocentricPlace topocentricPlace() const = 0;
+};
+
+// The Swiss Ephemeris of the calling thread. Sets the data path (`ephemerisDataFolder`) before its
+// first call and whenever the folder changed since.
+class SwissEphemeris final : public Ephemeris {
+public:
+    SwissEphemeris();
+
+    BodyPosition calcBody(int body, int flags, double julianDayUt) override;
+    void setSiderealMode(const SiderealMode& mode) override;
+    SiderealMode siderealMode() const override;
+    double ayanamsaAt(double julianDayUt) override;
+    void setTopocentricPlace(const TopocentricPlace& place) override;
+    TopocentricPlace topocentricPlace() const override;
+
+private:
+    void usePath();
+
+    SiderealMode m_siderealMode;
+    TopocentricPlace m_topocentricPlace;
+    quint64 m_pathGeneration = 0;
+};
+
+// The ephemeris of the calling thread: the innermost `EphemerisOverride` of this thread, else the
+// thread's own `SwissEphemeris`.
+Ephemeris& ephemeris();
+
+// Replaces `ephemeris()` on the calling thread for its lifetime (tests install a counting or fake
+// ephemeris). Overrides nest.
+class EphemerisOverride {
+public:
+    explicit EphemerisOverride(Ephemeris& replacement);
+    ~EphemerisOverride();
+    EphemerisOverride(const EphemerisOverride&) = delete;
+    EphemerisOverride& operator=(const EphemerisOverride&) = delete;
+
+private:
+    Ephemeris* m_previous;
+};
+
+// Sets a sidereal mode for a scope and restores the one before on every exit, also by exception.
+class SiderealModeGuard {
+public:
+    explicit SiderealModeGuard(const SiderealMode& mode, Ephemeris& target = ephemeris());
+    ~SiderealModeGuard();
+    SiderealModeGuard(const SiderealModeGuard&) = delete;
+    SiderealModeGuard& operator=(const SiderealModeGuard&) = delete;
+
+private:
+    Ephemeris& m_target;
+    SiderealMode m_previous;
+};
+
+// Sets the topocentric observer for a scope and restores the one before on every exit.
+class TopocentricPlaceGuard {
+public:
+    explicit TopocentricPlaceGuard(const TopocentricPlace& place, Ephemeris& target = ephemeris());
+    ~TopocentricPlaceGuard();
+    TopocentricPlaceGuard(const TopocentricPlaceGuard&) = delete;
+    TopocentricPlaceGuard& operator=(const TopocentricPlaceGuard&) = delete;
+
+private:
+    Ephemeris& m_target;
+    TopocentricPlace m_previous;
+};
+
+// The process-wide folder of the data files, handed to the library of every thread. Empty until
+// set: the library then uses its own default folder (Debian's data folder).
+QString ephemerisDataFolder();
+void setEphemerisDataFolder(const QString& folder);
+
+// Calendar of `swe_julday` and `swe_revjul`.
+enum class Calendar { julian = 0, gregorian = 1 };
+
+// `swe_julday` of a date and an hour of the day (fraction of hours).
+double julianDayOfDate(int year, int month, int day, double hour, Calendar calendar = Calendar::gregorian);
+
+// Julian day (UT) of a moment: `swe_julday` over its UTC fields, the hour being
+// hour + minute/60 + (second + millisecond/1000 + microsecond/1000000)/3600, Gregorian.
+double julianDayOf(Moment moment);
+
+// The moment of a UT Julian day through `swe_revjul`, its hours split down to the microsecond. The
+// calendar only chooses how the library reads the day; the moment is the same instant either way.
+Moment julianDayToMoment(Calendar calendar, double julianDayUt);
+
+// The library's version text ("2.10.03-deb1").
+QString ephemerisLibraryVersion();
+
+// Makes the library ready for a data folder: when `dataFolder` is not empty and `dataAssets` is
+// not empty, copies each asset (a path under `assetRoot`, ":/" for the program's resources) into
+// the folder under its file name unless a file of the same size is there already, each through
+// "<name>.tmp", so that an interrupted copy is repaired at the next start; then makes the folder
+// the data path of every thread. Fails with IoError when the folder cannot be made or a file
+// cannot be read or written.
+class FileWriteSteps;
+void initEphemeris(
+    const QString& dataFolder, const QStringList& dataAssets, const QString& assetRoot = QStringLiteral(":/"));
+void initEphemeris(
+    const QString& dataFolder, const QStringList& dataAssets, const QString& assetRoot, FileWriteSteps& steps);
+
+// Where a Windows build that opens "sweph.dll" at run time looks for it after the program's own
+// folder: for the working folder and then its parent, when that folder exists, its
+// build/windows/x64/runner/Debug, build/windows/x64/runner/Release, the folder itself and its
+// "native" folder. This build links the library, so nothing here opens it.
+QStringList ephemerisLibraryCandidates(
+    const QString& workingFolder, const std::function<bool(const QString&)>& folderExists);
+
+} // namespace kelvora

@@ -1,0 +1,301 @@
+#include <sstream>
+#include <thread>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "charts/counting_ephemeris.h"
+#include "charts/ephemeris.h"
+#include "common/atomic_file.h"
+#include "common/errors.h"
+#include "support/test_support.h"
+
+using namespace kelvora;
+
+namespace {
+
+constexpr int kTropicalFlags = ephemeris_flag::swissEphemeris | ephemeris_flag::speed;
+constexpr int kSiderealFlags = kTropicalFlags | ephemeris_flag::sidereal;
+
+// Twenty moments from 1900 to 2100 at uneven times of day, down to the microsecond.
+std::vector<Moment> oracleMoments()
+{
+    std::vector<Moment> moments;
+    for (int k = 0; k < 20; ++k) {
+        moments.push_back(momentOfUtc(1900 + k * 200 / 19, 1 + 7 * k % 12, 1 + 11 * k % 28, 5 * k % 24, 13 * k % 60,
+            29 * k % 60, 123457 * k % 1000000));
+    }
+    return moments;
+}
+
+// Longitude and speed of Sun to Pluto, mean node and true node, one line each.
+std::vector<std::pair<double, double>> swetestPositions(double julianDayUt, bool lahiri)
+{
+    QStringList args = {QStringLiteral("-j") + QString::number(julianDayUt, 'g', 17), QStringLiteral("-ut"),
+        QStringLiteral("-p0123456789mt"), QStringLiteral("-fls"), QStringLiteral("-head"), QStringLiteral("-eswe")};
+    if (lahiri) {
+        args << QStringLiteral("-sid1");
+    }
+    std::istringstream out(test::runSwetest(args));
+    std::vector<std::pair<double, double>> rows;
+    double longitude = 0;
+    double speed = 0;
+    while (out >> longitude >> speed) {
+        rows.emplace_back(longitude, speed);
+    }
+    return rows;
+}
+
+// Records what it is told, calculates nothing; can fail on demand.
+class RecordingEphemeris final : public Ephemeris {
+public:
+    BodyPosition calcBody(int, int, double) override
+    {
+        if (failCalculations) {
+            throw StateError(QStringLiteral("injected failure"));
+        }
+        return {};
+    }
+    void setSiderealMode(const SiderealMode& mode) override { modes.push_back(mode); }
+    SiderealMode siderealMode() const override { return modes.empty() ? SiderealMode {} : modes.back(); }
+    double ayanamsaAt(double) override { return 0; }
+    void setTopocentricPlace(const TopocentricPlace& place) override { places.push_back(place); }
+    TopocentricPlace topocentricPlace() const override { return places.empty() ? TopocentricPlace {} : places.back(); }
+
+    bool failCalculations = false;
+    std::vector<SiderealMode> modes;
+    std::vector<TopocentricPlace> places;
+};
+
+} // namespace
+
+TEST(EphemerisOracle, PositionsAgreeWithSwetestFrom1900To2100)
+{
+    const int bodies[] = {ephemeris_body::sun, ephemeris_body::moon, ephemeris_body::mercury, ephemeris_body::venus,
+        ephemeris_body::mars, ephemeris_body::jupiter, ephemeris_body::saturn, ephemeris_body::uranus,
+        ephemeris_body::neptune, ephemeris_body::pluto, ephemeris_body::meanNode, ephemeris_body::trueNode};
+    const SiderealModeGuard lahiri(SiderealMode {sidereal_mode::lahiri});
+    for (const Moment moment : oracleMoments()) {
+        const double jd = julianDayOf(moment);
+        SCOPED_TRACE(isoUtcText(moment).toStdString());
+        for (const bool sidereal : {true, false}) {
+            // swetest -j<jd> -ut -p0123456789mt -fls -head -eswe [-sid1]
+            const auto expected = swetestPositions(jd, sidereal);
+            ASSERT_EQ(expected.size(), std::size(bodies));
+            for (std::size_t i = 0; i < std::size(bodies); ++i) {
+                SCOPED_TRACE(bodies[i]);
+                const BodyPosition p = ephemeris().calcBody(bodies[i], sidereal ? kSiderealFlags : kTropicalFlags, jd);
+                EXPECT_NEAR(p.longitude, expected[i].first, 1e-6);
+                EXPECT_NEAR(p.longitudeSpeed, expected[i].second, 1e-6);
+            }
+        }
+    }
+}
+
+TEST(EphemerisOracle, AyanamsaOfTheCurrentMode)
+{
+    const double jd = julianDayOf(momentOfUtc(1985, 7, 15, 1));
+    // swetest -b15.7.1985 -ut1:00:00 -p0 -fl -head -eswe: tropical minus Lahiri sidereal Sun.
+    const double tropical = ephemeris().calcBody(ephemeris_body::sun, kTropicalFlags, jd).longitude;
+    const SiderealModeGuard lahiri(SiderealMode {sidereal_mode::lahiri});
+    const double sidereal = ephemeris().calcBody(ephemeris_body::sun, kSiderealFlags, jd).longitude;
+    EXPECT_NEAR(ephemeris().ayanamsaAt(jd), tropical - sidereal, 1e-9);
+    EXPECT_NEAR(ephemeris().ayanamsaAt(jd), 23.65, 0.01);
+}
+
+TEST(EphemerisCalls, LibraryErrorsCarryTheLibraryText)
+{
+    try {
+        ephemeris().calcBody(99999, kTropicalFlags, 2451545.0);
+        FAIL() << "no error";
+    } catch (const StateError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+}
+
+TEST(SiderealModeGuard, RestoresTheLibraryModeAlsoOnAnException)
+{
+    const double jd = 2451545.0;
+    ephemeris().setSiderealMode(SiderealMode {sidereal_mode::raman});
+    const double ramanAyanamsa = ephemeris().ayanamsaAt(jd);
+    try {
+        const SiderealModeGuard guard(SiderealMode {sidereal_mode::lahiri});
+        EXPECT_NE(ephemeris().ayanamsaAt(jd), ramanAyanamsa);
+        ephemeris().calcBody(99999, kSiderealFlags, jd);
+    } catch (const StateError&) {
+    }
+    EXPECT_EQ(ephemeris().siderealMode(), SiderealMode {sidereal_mode::raman});
+    EXPECT_EQ(ephemeris().ayanamsaAt(jd), ramanAyanamsa);
+    ephemeris().setSiderealMode(SiderealMode {});
+}
+
+TEST(SiderealModeGuard, NestedGuardsUnwindInOrderOnAFake)
+{
+    RecordingEphemeris fake;
+    const EphemerisOverride use(fake);
+    const SiderealMode custom {sidereal_mode::userDefined, sidereal_mode::optionUserReferenceInUt, 2427500.5, 22.5};
+    {
+        const SiderealModeGuard outer(SiderealMode {sidereal_mode::lahiri});
+        const SiderealModeGuard inner(custom);
+        const TopocentricPlaceGuard place(TopocentricPlace {77.2, 28.6, 216});
+        EXPECT_EQ(ephemeris().siderealMode(), custom);
+    }
+    ASSERT_EQ(fake.modes.size(), 4u);
+    EXPECT_EQ(fake.modes[2], SiderealMode {sidereal_mode::lahiri});
+    EXPECT_EQ(fake.modes[3], SiderealMode {});
+    EXPECT_EQ(fake.places.back(), TopocentricPlace {});
+}
+
+TEST(CountingEphemeris, CountsWhatReachesTheLibrary)
+{
+    CountingEphemeris counting;
+    {
+        const EphemerisOverride use(counting);
+        const SiderealModeGuard guard(SiderealMode {sidereal_mode::lahiri});
+        ephemeris().calcBody(ephemeris_body::moon, kSiderealFlags, 2451545.0);
+        ephemeris().ayanamsaAt(2451545.0);
+    }
+    EXPECT_EQ(counting.calcBodyCalls(), 1);
+    EXPECT_EQ(counting.ayanamsaCalls(), 1);
+    EXPECT_EQ(counting.calculations(), 2);
+    EXPECT_EQ(counting.setSiderealModeCalls(), 2);
+    // Outside the override the thread's own ephemeris answers again.
+    EXPECT_NE(&ephemeris(), static_cast<Ephemeris*>(&counting));
+}
+
+TEST(EphemerisThreads, EachThreadKeepsItsOwnModeAndFindsTheDataFiles)
+{
+    const double jd = 2451545.0;
+    const SiderealModeGuard lahiri(SiderealMode {sidereal_mode::lahiri});
+    const BodyPosition here = ephemeris().calcBody(ephemeris_body::moon, kSiderealFlags, jd);
+    BodyPosition there;
+    SiderealMode modeThere {-1};
+    std::thread worker([&] {
+        modeThere = ephemeris().siderealMode();
+        const SiderealModeGuard guard(SiderealMode {sidereal_mode::lahiri});
+        there = ephemeris().calcBody(ephemeris_body::moon, kSiderealFlags, jd);
+    });
+    worker.join();
+    EXPECT_EQ(modeThere, SiderealMode {});
+    EXPECT_EQ(there, here);
+}
+
+TEST(JulianDay, OfMomentsAndBack)
+{
+    EXPECT_EQ(julianDayOf(momentOfUtc(2000, 1, 1, 12)), 2451545.0);
+    EXPECT_DOUBLE_EQ(julianDayOf(momentOfUtc(1999, 12, 31, 18, 40)), 2451543.5 + (18 + 40 / 60.0) / 24.0);
+    // swetest -b14.4.291g -ut0:00 (Gregorian and Julian dates agree in that century)
+    EXPECT_EQ(julianDayOfDate(291, 4, 14, 0.0), 1827448.5);
+
+    for (const Moment moment : oracleMoments()) {
+        const Moment back = julianDayToMoment(Calendar::gregorian, julianDayOf(moment));
+        // A Julian day near 2.4 million holds about 40 microseconds.
+        EXPECT_LE(std::chrono::abs(back - moment), Microseconds(50)) << isoUtcText(moment).toStdString();
+    }
+    EXPECT_EQ(julianDayToMoment(Calendar::gregorian, 2451545.0), momentOfUtc(2000, 1, 1, 12));
+    // The calendar only changes how the day is read, never the instant.
+    EXPECT_EQ(julianDayToMoment(Calendar::julian, 2299160.75), julianDayToMoment(Calendar::gregorian, 2299160.75));
+    EXPECT_EQ(isoUtcText(julianDayToMoment(Calendar::gregorian, 2299160.75)), QStringLiteral("1582-10-15T06:00:00Z"));
+}
+
+TEST(EphemerisLibraryCandidates, WorkingFolderThenParentWhenTheyExist)
+{
+    const auto all = [](const QString&) { return true; };
+    const QStringList candidates = ephemerisLibraryCandidates(QStringLiteral("/p/app"), all);
+    const QStringList expected = {
+        QStringLiteral("/p/app/build/windows/x64/runner/Debug/sweph.dll"),
+        QStringLiteral("/p/app/build/windows/x64/runner/Release/sweph.dll"),
+        QStringLiteral("/p/app/sweph.dll"),
+        QStringLiteral("/p/app/native/sweph.dll"),
+        QStringLiteral("/p/build/windows/x64/runner/Debug/sweph.dll"),
+        QStringLiteral("/p/build/windows/x64/runner/Release/sweph.dll"),
+        QStringLiteral("/p/sweph.dll"),
+        QStringLiteral("/p/native/sweph.dll"),
+    };
+    EXPECT_EQ(candidates, expected);
+    const auto onlyParent = [](const QString& folder) { return folder == QLatin1String("/p"); };
+    EXPECT_EQ(ephemerisLibraryCandidates(QStringLiteral("/p/app"), onlyParent), expected.mid(4));
+    EXPECT_FALSE(ephemerisLibraryVersion().isEmpty());
+}
+
+namespace {
+
+// Counts the files written and can fail the write of one name.
+class CountingWrites final : public FileWriteSteps {
+public:
+    QString writeAndFlush(const QString& path, const QByteArray& bytes) override
+    {
+        ++writes;
+        if (!failName.isEmpty() && path.contains(failName)) {
+            return QStringLiteral("disk full");
+        }
+        return FileWriteSteps::writeAndFlush(path, bytes);
+    }
+    int writes = 0;
+    QString failName;
+};
+
+void writeFixture(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(InitEphemeris, CopiesOnceAndRepairsATruncatedFile)
+{
+    QTemporaryDir root;
+    const QString assets = root.filePath(QStringLiteral("bundle"));
+    writeFixture(assets + QStringLiteral("/assets/sepl_18.se1"), QByteArray(1000, 'p'));
+    writeFixture(assets + QStringLiteral("/assets/semo_18.se1"), QByteArray(700, 'm'));
+    const QString folder = root.filePath(QStringLiteral("support/ephe_files"));
+    const QStringList names = {QStringLiteral("assets/sepl_18.se1"), QStringLiteral("assets/semo_18.se1")};
+
+    CountingWrites first;
+    initEphemeris(folder, names, assets, first);
+    EXPECT_EQ(first.writes, 2);
+    EXPECT_EQ(test::readFile(folder + QStringLiteral("/sepl_18.se1")), QByteArray(1000, 'p'));
+    EXPECT_EQ(ephemerisDataFolder(), folder);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/sepl_18.se1.tmp")));
+
+    CountingWrites second;
+    initEphemeris(folder, names, assets, second);
+    EXPECT_EQ(second.writes, 0);
+
+    // What an interrupted copy leaves behind is replaced at the next start.
+    QFile::resize(folder + QStringLiteral("/sepl_18.se1"), 300);
+    CountingWrites third;
+    initEphemeris(folder, names, assets, third);
+    EXPECT_EQ(third.writes, 1);
+    EXPECT_EQ(test::readFile(folder + QStringLiteral("/sepl_18.se1")), QByteArray(1000, 'p'));
+
+    QFile::remove(folder + QStringLiteral("/semo_18.se1"));
+    CountingWrites failing;
+    failing.failName = QStringLiteral("semo_18");
+    EXPECT_THROW(initEphemeris(folder, names, assets, failing), IoError);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/semo_18.se1")));
+    EXPECT_THROW(initEphemeris(folder, {QStringLiteral("assets/missing.se1")}, assets), IoError);
+    setEphemerisDataFolder(QString());
+}
+
+TEST(InitEphemeris, AWorkerUsesTheNewFolder)
+{
+    QTemporaryDir empty;
+    setEphemerisDataFolder(empty.path());
+    // Without data files the library falls back to its analytic model: the error text says so,
+    // but the call still succeeds; with the data folder back the positions come from the files.
+    const double jd = 2451545.0;
+    BodyPosition fallback;
+    std::thread([&] { fallback = ephemeris().calcBody(ephemeris_body::moon, kTropicalFlags, jd); }).join();
+    setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
+    const BodyPosition files = ephemeris().calcBody(ephemeris_body::moon, kTropicalFlags, jd);
+    EXPECT_NE(fallback.longitude, files.longitude);
+    EXPECT_NEAR(fallback.longitude, files.longitude, 0.01);
+    setEphemerisDataFolder(QString());
+}
