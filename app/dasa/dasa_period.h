@@ -35,7 +35,23 @@ double dasaYearDays(QStringView daysInDasa);
 // A length in days as a duration: whole days, then whole hours, minutes and seconds of the rest,
 // each step truncated, so that the fraction of a second is dropped. Period tables print their
 // dates to the second and must agree with this arithmetic exactly.
-Microseconds durationOfDasaDays(double days);
+// Inline: a natal tree calls it once for each of its 66,429 records.
+inline Microseconds durationOfDasaDays(double days)
+{
+    // floor as an integer without the library call; exact for |x| below 2^63.
+    const auto floorToInteger = [](double x) {
+        const auto t = static_cast<std::int64_t>(x);
+        return static_cast<double>(t) > x ? t - 1 : t;
+    };
+    const std::int64_t wholeDays = floorToInteger(days);
+    double rest = (days - static_cast<double>(wholeDays)) * 24.0;
+    const std::int64_t hours = floorToInteger(rest);
+    rest = (rest - static_cast<double>(hours)) * 60.0;
+    const std::int64_t minutes = floorToInteger(rest);
+    const std::int64_t seconds = floorToInteger((rest - static_cast<double>(minutes)) * 60.0);
+    return Microseconds(wholeDays * kMicrosecondsPerDay)
+        + Microseconds(seconds * 1'000'000LL + minutes * 60'000'000LL + hours * 3'600'000'000LL);
+}
 
 // `start` plus `years` dasa years of `yearMicroseconds` each, rounded half away from zero to the
 // microsecond. Boundaries measured from one start this way are shared exactly by neighbours.

@@ -125,4 +125,14 @@ std::vector<DasaPeriod> yoginiDasaPeriods(Moment birth, double moonLongitude, do
     return cyclicDasaPeriods(dasaStart, first, 24, kYoginiLords, kYoginiYears, 36.0, yearMicroseconds);
 }
 
+QString yoginiKey(std::int64_t yogini)
+{
+    static const char* const keys[] = {"yoginiMangala", "yoginiPingala", "yoginiDhanya", "yoginiBhramari",
+        "yoginiBhadrika", "yoginiUlka", "yoginiSiddha", "yoginiSankata"};
+    if (yogini < 0 || yogini > 7) {
+        return {};
+    }
+    return QString::fromLatin1(keys[yogini]);
+}
+
 } // namespace kelvora

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QString>
+
 #include "dasa/dasa_period.h"
 
 namespace kelvora {
@@ -15,5 +17,8 @@ std::vector<DasaPeriod> ashtottariDasaPeriods(Moment birth, double moonLongitude
 // with eight sub-periods. Lords are yogini indexes (0 Mangala .. 7 Sankata). Throws ArgumentError
 // as the Ashtottari builder does, with its own message.
 std::vector<DasaPeriod> yoginiDasaPeriods(Moment birth, double moonLongitude, double yearDays);
+
+// Translation key of a yogini index ("yoginiMangala" .. "yoginiSankata"); "" outside 0..7.
+QString yoginiKey(std::int64_t yogini);
 
 } // namespace kelvora

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include "common/errors.h"
+#include "common/math_util.h"
+#include "kp/nakshatra.h"
 
 namespace kelvora {
 
@@ -32,44 +34,45 @@ std::vector<DasaPeriod>& emptySubPeriodList(DasaPeriod& period)
     return *period.subPeriods;
 }
 
-// Appends the nine sub-periods of `parent` at `depth` (1 bhukti .. 4 pran); `lords` holds the
-// lords of the enclosing levels from the main period down to `parent`. The ninth ends at the
-// parent's end, absorbing what the truncation of the eight before it dropped.
-void addNatalSubPeriods(DasaPeriod& parent, std::array<int, kNatalDepth>& lords, int depth, double yearDays)
+// Appends the nine sub-periods of `parent` at `depth` (1 bhukti .. 4 pran). `parentProduct` is the
+// product of the years of the enclosing lords from the main period down to `parent`, formed left
+// to right as the period tables of the tradition do. The ninth ends at the parent's end,
+// absorbing what the truncation of the eight before it dropped.
+void addNatalSubPeriods(DasaPeriod& parent, double parentProduct, int depth, double yearDays)
 {
     std::vector<DasaPeriod>& list = emptySubPeriodList(parent);
-    const int parentLord = lords[static_cast<std::size_t>(depth - 1)];
+    const int parentLord = static_cast<int>(parent.lord);
+    const double divisor = kCycleDivisors[depth];
     Moment start = parent.start;
     for (int k = 0; k < 9; ++k) {
         const int lord = (parentLord + k) % 9;
-        // The product is formed left to right, as the period tables of the tradition do.
-        double years = vimshottariYears[static_cast<std::size_t>(lords[0])];
-        for (int level = 1; level < depth; ++level) {
-            years *= vimshottariYears[static_cast<std::size_t>(lords[static_cast<std::size_t>(level)])];
-        }
-        years *= vimshottariYears[static_cast<std::size_t>(lord)];
-        const double days = years / kCycleDivisors[depth] * yearDays;
-
-        DasaPeriod child;
+        const double product = parentProduct * vimshottariYears[static_cast<std::size_t>(lord)];
+        DasaPeriod& child = list.emplace_back();
         child.lord = lord;
         child.start = start;
-        child.end = k == 8 ? parent.end : start + durationOfDasaDays(days);
+        child.end = k == 8 ? parent.end : start + durationOfDasaDays(product / divisor * yearDays);
         if (depth < kNatalDepth) {
-            lords[static_cast<std::size_t>(depth)] = lord;
-            addNatalSubPeriods(child, lords, depth + 1, yearDays);
+            addNatalSubPeriods(child, product, depth + 1, yearDays);
         }
         start = child.end;
-        list.push_back(std::move(child));
     }
 }
 
 } // namespace
 
+QString vimshottariLevelKey(int depth)
+{
+    static const char* const keys[] = {"dasa", "bhukti", "anthra", "sookshma", "pran"};
+    if (depth < 0 || depth > 4) {
+        return {};
+    }
+    return QString::fromLatin1(keys[depth]);
+}
+
 void subPeriodsOf(DasaPeriod& period, double yearDays)
 {
     requireVimshottariLord(period);
-    std::array<int, kNatalDepth> lords {static_cast<int>(period.lord), 0, 0, 0};
-    addNatalSubPeriods(period, lords, 1, yearDays);
+    addNatalSubPeriods(period, vimshottariYears[static_cast<std::size_t>(period.lord)], 1, yearDays);
 }
 
 void splitIntoSubPeriods(DasaPeriod& period, double yearDays)
@@ -90,6 +93,28 @@ void splitIntoSubPeriods(DasaPeriod& period, double yearDays)
         start = child.end;
         list.push_back(std::move(child));
     }
+}
+
+std::vector<DasaPeriod> natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays)
+{
+    const int nakshatra = nakshatraPadaOfLongitude(moonLongitude).nakshatra;
+    const double crossed = posMod(moonLongitude, 360.0) / (40.0 / 3.0) - nakshatra;
+    const int first = nakshatra % 9;
+    const double elapsedDays = crossed * vimshottariYears[static_cast<std::size_t>(first)] * yearDays;
+
+    std::vector<DasaPeriod> periods;
+    periods.reserve(9);
+    Moment start = std::chrono::floor<std::chrono::seconds>(birth) - durationOfDasaDays(elapsedDays);
+    for (int k = 0; k < 9; ++k) {
+        DasaPeriod period;
+        period.lord = (first + k) % 9;
+        period.start = start;
+        period.end = start + durationOfDasaDays(vimshottariYears[static_cast<std::size_t>(period.lord)] * yearDays);
+        subPeriodsOf(period, yearDays);
+        start = period.end;
+        periods.push_back(std::move(period));
+    }
+    return periods;
 }
 
 } // namespace kelvora

@@ -2,9 +2,15 @@
 
 #include <vector>
 
+#include <QString>
+
 #include "dasa/dasa_period.h"
 
 namespace kelvora {
+
+// Translation key of a natal Vimshottari level: 0 "dasa", 1 "bhukti", 2 "anthra", 3 "sookshma",
+// 4 "pran"; "" for any other depth.
+QString vimshottariLevelKey(int depth);
 
 // Fills a natal Vimshottari main period (lord 0..8) with its nine bhukti periods, each with its
 // nine anthra, each of those with nine sookshma and each of those with nine pran periods; pran

@@ -162,3 +162,41 @@ TEST(VimshottariSubPeriods, LordOutsideTheCycleIsRejected)
     period.lord = -1;
     EXPECT_THROW(splitIntoSubPeriods(period, 365.25), ArgumentError);
 }
+
+TEST(NatalVimshottari, MainPeriodsFromTheMoonsNakshatra)
+{
+    const Moment birth = momentOfUtc(1984, 6, 21, 11, 42, 5);
+    // At the first degree of Ashwini a whole Ketu period begins at birth; of Bharani, Venus.
+    const auto ketu = natalVimshottariPeriods(birth, 0.0, 365.25);
+    ASSERT_EQ(ketu.size(), 9u);
+    EXPECT_EQ(ketu[0].lord, kKetu);
+    EXPECT_EQ(ketu[0].start, birth);
+    EXPECT_EQ(length(ketu[0]), dhms(2556, 18));
+    const auto venus = natalVimshottariPeriods(birth, 40.0 / 3.0, 360.0);
+    EXPECT_EQ(venus[0].lord, kVenus);
+    EXPECT_EQ(venus[0].start, birth);
+    EXPECT_EQ(length(venus[0]), dhms(7200, 0));
+
+    // Half way through Bharani (Venus's): 10 of 20 years lie before birth, and the fraction of a
+    // second of the birth moment is dropped first.
+    const auto half = natalVimshottariPeriods(birth + Microseconds(999'999), 20.0, 365.25);
+    EXPECT_EQ(half[0].lord, kVenus);
+    EXPECT_EQ(half[0].start, birth - dhms(3652, 12));
+    for (std::size_t k = 0; k < 9; ++k) {
+        EXPECT_EQ(half[k].lord, (kVenus + static_cast<int>(k)) % 9);
+        EXPECT_EQ(half[k].start, k == 0 ? half[0].start : half[k - 1].end);
+        EXPECT_EQ(
+            length(half[k]), durationOfDasaDays(vimshottariYears[static_cast<std::size_t>(half[k].lord)] * 365.25));
+    }
+}
+
+TEST(NatalVimshottari, FiveLevelsOfRecords)
+{
+    const auto periods = natalVimshottariPeriods(momentOfUtc(2001, 2, 3, 4, 5, 6), 301.7, 327.85);
+    std::vector<int> counts(5, 0);
+    counts[0] = static_cast<int>(periods.size());
+    for (const auto& period : periods) {
+        checkChildren(period, 1, counts);
+    }
+    EXPECT_EQ(counts, (std::vector<int> {9, 81, 729, 6561, 59049}));
+}
