@@ -26,6 +26,15 @@ double requireMiddle(const std::optional<double>& middle, const char* which)
     return *middle;
 }
 
+// Every office-holder indexes the annual planets, so all seven must be there.
+PlanetLongitudes requirePlanets(const AnnualChartInput& input)
+{
+    if (input.annualPlanets.size() < 7) {
+        throw ArgumentError(QStringLiteral("Seven annual planetary positions are required."));
+    }
+    return PlanetLongitudes(input.annualPlanets);
+}
+
 int munthaLord(const AnnualChartInput& input)
 {
     return signLordOfLongitude(munthaLongitude(input));
@@ -57,7 +66,7 @@ double munthaLongitude(const AnnualChartInput& input)
 
 int dayNightSignLord(const AnnualChartInput& input)
 {
-    return signLordOfLongitude(input.annualPlanets[input.dayBirth ? 0 : 1]);
+    return signLordOfLongitude(requirePlanets(input)[input.dayBirth ? 0 : 1]);
 }
 
 int triRashiLord(const AnnualChartInput& input)
@@ -100,6 +109,7 @@ void selectYearLordCandidates(std::vector<YearLordCandidate>& candidates)
 
 std::vector<YearLordCandidate> varsheshwaraCandidates(const AnnualChartInput& input)
 {
+    const PlanetLongitudes planets = requirePlanets(input);
     const double muntha = munthaLongitude(input);
     const int roleHolders[] = {
         signLordOfLongitude(input.annualAscendantCusp),
@@ -122,7 +132,6 @@ std::vector<YearLordCandidate> varsheshwaraCandidates(const AnnualChartInput& in
         ++it->roles;
     }
 
-    const PlanetLongitudes planets(input.annualPlanets);
     const int ascendantSign = reducedSign(requireMiddle(input.annualAscendantMiddle, "annual"));
     const int ascendantLordSign = reducedSign(planets[signLordOfLongitude(input.annualAscendantCusp)]);
     const int munthaLordSign = reducedSign(planets[signLordOfLongitude(muntha)]);

@@ -47,6 +47,7 @@ bool inTajikaAspect(int sign, int otherSign);
 double munthaLongitude(const AnnualChartInput& input);
 
 // Lord of the sign of the annual Sun for a day birth, of the annual Moon for a night birth.
+// This and the candidates raise ArgumentError when fewer than seven annual planets are given.
 int dayNightSignLord(const AnnualChartInput& input);
 
 // The day or night tri-rashi lord of the sign of the annual ascendant's middle.

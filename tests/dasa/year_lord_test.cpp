@@ -61,7 +61,7 @@ TEST(Muntha, MovesOneSignAYearFromTheNatalAscendantsMiddle)
     }
 }
 
-TEST(Muntha, YearsNotComputedOrMissingMiddleAreStateErrors)
+TEST(Muntha, YearsNotComputedOrMissingInputsAreErrors)
 {
     AnnualChartInput input = dayChart();
     input.years = -1; // not yet computed; it must not be read as a year before birth
@@ -75,6 +75,11 @@ TEST(Muntha, YearsNotComputedOrMissingMiddleAreStateErrors)
     input = dayChart();
     input.annualAscendantMiddle.reset();
     EXPECT_THROW(triRashiLord(input), StateError);
+
+    input = dayChart();
+    input.annualPlanets.resize(6);
+    EXPECT_THROW(varsheshwaraCandidates(input), ArgumentError);
+    EXPECT_THROW(dayNightSignLord(input), ArgumentError);
 }
 
 TEST(YearLord, DayAndNightLords)
