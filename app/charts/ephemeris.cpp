@@ -181,6 +181,11 @@ double julianDayOfDate(int year, int month, int day, double hour, Calendar calen
     return swe_julday(year, month, day, hour, calendarFlag(calendar));
 }
 
+double greenwichSiderealTime(double julianDayUt)
+{
+    return swe_sidtime(julianDayUt);
+}
+
 double julianDayOf(Moment moment)
 {
     const LocalDateTime t = localDateTime(moment, 0);

@@ -192,6 +192,10 @@ enum class Calendar { julian = 0, gregorian = 1 };
 // `swe_julday` of a date and an hour of the day (fraction of hours).
 double julianDayOfDate(int year, int month, int day, double hour, Calendar calendar = Calendar::gregorian);
 
+// Apparent Greenwich sidereal time in hours of a UT Julian day (`swe_sidtime`). Reads no data
+// file and no sidereal mode.
+double greenwichSiderealTime(double julianDayUt);
+
 // Julian day (UT) of a moment: `swe_julday` over its UTC fields, the hour being
 // hour + minute/60 + (second + millisecond/1000 + microsecond/1000000)/3600, Gregorian.
 double julianDayOf(Moment moment);
