@@ -4,6 +4,8 @@
 
 #include "common/errors.h"
 #include "common/math_util.h"
+#include "objects/angle_index.h"
+#include "objects/astro_names.h"
 
 namespace kelvora {
 
@@ -18,8 +20,9 @@ struct InSign {
 
 InSign splitLongitude(double longitude)
 {
+    // A NaN or infinite longitude fails here, before any part count is taken of it.
     const double x = posMod(longitude, 360.0);
-    return {x, static_cast<int>(std::floor(x / 30.0)), posMod(x, 30.0)};
+    return {x, floorIndex(x / 30.0), posMod(x, 30.0)};
 }
 
 bool isOddSign(int rasi)
@@ -68,7 +71,7 @@ VargaPosition spread(const InSign& p, int division, int sign)
 
 int signIndexOfLongitude(double longitude)
 {
-    return static_cast<int>(std::floor(longitude / 30.0));
+    return signIndexOfValue(longitude);
 }
 
 VargaPosition horaPosition(double longitude)

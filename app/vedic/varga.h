@@ -45,7 +45,7 @@ VargaPosition vargaPosition(Varga varga, double longitude);
 int vargaSign(Varga varga, double longitude);
 
 // floor(longitude / 30). Not range-checked: 360 or more gives 12 or more, a negative longitude a
-// negative sign.
+// negative sign. A NaN or infinite longitude throws ArgumentError, here and in every varga.
 int signIndexOfLongitude(double longitude);
 
 // Any record with a `longitude` member: a body, a house cusp.

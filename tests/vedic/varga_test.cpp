@@ -272,3 +272,13 @@ TEST(ChalitHouse, BhavaStartsAreUsedWhenAsked)
     EXPECT_EQ(chalitHouseOfLongitude(houses, false, 10.0), 0);
     EXPECT_THROW(chalitHouseOfLongitude(std::span(houses).first(11), false, 10.0), ArgumentError);
 }
+
+TEST(VargaPositions, NonFiniteLongitudesAreRefused)
+{
+    for (double x : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_THROW(signIndexOfLongitude(x), ArgumentError);
+        for (Varga varga : allVargas) {
+            EXPECT_THROW(vargaPosition(varga, x), ArgumentError);
+        }
+    }
+}
