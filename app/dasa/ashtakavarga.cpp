@@ -84,7 +84,7 @@ const AshtakavargaRules& varahamihiraAshtakavargaRules()
 
 AshtakavargaResult ashtakavargaGrids(const AshtakavargaInput& input)
 {
-    const AshtakavargaRules& rules = input.ashtakVargaType == QLatin1String("varahamihira")
+    const AshtakavargaRules& rules = input.ashtakVargaType == AshtakavargaType::varahamihira
         ? varahamihiraAshtakavargaRules()
         : parasharaAshtakavargaRules();
 

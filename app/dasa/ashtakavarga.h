@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include <QString>
+#include "startup/settings_enums.h"
 
 namespace kelvora {
 
@@ -24,8 +24,8 @@ struct AshtakavargaInput {
     std::array<double, 7> planets {};
     // KP cusp of the natal first house.
     double ascendant = 0.0;
-    // The setting's member name; every value other than "varahamihira" selects the Parashara rules.
-    QString ashtakVargaType = QStringLiteral("parashara");
+    // The rule table, from the calculation settings.
+    AshtakavargaType ashtakVargaType = AshtakavargaType::parashara;
 };
 
 struct AshtakavargaResult {

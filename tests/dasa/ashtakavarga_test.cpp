@@ -58,7 +58,7 @@ TEST(Ashtakavarga, GridTotalsAreFixedAndTablesDifferInTwoRowsOnly)
         }
         input.ascendant = longitude(random);
         const AshtakavargaResult parashara = ashtakavargaGrids(input);
-        input.ashtakVargaType = QStringLiteral("varahamihira");
+        input.ashtakVargaType = AshtakavargaType::varahamihira;
         const AshtakavargaResult varahamihira = ashtakavargaGrids(input);
 
         ASSERT_EQ(gridSums(parashara), expectedSums) << "chart " << chart;
@@ -73,16 +73,13 @@ TEST(Ashtakavarga, GridTotalsAreFixedAndTablesDifferInTwoRowsOnly)
     }
 }
 
-TEST(Ashtakavarga, UnknownTypeUsesParashara)
+TEST(Ashtakavarga, VarahamihiraMovesOneBinduOfTheMoonFromJupiter)
 {
     AshtakavargaInput input;
     input.planets = {10, 40, 70, 100, 130, 160, 190};
     input.ascendant = 220;
-    const AshtakavargaResult parashara = ashtakavargaGrids(input);
-    input.ashtakVargaType = QStringLiteral("someOtherRule");
-    EXPECT_EQ(ashtakavargaGrids(input).grids, parashara.grids);
     // Moon's grid from Jupiter (Leo): Parashara houses 1, 2, 4, 7, 8, 10, 11; Varahamihira swaps 2 for 12.
-    EXPECT_EQ(parashara.grids[2][4], (BinduRow {0, 1, 1, 0, 1, 1, 0, 1, 0, 0, 1, 1}));
-    input.ashtakVargaType = QStringLiteral("varahamihira");
+    EXPECT_EQ(ashtakavargaGrids(input).grids[2][4], (BinduRow {0, 1, 1, 0, 1, 1, 0, 1, 0, 0, 1, 1}));
+    input.ashtakVargaType = AshtakavargaType::varahamihira;
     EXPECT_EQ(ashtakavargaGrids(input).grids[2][4], (BinduRow {0, 1, 1, 1, 1, 0, 0, 1, 0, 0, 1, 1}));
 }
