@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <QString>
+
+#include "charts/chart_record.h"
+#include "vedic/chart_kind.h"
+
+namespace kelvora {
+
+// The twelve sign lists of a chart diagram laid out by house (North Indian and the other styles
+// that are not South Indian): the same entries as the zodiac-ordered chart, turned so that the
+// sign of the first house comes first.
+
+// The identity of a drawn entry; the same members as the body kind of the placements.
+using ChartPointId = BodyKind;
+
+// Placements of a chart kind, rotated so that the first element is house 1.
+// - Bodies: those with `isGraha`, or all when `includeAllBodies` is set, in list order; each in
+//   its place for the kind (rasi or varga sign, or chalit house for the chalit kinds).
+// - `useBodyLabels`: entries carry the bodies' own `label` with identity `unknown` and no
+//   ascendant is added; otherwise `bodyLabel` / `bodyKindOfIndex`, then "asc" at the first
+//   cusp's longitude in the ascendant's place for the kind.
+// - Rotation: the marker kinds (ashtakavarga, reductions, padas, upagrahas) start at the sign of
+//   the first cusp; every other kind at the first sign holding an "asc" entry, or at Aries when
+//   none does.
+// Throws ArgumentError "Invalid field: <key>" for an unknown key, or for a marker kind without
+// `useBodyLabels`; ArgumentError when the first cusp is needed and `cusps` is empty.
+std::vector<SignPlacements> chartKindPlacements(bool includeAllBodies, const QString& key,
+    std::span<const PlacementBody> bodies, std::span<const CuspPosition> cusps, bool useBodyLabels,
+    const ChartKindContext& context = {});
+
+// The kind of a chart for titles: "jamakol", "horary" for the three KP horary types, else "natal".
+QString chartSourceKind(const ChartRecord& record);
+
+} // namespace kelvora

@@ -1,0 +1,203 @@
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "common/errors.h"
+#include "objects/chart_kind_placements.h"
+#include "vedic/chart_kind_fixture.h"
+
+using namespace kelvora;
+using namespace kelvora::test;
+
+namespace {
+
+std::vector<int> signOrder(const std::vector<SignPlacements>& signs)
+{
+    std::vector<int> order;
+    for (const SignPlacements& s : signs) {
+        order.push_back(s.sign);
+    }
+    return order;
+}
+
+// Position (0 = house 1) of the element holding `label`, or -1.
+int elementOf(const std::vector<SignPlacements>& signs, const QString& label)
+{
+    for (std::size_t i = 0; i < signs.size(); ++i) {
+        for (const ChartPlacement& p : signs[i].placements) {
+            if (p.label == label) {
+                return static_cast<int>(i);
+            }
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(ChartKindPlacements, LagnaStartsAtTheAscendantSign)
+{
+    const auto bodies = fixtureBodies();
+    const auto cusps = fixtureCusps(95.0);
+    const auto signs = chartKindPlacements(false, QStringLiteral("lagna"), bodies, cusps, false);
+    EXPECT_EQ(signOrder(signs), (std::vector<int> {4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3}));
+    ASSERT_FALSE(signs[0].placements.empty());
+    EXPECT_EQ(signs[0].placements.back(), (ChartPlacement {"asc", 95.0, ChartPointId::cusp1}));
+    EXPECT_EQ(signs[0].placements.front(), (ChartPlacement {"Su", 100.0, ChartPointId::sun}));
+    EXPECT_EQ(elementOf(signs, "Fo"), -1) << "non-grahas need all bodies";
+    EXPECT_EQ(elementOf(chartKindPlacements(true, QStringLiteral("lagna"), bodies, cusps, false), "Fo"), 3);
+}
+
+TEST(ChartKindPlacements, ChalitKindsArePlacedByHouseAndNotRotated)
+{
+    std::vector<PlacementBody> bodies = {{0, 93.0, true, {}}, {1, 112.0, true, {}}, {2, 82.0, true, {}}};
+    const auto cusps = fixtureCusps(95.0); // bhava starts at 80, 110, …
+    const auto chalit = chartKindPlacements(false, QStringLiteral("chalit"), bodies, cusps, false);
+    EXPECT_EQ(chalit[0].sign, 1);
+    EXPECT_EQ(elementOf(chalit, "asc"), 0);
+    for (const PlacementBody& b : bodies) {
+        EXPECT_EQ(elementOf(chalit, bodyLabel(b.index)), chalitHouseOfLongitude(cusps, false, b.longitude));
+    }
+    const auto bhava = chartKindPlacements(false, QStringLiteral("bhavaChalit"), bodies, cusps, false);
+    EXPECT_EQ(elementOf(bhava, "Su"), 0);
+    EXPECT_EQ(elementOf(bhava, "Mo"), 1);
+    EXPECT_EQ(elementOf(bhava, "asc"), 0);
+}
+
+TEST(ChartKindPlacements, SunAndMoonChartsStartAtTheirBody)
+{
+    auto bodies = fixtureBodies();
+    const auto cusps = fixtureCusps(95.0);
+    const auto chandra = chartKindPlacements(false, QStringLiteral("chandraKundli"), bodies, cusps, false);
+    EXPECT_EQ(chandra[0].sign, 8);
+    EXPECT_EQ(elementOf(chandra, "asc"), 0);
+
+    // A hidden Sun still sets the Sun chart, and the Moon the Moon chart.
+    bodies[0].isGraha = false;
+    const auto surya = chartKindPlacements(false, QStringLiteral("suryaKundli"), bodies, cusps, false);
+    EXPECT_EQ(surya[0].sign, 4);
+    EXPECT_EQ(elementOf(surya, "Su"), -1);
+    EXPECT_EQ(chartKindPlacements(false, QStringLiteral("chandraKundli"), bodies, cusps, false)[0].sign, 8);
+}
+
+TEST(ChartKindPlacements, SwamshaBodiesByNavamshaAscendantByRasi)
+{
+    const auto bodies = fixtureBodies();
+    const auto cusps = fixtureCusps(95.0);
+    const auto signs = chartKindPlacements(false, QStringLiteral("swamsha"), bodies, cusps, false);
+    EXPECT_EQ(signs[0].sign, 4);
+    for (int i = 0; i <= 8; ++i) {
+        const int element = elementOf(signs, bodyLabel(i));
+        ASSERT_GE(element, 0);
+        EXPECT_EQ(signs[element].sign, vargaSign(Varga::d9, bodies[i].longitude) + 1) << i;
+    }
+    const auto d60 = chartKindPlacements(false, QStringLiteral("shashtiamsha"), bodies, cusps, false);
+    EXPECT_EQ(d60[0].sign, vargaSign(Varga::d60, 95.0) + 1);
+}
+
+TEST(ChartKindPlacements, TransitChartsFollowTheTransitSetting)
+{
+    const auto natal = fixtureCusps(200.0);
+    const auto transit = fixtureCusps(310.0);
+    // Transit Sun in Aries, Moon in Gemini, Mars at 305 (house 12 by the transit bhavas starting 295).
+    std::vector<PlacementBody> transitBodies = {{0, 10.0, true, {}}, {1, 70.0, true, {}}, {2, 305.0, true, {}}};
+    ChartKindContext context;
+    context.natalCusps = natal;
+    context.transitCusps = transit;
+    context.transitBodies = transitBodies;
+
+    struct Case {
+        LagnaInTransit setting;
+        int gocharaFirstSign;
+        int chalitFirstSign;
+        int marsElement;
+    };
+    const Case cases[] = {
+        {LagnaInTransit::lagnaAtTimeOfEvent, 11, 1, chalitHouseOfLongitude(transit, true, 305.0)},
+        {LagnaInTransit::lagnaFromBirthChart, 7, 1, chalitHouseOfLongitude(natal, true, 305.0)},
+        // Bodies by sign, the chart set on the transit Moon's sign as the transit chart is.
+        {LagnaInTransit::moonAtTimeOfEvent, 3, 3, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.setting));
+        context.lagnaInTransit = c.setting;
+        const auto gochara
+            = chartKindPlacements(false, QStringLiteral("gochara"), transitBodies, transit, false, context);
+        EXPECT_EQ(gochara[0].sign, c.gocharaFirstSign);
+        const int asc = elementOf(gochara, "asc");
+        EXPECT_EQ(gochara[asc].placements.back().longitude, 310.0);
+
+        const auto chalit
+            = chartKindPlacements(false, QStringLiteral("gocharaBhavaChalit"), transitBodies, transit, false, context);
+        EXPECT_EQ(chalit[0].sign, c.chalitFirstSign);
+        EXPECT_EQ(elementOf(chalit, "asc"), 0);
+        EXPECT_EQ(elementOf(chalit, "Ma"), c.marsElement);
+    }
+}
+
+TEST(ChartKindPlacements, SpecialLagnaCharts)
+{
+    const auto bodies = fixtureBodies();
+    const auto cusps = fixtureCusps(95.0);
+    ChartKindContext context;
+    context.sunrise = SunriseReckoning {100.0, 10.0};
+    EXPECT_EQ(chartKindPlacements(false, QStringLiteral("ghatikaLagna"), bodies, cusps, false, context)[0].sign, 2);
+    EXPECT_EQ(chartKindPlacements(false, QStringLiteral("horaLagna"), bodies, cusps, false, context)[0].sign, 8);
+    EXPECT_EQ(chartKindPlacements(false, QStringLiteral("bhavaLagna"), bodies, cusps, false, context)[0].sign, 6);
+}
+
+TEST(ChartKindPlacements, MarkerChartsStartAtTheFirstCusp)
+{
+    std::vector<PlacementBody> markers;
+    for (int j = 0; j < 12; ++j) {
+        markers.push_back({j, 5.0 + 30.0 * j, true, QString::number(j)});
+    }
+    const auto cusps = fixtureCusps(95.0);
+    const auto signs = chartKindPlacements(false, QStringLiteral("binashtakVargaMars"), markers, cusps, true);
+    EXPECT_EQ(signs[0].sign, 4);
+    EXPECT_EQ(signs[0].placements, (std::vector<ChartPlacement> {{"3", 95.0, ChartPointId::unknown}}));
+    EXPECT_EQ(elementOf(signs, "asc"), -1);
+
+    EXPECT_EQ(argumentErrorOf(
+                  [&] { chartKindPlacements(false, QStringLiteral("binashtakVargaMars"), markers, cusps, false); }),
+        "Invalid field: binashtakVargaMars");
+    EXPECT_EQ(argumentErrorOf([&] { chartKindPlacements(false, QStringLiteral("upagrahas"), {}, cusps, false); }),
+        "Invalid field: upagrahas");
+}
+
+TEST(ChartKindPlacements, UnknownKeysAndMissingCusps)
+{
+    const auto bodies = fixtureBodies();
+    const auto cusps = fixtureCusps(95.0);
+    EXPECT_EQ(argumentErrorOf([&] { chartKindPlacements(false, QStringLiteral("rasi"), bodies, cusps, false); }),
+        "Invalid field: rasi");
+    EXPECT_EQ(argumentErrorOf([&] { chartKindPlacements(false, QStringLiteral("rasi"), {}, cusps, false); }),
+        "Invalid field: rasi");
+
+    // With labelled markers and nothing to place, nothing meets the key: twelve empty signs.
+    const auto empty = chartKindPlacements(false, QStringLiteral("rasi"), {}, cusps, true);
+    EXPECT_EQ(signOrder(empty), (std::vector<int> {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    for (const SignPlacements& s : empty) {
+        EXPECT_TRUE(s.placements.empty());
+    }
+    // No "asc" entry: zodiac order.
+    EXPECT_EQ(chartKindPlacements(false, QStringLiteral("lagna"), bodies, cusps, true)[0].sign, 1);
+
+    EXPECT_THROW(chartKindPlacements(false, QStringLiteral("lagna"), bodies, {}, false), ArgumentError);
+    EXPECT_THROW(chartKindPlacements(false, QStringLiteral("sarashatakVarga"), {}, {}, true), ArgumentError);
+}
+
+TEST(ChartSourceKind, NamesTheChartType)
+{
+    struct Case {
+        ChartKind type;
+        const char* kind;
+    };
+    const Case cases[] = {{ChartKind::natal, "natal"}, {ChartKind::horary249, "horary"},
+        {ChartKind::horary2193, "horary"}, {ChartKind::horary19689, "horary"}, {ChartKind::jamakol, "jamakol"}};
+    for (const Case& c : cases) {
+        ChartRecord record;
+        record.chartType = c.type;
+        EXPECT_EQ(chartSourceKind(record), QString::fromLatin1(c.kind));
+    }
+}
