@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/math_util.h"
+#include "dasa/planet_relations.h"
 #include "objects/astro_names.h"
 #include "vedic/varga.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/errors.h"
 #include "common/math_util.h"
@@ -166,6 +167,20 @@ int yearLordOf(std::span<const YearLordCandidate> candidates, const AnnualChartI
         }
     }
     return remaining == 1 ? lord : munthaLord(input);
+}
+
+void bindAnnualCharts(ChartLists& chart, std::optional<std::vector<ChartPoint>> planets)
+{
+    if (planets) {
+        chart.storeBodies(PositionSetKind::annual, std::move(*planets));
+    }
+}
+
+void bindAnnualChartsOfView(ChartLists& chart, std::optional<std::vector<HouseCusp>> houses)
+{
+    if (houses) {
+        chart.storeHouses(PositionSetKind::annual, std::move(*houses));
+    }
 }
 
 } // namespace kelvora

@@ -1,4 +1,5 @@
 #include <array>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -138,4 +139,13 @@ TEST(PanchvargeeyaBala, TotalAndVishwasOfAWorkedChart)
     EXPECT_EQ(panchvargeeyaNavamshaBala(sun, planets), 1.25);
     EXPECT_EQ(panchvargeeyaBala(sun, planets), 50.0);
     EXPECT_EQ(vishwaBala(sun, planets), 12.5);
+
+    // The same chart as a chart's point list.
+    std::vector<ChartPoint> points(planets.size());
+    for (int i = 0; i < 7; ++i) {
+        points[i].index = i;
+        points[i].longitude = planets[i];
+    }
+    EXPECT_EQ(panchvargeeyaBala(points[kSun], points), 50.0);
+    EXPECT_EQ(vishwaBala(points[kSun], points), 12.5);
 }
