@@ -144,6 +144,26 @@ std::vector<SignPlacements> chartKindPlacements(bool includeAllBodies, const QSt
     return signs;
 }
 
+std::vector<PlacementBody> placementBodiesOf(std::span<const ChartPoint> points)
+{
+    std::vector<PlacementBody> bodies;
+    bodies.reserve(points.size());
+    for (const ChartPoint& p : points) {
+        bodies.push_back({p.index, p.longitude, p.isGraha, p.label});
+    }
+    return bodies;
+}
+
+std::vector<CuspPosition> cuspPositionsOf(std::span<const HouseCusp> houses)
+{
+    std::vector<CuspPosition> cusps;
+    cusps.reserve(houses.size());
+    for (const HouseCusp& h : houses) {
+        cusps.push_back({h.kpCusp, h.bhavaStart});
+    }
+    return cusps;
+}
+
 QString chartSourceKind(const ChartRecord& record)
 {
     switch (record.chartType) {

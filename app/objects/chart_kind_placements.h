@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "charts/chart_record.h"
+#include "objects/chart_point.h"
 #include "vedic/chart_kind.h"
 
 namespace kelvora {
@@ -32,6 +33,11 @@ using ChartPointId = BodyKind;
 std::vector<SignPlacements> chartKindPlacements(bool includeAllBodies, const QString& key,
     std::span<const PlacementBody> bodies, std::span<const CuspPosition> cusps, bool useBodyLabels,
     const ChartKindContext& context = {});
+
+// The placement inputs of a chart's records: index, longitude, graha flag and label of each point;
+// the KP cusp and bhava start of each house.
+std::vector<PlacementBody> placementBodiesOf(std::span<const ChartPoint> points);
+std::vector<CuspPosition> cuspPositionsOf(std::span<const HouseCusp> houses);
 
 // The kind of a chart for titles: "jamakol", "horary" for the three KP horary types, else "natal".
 QString chartSourceKind(const ChartRecord& record);

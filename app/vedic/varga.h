@@ -48,17 +48,30 @@ int vargaSign(Varga varga, double longitude);
 // negative sign. A NaN or infinite longitude throws ArgumentError, here and in every varga.
 int signIndexOfLongitude(double longitude);
 
-// Any record with a `longitude` member: a body, a house cusp.
+// Any record with a longitude: a body or point (`longitude`), or a house cusp (`kpCusp`, its cusp
+// longitude).
 template <class Record>
 concept LongitudeRecord = requires(const Record& r)
 {
     static_cast<double>(r.longitude);
+}
+|| requires(const Record& r)
+{
+    static_cast<double>(r.kpCusp);
 };
 
-// The same for a record's longitude.
+template <LongitudeRecord R> double recordLongitude(const R& record)
+{
+    if constexpr (requires { record.longitude; }) {
+        return static_cast<double>(record.longitude);
+    } else {
+        return static_cast<double>(record.kpCusp);
+    }
+}
+
 template <LongitudeRecord R> int signIndexOfLongitude(const R& record)
 {
-    return signIndexOfLongitude(static_cast<double>(record.longitude));
+    return signIndexOfLongitude(recordLongitude(record));
 }
 
 // One varga per function: the varga sign and the longitude inside the varga chart.
@@ -89,83 +102,83 @@ VargaPosition nadiamsaPosition(double longitude);
 // of the matching position function; `planetNadiamsaSign` gives floor(nadiamsa longitude / 30).
 template <LongitudeRecord R> int planetHoraSign(const R& r)
 {
-    return vargaSign(Varga::d2, r.longitude);
+    return vargaSign(Varga::d2, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetDrekkanaSign(const R& r)
 {
-    return vargaSign(Varga::d3, r.longitude);
+    return vargaSign(Varga::d3, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetChaturthamsaSign(const R& r)
 {
-    return vargaSign(Varga::d4, r.longitude);
+    return vargaSign(Varga::d4, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetPanchamshaSign(const R& r)
 {
-    return vargaSign(Varga::d5, r.longitude);
+    return vargaSign(Varga::d5, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetShashthamsaSign(const R& r)
 {
-    return vargaSign(Varga::d6, r.longitude);
+    return vargaSign(Varga::d6, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetSaptamsaSign(const R& r)
 {
-    return vargaSign(Varga::d7, r.longitude);
+    return vargaSign(Varga::d7, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetAshtamshaSign(const R& r)
 {
-    return vargaSign(Varga::d8, r.longitude);
+    return vargaSign(Varga::d8, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetNavamshaSign(const R& r)
 {
-    return vargaSign(Varga::d9, r.longitude);
+    return vargaSign(Varga::d9, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetDashamshaSign(const R& r)
 {
-    return vargaSign(Varga::d10, r.longitude);
+    return vargaSign(Varga::d10, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetEkadashamshaSign(const R& r)
 {
-    return vargaSign(Varga::d11, r.longitude);
+    return vargaSign(Varga::d11, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetDwadashamsaSign(const R& r)
 {
-    return vargaSign(Varga::d12, r.longitude);
+    return vargaSign(Varga::d12, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetShodasamsaSign(const R& r)
 {
-    return vargaSign(Varga::d16, r.longitude);
+    return vargaSign(Varga::d16, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetVimsamsaSign(const R& r)
 {
-    return vargaSign(Varga::d20, r.longitude);
+    return vargaSign(Varga::d20, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetChaturvimsamsaSign(const R& r)
 {
-    return vargaSign(Varga::d24, r.longitude);
+    return vargaSign(Varga::d24, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetSaptavimsamsaSign(const R& r)
 {
-    return vargaSign(Varga::d27, r.longitude);
+    return vargaSign(Varga::d27, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetTrimsamsaSign(const R& r)
 {
-    return vargaSign(Varga::d30, r.longitude);
+    return vargaSign(Varga::d30, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetKhavedamsaSign(const R& r)
 {
-    return vargaSign(Varga::d40, r.longitude);
+    return vargaSign(Varga::d40, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetAkshavedamsaSign(const R& r)
 {
-    return vargaSign(Varga::d45, r.longitude);
+    return vargaSign(Varga::d45, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetShashtiamsaSign(const R& r)
 {
-    return vargaSign(Varga::d60, r.longitude);
+    return vargaSign(Varga::d60, recordLongitude(r));
 }
 template <LongitudeRecord R> int planetNadiamsaSign(const R& r)
 {
-    return vargaSign(Varga::d150, r.longitude);
+    return vargaSign(Varga::d150, recordLongitude(r));
 }
 
 // The two boundaries of a house that chalit placement reads: its cusp longitude and, when the

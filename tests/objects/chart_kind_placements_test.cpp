@@ -201,3 +201,34 @@ TEST(ChartSourceKind, NamesTheChartType)
         EXPECT_EQ(chartSourceKind(record), QString::fromLatin1(c.kind));
     }
 }
+
+TEST(ChartKindPlacements, ChartRecordsPlaceLikeTheirPlacementInputs)
+{
+    std::vector<ChartPoint> points(3);
+    points[0].index = 0;
+    points[0].longitude = 100.0;
+    points[0].isGraha = true;
+    points[1].index = 1;
+    points[1].longitude = 215.5;
+    points[1].isGraha = true;
+    points[2].index = 12;
+    points[2].longitude = 181.0;
+    points[2].label = QStringLiteral("fo");
+    std::vector<HouseCusp> houses(12);
+    for (int i = 0; i < 12; ++i) {
+        houses[i].index = i;
+        houses[i].kpCusp = 95.0 + 30.0 * i;
+        houses[i].bhavaStart = 80.0 + 30.0 * i;
+    }
+    const auto bodies = placementBodiesOf(points);
+    const auto cusps = cuspPositionsOf(houses);
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_FALSE(bodies[2].isGraha);
+    EXPECT_EQ(bodies[2].label, "fo");
+    EXPECT_EQ(cusps[1].longitude, 125.0);
+    EXPECT_EQ(cusps[1].bhavaStart, 110.0);
+    const auto signs = chartKindPlacements(false, QStringLiteral("lagna"), bodies, cusps, false);
+    EXPECT_EQ(signs[0].sign, 4);
+    EXPECT_EQ(elementOf(signs, "Mo"), 4);
+    EXPECT_EQ(elementOf(signs, "Fo"), -1);
+}

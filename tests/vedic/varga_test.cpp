@@ -282,3 +282,13 @@ TEST(VargaPositions, NonFiniteLongitudesAreRefused)
         }
     }
 }
+
+TEST(VargaPositions, HouseRecordsAreReadAtTheirCusp)
+{
+    struct HouseLike {
+        double kpCusp;
+    };
+    EXPECT_EQ(signIndexOfLongitude(HouseLike {95.0}), 3);
+    EXPECT_EQ(planetNavamshaSign(HouseLike {101.0}), 6);
+    EXPECT_EQ(planetNadiamsaSign(HouseLike {30.0}), 6);
+}
