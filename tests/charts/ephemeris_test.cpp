@@ -9,6 +9,7 @@
 
 #include "charts/counting_ephemeris.h"
 #include "charts/ephemeris.h"
+#include "charts/sidereal_mode.h"
 #include "common/atomic_file.h"
 #include "common/errors.h"
 #include "support/test_support.h"
@@ -77,17 +78,21 @@ TEST(EphemerisOracle, PositionsAgreeWithSwetestFrom1900To2100)
     const int bodies[] = {ephemeris_body::sun, ephemeris_body::moon, ephemeris_body::mercury, ephemeris_body::venus,
         ephemeris_body::mars, ephemeris_body::jupiter, ephemeris_body::saturn, ephemeris_body::uranus,
         ephemeris_body::neptune, ephemeris_body::pluto, ephemeris_body::meanNode, ephemeris_body::trueNode};
-    const SiderealModeGuard lahiri(SiderealMode {sidereal_mode::lahiri});
-    for (const Moment moment : oracleMoments()) {
-        const double jd = julianDayOf(moment);
-        SCOPED_TRACE(isoUtcText(moment).toStdString());
-        for (const bool sidereal : {true, false}) {
+    for (const AyanamsaType type : {AyanamsaType::lahiri, AyanamsaType::sayana}) {
+        AppSettings settings = newSettings();
+        settings.ayanamsaType = type;
+        const SiderealModeGuard guard(siderealModeOf(settings));
+        const int flags = positionFlags(settings) | ephemeris_flag::speed;
+        const bool sidereal = type == AyanamsaType::lahiri;
+        for (const Moment moment : oracleMoments()) {
+            const double jd = julianDayOf(moment);
+            SCOPED_TRACE(isoUtcText(moment).toStdString() + (sidereal ? " lahiri" : " tropical"));
             // swetest -j<jd> -ut -p0123456789mt -fls -head -eswe [-sid1]
             const auto expected = swetestPositions(jd, sidereal);
             ASSERT_EQ(expected.size(), std::size(bodies));
             for (std::size_t i = 0; i < std::size(bodies); ++i) {
                 SCOPED_TRACE(bodies[i]);
-                const BodyPosition p = ephemeris().calcBody(bodies[i], sidereal ? kSiderealFlags : kTropicalFlags, jd);
+                const BodyPosition p = ephemeris().calcBody(bodies[i], flags, jd);
                 EXPECT_NEAR(p.longitude, expected[i].first, 1e-6);
                 EXPECT_NEAR(p.longitudeSpeed, expected[i].second, 1e-6);
             }
