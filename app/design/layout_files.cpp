@@ -178,6 +178,18 @@ void LayoutFiles::ensureLayoutFile(const QString& fileName, const QString& asset
     write(fileName, jsonPrettyBytes(merged), kTmpSuffix);
 }
 
+bool LayoutFiles::storedFileReads(const QString& path) const
+{
+    try {
+        for (const Json& layout : readLayoutList(parseJson(readStored(path)))) {
+            pageLayoutFromJson(layout);
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 QList<PageLayout> LayoutFiles::loadLayouts(bool isMain)
 {
     const QString fileName = isMain ? mainFileName : printFileName;
@@ -195,6 +207,11 @@ std::optional<QString> LayoutFiles::setAsideUnreadableFile(bool isMain)
     const QString fileName = isMain ? mainFileName : printFileName;
     const QString path = pathOf(fileName);
     if (!QFileInfo::exists(path)) {
+        return std::nullopt;
+    }
+    if (storedFileReads(path)) {
+        // The file is sound and the failure lay elsewhere (asset, merge): keep it where it is, untouched.
+        m_refused.insert(fileName);
         return std::nullopt;
     }
     const QString aside = freePathWithSuffix(path, QStringLiteral(".corrupt-") + timeStamp());

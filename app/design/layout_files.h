@@ -51,9 +51,10 @@ public:
 
     // Ensures, then strictly reads the screen (isMain) or print layouts; throws on any failure.
     QList<PageLayout> loadLayouts(bool isMain);
-    // After a failed load: moves the stored file aside as "<name>.corrupt-<time>" so that no later
-    // save can overwrite it, and gives the new path (none when there was no file). When the move
-    // fails, every later write to that file is refused instead.
+    // After a failed load: moves a stored file that does not read aside as "<name>.corrupt-<time>",
+    // so that no later save can overwrite it, and gives the new path. When there is no such file
+    // none is given; when the file reads (the failure lay elsewhere) or cannot be moved, every
+    // later write to it is refused instead.
     std::optional<QString> setAsideUnreadableFile(bool isMain);
     bool writesRefused(const QString& fileName) const { return m_refused.contains(fileName); }
 
@@ -69,6 +70,7 @@ private:
     void write(const QString& fileName, const QByteArray& bytes, const QString& temporarySuffix);
     QString freePathWithSuffix(const QString& path, const QString& suffix) const;
     QByteArray readStored(const QString& path) const;
+    bool storedFileReads(const QString& path) const;
 
     QString m_folder;
     LayoutAssetReader m_assets;

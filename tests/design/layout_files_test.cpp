@@ -325,3 +325,28 @@ TEST(LayoutFileWriting, AFileThatCannotBeSetAsideIsNeverOverwritten)
     EXPECT_FALSE(files.writesRefused(LayoutFiles::mainFileName));
     EXPECT_EQ(files.setAsideUnreadableFile(true), std::nullopt) << "nothing left to set aside";
 }
+
+TEST(LayoutFileWriting, ASoundFileIsNotCalledCorruptWhenTheFailureLayElsewhere)
+{
+    LayoutFolder folder; // no assets at all: the merge step fails
+    const QByteArray mine = layoutListText({"mine"});
+    folder.write(LayoutFiles::mainFileName, mine);
+    LayoutFiles files(folder.dir.path(), folder.reader());
+    EXPECT_THROW(files.loadLayouts(true), IoError);
+    EXPECT_EQ(files.setAsideUnreadableFile(true), std::nullopt);
+    EXPECT_EQ(folder.files(), QStringList {LayoutFiles::mainFileName});
+    EXPECT_THROW(files.saveMainLayouts(QStringLiteral("[]")), IoError);
+    EXPECT_EQ(folder.read(LayoutFiles::mainFileName), mine);
+}
+
+TEST(LayoutFileWriting, MainFileIsCreatedOnceFromTheAsset)
+{
+    LayoutFolder folder;
+    folder.assets[LayoutFiles::mainAssetName] = layoutListText({"a", "b"});
+    LayoutFiles files(folder.dir.path(), folder.reader());
+    files.ensureMainLayoutFile();
+    EXPECT_EQ(folder.read(LayoutFiles::mainFileName), folder.assets[LayoutFiles::mainAssetName]);
+    folder.write(LayoutFiles::mainFileName, layoutListText({"mine"}));
+    files.ensureMainLayoutFile();
+    EXPECT_EQ(idsOf(folder.read(LayoutFiles::mainFileName)), QStringList {"mine"});
+}
