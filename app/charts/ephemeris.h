@@ -7,7 +7,7 @@
 
 #include "common/moment.h"
 
-// The one door to the Swiss Ephemeris. Nothing outside this file calls the library.
+// The one door to the Swiss Ephemeris: only ephemeris.cpp calls the library.
 //
 // The library (Debian's libswe) keeps its state per thread: the data path, the sidereal mode and
 // the topocentric place set on one thread are unknown to every other. `ephemeris()` gives the
@@ -16,13 +16,16 @@
 //
 // Calculations get their positions like this:
 //
-//     SiderealModeGuard guard(siderealModeOf(settings));   // restored on every exit
+//     SiderealModeGuard guard(siderealModeOf(settings));   // charts/sidereal_mode.h; restored on every exit
 //     const BodyPosition moon = ephemeris().calcBody(ephemeris_body::moon, positionFlags(settings), jd);
 //
 // To add a library call (houses, rising and setting, crossings, eclipses), add a virtual function
-// to `Ephemeris`, implement it in `SwissEphemeris` and forward it in `CountingEphemeris`.
+// to `Ephemeris`, implement it in `SwissEphemeris` and forward it in `CountingEphemeris`
+// (charts/counting_ephemeris.h, which tests install to count what reaches the library).
 
 namespace kelvora {
+
+class FileWriteSteps;
 
 // Body numbers of the library. Not the program's body indexes: here Mercury is 2 and Mars 4.
 namespace ephemeris_body {
@@ -213,7 +216,6 @@ QString ephemerisLibraryVersion();
 // "<name>.tmp", so that an interrupted copy is repaired at the next start; then makes the folder
 // the data path of every thread. Fails with IoError when the folder cannot be made or a file
 // cannot be read or written.
-class FileWriteSteps;
 void initEphemeris(
     const QString& dataFolder, const QStringList& dataAssets, const QString& assetRoot = QStringLiteral(":/"));
 void initEphemeris(

@@ -57,6 +57,14 @@ TEST(PrepareEphemerisFolder, FillsTheFolderOnceAndRepairsATruncatedFile)
     setEphemerisDataFolder(QString());
 }
 
+TEST(PrepareEphemerisFolder, AFolderThatCannotBeMadeFailsTheStep)
+{
+    QTemporaryDir support;
+    writeFile(support.path() + QStringLiteral("/ephe_files"), "a file where the folder belongs");
+    EXPECT_THROW(prepareEphemerisFolder(ephemerisDataAssets(), support.path()), IoError);
+    EXPECT_NE(ephemerisDataFolder(), support.path() + QStringLiteral("/ephe_files"));
+}
+
 TEST(LoadLocalFonts, ChoosesTheDocumentFaceThenTheScriptFaces)
 {
     QTemporaryDir support;
