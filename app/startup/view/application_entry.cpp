@@ -5,6 +5,7 @@
 #include "common/platform/window_frame.h"
 #include "startup/diagnostics.h"
 #include "startup/file_open_channel.h"
+#include "startup/view/lifecycle_forwarding.h"
 #include "startup/view/main_window.h"
 
 namespace kelvora {
@@ -24,6 +25,7 @@ void applicationMain(MainWindow& window, WindowFrame& frame, StartAction startAc
 {
     installDiagnosticHandler();
     registerFileOpenChannel();
+    forwardApplicationLifecycle();
     auto* root = new RootApp(std::move(startAction));
     window.setCentralWidget(root);
     // The window is set up once the event loop runs, as a native window would be ready then.
