@@ -144,6 +144,54 @@ std::vector<SignPlacements> chartKindPlacements(bool includeAllBodies, const QSt
     return signs;
 }
 
+std::vector<SignPlacements> sourceChartPlacements(const QString& key, KPChartSource source, const ChartLists& chart,
+    const std::optional<SunriseReckoning>& sunrise, ChartStyle chartStyle, LagnaInTransit lagnaInTransit)
+{
+    PositionSetKind bodySet = PositionSetKind::natal;
+    PositionSetKind houseSet = PositionSetKind::natal;
+    switch (source) {
+    case KPChartSource::natal:
+        break;
+    case KPChartSource::progression:
+        bodySet = houseSet = PositionSetKind::progression;
+        break;
+    case KPChartSource::rotated:
+        houseSet = PositionSetKind::rotated;
+        break;
+    case KPChartSource::transit:
+        bodySet = houseSet = PositionSetKind::transit;
+        break;
+    case KPChartSource::movement:
+        bodySet = PositionSetKind::transit;
+        break;
+    }
+    const std::vector<PlacementBody> bodies = placementBodiesOf(chart.bodies(bodySet));
+    const std::vector<CuspPosition> cusps = cuspPositionsOf(chart.houses(houseSet));
+
+    // The transit kinds also read the natal houses and the transit lists of the same chart.
+    const std::vector<CuspPosition> natalCusps = chart.hasHouses(PositionSetKind::natal)
+        ? cuspPositionsOf(chart.houses(PositionSetKind::natal))
+        : std::vector<CuspPosition>();
+    const std::vector<CuspPosition> transitCusps = chart.hasHouses(PositionSetKind::transit)
+        ? cuspPositionsOf(chart.houses(PositionSetKind::transit))
+        : std::vector<CuspPosition>();
+    const std::vector<PlacementBody> transitBodies = chart.hasBodies(PositionSetKind::transit)
+        ? placementBodiesOf(chart.bodies(PositionSetKind::transit))
+        : std::vector<PlacementBody>();
+    ChartKindContext context;
+    context.sunrise = sunrise;
+    context.lagnaInTransit = lagnaInTransit;
+    context.natalCusps = natalCusps;
+    context.transitCusps = transitCusps;
+    context.transitBodies = transitBodies;
+
+    if (chartStyle == ChartStyle::southIndian) {
+        return positionsForChartKind(true, key, bodies, cusps, false, context);
+    }
+    firstCusp(cusps);
+    return chartKindPlacements(true, key, bodies, cusps, false, context);
+}
+
 std::vector<PlacementBody> placementBodiesOf(std::span<const ChartPoint> points)
 {
     std::vector<PlacementBody> bodies;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "charts/chart_record.h"
+#include "design/design_enums.h"
 #include "objects/chart_point.h"
 #include "vedic/chart_kind.h"
 
@@ -33,6 +34,15 @@ using ChartPointId = BodyKind;
 std::vector<SignPlacements> chartKindPlacements(bool includeAllBodies, const QString& key,
     std::span<const PlacementBody> bodies, std::span<const CuspPosition> cusps, bool useBodyLabels,
     const ChartKindContext& context = {});
+
+// The twelve sign lists of a source of the open chart, with all bodies and body-index labels:
+// zodiac-ordered for the South Indian style, rotated by house for the others. Natal draws the
+// natal bodies on the natal houses, progression the progressed ones, rotated the natal bodies on
+// the rotated houses, transit the transit bodies on the transit houses, movement the transit
+// bodies on the natal houses. `sunrise` serves the special-lagna kinds. Throws StateError when a
+// list it needs was never stored, ArgumentError when the house list is empty.
+std::vector<SignPlacements> sourceChartPlacements(const QString& key, KPChartSource source, const ChartLists& chart,
+    const std::optional<SunriseReckoning>& sunrise, ChartStyle chartStyle, LagnaInTransit lagnaInTransit);
 
 // The placement inputs of a chart's records: index, longitude, graha flag and label of each point;
 // the KP cusp and bhava start of each house.

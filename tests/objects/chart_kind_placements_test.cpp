@@ -232,3 +232,67 @@ TEST(ChartKindPlacements, ChartRecordsPlaceLikeTheirPlacementInputs)
     EXPECT_EQ(elementOf(signs, "Mo"), 4);
     EXPECT_EQ(elementOf(signs, "Fo"), -1);
 }
+
+namespace {
+
+std::vector<ChartPoint> chartPoints(std::initializer_list<double> longitudes)
+{
+    std::vector<ChartPoint> points;
+    for (double x : longitudes) {
+        ChartPoint p;
+        p.index = static_cast<int>(points.size());
+        p.longitude = x;
+        p.isGraha = p.index <= 8;
+        points.push_back(p);
+    }
+    return points;
+}
+
+std::vector<HouseCusp> houseCusps(double ascendant)
+{
+    std::vector<HouseCusp> houses(12);
+    for (int i = 0; i < 12; ++i) {
+        houses[i].index = i;
+        houses[i].kpCusp = std::fmod(ascendant + 30.0 * i, 360.0);
+    }
+    return houses;
+}
+
+} // namespace
+
+TEST(SourceChartPlacements, PicksTheSourceListsAndTheStyle)
+{
+    ChartLists chart;
+    chart.storeBodies(PositionSetKind::natal,
+        chartPoints({100.0, 215.5, 45.0, 95.5, 253.0, 12.0, 300.0, 40.0, 220.0, 5.0, 330.0, 275.0, 181.0}));
+    chart.storeHouses(PositionSetKind::natal, houseCusps(95.0));
+    chart.storeBodies(PositionSetKind::transit, chartPoints({10.0, 70.0}));
+    chart.storeHouses(PositionSetKind::transit, houseCusps(310.0));
+    const auto at = LagnaInTransit::lagnaAtTimeOfEvent;
+
+    const auto south = sourceChartPlacements("lagna", KPChartSource::natal, chart, {}, ChartStyle::southIndian, at);
+    EXPECT_EQ(south[0].sign, 1);
+    EXPECT_EQ(elementOf(south, "i"), 3) << "the South chart shows the cusps";
+    EXPECT_EQ(elementOf(south, "Fo"), 6) << "with all bodies";
+
+    const auto north = sourceChartPlacements("lagna", KPChartSource::natal, chart, {}, ChartStyle::northIndian, at);
+    EXPECT_EQ(north[0].sign, 4);
+    EXPECT_EQ(elementOf(north, "Fo"), 3);
+
+    // Movement: the transit bodies on the natal houses.
+    const auto movement
+        = sourceChartPlacements("lagna", KPChartSource::movement, chart, {}, ChartStyle::northIndian, at);
+    EXPECT_EQ(movement[0].sign, 4);
+    EXPECT_EQ(elementOf(movement, "Mo"), 11);
+    const auto transit = sourceChartPlacements("lagna", KPChartSource::transit, chart, {}, ChartStyle::northIndian, at);
+    EXPECT_EQ(transit[0].sign, 11);
+    // The transit chart under the transit Moon, read from the same chart's lists.
+    const auto gochara = sourceChartPlacements(
+        "gochara", KPChartSource::transit, chart, {}, ChartStyle::northIndian, LagnaInTransit::moonAtTimeOfEvent);
+    EXPECT_EQ(gochara[0].sign, 3);
+
+    EXPECT_THROW(
+        sourceChartPlacements("lagna", KPChartSource::rotated, chart, {}, ChartStyle::northIndian, at), StateError);
+    EXPECT_THROW(
+        sourceChartPlacements("lagna", KPChartSource::progression, chart, {}, ChartStyle::southIndian, at), StateError);
+}
