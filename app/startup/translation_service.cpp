@@ -297,18 +297,31 @@ void TranslationService::seedLanguagesDirectory(const QString& directory)
         }
     }
 
-    if (!QDir().mkpath(directory)) {
-        throw IoError(QStringLiteral("Could not create folder %1").arg(directory));
+    // The catalogs are written into a side folder that becomes the catalog folder only once all
+    // are written: a folder left half-seeded by a failed write would never be seeded again, and
+    // the legacy texts not yet written would be lost with the legacy key.
+    const QString seeding = directory + QStringLiteral(".seeding");
+    QDir(seeding).removeRecursively();
+    if (!QDir().mkpath(seeding)) {
+        throw IoError(QStringLiteral("Could not create folder %1").arg(seeding));
     }
-    for (const auto& [code, record] : byCode) {
-        saveLanguageCatalog(QDir(directory).filePath(code + QStringLiteral(".json")), record);
+    try {
+        for (const auto& [code, record] : byCode) {
+            saveLanguageCatalog(QDir(seeding).filePath(code + QStringLiteral(".json")), record);
+        }
+        if (!QDir().rename(seeding, directory)) {
+            throw IoError(QStringLiteral("Could not create folder %1").arg(directory));
+        }
+    } catch (...) {
+        QDir(seeding).removeRecursively();
+        throw;
     }
     if (hasLegacy) {
         m_preferences->remove(legacyKey);
     }
 }
 
-const QHash<QString, QString>& TranslationService::loadAssetCatalog(const QString& code)
+QHash<QString, QString> TranslationService::loadAssetCatalog(const QString& code)
 {
     if (const auto it = m_assetCatalogCache.constFind(code); it != m_assetCatalogCache.constEnd()) {
         return *it;
@@ -320,7 +333,8 @@ const QHash<QString, QString>& TranslationService::loadAssetCatalog(const QStrin
     } catch (const std::exception&) {
         translations.clear(); // remembered as empty, so the asset is not read again
     }
-    return *m_assetCatalogCache.insert(code, std::move(translations));
+    m_assetCatalogCache.insert(code, translations);
+    return translations;
 }
 
 void TranslationService::completeLanguageCatalog(

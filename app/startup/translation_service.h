@@ -110,7 +110,7 @@ public:
     // keeps the languages loaded before and is logged.
     void loadLanguages(bool notify = true);
     // The texts of the asset catalog of a language, read once per run; empty when there is none.
-    const QHash<QString, QString>& loadAssetCatalog(const QString& code);
+    QHash<QString, QString> loadAssetCatalog(const QString& code);
     // Writes a catalog through "<file>.tmp"; throws IoError.
     void saveLanguageCatalog(const QString& file, const LanguageRecord& record);
     // Writes the current language to its file; StateError when no catalog folder is known.

@@ -256,6 +256,36 @@ TEST_F(Catalogs, FirstRunSeedsFromTheAssetsAndMigratesTheLegacyList)
     EXPECT_EQ(languageFromJson(saved), service.current());
 }
 
+TEST_F(Catalogs, AFailedSeedingIsTriedAgainOnTheNextLoad)
+{
+    assetFile(QStringLiteral("ta.json"), catalog("ta", "Tamil", R"({"a": "asset a"})"));
+    preferences.setValue(QStringLiteral("languages"),
+        QStringLiteral(R"([{"code": "ta", "name": "Tamil", "translations": {"a": "mine"}}])"));
+    FailingWrite failing;
+    service.setFileWriteSteps(&failing);
+    service.loadLanguages();
+    EXPECT_TRUE(codes().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(languageFile(QString())));
+    EXPECT_TRUE(preferences.contains(QStringLiteral("languages")));
+
+    service.setFileWriteSteps(nullptr);
+    service.loadLanguages();
+    service.selectLanguage(QStringLiteral("ta"));
+    EXPECT_EQ(service.translate(QStringLiteral("a")), QStringLiteral("mine"));
+    EXPECT_FALSE(preferences.contains(QStringLiteral("languages")));
+}
+
+TEST_F(Catalogs, AssetCatalogsAreReadOncePerRun)
+{
+    assetFile(QStringLiteral("ta.json"), catalog("ta", "Tamil", R"({"a": "asset a"})"));
+    EXPECT_EQ(service.loadAssetCatalog(QStringLiteral("ta")).value(QStringLiteral("a")), QStringLiteral("asset a"));
+    QFile::remove(assets.filePath(QStringLiteral("languages/ta.json")));
+    EXPECT_EQ(service.loadAssetCatalog(QStringLiteral("ta")).value(QStringLiteral("a")), QStringLiteral("asset a"));
+    EXPECT_TRUE(service.loadAssetCatalog(QStringLiteral("kn")).isEmpty());
+    assetFile(QStringLiteral("kn.json"), catalog("kn", "Kannada", R"({"a": "late"})"));
+    EXPECT_TRUE(service.loadAssetCatalog(QStringLiteral("kn")).isEmpty());
+}
+
 TEST(EnglishCatalogAsset, HoldsExactlyTheBuiltInTable)
 {
     const LanguageRecord en = languageFromJson(parseJson(contents(QStringLiteral(":/assets/languages/en.json"))));
