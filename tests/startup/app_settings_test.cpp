@@ -266,3 +266,19 @@ TEST_F(StoredSettingsTest, ResetStoresNothingWhenTheCopyCannotBeKept)
     EXPECT_THROW(resetStoredSettings(preferences, read, support.path(), failing), IoError);
     EXPECT_EQ(preferences.string(QStringLiteral("settings")), QStringLiteral("not json"));
 }
+
+TEST(StoredSettingsFile, SettingsSurviveTheIniFile)
+{
+    QTemporaryDir folder;
+    AppSettings s = newSettings();
+    s.printHeader = QStringLiteral("Śrī, \"Gaṇeśa\" \\ ; = [x]");
+    s.printFooter = QStringLiteral(" leading and trailing ");
+    {
+        SettingsFilePreferences file(folder.filePath(QStringLiteral("prefs.ini")));
+        storeSettings(file, s);
+    }
+    SettingsFilePreferences reopened(folder.filePath(QStringLiteral("prefs.ini")));
+    const StoredSettings read = readStoredSettings(reopened, folder.path());
+    EXPECT_EQ(read.state, StoredSettingsState::loaded) << read.error.toStdString();
+    EXPECT_EQ(read.settings, s);
+}
