@@ -1,0 +1,702 @@
+#include "drawing/layout_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "common/json.h"
+#include "startup/app_settings.h"
+
+namespace kelvora {
+
+QSizeF Constraints::constrain(QSizeF size) const
+{
+    return {std::clamp(size.width(), minWidth, std::max(minWidth, maxWidth)),
+        std::clamp(size.height(), minHeight, std::max(minHeight, maxHeight))};
+}
+
+Constraints Constraints::deflate(const Insets& insets) const
+{
+    const double h = insets.horizontal();
+    const double v = insets.vertical();
+    const double maxW = std::max(0.0, maxWidth - h);
+    const double maxH = std::max(0.0, maxHeight - v);
+    return {std::min(std::max(0.0, minWidth - h), maxW), maxW, std::min(std::max(0.0, minHeight - v), maxH), maxH};
+}
+
+namespace {
+
+// The paragraphs an auto-fit box restyles: the node → its own size (per-paragraph mode), or
+// none for the common size.
+struct FitContext {
+    const TextFitState* state = nullptr;
+    std::unordered_map<const LayoutNode*, std::optional<double>> paragraphs;
+};
+
+double finiteOr(double value, double other)
+{
+    return std::isfinite(value) ? value : other;
+}
+
+class Layouter {
+public:
+    Layouter(TextMeasurer& measurer, const QString& language)
+        : m_measurer(measurer)
+        , m_language(language)
+    {
+    }
+
+    LaidOutNode layout(const LayoutNode& node, const Constraints& c)
+    {
+        LaidOutNode out;
+        out.node = &node;
+        switch (node.kind) {
+        case LayoutKind::row:
+        case LayoutKind::column:
+            layoutFlex(node, c, out);
+            break;
+        case LayoutKind::table:
+            layoutTable(node, c, out);
+            break;
+        case LayoutKind::padding:
+            layoutPadding(node, c, out);
+            break;
+        case LayoutKind::box:
+            layoutBox(node, c, out);
+            break;
+        case LayoutKind::paragraph:
+            layoutParagraph(node, c, out);
+            break;
+        case LayoutKind::painter: {
+            const QSizeF preferred = node.painter ? node.painter->preferredSize() : QSizeF();
+            out.size
+                = c.constrain({finiteOr(c.maxWidth, preferred.width()), finiteOr(c.maxHeight, preferred.height())});
+            break;
+        }
+        case LayoutKind::image:
+            out.size = c.constrain({finiteOr(c.maxWidth, 0), finiteOr(c.maxHeight, 0)});
+            break;
+        case LayoutKind::stack:
+            layoutStack(node, c, out);
+            break;
+        case LayoutKind::autoFit:
+            layoutAutoFit(node, c, out);
+            break;
+        case LayoutKind::scaled:
+            layoutScaled(node, c, out);
+            break;
+        }
+        return out;
+    }
+
+private:
+    void layoutFlex(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
+    {
+        const bool horizontal = node.kind == LayoutKind::row;
+        const double maxMain = horizontal ? c.maxWidth : c.maxHeight;
+        const double maxCross = horizontal ? c.maxHeight : c.maxWidth;
+        const bool stretch = node.crossAxisAlignment == CrossAxisAlignment::stretch && std::isfinite(maxCross);
+        const auto childConstraints = [&](double minMain, double maxMainChild) {
+            const double minCross = stretch ? maxCross : 0.0;
+            return horizontal ? Constraints {minMain, maxMainChild, minCross, maxCross}
+                              : Constraints {minCross, maxCross, minMain, maxMainChild};
+        };
+        const auto mainOf = [&](QSizeF s) { return horizontal ? s.width() : s.height(); };
+        const auto crossOf = [&](QSizeF s) { return horizontal ? s.height() : s.width(); };
+
+        const size_t n = node.children.size();
+        out.children.resize(n);
+        const double gaps = n > 1 ? node.spacing * static_cast<double>(n - 1) : 0.0;
+        double used = gaps;
+        int totalFlex = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const LayoutNode& child = node.children[i];
+            if (child.flex > 0 && std::isfinite(maxMain)) {
+                totalFlex += child.flex;
+                continue;
+            }
+            out.children[i] = layout(child, childConstraints(0, Constraints::infinity));
+            used += mainOf(out.children[i].size);
+        }
+        if (totalFlex > 0) {
+            const double free = std::max(0.0, maxMain - used);
+            for (size_t i = 0; i < n; ++i) {
+                const LayoutNode& child = node.children[i];
+                if (child.flex > 0) {
+                    const double share = free * child.flex / totalFlex;
+                    out.children[i] = layout(child, childConstraints(share, share));
+                    used += mainOf(out.children[i].size);
+                }
+            }
+        }
+        double cross = 0;
+        for (const auto& child : out.children) {
+            cross = std::max(cross, crossOf(child.size));
+        }
+        if (stretch) {
+            cross = maxCross;
+        }
+        const double main = (node.mainAxisMax && std::isfinite(maxMain)) ? maxMain : used;
+        const QSizeF size = c.constrain(horizontal ? QSizeF(main, cross) : QSizeF(cross, main));
+        out.size = size;
+        const double boxMain = mainOf(size);
+        const double boxCross = crossOf(size);
+
+        const double free = std::max(0.0, boxMain - used);
+        double lead = 0;
+        double between = node.spacing;
+        switch (node.mainAxisAlignment) {
+        case MainAxisAlignment::start:
+            break;
+        case MainAxisAlignment::end:
+            lead = free;
+            break;
+        case MainAxisAlignment::center:
+            lead = free / 2;
+            break;
+        case MainAxisAlignment::spaceBetween:
+            between += n > 1 ? free / static_cast<double>(n - 1) : 0.0;
+            break;
+        case MainAxisAlignment::spaceAround:
+            lead = n > 0 ? free / static_cast<double>(n) / 2 : 0.0;
+            between += n > 0 ? free / static_cast<double>(n) : 0.0;
+            break;
+        case MainAxisAlignment::spaceEvenly:
+            lead = free / static_cast<double>(n + 1);
+            between += free / static_cast<double>(n + 1);
+            break;
+        }
+        double pos = lead;
+        for (auto& child : out.children) {
+            double crossPos = 0;
+            switch (node.crossAxisAlignment) {
+            case CrossAxisAlignment::start:
+            case CrossAxisAlignment::stretch:
+                break;
+            case CrossAxisAlignment::end:
+                crossPos = boxCross - crossOf(child.size);
+                break;
+            case CrossAxisAlignment::center:
+                crossPos = (boxCross - crossOf(child.size)) / 2;
+                break;
+            }
+            child.offset = horizontal ? QPointF(pos, crossPos) : QPointF(crossPos, pos);
+            pos += mainOf(child.size) + between;
+        }
+    }
+
+    void layoutTable(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
+    {
+        size_t columns = 0;
+        for (const auto& row : node.children) {
+            columns = std::max(columns, row.children.size());
+        }
+        std::vector<ColumnWidth> rules(columns, node.defaultColumnWidth);
+        for (size_t i = 0; i < columns && i < node.columnWidths.size(); ++i) {
+            rules[i] = node.columnWidths[i];
+        }
+        std::vector<double> widths(columns, 0.0);
+        double fixedSum = 0;
+        double flexSum = 0;
+        for (size_t i = 0; i < columns; ++i) {
+            if (rules[i].flex > 0) {
+                flexSum += rules[i].flex;
+            } else {
+                widths[i] = rules[i].fixed;
+                fixedSum += rules[i].fixed;
+            }
+        }
+        if (flexSum > 0) {
+            if (c.boundedWidth()) {
+                const double free = std::max(0.0, c.maxWidth - fixedSum);
+                for (size_t i = 0; i < columns; ++i) {
+                    if (rules[i].flex > 0) {
+                        widths[i] = free * rules[i].flex / flexSum;
+                    }
+                }
+            } else {
+                // Unbounded: a flex column is as wide as its widest cell.
+                for (const auto& row : node.children) {
+                    for (size_t i = 0; i < row.children.size(); ++i) {
+                        if (rules[i].flex > 0) {
+                            widths[i] = std::max(widths[i], layout(row.children[i], Constraints {}).size.width());
+                        }
+                    }
+                }
+            }
+        }
+        double y = 0;
+        out.children.reserve(node.children.size());
+        for (const auto& row : node.children) {
+            LaidOutNode rowOut;
+            rowOut.node = &row;
+            rowOut.offset = {0, y};
+            double height = 0;
+            double x = 0;
+            for (size_t i = 0; i < row.children.size(); ++i) {
+                LaidOutNode cell
+                    = layout(row.children[i], Constraints {widths[i], widths[i], 0, Constraints::infinity});
+                cell.offset = {x, 0};
+                x += widths[i];
+                height = std::max(height, cell.size.height());
+                rowOut.children.push_back(std::move(cell));
+            }
+            for (size_t i = 0; i < rowOut.children.size(); ++i) {
+                LaidOutNode& cell = rowOut.children[i];
+                switch (node.cellAlignment) {
+                case CellVerticalAlignment::top:
+                    break;
+                case CellVerticalAlignment::middle:
+                    cell.offset.setY((height - cell.size.height()) / 2);
+                    break;
+                case CellVerticalAlignment::bottom:
+                    cell.offset.setY(height - cell.size.height());
+                    break;
+                case CellVerticalAlignment::fill: {
+                    const QPointF at = cell.offset;
+                    cell = layout(row.children[i], Constraints::tight({widths[i], height}));
+                    cell.offset = at;
+                    break;
+                }
+                }
+            }
+            double total = 0;
+            for (double w : widths) {
+                total += w;
+            }
+            rowOut.size = {total, height};
+            out.rowHeights.push_back(height);
+            y += height;
+            out.children.push_back(std::move(rowOut));
+        }
+        double total = 0;
+        for (double w : widths) {
+            total += w;
+        }
+        out.columnWidths = widths;
+        out.size = c.constrain({total, y});
+    }
+
+    void layoutPadding(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
+    {
+        const Insets& p = node.padding;
+        QSizeF inner;
+        if (!node.children.empty()) {
+            out.children.push_back(layout(node.children.front(), c.deflate(p)));
+            out.children.back().offset = {p.left, p.top};
+            inner = out.children.back().size;
+        }
+        out.size = c.constrain({inner.width() + p.horizontal(), inner.height() + p.vertical()});
+    }
+
+    void layoutBox(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
+    {
+        Constraints own = c;
+        if (node.width) {
+            const double w = std::clamp(*node.width, c.minWidth, std::max(c.minWidth, c.maxWidth));
+            own.minWidth = own.maxWidth = w;
+        }
+        if (node.height) {
+            const double h = std::clamp(*node.height, c.minHeight, std::max(c.minHeight, c.maxHeight));
+            own.minHeight = own.maxHeight = h;
+        }
+        const Insets& p = node.padding;
+        if (node.children.empty()) {
+            out.size = own.constrain({own.boundedWidth() ? own.maxWidth : own.minWidth,
+                own.boundedHeight() ? own.maxHeight : own.minHeight});
+            return;
+        }
+        const Constraints inner = own.deflate(p);
+        if (node.alignment) {
+            LaidOutNode child = layout(node.children.front(), inner.loosen());
+            const QSizeF size = own.constrain({own.boundedWidth() ? own.maxWidth : child.size.width() + p.horizontal(),
+                own.boundedHeight() ? own.maxHeight : child.size.height() + p.vertical()});
+            const double freeW = size.width() - p.horizontal() - child.size.width();
+            const double freeH = size.height() - p.vertical() - child.size.height();
+            child.offset = {p.left + freeW * (node.alignment->x + 1) / 2, p.top + freeH * (node.alignment->y + 1) / 2};
+            out.size = size;
+            out.children.push_back(std::move(child));
+            return;
+        }
+        LaidOutNode child = layout(node.children.front(), inner);
+        child.offset = {p.left, p.top};
+        out.size = own.constrain({child.size.width() + p.horizontal(), child.size.height() + p.vertical()});
+        out.children.push_back(std::move(child));
+    }
+
+    void layoutParagraph(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
+    {
+        out.text = node.text;
+        if (m_fit) {
+            if (const auto it = m_fit->paragraphs.find(&node); it != m_fit->paragraphs.end()) {
+                out.text = restyleSpan(node.text, *m_fit->state, it->second.value_or(m_fit->state->currentFontSize));
+            }
+        }
+        TextMeasurer::Params params;
+        params.align = node.textAlign;
+        params.direction = node.textDirection;
+        params.textScale = node.textScale;
+        params.maxLines = node.maxLines;
+        params.ellipsis = node.ellipsis;
+        const bool wraps = node.softWrap || node.ellipsis;
+        out.textSize = m_measurer.measure(out.text, params, wraps ? c.maxWidth : Constraints::infinity);
+        out.size = c.constrain(out.textSize);
+    }
+
+    void layoutStack(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
+    {
+        double right = 0;
+        double bottom = 0;
+        for (const auto& child : node.children) {
+            LaidOutNode placed = layout(child, child.position ? Constraints {} : c.loosen());
+            if (child.position) {
+                placed.offset = *child.position;
+            }
+            right = std::max(right, placed.offset.x() + placed.size.width());
+            bottom = std::max(bottom, placed.offset.y() + placed.size.height());
+            out.children.push_back(std::move(placed));
+        }
+        out.size = c.constrain({c.boundedWidth() ? c.maxWidth : right, c.boundedHeight() ? c.maxHeight : bottom});
+    }
+
+    void layoutScaled(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
+    {
+        if (node.children.empty()) {
+            out.size = c.constrain({});
+            return;
+        }
+        out.children.push_back(layout(node.children.front(), Constraints {}));
+        const QSizeF child = out.children.back().size;
+        const double height = node.scaledMemory && node.scaledMemory->measuredHeight
+            ? *node.scaledMemory->measuredHeight
+            : child.height();
+        out.size = c.constrain({child.width() * node.scale, height * node.scale});
+    }
+
+    // --- auto-fit ---------------------------------------------------------------------------
+
+    struct Collected {
+        std::vector<const LayoutNode*> paragraphs;
+        std::vector<const LayoutNode*> participants;
+        Json layoutParams = Json::array();
+    };
+
+    static void collect(const LayoutNode& node, Collected& into)
+    {
+        switch (node.kind) {
+        case LayoutKind::paragraph: {
+            const bool icon
+                = node.text.style && node.text.style->fontFamily && isIconFamily(*node.text.style->fontFamily);
+            if (!icon) {
+                into.paragraphs.push_back(&node);
+            }
+            break;
+        }
+        case LayoutKind::painter:
+            if (node.fitParticipant) {
+                into.participants.push_back(&node);
+            }
+            break;
+        case LayoutKind::row:
+        case LayoutKind::column:
+            into.layoutParams.push_back({static_cast<int>(node.kind), static_cast<int>(node.mainAxisAlignment),
+                static_cast<int>(node.crossAxisAlignment), node.mainAxisMax, node.spacing});
+            break;
+        case LayoutKind::table: {
+            Json rules = Json::array();
+            for (const auto& w : node.columnWidths) {
+                rules.push_back({w.fixed, w.flex});
+            }
+            into.layoutParams.push_back({"table", rules, node.defaultColumnWidth.fixed, node.defaultColumnWidth.flex});
+            break;
+        }
+        case LayoutKind::padding:
+            into.layoutParams.push_back({node.padding.left, node.padding.top, node.padding.right, node.padding.bottom});
+            break;
+        case LayoutKind::box:
+            into.layoutParams.push_back(
+                {node.width ? Json(*node.width) : Json(), node.height ? Json(*node.height) : Json(), node.padding.left,
+                    node.padding.top, node.padding.right, node.padding.bottom});
+            break;
+        case LayoutKind::scaled:
+            into.layoutParams.push_back({"scaled", node.scale});
+            break;
+        case LayoutKind::autoFit:
+            return; // a box inside fits its own texts
+        case LayoutKind::image:
+        case LayoutKind::stack:
+            break;
+        }
+        if (node.flex) {
+            into.layoutParams.push_back({"flex", node.flex});
+        }
+        for (const auto& child : node.children) {
+            collect(child, into);
+        }
+    }
+
+    // Paragraphs and participants of a laid-out subtree with their rectangles in its coordinates.
+    static void placed(const LaidOutNode& node, QPointF origin,
+        std::unordered_map<const LayoutNode*, std::pair<const LaidOutNode*, QRectF>>& into)
+    {
+        const QPointF at = origin + node.offset;
+        into[node.node] = {&node, QRectF(at, node.size)};
+        if (node.node->kind == LayoutKind::autoFit) {
+            return;
+        }
+        for (const auto& child : node.children) {
+            placed(child, node.node->kind == LayoutKind::scaled ? at : at, into);
+        }
+    }
+
+    bool allFit(const LaidOutNode& child, QSizeF box, const Collected& collected)
+    {
+        std::unordered_map<const LayoutNode*, std::pair<const LaidOutNode*, QRectF>> where;
+        placed(child, {}, where);
+        for (const LayoutNode* paragraph : collected.paragraphs) {
+            const auto it = where.find(paragraph);
+            if (it == where.end()) {
+                continue;
+            }
+            const LaidOutNode& laid = *it->second.first;
+            const QRectF rect = it->second.second;
+            if (!textFitsBox(m_measurer, laid.text, laid.size, paragraph->softWrap, paragraph->textDirection,
+                    paragraph->textScale)) {
+                return false;
+            }
+            if (rect.left() < -0.1 || rect.top() < -0.1 || rect.right() > box.width() + 0.1
+                || rect.bottom() > box.height() + 0.1) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void layoutAutoFit(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
+    {
+        if (node.children.empty()) {
+            out.size = c.constrain({});
+            return;
+        }
+        const TextFitSettings settings = node.fitSettings ? *node.fitSettings : textFitSettingsFrom(globalSettings());
+        const std::shared_ptr<AutoFitMemory> memory
+            = node.fitMemory ? node.fitMemory : std::make_shared<AutoFitMemory>();
+        if (!memory->state || memory->state->settings != settings) {
+            memory->state = std::make_shared<TextFitState>(settings);
+            memory->state->generation = memory->generation;
+            memory->lastKey.reset();
+            memory->lastFontSize.reset();
+            memory->lastParagraphSizes.clear();
+        }
+        TextFitState& state = *memory->state;
+        const LayoutNode& childNode = node.children.front();
+
+        Collected collected;
+        collect(childNode, collected);
+        for (const LayoutNode* p : collected.participants) {
+            p->fitParticipant->attachFitState(memory->state);
+        }
+
+        FitContext context;
+        context.state = &state;
+        for (const LayoutNode* p : collected.paragraphs) {
+            context.paragraphs[p] = std::nullopt;
+        }
+        const FitContext* outer = m_fit;
+        const auto layoutChild = [&](double common) {
+            state.currentFontSize = common;
+            m_fit = &context;
+            LaidOutNode laid = layout(childNode, c);
+            m_fit = outer;
+            return laid;
+        };
+
+        // The participants' sizes enter the key, so they need a layout first.
+        std::vector<QSizeF> participantSizes;
+        if (!collected.participants.empty()) {
+            const LaidOutNode first = layoutChild(state.currentFontSize);
+            std::unordered_map<const LayoutNode*, std::pair<const LaidOutNode*, QRectF>> where;
+            placed(first, {}, where);
+            for (const LayoutNode* p : collected.participants) {
+                const auto it = where.find(p);
+                participantSizes.push_back(it == where.end() ? QSizeF() : it->second.second.size());
+            }
+        }
+
+        Json key = Json::array();
+        key.push_back({settings.fontFamily.toStdString(), settings.minimumFontSize, settings.maximumFontSize,
+            settings.allowDifferentFontSizes});
+        key.push_back(collected.layoutParams);
+        key.push_back(
+            {finiteOr(c.minWidth, -1), finiteOr(c.maxWidth, -1), finiteOr(c.minHeight, -1), finiteOr(c.maxHeight, -1)});
+        key.push_back(m_language.toStdString());
+        key.push_back(memory->generation);
+        for (const LayoutNode* p : collected.paragraphs) {
+            key.push_back({spanFitKey(p->text).toStdString(), p->softWrap, static_cast<int>(p->textDirection),
+                p->textScale, static_cast<int>(p->textAlign), p->maxLines ? Json(*p->maxLines) : Json()});
+        }
+        for (size_t i = 0; i < collected.participants.size(); ++i) {
+            key.push_back({participantSizes[i].width(), participantSizes[i].height(),
+                collected.participants[i]->fitParticipant->fitContentKey().toStdString()});
+        }
+        const QByteArray fitKey = QByteArray::fromStdString(jsonCompact(key));
+
+        LaidOutNode child;
+        if (memory->lastFontSize && memory->lastKey == fitKey
+            && memory->lastParagraphSizes.size() == collected.paragraphs.size()) {
+            if (settings.allowDifferentFontSizes) {
+                for (size_t i = 0; i < collected.paragraphs.size(); ++i) {
+                    context.paragraphs[collected.paragraphs[i]] = memory->lastParagraphSizes[i];
+                }
+            }
+            child = layoutChild(*memory->lastFontSize);
+        } else {
+            ++memory->searches;
+            state.measurements.clear();
+            double upper = settings.maximumFontSize;
+            for (size_t i = 0; i < collected.participants.size(); ++i) {
+                if (!participantSizes[i].isEmpty()) {
+                    upper = std::min(
+                        upper, collected.participants[i]->fitParticipant->maxFitFontSize(participantSizes[i]));
+                }
+            }
+            upper = std::max(upper, settings.minimumFontSize);
+            const auto fitsAt = [&](double common) {
+                const LaidOutNode trial = layoutChild(common);
+                return allFit(trial, c.constrain(trial.size), collected);
+            };
+            double common = settings.maximumFontSize;
+            if (!settings.allowDifferentFontSizes) {
+                common = bisectFontSize(fitsAt, settings.minimumFontSize, upper);
+            } else {
+                for (const LayoutNode* p : collected.paragraphs) {
+                    context.paragraphs[p] = settings.minimumFontSize;
+                }
+                for (const LayoutNode* p : collected.paragraphs) {
+                    context.paragraphs[p] = bisectFontSize(
+                        [&](double size) {
+                            context.paragraphs[p] = size;
+                            return fitsAt(settings.maximumFontSize);
+                        },
+                        settings.minimumFontSize, settings.maximumFontSize);
+                }
+            }
+            child = layoutChild(common);
+            memory->lastKey = fitKey;
+            memory->lastFontSize = common;
+            memory->lastParagraphSizes.clear();
+            for (const LayoutNode* p : collected.paragraphs) {
+                memory->lastParagraphSizes.push_back(context.paragraphs[p].value_or(common));
+            }
+        }
+        out.size = c.constrain(child.size);
+        out.children.push_back(std::move(child));
+    }
+
+    TextMeasurer& m_measurer;
+    QString m_language;
+    const FitContext* m_fit = nullptr;
+};
+
+void collectKeyed(const LaidOutNode& node, QPointF origin, double scale, std::vector<std::pair<QString, QRectF>>& into)
+{
+    const QPointF at = origin + node.offset * scale;
+    if (!node.node->key.isEmpty()) {
+        into.emplace_back(node.node->key, QRectF(at, node.size * scale));
+    }
+    const double childScale = node.node->kind == LayoutKind::scaled ? scale * node.node->scale : scale;
+    for (const auto& child : node.children) {
+        collectKeyed(child, at, childScale, into);
+    }
+}
+
+const LaidOutNode* findIn(const LaidOutNode& node, const QString& key)
+{
+    if (node.node->key == key) {
+        return &node;
+    }
+    for (const auto& child : node.children) {
+        if (const LaidOutNode* found = findIn(child, key)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void lowestEdge(const LaidOutNode& node, QPointF origin, double& bottom)
+{
+    for (const auto& child : node.children) {
+        const QPointF at = origin + child.offset;
+        const double edge = at.y() + child.size.height();
+        if (std::isfinite(edge) && edge > bottom) {
+            bottom = edge;
+        }
+        lowestEdge(child, at, bottom);
+    }
+}
+
+} // namespace
+
+LaidOutNode layoutTree(
+    const LayoutNode& root, const Constraints& constraints, TextMeasurer& measurer, const QString& language)
+{
+    return Layouter(measurer, language).layout(root, constraints);
+}
+
+std::vector<std::pair<QString, QRectF>> keyedRects(const LaidOutNode& root)
+{
+    std::vector<std::pair<QString, QRectF>> rects;
+    collectKeyed(root, {}, 1.0, rects);
+    return rects;
+}
+
+const LaidOutNode* findLaidOut(const LaidOutNode& root, const QString& key)
+{
+    return findIn(root, key);
+}
+
+double measureScaledContent(const LaidOutNode& scaled)
+{
+    if (scaled.children.empty()) {
+        return 0;
+    }
+    const LaidOutNode& child = scaled.children.front();
+    double bottom = child.size.height();
+    lowestEdge(child, {}, bottom);
+    return bottom;
+}
+
+bool updateScaledContent(const LaidOutNode& root)
+{
+    bool changed = false;
+    if (root.node->kind == LayoutKind::scaled && root.node->scaledMemory && !root.children.empty()) {
+        ScaledContentMemory& memory = *root.node->scaledMemory;
+        const double bottom = measureScaledContent(root);
+        if (memory.measuredHeight != bottom) {
+            memory.measuredHeight = bottom;
+            changed = true;
+            if (memory.onHeightChanged) {
+                memory.onHeightChanged(bottom);
+            }
+        }
+    }
+    for (const auto& child : root.children) {
+        changed = updateScaledContent(child) || changed;
+    }
+    return changed;
+}
+
+void fontsChanged(const LayoutNode& root)
+{
+    forEachNode(root, [](const LayoutNode& node) {
+        if (node.kind == LayoutKind::autoFit && node.fitMemory) {
+            ++node.fitMemory->generation;
+            if (node.fitMemory->state) {
+                ++node.fitMemory->state->generation;
+                node.fitMemory->state->measurements.clear();
+            }
+        }
+    });
+}
+
+} // namespace kelvora

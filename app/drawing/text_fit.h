@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include <QByteArray>
+#include <QSizeF>
+#include <QString>
+
+#include "drawing/layout_node.h"
+#include "drawing/text_style.h"
+
+namespace kelvora {
+
+struct AppSettings;
+
+// What text fitting may do in one object: the family given to every fitted text and the range
+// of sizes to search.
+struct TextFitSettings {
+    QString fontFamily = QStringLiteral("Roboto");
+    double minimumFontSize = 10;
+    double maximumFontSize = 20;
+    bool allowDifferentFontSizes = false; // false: one common size for the whole object
+
+    bool operator==(const TextFitSettings&) const = default;
+};
+
+// From the settings ("documentFontFamily", "minimumFontSize", "maximumFontSize",
+// "allowDifferentFontSizes"); the family is checked against the catalogue.
+TextFitSettings textFitSettingsFrom(const AppSettings& settings);
+
+// Owned by one auto-fit box and lent to the painters inside it.
+struct TextFitState {
+    explicit TextFitState(TextFitSettings fitSettings)
+        : settings(std::move(fitSettings))
+        , currentFontSize(settings.maximumFontSize)
+    {
+    }
+    TextFitSettings settings;
+    double currentFontSize; // the common size found, or the size being tried during a search
+    int generation = 0; // fonts changed this often
+    std::map<QByteArray, double> measurements; // `fitFontSize` results
+};
+
+// Lays text out for measuring. The view measures with QTextLayout; tests use fakes.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    struct Params {
+        TextAlign align = TextAlign::start;
+        TextDirection direction = TextDirection::leftToRight;
+        double textScale = 1.0;
+        std::optional<int> maxLines;
+        bool ellipsis = false;
+    };
+    // The size of the laid-out text for a maximum line width (infinite: no wrapping).
+    virtual QSizeF measure(const TextSpan& text, const Params& params, double maxWidth) = 0;
+};
+
+// The largest size in [low, high] for which `fits` holds, to (high - low) / 256: high when it
+// fits at once, low when even low fails, else eight halvings. At most 10 trials.
+double bisectFontSize(const std::function<bool(double)>& fits, double low, double high);
+
+// Whether `text` laid out (wrapped at the box width when `wrap`) is at most the box plus 0.1 in
+// each direction. An empty box fits nothing.
+bool textFitsBox(TextMeasurer& measurer, const TextSpan& text, QSizeF box, bool wrap,
+    TextDirection direction = TextDirection::leftToRight, double textScale = 1.0);
+
+// `style` in the fit family (known or "Roboto") at `size`, with the language fallback.
+TextStyle restyleForFit(const TextStyle& style, const QString& family, double size);
+// With the state's family and `size`, or its current size.
+TextStyle restyleWithFitState(const TextFitState& state, const TextStyle& style, std::optional<double> size = {});
+// Every text run of `span` restyled for the fit; embedded spans are kept as they are.
+TextSpan restyleSpan(const TextSpan& span, const TextFitState& state, double size, const TextStyle& inherited = {});
+
+// Describes a text for measuring: texts, weights, font styles, line heights and decorations,
+// not colour, family or size.
+QByteArray spanFitKey(const TextSpan& span);
+
+// The largest size up to the state's current size at which `text` fits `box`, cached in the
+// state until its next search or font change.
+double fitFontSize(TextMeasurer& measurer, const TextSpan& text, QSizeF box, TextFitState& state, bool wrap = false);
+
+// Family names that mark icon glyphs, which the fit never resizes.
+bool isIconFamily(const QString& family);
+
+} // namespace kelvora

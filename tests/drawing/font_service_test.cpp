@@ -1,0 +1,144 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "common/errors.h"
+#include "drawing/font_service.h"
+#include "startup/app_settings.h"
+
+namespace kelvora {
+namespace {
+
+TEST(FontNames, SanitisedAndLocalNames)
+{
+    EXPECT_EQ(sanitizeFamilyName(QStringLiteral("Noto Sans Devanagari")), QStringLiteral("notosansdevanagari"));
+    EXPECT_EQ(
+        localFamilyName(QStringLiteral("Noto Sans Devanagari")), QStringLiteral("KelvoraLocal_notosansdevanagari"));
+    EXPECT_EQ(sanitizeFamilyName(QStringLiteral("Slabo 27px-É!")), QStringLiteral("slabo27px"));
+    EXPECT_EQ(knownFamilyOrDefault(QStringLiteral("Lobster")), QStringLiteral("Lobster"));
+    EXPECT_EQ(knownFamilyOrDefault(QStringLiteral("No Such Family")), QStringLiteral("Roboto"));
+    EXPECT_EQ(knownFamilyOrDefault(QString()), QStringLiteral("Roboto"));
+}
+
+TEST(FontNames, ScriptFontOnlyForTheSixExactCodes)
+{
+    EXPECT_EQ(fontFamilyForLanguage(QStringLiteral("ta")), QStringLiteral("Noto Sans Tamil"));
+    EXPECT_EQ(fontFamilyForLanguage(QStringLiteral("hi")), QStringLiteral("Noto Sans Devanagari"));
+    for (const char* code : {"en", "bn", "hi-IN", ""}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(fontFamilyForLanguage(QString::fromLatin1(code)));
+    }
+}
+
+class LocalFonts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (const char* name :
+            {"NotoSansTamil-Regular.ttf", "NotoSansTamil-Bold.ttf", "Roboto-Regular.ttf", "Lobster.ttf", "notes.txt"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("font");
+        }
+        QDir(dir.path()).mkdir(QStringLiteral("Sub-Folder.ttf"));
+        service.setRegistrar([this](const QList<QByteArray>& files) {
+            ++registrations;
+            return QStringList {QStringLiteral("Registered %1").arg(files.size())};
+        });
+    }
+    QTemporaryDir dir;
+    FontService service;
+    int registrations = 0;
+};
+
+TEST_F(LocalFonts, ScanFilesFamiliesAndSwitchesToLocalNames)
+{
+    EXPECT_EQ(service.styleForFamily(QStringLiteral("Lobster"), 400, FontStyle::normal).fontFamily,
+        QStringLiteral("Lobster"));
+    EXPECT_EQ(service.styleCacheSize(), 1);
+    service.useLocalFontFolder(dir.path());
+    EXPECT_TRUE(service.useLocalFonts());
+    EXPECT_EQ(service.styleCacheSize(), 0);
+    EXPECT_EQ(service.localFiles().value(QStringLiteral("notosanstamil")).size(), 2);
+    // Without a dash the whole file name counts: "Lobster.ttf" files under lobsterttf.
+    EXPECT_EQ(service.localFiles().value(QStringLiteral("lobsterttf")).size(), 1);
+    EXPECT_EQ(service.localFiles().size(), 3); // not the text file nor the folder
+
+    EXPECT_EQ(
+        withFontFamily(service, QStringLiteral("Lobster"), {}).fontFamily, QStringLiteral("KelvoraLocal_lobster"));
+    EXPECT_EQ(withFontFamily(service, QStringLiteral("Unknown"), {}).fontFamily, QStringLiteral("KelvoraLocal_roboto"));
+}
+
+TEST_F(LocalFonts, OneRegistrationPerFamilyAndMissingFilesFail)
+{
+    service.useLocalFontFolder(dir.path());
+    int notified = 0;
+    QObject::connect(&service, &FontService::changed, [&] { ++notified; });
+    service.ensureLocalFamily(QStringLiteral("Noto Sans Tamil"));
+    service.ensureLocalFamily(QStringLiteral("Noto Sans Tamil"));
+    service.ensureLocalFamily(QStringLiteral("Open Sans")); // known, but no files
+    service.finishPendingLoads();
+    EXPECT_EQ(registrations, 1);
+    EXPECT_EQ(notified, 2);
+    const auto& loads = service.pendingLocalLoads();
+    EXPECT_EQ(loads.at(QStringLiteral("Noto Sans Tamil")).state, FontService::LocalLoad::State::loaded);
+    EXPECT_EQ(loads.at(QStringLiteral("Open Sans")).state, FontService::LocalLoad::State::failed);
+    EXPECT_EQ(loads.at(QStringLiteral("Open Sans")).error, QStringLiteral("Local font is missing: Open Sans"));
+    // Qt knows the font by its own name: the alias map answers for the local name.
+    EXPECT_EQ(service.resolvedFamilies(QStringLiteral("KelvoraLocal_notosanstamil")),
+        QStringList {QStringLiteral("Registered 2")});
+    // A failed family is not tried again until the next scan.
+    service.ensureLocalFamily(QStringLiteral("Open Sans"));
+    service.finishPendingLoads();
+    EXPECT_EQ(notified, 2);
+}
+
+TEST_F(LocalFonts, TamilFallbackComesFirst)
+{
+    service.useLocalFontFolder(dir.path());
+    TextStyle style;
+    style.fontFamilyFallback = QStringList {QStringLiteral("A"), QStringLiteral("B")};
+    const TextStyle out = withLanguageFallback(service, style, QStringLiteral("ta"));
+    EXPECT_EQ(*out.fontFamilyFallback,
+        (QStringList {QStringLiteral("KelvoraLocal_notosanstamil"), QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(withLanguageFallback(service, style, QStringLiteral("en")), style);
+}
+
+TEST(FontService, MissingFolderKeepsWebMode)
+{
+    FontService service;
+    EXPECT_THROW(service.useLocalFontFolder(QStringLiteral("/nonexistent/fonts")), IoError);
+    EXPECT_FALSE(service.useLocalFonts());
+}
+
+TEST(AppTextStyle, OnlyFamilyAndFallbackSetWithoutArguments)
+{
+    const AppSettings saved = globalSettings();
+    globalSettings().documentFontFamily = QStringLiteral("Not A Catalogue Family");
+    globalSettings().language = QStringLiteral("hi");
+    const TextStyle style = appTextStyle();
+    globalSettings() = saved;
+
+    EXPECT_EQ(style.fontFamily, QStringLiteral("Roboto"));
+    EXPECT_EQ(*style.fontFamilyFallback, QStringList {QStringLiteral("Noto Sans Devanagari")});
+    EXPECT_FALSE(style.fontWeight); // the lookup used 400, the style keeps none
+    EXPECT_FALSE(style.fontSize);
+    EXPECT_FALSE(style.color);
+    EXPECT_TRUE(style.inherit);
+}
+
+TEST(FontService, SortedCatalogueIgnoresCase)
+{
+    FontService service;
+    const QStringList& names = service.sortedFamilies();
+    ASSERT_GT(names.size(), 100);
+    EXPECT_EQ(names.front(), QStringLiteral("ABeeZee"));
+    EXPECT_EQ(names.back(), QStringLiteral("Zilla Slab Highlight"));
+    EXPECT_LT(names.indexOf(QStringLiteral("DM Sans")), names.indexOf(QStringLiteral("Dosis")));
+}
+
+} // namespace
+} // namespace kelvora

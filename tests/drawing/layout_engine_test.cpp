@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "drawing/layout_engine.h"
+#include "fake_measurer.h"
+
+namespace kelvora {
+namespace {
+
+TextStyle sized(double size)
+{
+    TextStyle style;
+    style.fontSize = size;
+    return style;
+}
+
+LayoutNode keyed(LayoutNode node, const char* key)
+{
+    node.key = QString::fromLatin1(key);
+    return node;
+}
+
+QRectF rectOf(const LaidOutNode& root, const char* key)
+{
+    for (const auto& [k, rect] : keyedRects(root)) {
+        if (k == QLatin1String(key)) {
+            return rect;
+        }
+    }
+    ADD_FAILURE() << "no node " << key;
+    return {};
+}
+
+std::shared_ptr<const TextFitSettings> fit(double min, double max, bool perParagraph = false)
+{
+    return std::make_shared<TextFitSettings>(TextFitSettings {QStringLiteral("Roboto"), min, max, perParagraph});
+}
+
+TEST(Layout, RowSharesTheRestAmongFlexChildren)
+{
+    test::FakeMeasurer measurer;
+    LayoutNode row = rowNode({keyed(sizedNode(30, 10), "fixed"), keyed(expanded(boxNode(), 1), "one"),
+                                 keyed(expanded(boxNode(), 3), "three")},
+        10);
+    row.crossAxisAlignment = CrossAxisAlignment::stretch;
+    const LaidOutNode laid = layoutTree(row, Constraints::tight({250, 40}), measurer);
+    EXPECT_EQ(rectOf(laid, "fixed"), QRectF(0, 0, 30, 40)); // stretched across
+    EXPECT_EQ(rectOf(laid, "one"), QRectF(40, 0, 50, 40));
+    EXPECT_EQ(rectOf(laid, "three"), QRectF(100, 0, 150, 40));
+}
+
+TEST(Layout, ColumnAlignmentsAndMinimalMainAxis)
+{
+    test::FakeMeasurer measurer;
+    LayoutNode column = columnNode({keyed(sizedNode(20, 10), "a"), keyed(sizedNode(40, 10), "b")});
+    column.mainAxisAlignment = MainAxisAlignment::spaceBetween;
+    column.crossAxisAlignment = CrossAxisAlignment::end;
+    LaidOutNode laid = layoutTree(column, Constraints::loose({100, 100}), measurer);
+    EXPECT_EQ(laid.size, QSizeF(40, 100));
+    EXPECT_EQ(rectOf(laid, "a"), QRectF(20, 0, 20, 10));
+    EXPECT_EQ(rectOf(laid, "b"), QRectF(0, 90, 40, 10));
+
+    column.mainAxisMax = false;
+    laid = layoutTree(column, Constraints::loose({100, 100}), measurer);
+    EXPECT_EQ(laid.size, QSizeF(40, 20));
+}
+
+TEST(Layout, TableRowsAreAsTallAsTheirTallestCell)
+{
+    test::FakeMeasurer measurer;
+    // Column 0 fixed 40, columns 1 and 2 share 160 as 1:3.
+    LayoutNode table = tableNode({{keyed(sizedNode({}, 10), "r0c0"), sizedNode({}, 25), sizedNode({}, 5)},
+                                     {sizedNode({}, 8), keyed(sizedNode({}, 8), "r1c1"), sizedNode({}, 8)}},
+        {ColumnWidth::fixedWidth(40), ColumnWidth::flexible(1), ColumnWidth::flexible(3)});
+    table.cellAlignment = CellVerticalAlignment::middle;
+    const LaidOutNode laid = layoutTree(table, Constraints::loose({200, 500}), measurer);
+    EXPECT_EQ(laid.columnWidths, (std::vector<double> {40, 40, 120}));
+    EXPECT_EQ(laid.rowHeights, (std::vector<double> {25, 8}));
+    EXPECT_EQ(laid.size, QSizeF(200, 33));
+    EXPECT_EQ(rectOf(laid, "r0c0"), QRectF(0, 7.5, 40, 10));
+    EXPECT_EQ(rectOf(laid, "r1c1"), QRectF(40, 25, 40, 8));
+}
+
+TEST(Layout, BoxAlignsItsChildInsidePaddingAndParagraphsWrap)
+{
+    test::FakeMeasurer measurer;
+    LayoutNode box = sizedNode(200, 100, keyed(textNode(QStringLiteral("abcd"), sized(10)), "text"));
+    box.padding = Insets::all(8);
+    box.alignment = Alignment {1, 1};
+    LaidOutNode laid = layoutTree(box, Constraints::loose({500, 500}), measurer);
+    EXPECT_EQ(laid.size, QSizeF(200, 100));
+    EXPECT_EQ(rectOf(laid, "text"), QRectF(172, 80, 20, 12)); // bottom right, 8 from the edges
+
+    const LayoutNode narrow = sizedNode(18, {}, keyed(textNode(QStringLiteral("abcdefgh"), sized(10)), "text"));
+    laid = layoutTree(narrow, Constraints::loose({500, 500}), measurer);
+    EXPECT_EQ(rectOf(laid, "text").size(), QSizeF(18, 36)); // 40 wide text in three lines
+}
+
+TEST(Layout, StackPlacesPositionedChildrenAndScalesKeyedRects)
+{
+    test::FakeMeasurer measurer;
+    LayoutNode page = sizedNode(400, 300, stackNode({keyed(positioned({100, 50}, sizedNode(30, 20)), "object")}));
+    LaidOutNode laid = layoutTree(page, Constraints::tight({400, 300}), measurer);
+    EXPECT_EQ(rectOf(laid, "object"), QRectF(100, 50, 30, 20));
+
+    const LayoutNode scaled = scaledNode(page, 0.5);
+    laid = layoutTree(scaled, Constraints::loose({1000, 1000}), measurer);
+    EXPECT_EQ(laid.size, QSizeF(200, 150));
+    EXPECT_EQ(rectOf(laid, "object"), QRectF(50, 25, 15, 10));
+}
+
+// A painter that joins the fit, drawing one label whose size it reports through its key.
+class FakeParticipant : public PainterParticipant, public TextFitParticipant {
+public:
+    void paint(QPainter&, QSizeF) const override { }
+    void attachFitState(std::shared_ptr<TextFitState> s) override { state = std::move(s); }
+    double maxFitFontSize(QSizeF) const override { return limit; }
+    QString fitContentKey() const override { return content; }
+    std::shared_ptr<TextFitState> state;
+    double limit = 13;
+    QString content = QStringLiteral("one");
+};
+
+TEST(AutoFit, CommonSizeIsTheLargestAtWhichEverythingFits)
+{
+    test::FakeMeasurer measurer;
+    // "abcdef" is 3s wide: the 45 wide column fits 15; the short text alone would take 20.
+    LayoutNode tree = autoFitNode(columnNode({keyed(textNode(QStringLiteral("abcdef"), {}), "long"),
+                                      keyed(textNode(QStringLiteral("ab"), {}), "short")}),
+        fit(10, 20));
+    for (auto& paragraph : tree.children.front().children) {
+        paragraph.softWrap = false; // a single line must fit the width on its own
+    }
+    const LaidOutNode laid = layoutTree(tree, Constraints::tight({45, 200}), measurer);
+    const double size = *findLaidOut(laid, QStringLiteral("long"))->text.style->fontSize;
+    EXPECT_LE(size, 15.0);
+    EXPECT_GT(size, 15.0 - 10.0 / 256.0);
+    EXPECT_EQ(findLaidOut(laid, QStringLiteral("short"))->text.style->fontSize, size);
+}
+
+TEST(AutoFit, PerParagraphSizesGrowInTreeOrder)
+{
+    test::FakeMeasurer measurer;
+    // Two texts sharing a 60 wide row: the first grows while the second waits at the minimum
+    // (60 - 5 * 10 / 2 = 35 left: "abc" takes 23.33), then the second takes what is left.
+    LayoutNode tree = autoFitNode(rowNode({keyed(textNode(QStringLiteral("abc"), {}), "first"),
+                                      keyed(textNode(QStringLiteral("abcde"), {}), "second")}),
+        fit(10, 40, true));
+    const LaidOutNode laid = layoutTree(tree, Constraints::tight({60, 200}), measurer);
+    const double first = *findLaidOut(laid, QStringLiteral("first"))->text.style->fontSize;
+    const double second = *findLaidOut(laid, QStringLiteral("second"))->text.style->fontSize;
+    EXPECT_NEAR(first, 70.0 / 3.0, 30.0 / 256.0);
+    EXPECT_LE(1.5 * first + 2.5 * second, 60.1);
+    EXPECT_NEAR(second, (60 - 1.5 * first) / 2.5, 30.0 / 256.0);
+}
+
+TEST(AutoFit, ParticipantCapsTheCommonSizeAndIconsKeepTheirs)
+{
+    test::FakeMeasurer measurer;
+    auto participant = std::make_shared<FakeParticipant>();
+    LayoutNode chart = painterNode(participant);
+    chart.fitParticipant = participant;
+    TextStyle icon = sized(24);
+    icon.fontFamily = QStringLiteral("MaterialSymbolsOutlined");
+    LayoutNode tree = autoFitNode(columnNode({keyed(textNode(QStringLiteral("x"), {}), "label"),
+                                      keyed(textNode(QStringLiteral("i"), icon), "icon"), expanded(chart)}),
+        fit(10, 20));
+    const LaidOutNode laid = layoutTree(tree, Constraints::tight({300, 300}), measurer);
+    EXPECT_EQ(findLaidOut(laid, QStringLiteral("label"))->text.style->fontSize, 13.0);
+    EXPECT_EQ(findLaidOut(laid, QStringLiteral("icon"))->text.style->fontSize, 24.0);
+    ASSERT_TRUE(participant->state);
+    EXPECT_EQ(participant->state->currentFontSize, 13.0);
+}
+
+TEST(AutoFit, SearchesAgainOnlyWhenSomethingChanges)
+{
+    test::FakeMeasurer measurer;
+    auto participant = std::make_shared<FakeParticipant>();
+    participant->limit = 100;
+    LayoutNode chart = painterNode(participant);
+    chart.fitParticipant = participant;
+    LayoutNode tree = autoFitNode(columnNode({textNode(QStringLiteral("abcdef"), {}), expanded(chart)}), fit(10, 20));
+    const auto memory = tree.fitMemory;
+
+    layoutTree(tree, Constraints::tight({45, 200}), measurer);
+    EXPECT_EQ(memory->searches, 1);
+    const int calls = measurer.calls;
+    layoutTree(tree, Constraints::tight({45, 200}), measurer);
+    EXPECT_EQ(memory->searches, 1);
+    EXPECT_LE(measurer.calls - calls, 2); // a plain layout, no trials
+
+    layoutTree(tree, Constraints::tight({45, 200}), measurer, QStringLiteral("ta"));
+    EXPECT_EQ(memory->searches, 2);
+    layoutTree(tree, Constraints::tight({46, 200}), measurer, QStringLiteral("ta"));
+    EXPECT_EQ(memory->searches, 3);
+    participant->content = QStringLiteral("two");
+    layoutTree(tree, Constraints::tight({46, 200}), measurer, QStringLiteral("ta"));
+    EXPECT_EQ(memory->searches, 4);
+    fontsChanged(tree);
+    layoutTree(tree, Constraints::tight({46, 200}), measurer, QStringLiteral("ta"));
+    EXPECT_EQ(memory->searches, 5);
+}
+
+TEST(AutoFit, TextOutsideTheBoxGetsTheMinimumAndAnEmptyBoxIsSmallest)
+{
+    test::FakeMeasurer measurer;
+    LayoutNode outside
+        = autoFitNode(stackNode({keyed(positioned({-5, 0}, textNode(QStringLiteral("a"), {})), "t")}), fit(10, 20));
+    const LaidOutNode laid = layoutTree(outside, Constraints::tight({100, 100}), measurer);
+    EXPECT_EQ(findLaidOut(laid, QStringLiteral("t"))->text.style->fontSize, 10.0);
+
+    LayoutNode empty = autoFitNode(boxNode(), fit(10, 20));
+    empty.children.clear();
+    EXPECT_EQ(layoutTree(empty, Constraints {5, 50, 7, 70}, measurer).size, QSizeF(5, 7));
+}
+
+TEST(ScaledContent, TakesTheMeasuredHeightOfOverflowingContent)
+{
+    test::FakeMeasurer measurer;
+    std::vector<double> reported;
+    // A 100 x 50 child whose last node hangs 30 below it.
+    LayoutNode content = sizedNode(100, 50, stackNode({positioned({0, 60}, sizedNode(10, 20))}));
+    const LayoutNode scaled = scaledNode(content, 2, [&](double h) { reported.push_back(h); });
+
+    LaidOutNode laid = layoutTree(scaled, Constraints::loose({1000, 1000}), measurer);
+    EXPECT_EQ(laid.size, QSizeF(200, 100));
+    EXPECT_TRUE(updateScaledContent(laid));
+    EXPECT_EQ(reported, std::vector<double> {80});
+    laid = layoutTree(scaled, Constraints::loose({1000, 1000}), measurer);
+    EXPECT_EQ(laid.size, QSizeF(200, 160));
+    EXPECT_FALSE(updateScaledContent(laid));
+    EXPECT_EQ(reported.size(), 1u);
+}
+
+} // namespace
+} // namespace kelvora
