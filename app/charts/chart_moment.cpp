@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "charts/ephemeris.h"
 #include "common/errors.h"
 
 namespace kelvora {
@@ -25,13 +26,15 @@ Moment chartUniversalMoment(const ChartRecord& chart)
     const QString text = chart.date + QLatin1Char(' ') + chart.time;
     const QRegularExpressionMatch match = pattern.match(text);
     const auto field = [&match](int i) { return match.captured(i).toInt(); };
-    const std::chrono::year_month_day date {
-        std::chrono::year(field(3)), std::chrono::month(field(2)), std::chrono::day(field(1))};
-    if (!match.hasMatch() || !date.ok() || field(4) > 23 || field(5) > 59 || field(6) > 59) {
+    // Dates before 15 October 1582 are Julian, as everywhere in the program.
+    if (!match.hasMatch() || !isValidCivilDate(field(3), field(2), field(1)) || field(4) > 23 || field(5) > 59
+        || field(6) > 59) {
         throw ArgumentError(QStringLiteral("Invalid chart date or time: ") + text);
     }
-    const LocalDateTime civil {date, field(4), field(5), field(6), 0};
-    return momentOfLocal(civil, 0) - parseUtcOffset(chart.timeZone) - parseUtcOffset(chart.dstOffset);
+    const Microseconds timeOfDay
+        = std::chrono::hours(field(4)) + std::chrono::minutes(field(5)) + std::chrono::seconds(field(6));
+    return momentOfCivilDate(field(3), field(2), field(1), timeOfDay, 0) - parseUtcOffset(chart.timeZone)
+        - parseUtcOffset(chart.dstOffset);
 }
 
 } // namespace kelvora

@@ -36,13 +36,47 @@ public:
         m_inner.setTopocentricPlace(place);
     }
     TopocentricPlace topocentricPlace() const override { return m_inner.topocentricPlace(); }
+    std::optional<double> riseTransit(double julianDayUt, int body, int flags, int event, const GeoPosition& place,
+        double pressure, double temperature) override
+    {
+        ++m_riseTransitCalls;
+        return m_inner.riseTransit(julianDayUt, body, flags, event, place, pressure, temperature);
+    }
+    HouseCusps housesFromArmc(double armc, double latitude, double obliquity, char houseSystem) override
+    {
+        ++m_houseCalls;
+        return m_inner.housesFromArmc(armc, latitude, obliquity, houseSystem);
+    }
+    HouseCusps housesAtPlace(
+        double julianDayUt, int flags, double latitude, double longitude, char houseSystem) override
+    {
+        ++m_houseCalls;
+        return m_inner.housesAtPlace(julianDayUt, flags, latitude, longitude, houseSystem);
+    }
+    double sunCrossing(double longitude, double julianDayUt, int flags) override
+    {
+        ++m_crossingCalls;
+        return m_inner.sunCrossing(longitude, julianDayUt, flags);
+    }
+    double moonCrossing(double longitude, double julianDayUt, int flags) override
+    {
+        ++m_crossingCalls;
+        return m_inner.moonCrossing(longitude, julianDayUt, flags);
+    }
 
     int calcBodyCalls() const { return m_calcBodyCalls; }
     int setSiderealModeCalls() const { return m_setSiderealModeCalls; }
     int ayanamsaCalls() const { return m_ayanamsaCalls; }
     int setTopocentricPlaceCalls() const { return m_setTopocentricPlaceCalls; }
-    // Every call that calculates (positions and ayanamsa); state setters are not counted here.
-    int calculations() const { return m_calcBodyCalls + m_ayanamsaCalls; }
+    int riseTransitCalls() const { return m_riseTransitCalls; }
+    int houseCalls() const { return m_houseCalls; }
+    int crossingCalls() const { return m_crossingCalls; }
+    // Every call that calculates (positions, ayanamsa, houses, rising, crossings); state setters
+    // are not counted here.
+    int calculations() const
+    {
+        return m_calcBodyCalls + m_ayanamsaCalls + m_riseTransitCalls + m_houseCalls + m_crossingCalls;
+    }
 
 private:
     Ephemeris& m_inner;
@@ -50,6 +84,9 @@ private:
     int m_setSiderealModeCalls = 0;
     int m_ayanamsaCalls = 0;
     int m_setTopocentricPlaceCalls = 0;
+    int m_riseTransitCalls = 0;
+    int m_houseCalls = 0;
+    int m_crossingCalls = 0;
 };
 
 } // namespace kelvora

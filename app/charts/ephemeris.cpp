@@ -12,6 +12,7 @@
 
 #include "common/atomic_file.h"
 #include "common/errors.h"
+#include "common/math_util.h"
 
 namespace kelvora {
 
@@ -107,6 +108,119 @@ void SwissEphemeris::setTopocentricPlace(const TopocentricPlace& place)
 TopocentricPlace SwissEphemeris::topocentricPlace() const
 {
     return t_state.topocentricPlace;
+}
+
+namespace {
+
+[[noreturn]] void failNotProvided(const char* call)
+{
+    throw StateError(QStringLiteral("This ephemeris does not provide %1").arg(QLatin1String(call)));
+}
+
+HouseCusps emptyCusps(char houseSystem)
+{
+    HouseCusps result;
+    const std::size_t entries = houseSystem == 'G' ? 37 : 13;
+    result.cusps.assign(entries, 0.0);
+    result.cuspSpeeds.assign(entries, 0.0);
+    return result;
+}
+
+} // namespace
+
+std::optional<double> Ephemeris::riseTransit(double, int, int, int, const GeoPosition&, double, double)
+{
+    failNotProvided("swe_rise_trans");
+}
+
+HouseCusps Ephemeris::housesFromArmc(double, double, double, char)
+{
+    failNotProvided("swe_houses_armc");
+}
+
+HouseCusps Ephemeris::housesAtPlace(double, int, double, double, char)
+{
+    failNotProvided("swe_houses_ex2");
+}
+
+double Ephemeris::sunCrossing(double, double, int)
+{
+    failNotProvided("swe_solcross_ut");
+}
+
+double Ephemeris::moonCrossing(double, double, int)
+{
+    failNotProvided("swe_mooncross_ut");
+}
+
+std::optional<double> SwissEphemeris::riseTransit(
+    double julianDayUt, int body, int flags, int event, const GeoPosition& place, double pressure, double temperature)
+{
+    usePath();
+    double position[3] = {place.longitude, place.latitude, place.altitude};
+    double result = 0;
+    char error[kErrorBufferSize] = {};
+    const int code
+        = swe_rise_trans(julianDayUt, body, nullptr, flags, event, position, pressure, temperature, &result, error);
+    if (code == -2) {
+        return std::nullopt;
+    }
+    if (code < 0) {
+        failWithLibraryText(error);
+    }
+    return result;
+}
+
+HouseCusps SwissEphemeris::housesFromArmc(double armc, double latitude, double obliquity, char houseSystem)
+{
+    usePath();
+    HouseCusps result = emptyCusps(houseSystem);
+    // Where a system has no cusps (Placidus beyond the polar circles) the library falls back to
+    // Porphyry and says so only by its return code; those cusps are what the chart shows.
+    swe_houses_armc(armc, latitude, obliquity, houseSystem, result.cusps.data(), result.angles.data());
+    result.cuspSpeeds.clear();
+    return result;
+}
+
+HouseCusps SwissEphemeris::housesAtPlace(
+    double julianDayUt, int flags, double latitude, double longitude, char houseSystem)
+{
+    usePath();
+    HouseCusps result = emptyCusps(houseSystem);
+    char error[kErrorBufferSize] = {};
+    if (swe_houses_ex2(julianDayUt, flags, latitude, longitude, houseSystem, result.cusps.data(), result.angles.data(),
+            result.cuspSpeeds.data(), result.angleSpeeds.data(), error)
+        < 0) {
+        failWithLibraryText(error);
+    }
+    return result;
+}
+
+namespace {
+
+// `swe_solcross_ut` and `swe_mooncross_ut` answer a day before the start on failure, with a text.
+double crossing(decltype(&swe_solcross_ut) call, double longitude, double julianDayUt, int flags)
+{
+    char error[kErrorBufferSize] = {};
+    const double result = call(longitude, julianDayUt, flags, error);
+    if (error[0] != '\0' && !(result >= julianDayUt)) {
+        failWithLibraryText(error);
+    }
+    return result;
+}
+
+} // namespace
+
+double SwissEphemeris::sunCrossing(double longitude, double julianDayUt, int flags)
+{
+    usePath();
+    return crossing(&swe_solcross_ut, longitude, julianDayUt, flags);
+}
+
+double SwissEphemeris::moonCrossing(double longitude, double julianDayUt, int flags)
+{
+    usePath();
+    return crossing(&swe_mooncross_ut, longitude, julianDayUt, flags);
 }
 
 Ephemeris& ephemeris()
@@ -207,6 +321,75 @@ Moment julianDayToMoment(Calendar calendar, double julianDayUt)
     // Gregorian one; the day start is an exact half day and converts without loss.
     const Moment dayStart = momentOfJulianDay(swe_julday(year, month, day, 0.0, calendarFlag(calendar)));
     return dayStart + Microseconds(std::llround(hour * 3'600'000'000.0));
+}
+
+Calendar calendarOfCivilDate(int year, int month, int day)
+{
+    return year * 10000 + month * 100 + day > 15821014 ? Calendar::gregorian : Calendar::julian;
+}
+
+bool isValidCivilDate(int year, int month, int day)
+{
+    if (month < 1 || month > 12 || day < 1 || day > 31) {
+        return false;
+    }
+    const int flag = calendarFlag(calendarOfCivilDate(year, month, day));
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    double hour = 0;
+    swe_revjul(swe_julday(year, month, day, 12.0, flag), flag, &y, &m, &d, &hour);
+    return y == year && m == month && d == day;
+}
+
+Moment momentOfCivilDate(int year, int month, int day, Microseconds timeOfDay, int offsetMinutes)
+{
+    // A day start is an exact half day, so the Julian day converts without loss.
+    const Moment dayStart
+        = momentOfJulianDay(swe_julday(year, month, day, 0.0, calendarFlag(calendarOfCivilDate(year, month, day))));
+    return dayStart + timeOfDay - std::chrono::minutes(offsetMinutes);
+}
+
+LocalDateTime civilDateTimeOf(Moment moment, int offsetMinutes)
+{
+    LocalDateTime local = localDateTime(moment, offsetMinutes);
+    const auto& date = local.date;
+    if (calendarOfCivilDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day())))
+        == Calendar::julian) {
+        const double noon
+            = swe_julday(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                static_cast<int>(static_cast<unsigned>(date.day())), 12.0, SE_GREG_CAL);
+        int y = 0;
+        int m = 0;
+        int d = 0;
+        double hour = 0;
+        swe_revjul(noon, SE_JUL_CAL, &y, &m, &d, &hour);
+        local.date = std::chrono::year_month_day {std::chrono::year(y), std::chrono::month(static_cast<unsigned>(m)),
+            std::chrono::day(static_cast<unsigned>(d))};
+    }
+    return local;
+}
+
+Moment sunMoonCrossingHint(int body, int flags, double ayanamsaCorrection, Moment instant, double boundaryLongitude)
+{
+    if (body != ephemeris_body::sun && body != ephemeris_body::moon) {
+        return instant;
+    }
+    const double julianDay = julianDayOf(instant);
+    const double target = posMod(boundaryLongitude + ayanamsaCorrection, 360.0);
+    try {
+        Ephemeris& e = ephemeris();
+        const double answer = body == ephemeris_body::sun ? e.sunCrossing(target, julianDay, flags)
+                                                          : e.moonCrossing(target, julianDay, flags);
+        if (std::isfinite(answer) && answer > julianDay) {
+            return instant
+                + Microseconds(std::llround((answer - julianDay) * static_cast<double>(kMicrosecondsPerDay)));
+        }
+    } catch (const std::exception&) {
+        // A failed hint only costs the search its head start.
+    }
+    return instant;
 }
 
 QString ephemerisLibraryVersion()

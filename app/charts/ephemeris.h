@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -97,6 +100,34 @@ struct TopocentricPlace {
     friend bool operator==(const TopocentricPlace&, const TopocentricPlace&) = default;
 };
 
+// Events of `Ephemeris::riseTransit`, joined bit by bit with the options.
+namespace rise_event {
+inline constexpr int rise = 1;
+inline constexpr int set = 2;
+inline constexpr int upperTransit = 4; // upper meridian transit (local noon of the Sun)
+inline constexpr int lowerTransit = 8; // lower meridian transit (local midnight)
+inline constexpr int discCenter = 256; // the centre of the disc, not its upper limb
+inline constexpr int noRefraction = 512;
+} // namespace rise_event
+
+// A place on the Earth: degrees east and north, metres above sea level.
+struct GeoPosition {
+    double longitude = 0;
+    double latitude = 0;
+    double altitude = 0;
+};
+
+// House cusps as the library gives them: `cusps[1]` to `cusps[12]` (to `cusps[36]` for the
+// Gauquelin sectors, house system 'G'), entry 0 unused; `angles` are ascendant, MC, ARMC, vertex,
+// equatorial ascendant and the rest of the library's ten; the speeds in degrees a day, filled only
+// where the call gives them.
+struct HouseCusps {
+    std::vector<double> cusps;
+    std::array<double, 10> angles {};
+    std::vector<double> cuspSpeeds;
+    std::array<double, 10> angleSpeeds {};
+};
+
 // The calculations of the library that depend on its state. All failures throw StateError with the
 // library's message. Implementations are used by one thread only.
 class Ephemeris {
@@ -118,6 +149,29 @@ public:
     // `swe_set_topo`: the observer of positions calculated with `ephemeris_flag::topocentric`.
     virtual void setTopocentricPlace(const TopocentricPlace& place) = 0;
     virtual TopocentricPlace topocentricPlace() const = 0;
+
+    // The calls below have a default that fails with StateError, so that a test double needs to
+    // implement only what its test reaches.
+
+    // `swe_rise_trans` of a body from a UT Julian day: the UT Julian day of the next `event`
+    // (`rise_event`). None when the event does not happen that day (circumpolar Sun); a library
+    // error throws with its text.
+    virtual std::optional<double> riseTransit(double julianDayUt, int body, int flags, int event,
+        const GeoPosition& place, double pressure, double temperature);
+
+    // `swe_houses_armc`: cusps from a sidereal time (ARMC), latitude and obliquity, in degrees.
+    virtual HouseCusps housesFromArmc(double armc, double latitude, double obliquity, char houseSystem);
+
+    // `swe_houses_ex2`: cusps and their speeds at a UT Julian day and a place, with position flags
+    // (sidereal cusps under `ephemeris_flag::sidereal`).
+    virtual HouseCusps housesAtPlace(
+        double julianDayUt, int flags, double latitude, double longitude, char houseSystem);
+
+    // `swe_solcross_ut` and `swe_mooncross_ut`: the UT Julian day at which the Sun (the Moon) next
+    // reaches a longitude after a UT Julian day. The answer may be before the start or not finite
+    // when the library fails without saying so; a reported error throws with its text.
+    virtual double sunCrossing(double longitude, double julianDayUt, int flags);
+    virtual double moonCrossing(double longitude, double julianDayUt, int flags);
 };
 
 // The Swiss Ephemeris of the calling thread. Sets the data path (`ephemerisDataFolder`) before its
@@ -132,6 +186,13 @@ public:
     double ayanamsaAt(double julianDayUt) override;
     void setTopocentricPlace(const TopocentricPlace& place) override;
     TopocentricPlace topocentricPlace() const override;
+    std::optional<double> riseTransit(double julianDayUt, int body, int flags, int event, const GeoPosition& place,
+        double pressure, double temperature) override;
+    HouseCusps housesFromArmc(double armc, double latitude, double obliquity, char houseSystem) override;
+    HouseCusps housesAtPlace(
+        double julianDayUt, int flags, double latitude, double longitude, char houseSystem) override;
+    double sunCrossing(double longitude, double julianDayUt, int flags) override;
+    double moonCrossing(double longitude, double julianDayUt, int flags) override;
 
 private:
     void usePath();
@@ -206,6 +267,29 @@ double julianDayOf(Moment moment);
 // The moment of a UT Julian day through `swe_revjul`, its hours split down to the microsecond. The
 // calendar only chooses how the library reads the day; the moment is the same instant either way.
 Moment julianDayToMoment(Calendar calendar, double julianDayUt);
+
+// The calendar of a civil date under the program's one rule: Gregorian from 15 October 1582, Julian
+// before (so the ten dates that the reform skipped, 5 to 14 October 1582, read as Julian). Every
+// reading of date fields as an instant and back goes through the three functions below.
+Calendar calendarOfCivilDate(int year, int month, int day);
+
+// Whether the date exists in its calendar (29 February 1500 does: 1500 is a Julian leap year).
+bool isValidCivilDate(int year, int month, int day);
+
+// The instant of a clock reading (date in `calendarOfCivilDate`, time of day from midnight) at a
+// fixed offset east of Greenwich. Exact to the microsecond.
+Moment momentOfCivilDate(int year, int month, int day, Microseconds timeOfDay, int offsetMinutes);
+
+// The clock reading of an instant at a fixed offset, its date in the calendar of the rule. Before
+// 15 October 1582 the date fields are Julian, so `date.ok()` may be false for 29 February.
+LocalDateTime civilDateTimeOf(Moment moment, int offsetMinutes);
+
+// Where the transit search of the Sun (body 0) or the Moon (body 1) should look first: the instant
+// at which the body next reaches `boundaryLongitude + ayanamsaCorrection` (normalised; the
+// search's longitudes have the correction subtracted) after `instant`, by `swe_solcross_ut` or
+// `swe_mooncross_ut` with `flags`. When the library fails or answers nothing later than the start,
+// and for any other body, the instant itself: a hint only shapes the first step.
+Moment sunMoonCrossingHint(int body, int flags, double ayanamsaCorrection, Moment instant, double boundaryLongitude);
 
 // The library's version text ("2.10.03-deb1").
 QString ephemerisLibraryVersion();

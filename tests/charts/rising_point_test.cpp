@@ -1,0 +1,115 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "charts/ephemeris.h"
+#include "charts/rising_point.h"
+#include "common/errors.h"
+
+using namespace kelvora;
+
+namespace {
+
+constexpr double kObliquity = 23.4392911;
+
+double angularDistance(double a, double b)
+{
+    const double d = std::fmod(std::abs(a - b), 360.0);
+    return std::min(d, 360.0 - d);
+}
+
+void expectDoesNotRise(double longitude, double latitude)
+{
+    try {
+        armcOfRisingLongitude(longitude, kObliquity, latitude);
+        ADD_FAILURE() << longitude << " rises at " << latitude;
+    } catch (const ArgumentError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("The requested Ascendant does not rise at this latitude"));
+    }
+}
+
+} // namespace
+
+TEST(ArmcOfRisingLongitude, AtTheEquatorItIsTheRightAscensionLessNinety)
+{
+    // Right ascension of the ecliptic points: the equinoxes and solstices are exact.
+    struct Case {
+        double longitude;
+        double armc;
+    };
+    const Case cases[] = {{0, 270}, {90, 0}, {180, 90}, {270, 180}, {360, 270}, {-90, 180}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.longitude);
+        EXPECT_NEAR(armcOfRisingLongitude(c.longitude, kObliquity, 0), c.armc, 1e-9);
+    }
+    // 45°: α = atan(cos ε).
+    const double alpha = std::atan(std::cos(kObliquity * M_PI / 180)) * 180 / M_PI;
+    EXPECT_NEAR(armcOfRisingLongitude(45, kObliquity, 0), alpha - 90 + 360, 1e-9);
+}
+
+TEST(ArmcOfRisingLongitude, TheLibrarysAscendantAtThatArmcIsTheRequestedPoint)
+{
+    for (const double latitude : {-60.0, -33.87, 0.0, 13.08, 28.61, 51.5, 65.0}) {
+        for (double longitude = 1.5; longitude < 360; longitude += 23.75) {
+            SCOPED_TRACE(testing::Message() << longitude << " at " << latitude);
+            const double armc = armcOfRisingLongitude(longitude, kObliquity, latitude);
+            EXPECT_GE(armc, 0);
+            EXPECT_LT(armc, 360);
+            const HouseCusps houses = ephemeris().housesFromArmc(armc, latitude, kObliquity, 'P');
+            EXPECT_LT(angularDistance(houses.angles[0], longitude), 1e-7);
+        }
+    }
+}
+
+TEST(ArmcOfRisingLongitude, CircumpolarPointsFailAndTheLimitIsClamped)
+{
+    expectDoesNotRise(90, 70);
+    expectDoesNotRise(270, 70);
+    expectDoesNotRise(90, -70);
+    expectDoesNotRise(45, 90);
+    // The equinoxes (declination 0) rise everywhere short of the poles.
+    EXPECT_NO_THROW(armcOfRisingLongitude(0, kObliquity, 89.9));
+    EXPECT_NO_THROW(armcOfRisingLongitude(180, kObliquity, -89.9));
+    // On the polar circle the solstice grazes the horizon: tan φ tan δ is 1 up to rounding.
+    EXPECT_NO_THROW(armcOfRisingLongitude(90, kObliquity, 90 - kObliquity));
+    EXPECT_NO_THROW(armcOfRisingLongitude(270, kObliquity, 90 - kObliquity));
+}
+
+TEST(HouseCuspsForRisingLongitude, TheFirstKpCuspIsTheRequestedSiderealAscendant)
+{
+    const SiderealModeGuard lahiri(SiderealMode {sidereal_mode::lahiri});
+    const double julianDay = julianDayOf(momentOfUtc(2024, 3, 21, 6, 30));
+    const double ayanamsa = ephemeris().ayanamsaAt(julianDay);
+    for (const double target : {0.0, 33.3, 123.45, 250.0, 359.9}) {
+        SCOPED_TRACE(target);
+        RisingHouseRequest request;
+        request.targetLongitude = target;
+        request.julianDayUt = julianDay;
+        request.latitude = 13.0827;
+        request.ayanamsa = ayanamsa;
+        request.vedicHouseSystem = 'E';
+        const RisingHouseCusps cusps = houseCuspsForRisingLongitude(request);
+        ASSERT_EQ(cusps.kp.size(), 13U);
+        ASSERT_EQ(cusps.vedic.size(), 13U);
+        EXPECT_LT(angularDistance(cusps.kp[1], target), 1e-7);
+        EXPECT_LT(angularDistance(cusps.vedic[1], target), 1e-7); // equal houses start at the ascendant
+        EXPECT_LT(angularDistance(cusps.vedic[4], target + 90), 1e-7);
+        for (std::size_t i = 1; i < 13; ++i) {
+            EXPECT_GE(cusps.kp[i], 0);
+            EXPECT_LT(cusps.kp[i], 360);
+        }
+    }
+    // The settings' correction is added back before the point is raised.
+    RisingHouseRequest corrected;
+    corrected.targetLongitude = 100;
+    corrected.ayanamsaCorrection = 1.5;
+    corrected.julianDayUt = julianDay;
+    corrected.latitude = 13.0827;
+    corrected.ayanamsa = ayanamsa;
+    EXPECT_LT(angularDistance(houseCuspsForRisingLongitude(corrected).kp[1], 101.5), 1e-7);
+
+    RisingHouseRequest polar = corrected;
+    polar.latitude = 75;
+    polar.targetLongitude = 90 - ayanamsa;
+    EXPECT_THROW(houseCuspsForRisingLongitude(polar), ArgumentError);
+}
