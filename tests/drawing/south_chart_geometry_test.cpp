@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "common/errors.h"
+#include "drawing/south_chart_geometry.h"
+
+namespace kelvora {
+namespace {
+
+const QSizeF kSize(400, 200);
+
+TEST(SouthCellAnchor, CellsClockwiseFromTheSecondOfTheTopRow)
+{
+    struct Case {
+        int cell;
+        double right, top;
+    };
+    const Case cases[] = {
+        {0, 196, 1},
+        {1, 296, 1},
+        {2, 396, 1},
+        {3, 396, 51},
+        {4, 396, 101},
+        {5, 396, 151},
+        {6, 296, 151},
+        {7, 196, 151},
+        {8, 96, 151},
+        {9, 96, 101},
+        {10, 96, 51},
+        {11, 96, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const auto anchor = southCellAnchor(c.cell, kSize);
+        EXPECT_NEAR(anchor.right, c.right, 1e-9);
+        EXPECT_NEAR(anchor.top, c.top, 1e-9);
+        EXPECT_NEAR(anchor.width, 92, 1e-9);
+        EXPECT_NEAR(anchor.left(), c.right - 92, 1e-9);
+    }
+    EXPECT_THROW(southCellAnchor(-1, kSize), ArgumentError);
+    EXPECT_THROW(southCellAnchor(12, kSize), ArgumentError);
+}
+
+TEST(SouthChartOutline, FrameGridAndShortLines)
+{
+    const auto outline = southChartOutline(kSize);
+    EXPECT_EQ(outline.frame, QRectF(0, 0, 400, 200));
+    const std::vector<QLineF> lines = {
+        {100, 0, 100, 200},
+        {300, 0, 300, 200},
+        {0, 50, 400, 50},
+        {0, 150, 400, 150},
+        {200, 0, 200, 50},
+        {200, 150, 200, 200},
+        {0, 100, 100, 100},
+        {400, 100, 300, 100},
+    };
+    EXPECT_EQ(outline.lines, lines);
+}
+
+TEST(SouthLineHeight, TightFromSevenFlowingAndFromEightWithDegrees)
+{
+    struct Case {
+        int bodies;
+        bool degrees;
+        bool tight;
+    };
+    const Case cases[] = {
+        {1, false, false},
+        {6, false, false},
+        {7, false, true},
+        {9, false, true},
+        {7, true, false},
+        {8, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bodies << (c.degrees ? " with degrees" : " flowing"));
+        EXPECT_EQ(southUsesTightLineHeight(c.bodies, c.degrees), c.tight);
+    }
+}
+
+TEST(SouthFlowingPositions, RowsBreakOnTheLabelJustPlaced)
+{
+    // Cell 92 wide, lines 10 high. 20 → next at 26; 20 → next at 52; 40: 52 + 52 = 104 and
+    // 40 + 104 > 92, so the short label after it starts a new row although 52 + 10 would fit.
+    const std::vector<double> widths = {20, 20, 40, 10, 30};
+    const auto positions = southFlowingPositions(widths, 92, 10);
+    const std::vector<QPointF> expected = {{0, 0}, {26, 0}, {52, 0}, {0, 10}, {13, 10}};
+    EXPECT_EQ(positions, expected);
+    EXPECT_TRUE(southFlowingPositions({}, 92, 10).empty());
+}
+
+TEST(SouthFittedLines, LineBoxAndCellFit)
+{
+    EXPECT_EQ(southLineBox(kSize, 4, false), QSizeF(92, 12));
+    EXPECT_EQ(southLineBox(kSize, 4, true), QSizeF(44.5, 12));
+    EXPECT_DOUBLE_EQ(southCellHeightLimit(kSize), 48);
+
+    struct Case {
+        const char* what;
+        std::vector<SouthLineSizes> lines;
+        bool degrees;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"heights sum to the limit + 0.1", {{{30, 24}, {}}, {{30, 24.1}, {}}}, false, true},
+        {"heights above the limit", {{{30, 24}, {}}, {{30, 24.2}, {}}}, false, false},
+        {"the taller text of a line counts", {{{30, 10}, {40, 30}}, {{30, 20}, {40, 10}}}, true, false},
+        {"label at the width + 0.1", {{{44.6, 10}, {10, 10}}}, true, true},
+        {"degree wider than the line", {{{10, 10}, {44.7, 10}}}, true, false},
+        {"label wider than the cell", {{{92.2, 10}, {}}}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(southCellLinesFit(c.lines, kSize, c.degrees), c.fits);
+    }
+}
+
+TEST(SouthFitContentKey, DegreesFlagCellNumbersLabelsAndLongitudes)
+{
+    const std::vector<ChartCell> cells = {{1, {{"Ma", BodyKind::mars, 12.5}}}, {2, {}}};
+    const auto translate = [](const QString& key) { return key.toUpper(); };
+    EXPECT_EQ(southFitContentKey(cells, true, translate), R"([true,[1,["MA",12.5]],[2]])");
+    EXPECT_NE(southFitContentKey(cells, false, translate), southFitContentKey(cells, true, translate));
+}
+
+} // namespace
+} // namespace kelvora
