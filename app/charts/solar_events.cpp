@@ -31,6 +31,11 @@ Moment localDayStart(Moment moment, std::chrono::minutes offset)
 
 } // namespace
 
+SolarEventOptions solarEventOptionsOf(const AppSettings& settings)
+{
+    return {settings.calcOnDiskCenter, settings.allowForRefraction};
+}
+
 SolarEventUnavailableError::SolarEventUnavailableError()
     : ArgumentError(QStringLiteral("Solar event is unavailable for this date and location"))
 {

@@ -4,6 +4,7 @@
 
 #include "common/errors.h"
 #include "common/moment.h"
+#include "startup/app_settings.h"
 
 // Sunrise, sunset, local noon and midnight of the Sun at a place, and the Mandi rise of a chart.
 
@@ -14,6 +15,8 @@ struct SolarEventOptions {
     bool calcOnDiskCenter = false; // the centre of the disc instead of its upper limb
     bool allowForRefraction = false; // refraction of the standard atmosphere
 };
+
+SolarEventOptions solarEventOptionsOf(const AppSettings& settings);
 
 // The Sun does not rise, set or cross the meridian in the searched day (polar day or night).
 class SolarEventUnavailableError : public ArgumentError {

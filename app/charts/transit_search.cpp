@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/sidereal_mode.h"
 #include "common/errors.h"
 #include "common/math_util.h"
 
@@ -24,6 +25,21 @@ double unwrapNear(double b, double a)
 {
     return b + 360.0 * std::round((a - b) / 360.0);
 }
+
+// Puts the settings' sidereal mode in place for a scope when another one is; setting the mode
+// costs the library its saved positions, so a scope inside another sets nothing.
+class ModeScope {
+public:
+    explicit ModeScope(const TransitSettings& settings)
+    {
+        if (!settings.tropical && ephemeris().siderealMode() != settings.siderealMode) {
+            m_guard.emplace(settings.siderealMode);
+        }
+    }
+
+private:
+    std::optional<SiderealModeGuard> m_guard;
+};
 
 class Walk {
 public:
@@ -173,6 +189,18 @@ Moment findTransit(TransitSearch& search, Moment start, const TransitRegion& reg
     throw StateError(QStringLiteral("No transit found within 274 years"));
 }
 
+TransitSettings transitSettingsOf(const AppSettings& settings, double latitude, double longitude)
+{
+    TransitSettings result;
+    result.tropical = settings.ayanamsaType == AyanamsaType::sayana;
+    result.siderealMode = siderealModeOf(settings);
+    result.trueNode = settings.rahuKetu == NodeType::trueNode;
+    result.ayanamsaCorrection = settings.ayanDiffOffset;
+    result.latitude = latitude;
+    result.longitude = longitude;
+    return result;
+}
+
 int ephemerisBodyOfPoint(int point, bool trueNode)
 {
     switch (point) {
@@ -253,7 +281,7 @@ TransitRequest::TransitRequest(int point, const TransitSettings& settings, std::
     TransitSearch::CrossingHint hint;
     if (point == transit_point::sun || point == transit_point::moon || point == transit_point::fortuna) {
         hint = [this](Moment instant, double boundary) {
-            const SiderealModeGuard guard(m_settings.siderealMode);
+            const ModeScope scope(m_settings);
             return sunMoonCrossingHint(m_body, m_flags, m_settings.ayanamsaCorrection, instant, boundary);
         };
     }
@@ -263,12 +291,8 @@ TransitRequest::TransitRequest(int point, const TransitSettings& settings, std::
 
 TransitPosition TransitRequest::evaluate(Moment instant)
 {
+    const ModeScope scope(m_settings);
     Ephemeris& e = ephemeris();
-    // Setting the mode costs the library its saved positions: only when another is in place.
-    std::optional<SiderealModeGuard> guard;
-    if (!m_settings.tropical && e.siderealMode() != m_settings.siderealMode) {
-        guard.emplace(m_settings.siderealMode, e);
-    }
     const double julianDay = julianDayOf(instant);
     if (m_point >= transit_point::ascendant) {
         const HouseCusps houses = e.housesAtPlace(julianDay, m_flags, m_settings.latitude, m_settings.longitude, 'P');
@@ -283,8 +307,16 @@ TransitPosition TransitRequest::evaluate(Moment instant)
     return {posMod(longitude, 360.0), body.longitudeSpeed};
 }
 
+TransitPosition TransitRequest::positionAt(Moment instant)
+{
+    const ModeScope scope(m_settings);
+    return m_search->positionAt(instant);
+}
+
 Moment TransitRequest::findTransit(Moment start, const TransitRegion& region)
 {
+    // One mode for the whole search, so that no evaluation has to set it.
+    const ModeScope scope(m_settings);
     return kelvora::findTransit(*m_search, start, region);
 }
 

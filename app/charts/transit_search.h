@@ -12,6 +12,7 @@
 
 #include "charts/ephemeris.h"
 #include "common/moment.h"
+#include "startup/app_settings.h"
 
 // When a moving point of the sky (a planet, a node or a house cusp) leaves the division of the
 // zodiac it stands in: the search behind the transit and ingress lists.
@@ -104,6 +105,9 @@ struct TransitSettings {
     double longitude = 0;
 };
 
+// The transit settings of the user's settings, for house cusps seen from the default place.
+TransitSettings transitSettingsOf(const AppSettings& settings, double latitude = 0, double longitude = 0);
+
 // One division of a KP table: its number and the degree the table gives for its start.
 struct TransitDivision {
     int number = 0;
@@ -166,7 +170,7 @@ public:
     TransitSearch& searcher() { return *m_search; }
 
     // The point's longitude and speed at an instant, through the cache.
-    TransitPosition positionAt(Moment instant) { return m_search->positionAt(instant); }
+    TransitPosition positionAt(Moment instant);
     Moment findTransit(Moment start, const TransitRegion& region);
 
     // Starts of the regions: each sub start less 0.00005°, each sub-sub start less 0.000005°.

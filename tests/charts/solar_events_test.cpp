@@ -145,6 +145,20 @@ TEST(SolarEventsOracle, RefractionAndDiscCentreFollowTheSettings)
     }
 }
 
+TEST(SolarEvents, OptionsComeFromTheSettings)
+{
+    AppSettings settings = newSettings();
+    settings.calcOnDiskCenter = true;
+    settings.allowForRefraction = false;
+    const SolarEventOptions options = solarEventOptionsOf(settings);
+    EXPECT_TRUE(options.calcOnDiskCenter);
+    EXPECT_FALSE(options.allowForRefraction);
+    settings.calcOnDiskCenter = false;
+    settings.allowForRefraction = true;
+    EXPECT_FALSE(solarEventOptionsOf(settings).calcOnDiskCenter);
+    EXPECT_TRUE(solarEventOptionsOf(settings).allowForRefraction);
+}
+
 TEST(SolarEvents, NoonAndMidnightAreTheMeridianTransits)
 {
     // swetest -b21.3.2024 -ut0:00 -metr -p0 -geopos80.2707,13.0827,0 -n1 -head

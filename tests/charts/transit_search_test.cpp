@@ -7,6 +7,7 @@
 #include "charts/transit_search.h"
 #include "common/errors.h"
 #include "objects/kp_lord_chain.h"
+#include "startup/app_settings.h"
 
 using namespace kelvora;
 using namespace std::chrono_literals;
@@ -288,6 +289,30 @@ TEST(TransitRequest, PointsBodiesAndTolerances)
     TransitRequest rahu(transit_point::rahu, lahiriSettings(), kpTables());
     TransitRequest ketu(transit_point::ketu, lahiriSettings(), kpTables());
     EXPECT_NEAR(std::fmod(ketu.positionAt(kStart).longitude - rahu.positionAt(kStart).longitude + 360, 360), 180, 1e-9);
+}
+
+TEST(TransitRequest, FollowsTheUsersSettings)
+{
+    AppSettings settings = newSettings();
+    settings.ayanamsaType = AyanamsaType::raman;
+    settings.rahuKetu = NodeType::trueNode;
+    settings.ayanDiffOffset = 0.25;
+    const TransitSettings transit = transitSettingsOf(settings, 13.0827, 80.2707);
+    EXPECT_FALSE(transit.tropical);
+    EXPECT_EQ(transit.siderealMode, SiderealMode {sidereal_mode::raman});
+    EXPECT_TRUE(transit.trueNode);
+    EXPECT_EQ(transit.ayanamsaCorrection, 0.25);
+    EXPECT_EQ(transit.latitude, 13.0827);
+    EXPECT_EQ(transit.longitude, 80.2707);
+    settings.ayanamsaType = AyanamsaType::sayana;
+    EXPECT_TRUE(transitSettingsOf(settings).tropical);
+
+    // The correction lowers every longitude by its amount.
+    TransitRequest corrected(transit_point::moon, transit, kpTables());
+    TransitSettings plain = transit;
+    plain.ayanamsaCorrection = 0;
+    TransitRequest uncorrected(transit_point::moon, plain, kpTables());
+    EXPECT_NEAR(uncorrected.positionAt(kStart).longitude - corrected.positionAt(kStart).longitude, 0.25, 1e-12);
 }
 
 TEST(TransitRegions, IndexesAndTableEntries)
