@@ -6,6 +6,7 @@
 #include "charts/sidereal_mode.h"
 #include "common/errors.h"
 #include "common/math_util.h"
+#include "vedic/kp_horary_tables.h"
 
 namespace kelvora {
 
@@ -189,6 +190,12 @@ Moment findTransit(TransitSearch& search, Moment start, const TransitRegion& reg
     throw StateError(QStringLiteral("No transit found within 274 years"));
 }
 
+std::shared_ptr<const TransitTables> loadedTransitTables()
+{
+    return std::make_shared<const TransitTables>(
+        TransitTables {transitDivisionsOf(kpSubTable()), transitDivisionsOf(kpSubSubTable())});
+}
+
 TransitSettings transitSettingsOf(const AppSettings& settings, double latitude, double longitude)
 {
     TransitSettings result;
@@ -272,7 +279,7 @@ TransitRequest::TransitRequest(int point, const TransitSettings& settings, std::
         throw ArgumentError(QStringLiteral("Invalid transit point: %1").arg(point));
     }
     if (!m_tables) {
-        m_tables = std::make_shared<const TransitTables>();
+        m_tables = loadedTransitTables();
     }
     TransitMotion motion = transitMotionOfPoint(point, settings.trueNode);
     if (tolerance) {

@@ -120,6 +120,9 @@ struct TransitTables {
     std::vector<TransitDivision> subSub;
 };
 
+// The divisions of the KP tables read at start-up (`loadKpHoraryTables`); empty lists before.
+std::shared_ptr<const TransitTables> loadedTransitTables();
+
 // The divisions of a loaded KP table (entries with `number` and `degree`).
 template <typename Entry> std::vector<TransitDivision> transitDivisionsOf(const std::vector<Entry>& table)
 {
@@ -154,9 +157,9 @@ TransitMotion transitMotionOfPoint(int point, bool trueNode);
 // one before restored. Also known to the chart analysis as `BodyTransitCalculator`.
 class TransitRequest {
 public:
-    // `tolerance`, when given, replaces the point's own. A point outside 0 to 24 fails with
-    // ArgumentError.
-    TransitRequest(int point, const TransitSettings& settings, std::shared_ptr<const TransitTables> tables,
+    // `tolerance`, when given, replaces the point's own; no `tables` takes the loaded ones. A point
+    // outside 0 to 24 fails with ArgumentError.
+    TransitRequest(int point, const TransitSettings& settings, std::shared_ptr<const TransitTables> tables = nullptr,
         std::optional<Microseconds> tolerance = std::nullopt);
     // The searcher refers to its request.
     TransitRequest(const TransitRequest&) = delete;

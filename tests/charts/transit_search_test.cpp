@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "objects/kp_lord_chain.h"
 #include "startup/app_settings.h"
+#include "vedic/kp_horary_tables.h"
 
 using namespace kelvora;
 using namespace std::chrono_literals;
@@ -332,6 +333,34 @@ TEST(TransitRegions, IndexesAndTableEntries)
 
     EXPECT_EQ(tableEntryByNumber(kpTables()->sub, 17)->degree, kpTables()->sub[16].degree);
     EXPECT_FALSE(tableEntryByNumber(kpTables()->sub, 250));
+}
+
+TEST(TransitRegions, TheLoadedKpTablesGiveTheSameDivisions)
+{
+    loadKpHoraryTables();
+    const std::shared_ptr<const TransitTables> loaded = loadedTransitTables();
+    ASSERT_EQ(loaded->sub.size(), 249U);
+    ASSERT_EQ(loaded->subSub.size(), 2193U);
+    TransitRequest fromAssets(transit_point::moon, lahiriSettings());
+    TransitRequest fromChain(transit_point::moon, lahiriSettings(), kpTables());
+    // The assets round the starts to five decimals.
+    for (const bool subSub : {false, true}) {
+        const auto& a = fromAssets.regionStarts(subSub);
+        const auto& b = fromChain.regionStarts(subSub);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_NEAR(a[i], b[i], 5.1e-6) << i;
+        }
+    }
+    EXPECT_EQ(divisionAt(fromAssets, kStart).number, divisionAt(fromChain, kStart).number);
+    // Each crossing enters the division numbered next.
+    Moment t = kStart;
+    for (int i = 0; i < 3; ++i) {
+        const TransitDivisionAt division = divisionAt(fromAssets, t);
+        const Moment next = fromAssets.findTransit(t, regionAt(fromAssets, regionIndexAt(fromAssets, t, true), true));
+        EXPECT_EQ(divisionAt(fromAssets, next + 1ms).number, division.number % 2193 + 1);
+        t = next;
+    }
 }
 
 TEST(SunMoonCrossingHint, FallsBackToTheStartWhenTheLibraryGivesNothing)
