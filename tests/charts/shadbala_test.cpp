@@ -5,6 +5,7 @@
 
 #include "charts/bhava_bala.h"
 #include "charts/shadbala.h"
+#include "charts/solar_events.h"
 #include "common/errors.h"
 #include "strength_fixture.h"
 
@@ -242,6 +243,24 @@ TEST(KaalaBala, TribhagaByThirdsOfDayAndNight)
             EXPECT_DOUBLE_EQ(tribhagaBala(chart, p), p == c.owner || p == jupiterIndex ? 60.0 : 0.0);
         }
     }
+}
+
+TEST(KaalaBala, TribhagaBeforeDawnUsesTheSolarDayOfTheBirth)
+{
+    // 04:30 IST at New Delhi, an hour before sunrise: the solar day began with the previous
+    // sunrise, so the birth falls in the last third of that night.
+    ChartStrengthInput chart = delhiChart1985();
+    chart.birth = momentOfUtc(1985, 7, 15, 23);
+    const ChartSolarEvents events = chartSolarEvents(chart.birth, 330, 77.2, 28.6);
+    chart.sunrise = events.sunrise;
+    chart.solarNoon = events.noon;
+    chart.sunset = events.sunset;
+    chart.nextSunrise = events.nextSunrise;
+    ASSERT_LE(chart.sunrise, chart.birth);
+    ASSERT_GT(chart.nextSunrise, chart.birth);
+    EXPECT_EQ(tribhagaBala(chart, marsIndex), 60.0);
+    EXPECT_EQ(tribhagaBala(chart, moonIndex), 0.0);
+    EXPECT_EQ(tribhagaBala(chart, mercuryIndex), 0.0);
 }
 
 TEST(KaalaBala, EmptySolarSpanFailsEveryStrengthThatReadsIt)
