@@ -7,6 +7,7 @@
 #include "charts/shadbala.h"
 #include "charts/solar_events.h"
 #include "common/errors.h"
+#include "startup/app_settings.h"
 #include "strength_fixture.h"
 
 namespace kelvora {
@@ -424,6 +425,24 @@ TEST(Shadbala, NaturalStrengthAndIndexChecks)
     EXPECT_THROW(uchchaBala(chart, 7), ArgumentError);
     EXPECT_THROW(totalShadbala(chart, -1), ArgumentError);
     EXPECT_THROW(cheshtaValue(chart, 9), ArgumentError);
+}
+
+TEST(Shadbala, SettingsComeFromTheFieldsOfTheSameNames)
+{
+    AppSettings settings;
+    settings.houseInDigbala = HouseInDigbala::useKendra;
+    settings.mercInDrigbala = MercuryNature::alwaysBenefic;
+    settings.mercInPakshabala = MercuryNature::maleficIfWithMalefic;
+    settings.jupiterDrikBala = JupiterDrikBala::quarterWeight;
+    const StrengthSettings strength = strengthSettingsOf(settings);
+    EXPECT_EQ(strength.houseInDigbala, HouseInDigbala::useKendra);
+    EXPECT_EQ(strength.mercInDrigbala, MercuryNature::alwaysBenefic);
+    EXPECT_EQ(strength.mercInPakshabala, MercuryNature::maleficIfWithMalefic);
+    EXPECT_EQ(strength.jupiterDrikBala, JupiterDrikBala::quarterWeight);
+    settings.mercInDrigbala = MercuryNature::maleficIfWithMalefic;
+    settings.mercInPakshabala = MercuryNature::alwaysBenefic;
+    EXPECT_EQ(strengthSettingsOf(settings).mercInDrigbala, MercuryNature::maleficIfWithMalefic);
+    EXPECT_EQ(strengthSettingsOf(settings).mercInPakshabala, MercuryNature::alwaysBenefic);
 }
 
 // A computed chart: values derived by hand from its positions and solar events.
