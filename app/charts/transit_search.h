@@ -13,6 +13,7 @@
 #include "charts/ephemeris.h"
 #include "common/moment.h"
 #include "startup/app_settings.h"
+#include "vedic/kp_horary_tables.h"
 
 // When a moving point of the sky (a planet, a node or a house cusp) leaves the division of the
 // zodiac it stands in: the search behind the transit and ingress lists.
@@ -132,17 +133,6 @@ template <typename Entry> std::vector<TransitDivision> transitDivisionsOf(const 
         divisions.push_back({entry.number, entry.degree});
     }
     return divisions;
-}
-
-// The first entry of a KP table whose number is `number`, or none.
-template <typename Entry> std::optional<Entry> tableEntryByNumber(const std::vector<Entry>& table, int number)
-{
-    for (const Entry& entry : table) {
-        if (entry.number == number) {
-            return entry;
-        }
-    }
-    return std::nullopt;
 }
 
 // The library's body number of a point (Rahu and Ketu the mean or the true node); 0 for any

@@ -68,16 +68,6 @@ std::vector<Entry> loadTable(const QString& assetRoot, const char* asset, std::s
     return entries;
 }
 
-template <typename Entry> std::optional<Entry> entryOfNumber(const std::vector<Entry>& table, int number)
-{
-    for (const Entry& entry : table) {
-        if (entry.number == number) {
-            return entry;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 KpSubEntry loadKpSubTable(const Json& element)
@@ -144,17 +134,17 @@ const std::vector<KpSubSubSubEntry>& kpSubSubSubTable()
 
 std::optional<KpSubEntry> kpSubEntryOfNumber(int number)
 {
-    return entryOfNumber(kpSubTable(), number);
+    return tableEntryByNumber(kpSubTable(), number);
 }
 
 std::optional<KpSubSubEntry> kpSubSubEntryOfNumber(int number)
 {
-    return entryOfNumber(kpSubSubTable(), number);
+    return tableEntryByNumber(kpSubSubTable(), number);
 }
 
 std::optional<KpSubSubSubEntry> kpSubSubSubEntryOfNumber(int number)
 {
-    return entryOfNumber(kpSubSubSubTable(), number);
+    return tableEntryByNumber(kpSubSubSubTable(), number);
 }
 
 } // namespace kelvora

@@ -68,6 +68,17 @@ const std::vector<KpSubEntry>& kpSubTable();
 const std::vector<KpSubSubEntry>& kpSubSubTable();
 const std::vector<KpSubSubSubEntry>& kpSubSubSubTable();
 
+// The first entry of a KP table whose number is `number`, or none.
+template <typename Entry> std::optional<Entry> tableEntryByNumber(const std::vector<Entry>& table, int number)
+{
+    for (const Entry& entry : table) {
+        if (entry.number == number) {
+            return entry;
+        }
+    }
+    return std::nullopt;
+}
+
 // The first entry of that horary number, or none.
 std::optional<KpSubEntry> kpSubEntryOfNumber(int number);
 std::optional<KpSubSubEntry> kpSubSubEntryOfNumber(int number);
