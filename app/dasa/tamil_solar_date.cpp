@@ -104,4 +104,11 @@ TamilSolarDate lahiriTamilSolarDate(
     return tamilSolarDateOf(ephemerisSiderealSunLongitude, utcOffset, sunrise, sunset, sunsetAfter);
 }
 
+TamilSolarDate lahiriTamilSolarDate(Moment sunrise, Moment sunset, Microseconds utcOffset, double longitude,
+    double latitude, const SolarEventOptions& options)
+{
+    return lahiriTamilSolarDate(sunrise, sunset, utcOffset,
+        [&](Moment localDayStart) { return solarSunset(localDayStart, longitude, latitude, options); });
+}
+
 } // namespace kelvora

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "charts/solar_events.h"
 #include "common/moment.h"
 
 // The Tamil solar calendar: a month lasts while the Sun stays in one sidereal sign (month 0 while
@@ -52,5 +53,10 @@ double ephemerisSiderealSunLongitude(Moment moment);
 // is the thread's again on every exit, failures included.
 TamilSolarDate lahiriTamilSolarDate(
     Moment sunrise, Moment sunset, Microseconds utcOffset, const SunsetFunction& sunsetAfter);
+
+// The same at a place (degrees, east and north positive), its sunsets by `solarSunset` with the
+// solar options of the chart; a date without sunset there raises SolarEventUnavailableError.
+TamilSolarDate lahiriTamilSolarDate(Moment sunrise, Moment sunset, Microseconds utcOffset, double longitude,
+    double latitude, const SolarEventOptions& options);
 
 } // namespace kelvora

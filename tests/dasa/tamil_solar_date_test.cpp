@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -298,4 +299,88 @@ TEST(LahiriTamilSolarDate, ReadsTheSunInLahiriAndRestoresTheUsersModeOnEveryExit
             EXPECT_EQ(fake.flagsSeen[i], ephemeris_flag::swissEphemeris | ephemeris_flag::sidereal);
         }
     }
+}
+
+namespace {
+
+// Chennai: 80.2707° E, 13.0827° N, clocks at +05:30 all year.
+constexpr double kChennaiLongitude = 80.2707;
+constexpr double kChennaiLatitude = 13.0827;
+
+} // namespace
+
+TEST(LahiriTamilSolarDate, EveryDayOf2025AtChennaiAgreesWithTheLibrarysIngresses)
+{
+    const SiderealModeGuard users(SiderealMode {sidereal_mode::raman});
+    const auto sunsetAfter
+        = [](Moment localDayStart) { return solarSunset(localDayStart, kChennaiLongitude, kChennaiLatitude); };
+
+    std::vector<Moment> monthStarts;
+    std::optional<TamilSolarDate> previous;
+    const Moment first = localDate(2025, 1, 1);
+    for (int i = 0; i < 365; ++i) {
+        const Moment date = first + std::chrono::days(i);
+        SCOPED_TRACE(isoUtcText(date).toStdString());
+        const Moment sunrise = solarSunrise(date - kOffset, kChennaiLongitude, kChennaiLatitude);
+        const Moment sunset = solarSunset(sunrise, kChennaiLongitude, kChennaiLatitude);
+        const TamilSolarDate today
+            = lahiriTamilSolarDate(sunrise, sunset, kOffset, kChennaiLongitude, kChennaiLatitude, {});
+        ASSERT_EQ(ephemeris().siderealMode(), SiderealMode {sidereal_mode::raman});
+        EXPECT_GE(today.monthLength, 29);
+        EXPECT_LE(today.monthLength, 32);
+        EXPECT_EQ(today.monthStart, date - std::chrono::days(today.day - 1));
+        if (today.day == 1) {
+            monthStarts.push_back(date);
+        }
+        if (previous) {
+            if (today.day == 1) {
+                EXPECT_EQ(previous->day, previous->monthLength);
+                EXPECT_EQ(today.month, (previous->month + 1) % 12);
+            } else {
+                EXPECT_EQ(today.day, previous->day + 1);
+                EXPECT_EQ(today.month, previous->month);
+                EXPECT_EQ(today.monthLength, previous->monthLength);
+            }
+        }
+        previous = today;
+    }
+
+    // The oracle: the Lahiri ingresses by `swe_solcross_ut`, each month beginning on the ingress
+    // date when the ingress comes before that date's sunset at Chennai, else on the next date.
+    std::vector<Moment> expected;
+    {
+        const SiderealModeGuard lahiri(SiderealMode {sidereal_mode::lahiri});
+        double julianDay = julianDayOf(localDate(2024, 12, 1));
+        for (int k = 0; k < 14; ++k) {
+            const double target = 30.0 * ((8 + k) % 12); // from the Sun's entry into Sagittarius
+            julianDay
+                = ephemeris().sunCrossing(target, julianDay, ephemeris_flag::swissEphemeris | ephemeris_flag::sidereal);
+            const Moment ingress = julianDayToMoment(Calendar::gregorian, julianDay);
+            Moment start = std::chrono::floor<std::chrono::days>(ingress + kOffset);
+            if (ingress >= sunsetAfter(start - kOffset)) {
+                start += std::chrono::days(1);
+            }
+            if (start >= first && start < first + std::chrono::days(365)) {
+                expected.push_back(start);
+            }
+        }
+    }
+    ASSERT_EQ(expected.size(), 12u);
+    EXPECT_EQ(monthStarts, expected);
+    // Thai (month 9) begins on 14 January 2025: the Sun enters Capricorn that morning, about 03:30 UT
+    // (swetest -b13.1.2025 -ut12 -sid1 -p0 -fPl -head -n3 -s1: 269.3454211, 270.3636594, 271.3817913).
+    EXPECT_EQ(expected.front(), localDate(2025, 1, 14));
+}
+
+TEST(LahiriTamilSolarDate, APlaceWithoutSunsetFailsAndKeepsTheUsersMode)
+{
+    const SiderealModeGuard users(SiderealMode {sidereal_mode::krishnamurti});
+    const Moment date = localDate(2025, 6, 21);
+    try {
+        lahiriTamilSolarDate(date + 1h, date + 20h, 1h, 15.0, 80.0, {});
+        ADD_FAILURE() << "a sunset at 80° N in June";
+    } catch (const SolarEventUnavailableError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Solar event is unavailable for this date and location"));
+    }
+    EXPECT_EQ(ephemeris().siderealMode(), SiderealMode {sidereal_mode::krishnamurti});
 }
