@@ -63,6 +63,13 @@ public:
         ++m_crossingCalls;
         return m_inner.moonCrossing(longitude, julianDayUt, flags);
     }
+    HorizontalCoordinates equatorialToHorizontal(
+        double julianDayUt, const GeoPosition& place, double rightAscension, double declination) override
+    {
+        ++m_horizontalCalls;
+        return m_inner.equatorialToHorizontal(julianDayUt, place, rightAscension, declination);
+    }
+    int horizontalCalls() const { return m_horizontalCalls; }
 
     int calcBodyCalls() const { return m_calcBodyCalls; }
     int setSiderealModeCalls() const { return m_setSiderealModeCalls; }
@@ -87,6 +94,7 @@ private:
     int m_riseTransitCalls = 0;
     int m_houseCalls = 0;
     int m_crossingCalls = 0;
+    int m_horizontalCalls = 0;
 };
 
 } // namespace kelvora

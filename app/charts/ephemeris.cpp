@@ -153,6 +153,11 @@ double Ephemeris::moonCrossing(double, double, int)
     failNotProvided("swe_mooncross_ut");
 }
 
+HorizontalCoordinates Ephemeris::equatorialToHorizontal(double, const GeoPosition&, double, double)
+{
+    failNotProvided("swe_azalt");
+}
+
 std::optional<double> SwissEphemeris::riseTransit(
     double julianDayUt, int body, int flags, int event, const GeoPosition& place, double pressure, double temperature)
 {
@@ -221,6 +226,18 @@ double SwissEphemeris::moonCrossing(double longitude, double julianDayUt, int fl
 {
     usePath();
     return crossing(&swe_mooncross_ut, longitude, julianDayUt, flags);
+}
+
+HorizontalCoordinates SwissEphemeris::equatorialToHorizontal(
+    double julianDayUt, const GeoPosition& place, double rightAscension, double declination)
+{
+    usePath();
+    double position[3] = {place.longitude, place.latitude, place.altitude};
+    double equatorial[3] = {rightAscension, declination, 1.0};
+    double horizontal[3] = {};
+    // The true altitude does not depend on the atmosphere; standard values keep the call defined.
+    swe_azalt(julianDayUt, SE_EQU2HOR, position, 1013.25, 15.0, equatorial, horizontal);
+    return {horizontal[0], horizontal[1]};
 }
 
 Ephemeris& ephemeris()

@@ -52,6 +52,7 @@ inline constexpr int swissEphemeris = 2; // positions from the data files
 inline constexpr int speed = 256; // also the speeds
 inline constexpr int topocentric = 32768; // seen from the place set with `setTopocentricPlace`
 inline constexpr int sidereal = 65536; // sidereal longitudes in the current sidereal mode
+inline constexpr int equatorial = 2048; // right ascension and declination instead of ecliptic
 } // namespace ephemeris_flag
 
 // Sidereal mode numbers and options of the library.
@@ -128,6 +129,12 @@ struct HouseCusps {
     std::array<double, 10> angleSpeeds {};
 };
 
+// A direction seen from a place: azimuth from the south through the west, true altitude (degrees).
+struct HorizontalCoordinates {
+    double azimuth = 0;
+    double altitude = 0;
+};
+
 // The calculations of the library that depend on its state. All failures throw StateError with the
 // library's message. Implementations are used by one thread only.
 class Ephemeris {
@@ -172,6 +179,12 @@ public:
     // when the library fails without saying so; a reported error throws with its text.
     virtual double sunCrossing(double longitude, double julianDayUt, int flags);
     virtual double moonCrossing(double longitude, double julianDayUt, int flags);
+
+    // `swe_azalt` from true equatorial coordinates (degrees, distance 1) for an observer at a UT
+    // Julian day: the azimuth as the library counts it (from the south, through the west) and the
+    // true altitude.
+    virtual HorizontalCoordinates equatorialToHorizontal(
+        double julianDayUt, const GeoPosition& place, double rightAscension, double declination);
 };
 
 // The Swiss Ephemeris of the calling thread. Sets the data path (`ephemerisDataFolder`) before its
@@ -193,6 +206,8 @@ public:
         double julianDayUt, int flags, double latitude, double longitude, char houseSystem) override;
     double sunCrossing(double longitude, double julianDayUt, int flags) override;
     double moonCrossing(double longitude, double julianDayUt, int flags) override;
+    HorizontalCoordinates equatorialToHorizontal(
+        double julianDayUt, const GeoPosition& place, double rightAscension, double declination) override;
 
 private:
     void usePath();
