@@ -8,7 +8,7 @@
 #include "charts/solar_events.h"
 #include "common/errors.h"
 #include "common/math_util.h"
-#include "common/number_format.h"
+#include "dasa/period_helpers.h"
 #include "objects/astro_names.h"
 #include "objects/kp_lord_chain.h"
 #include "vedic/kp_horary_tables.h"
@@ -23,26 +23,10 @@ constexpr int kEclipticAndNutation = -1;
 const char* const kWeekdayKeys[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
 const char* const kWeekdayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-QString offsetText(Microseconds offset)
-{
-    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(offset).count();
-    const auto whole = minutes < 0 ? -minutes : minutes;
-    return QStringLiteral("%1%2:%3")
-        .arg(offset < Microseconds::zero() ? QLatin1Char('-') : QLatin1Char('+'))
-        .arg(whole / 60, 2, 10, QLatin1Char('0'))
-        .arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
-
-// Number of the first sub-sub entry with these four lords, -1 when none has them.
+// Number of the first 2193-table entry with the sign lord and the first three lords of the chain.
 int horaryNumberOf(int signLord, const std::vector<int>& chain)
 {
-    for (const KpSubSubEntry& entry : kpSubSubTable()) {
-        if (entry.signLord == signLord && entry.starLord == chain[0] && entry.subLord == chain[1]
-            && entry.subSubLord == chain[2]) {
-            return entry.number;
-        }
-    }
-    return -1;
+    return findRecordIdByKeys(kpSubSubTable(), signLord, chain[0], chain[1], chain[2]);
 }
 
 double sunLongitudeAt(Moment universal, const AppSettings& settings)
@@ -134,10 +118,19 @@ ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Micr
     details.name = record.name;
     details.sex = record.sex;
     details.placeText = placeText;
-    details.timeZoneText = offsetText(zoneOffset);
-    details.dstText = offsetText(dstOffset);
+    details.timeZoneText = formatUtcOffset(zoneOffset);
+    details.dstText = formatUtcOffset(dstOffset);
     details.weekdayKey = QLatin1String(kWeekdayKeys[weekdayOfLocal(details.localSunrise)]);
     details.arudamNumber = arudamNumberOf(record);
+    if (settings.jamakolUdayamMethod == JamakolUdayamMethod::roundedTamilMonth) {
+        // Reckoned in the Lahiri mode; the chart's mode is restored by the call.
+        try {
+            details.tamilSolarDate
+                = lahiriTamilSolarDate(day.sunrise, day.sunset, offset, longitude, latitude, options);
+        } catch (const SolarEventUnavailableError&) {
+            details.tamilSolarDate.reset();
+        }
+    }
     return details;
 }
 

@@ -7,12 +7,14 @@
 
 #include "charts/chart_record.h"
 #include "common/moment.h"
+#include "dasa/tamil_solar_date.h"
 #include "objects/chart_point.h"
 #include "startup/app_settings.h"
 
 // The solar day around one chart moment and the values the chart pages print beside the
 // positions: sunrise, local noon, sunset, next sunrise, the vedic weekday, Maandi, ghatis since
-// sunrise, ayanamsa, obliquity and the KP horary numbers of the ascendant and the Moon.
+// sunrise, ayanamsa, obliquity, the KP horary numbers of the ascendant and the Moon, and for one
+// jamakol setting the Tamil solar date.
 
 namespace kelvora {
 
@@ -31,6 +33,8 @@ struct ChartDayDetails {
     Moment localMoment;
     Moment localNoon;
     std::optional<int> arudamNumber; // jamakol charts only
+    // Only with "jamakolUdayamMethod" roundedTamilMonth, and none where the place has no sunset.
+    std::optional<TamilSolarDate> tamilSolarDate;
     Moment localSunrise; // the last sunrise at or before the moment
     double sunAtSunrise = 0;
     Moment localSunset; // after that sunrise

@@ -9,6 +9,7 @@
 #include "charts/sidereal_mode.h"
 #include "common/errors.h"
 #include "common/math_util.h"
+#include "dasa/chart_list_tag.h"
 #include "dasa/vimshottari_progression.h"
 #include "vedic/kp_horary_tables.h"
 

@@ -107,8 +107,9 @@ std::vector<HouseCusp> computeHoraryHouses(
 std::vector<HouseCusp> rotateHousesFrom(const QString& rotateOn, const std::vector<HouseCusp>& natalCusps);
 
 // The rotated layer: a house member rotates the natal houses, a body member ("sun" .. "ketu")
-// casts horary houses with that natal body rising at the chart's latitude. A latitude or longitude
-// text that is not a number fails with ArgumentError.
+// casts horary houses with that natal body rising at the chart's latitude. A longitude text that is
+// not a number fails with ArgumentError "Invalid double", a latitude text with "Invalid latitude: "
+// and the text.
 std::vector<HouseCusp> computeRotatedHouses(const QString& rotateOn, const std::vector<ChartPoint>& natalPoints,
     const ChartRecord& record, const std::vector<HouseCusp>& natalCusps, double julianDayUt,
     const AppSettings& settings);

@@ -117,3 +117,21 @@ TEST(ChartDayDetails, ArudamNumberOfJamakolCharts)
         EXPECT_THROW(arudamNumberOf(record), ArgumentError) << number;
     }
 }
+
+TEST(ChartDayDetails, TamilDateOnlyForTheRoundedTamilMonthAndTheChartModeStays)
+{
+    AppSettings settings = newSettings();
+    settings.ayanamsaType = AyanamsaType::raman;
+    const SiderealModeGuard raman(siderealModeOf(settings));
+    const Moment local = momentOfUtc(2024, 4, 20, 12, 0, 0);
+    EXPECT_FALSE(chennaiDetails(local, settings).tamilSolarDate.has_value());
+
+    settings.jamakolUdayamMethod = JamakolUdayamMethod::roundedTamilMonth;
+    const ChartDayDetails details = chennaiDetails(local, settings);
+    ASSERT_TRUE(details.tamilSolarDate.has_value());
+    // Chithirai, the month of the Sun in Aries, began on 14 April 2024 (the ingress came after the
+    // sunset of the 13th).
+    EXPECT_EQ(details.tamilSolarDate->month, 0);
+    EXPECT_EQ(details.tamilSolarDate->day, 7);
+    EXPECT_EQ(ephemeris().siderealMode(), siderealModeOf(settings));
+}
