@@ -336,7 +336,9 @@ private:
         params.align = node.textAlign;
         params.direction = node.textDirection;
         params.textScale = node.textScale;
-        params.maxLines = node.maxLines;
+        // A single line that may not wrap but ends in an ellipsis is cut at the width.
+        params.maxLines
+            = node.maxLines ? node.maxLines : (!node.softWrap && node.ellipsis ? std::optional<int>(1) : std::nullopt);
         params.ellipsis = node.ellipsis;
         const bool wraps = node.softWrap || node.ellipsis;
         out.textSize = m_measurer.measure(out.text, params, wraps ? c.maxWidth : Constraints::infinity);

@@ -1,5 +1,7 @@
 #include "drawing/layout_node.h"
 
+#include <algorithm>
+
 namespace kelvora {
 
 namespace {
@@ -95,7 +97,7 @@ LayoutNode painterNode(std::shared_ptr<const PainterParticipant> painter)
     return node;
 }
 
-LayoutNode imageNode(const QString& mode, const QString& source, const QString& fit)
+LayoutNode imageNode(const QString& mode, const QString& source, ImageFit fit)
 {
     LayoutNode node;
     node.kind = LayoutKind::image;
@@ -139,6 +141,40 @@ LayoutNode scaledNode(LayoutNode child, double scale, std::function<void(double)
     node.scaledMemory = std::make_shared<ScaledContentMemory>();
     node.scaledMemory->onHeightChanged = std::move(onHeightChanged);
     return node;
+}
+
+QRectF fittedImageRect(QSizeF image, const QRectF& box, ImageFit fit)
+{
+    if (image.isEmpty() || box.isEmpty()) {
+        return {};
+    }
+    const double sx = box.width() / image.width();
+    const double sy = box.height() / image.height();
+    QSizeF size;
+    switch (fit) {
+    case ImageFit::cover:
+        size = image * std::max(sx, sy);
+        break;
+    case ImageFit::contain:
+        size = image * std::min(sx, sy);
+        break;
+    case ImageFit::fill:
+        size = box.size();
+        break;
+    case ImageFit::fitWidth:
+        size = image * sx;
+        break;
+    case ImageFit::fitHeight:
+        size = image * sy;
+        break;
+    case ImageFit::none:
+        size = image;
+        break;
+    case ImageFit::scaleDown:
+        size = image * std::min(1.0, std::min(sx, sy));
+        break;
+    }
+    return {box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height()};
 }
 
 void forEachNode(const LayoutNode& root, const std::function<void(const LayoutNode&)>& visit)

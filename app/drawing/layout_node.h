@@ -52,6 +52,13 @@ enum class CrossAxisAlignment { start, end, center, stretch };
 enum class TextAlign { start, left, center, right, end, justify };
 enum class TextDirection { leftToRight, rightToLeft };
 enum class CellVerticalAlignment { top, middle, bottom, fill };
+// How a picture fills its box: cover (filled, aspect kept, overflow cut), contain (all of it
+// inside), fill (stretched), fitWidth, fitHeight, none (natural size), scaleDown (contain,
+// never enlarged). Always centred.
+enum class ImageFit { cover, contain, fill, fitWidth, fitHeight, none, scaleDown };
+
+// Where a picture of `image` size is drawn for a fit in `box` (it may overflow the box; clip).
+QRectF fittedImageRect(QSizeF image, const QRectF& box, ImageFit fit);
 
 struct Insets {
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -172,7 +179,7 @@ struct LayoutNode {
     // image
     QString imageMode; // "url", "asset" or "file"
     QString imageSource;
-    QString imageFit; // stored fit name
+    ImageFit imageFit = ImageFit::cover;
 
     // autoFit
     std::shared_ptr<const TextFitSettings> fitSettings; // none: the application's settings
@@ -194,7 +201,7 @@ LayoutNode sizedNode(
 LayoutNode paragraphNode(TextSpan text, TextAlign align = TextAlign::start, bool softWrap = true);
 LayoutNode textNode(const QString& text, const TextStyle& style, TextAlign align = TextAlign::start);
 LayoutNode painterNode(std::shared_ptr<const PainterParticipant> painter);
-LayoutNode imageNode(const QString& mode, const QString& source, const QString& fit);
+LayoutNode imageNode(const QString& mode, const QString& source, ImageFit fit);
 LayoutNode stackNode(std::vector<LayoutNode> children);
 LayoutNode positioned(QPointF position, LayoutNode child);
 LayoutNode expanded(LayoutNode child, int flex = 1);

@@ -1,0 +1,198 @@
+#include "drawing/view/layout_painter.h"
+
+#include <cmath>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLine>
+
+#include "drawing/font_service.h"
+#include "drawing/view/qt_text.h"
+#include "startup/app_settings.h"
+
+namespace kelvora {
+
+namespace {
+
+QColor colour(quint32 argb)
+{
+    return QColor::fromRgba(argb);
+}
+
+void paintParagraph(QPainter& painter, const LaidOutNode& laid, const FontService& fonts)
+{
+    const LayoutNode& node = *laid.node;
+    TextMeasurer::Params params;
+    params.align = node.textAlign;
+    params.direction = node.textDirection;
+    params.textScale = node.textScale;
+    params.maxLines
+        = node.maxLines ? node.maxLines : (!node.softWrap && node.ellipsis ? std::optional<int>(1) : std::nullopt);
+    params.ellipsis = node.ellipsis;
+    const bool wraps = node.softWrap || node.ellipsis;
+    const ParagraphLayout paragraph
+        = layoutParagraphText(laid.text, params, wraps ? laid.size.width() : Constraints::infinity, fonts);
+    painter.save();
+    painter.setPen(Qt::black);
+    const int shown = paragraph.elidedLastLine.isEmpty() ? paragraph.layout->lineCount() : [&] {
+        int count = 0;
+        for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
+            if (paragraph.layout->lineAt(i).y() < 1e8) {
+                ++count;
+            }
+        }
+        return count;
+    }();
+    for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
+        const QTextLine line = paragraph.layout->lineAt(i);
+        if (line.y() >= 1e8) {
+            continue;
+        }
+        if (!paragraph.elidedLastLine.isEmpty() && i == shown - 1) {
+            const std::vector<StyledRun> runs = flattenSpan(laid.text);
+            if (!runs.empty() && runs.front().style.color) {
+                painter.setPen(colour(*runs.front().style.color));
+            }
+            painter.setFont(paragraph.lastLineFont);
+            painter.drawText(QPointF(0, line.y() + line.ascent()), paragraph.elidedLastLine);
+            continue;
+        }
+        line.draw(&painter, {0, 0});
+    }
+    painter.restore();
+}
+
+void paintBorderLines(QPainter& painter, const LaidOutNode& laid)
+{
+    const BorderSide& side = *laid.node->tableBorder;
+    QPen pen(colour(side.color), side.width);
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const double w = laid.size.width();
+    const double h = laid.size.height();
+    double x = 0;
+    for (size_t i = 0; i + 1 < laid.columnWidths.size(); ++i) {
+        x += laid.columnWidths[i];
+        painter.drawLine(QPointF(x, 0), QPointF(x, h));
+    }
+    double y = 0;
+    for (size_t i = 0; i + 1 < laid.rowHeights.size(); ++i) {
+        y += laid.rowHeights[i];
+        painter.drawLine(QPointF(0, y), QPointF(w, y));
+    }
+    const double inset = side.width / 2;
+    painter.drawRect(QRectF(inset, inset, w - side.width, h - side.width));
+}
+
+void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, const FontService& fonts);
+
+void paintChildren(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, const FontService& fonts)
+{
+    for (const auto& child : laid.children) {
+        paintNode(painter, child, env, fonts);
+    }
+}
+
+void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, const FontService& fonts)
+{
+    const LayoutNode& node = *laid.node;
+    painter.save();
+    painter.translate(laid.offset);
+    const QRectF bounds(QPointF(0, 0), laid.size);
+    switch (node.kind) {
+    case LayoutKind::box: {
+        QPainterPath shape;
+        if (node.radius > 0) {
+            shape.addRoundedRect(bounds, node.radius, node.radius);
+        } else {
+            shape.addRect(bounds);
+        }
+        if (node.fill && qAlpha(*node.fill) > 0) {
+            painter.fillPath(shape, colour(*node.fill));
+        }
+        if (node.clip) {
+            painter.setClipPath(shape, Qt::IntersectClip);
+        }
+        paintChildren(painter, laid, env, fonts);
+        if (node.border && node.border->width > 0) {
+            painter.setClipping(false);
+            const double inset = node.border->width / 2;
+            const QRectF edge = bounds.adjusted(inset, inset, -inset, -inset);
+            painter.setPen(QPen(colour(node.border->color), node.border->width));
+            painter.setBrush(Qt::NoBrush);
+            const double r = std::max(0.0, node.radius - inset);
+            if (r > 0) {
+                painter.drawRoundedRect(edge, r, r);
+            } else {
+                painter.drawRect(edge);
+            }
+        }
+        break;
+    }
+    case LayoutKind::paragraph:
+        paintParagraph(painter, laid, fonts);
+        break;
+    case LayoutKind::painter:
+        if (node.painter && !laid.size.isEmpty()) {
+            painter.setClipRect(bounds, Qt::IntersectClip);
+            node.painter->paint(painter, laid.size);
+        }
+        break;
+    case LayoutKind::image:
+        if (env.images && !laid.size.isEmpty()) {
+            const QImage image = env.images->image(node.imageMode, node.imageSource);
+            if (!image.isNull()) {
+                painter.setClipRect(bounds, Qt::IntersectClip);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(fittedImageRect(image.size(), bounds, node.imageFit), image);
+            }
+        }
+        break;
+    case LayoutKind::scaled:
+        painter.setClipRect(bounds, Qt::IntersectClip);
+        painter.scale(node.scale, node.scale);
+        paintChildren(painter, laid, env, fonts);
+        break;
+    case LayoutKind::table:
+        paintChildren(painter, laid, env, fonts);
+        if (node.tableBorder) {
+            paintBorderLines(painter, laid);
+        }
+        break;
+    case LayoutKind::stack:
+        if (node.clip) {
+            painter.setClipRect(bounds, Qt::IntersectClip);
+        }
+        paintChildren(painter, laid, env, fonts);
+        break;
+    case LayoutKind::column:
+    case LayoutKind::row:
+    case LayoutKind::padding:
+    case LayoutKind::autoFit:
+        paintChildren(painter, laid, env, fonts);
+        break;
+    }
+    painter.restore();
+}
+
+} // namespace
+
+void paintLayout(QPainter& painter, const LaidOutNode& root, const PaintEnvironment& environment)
+{
+    const FontService& fonts = environment.fonts ? *environment.fonts : fontService();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintNode(painter, root, environment, fonts);
+    painter.restore();
+}
+
+void layoutAndPaint(QPainter& painter, const LayoutNode& root, QSizeF size, const PaintEnvironment& environment)
+{
+    QtTextMeasurer measurer(environment.fonts ? *environment.fonts : fontService());
+    const LaidOutNode laid = layoutTree(root, Constraints::tight(size), measurer, globalSettings().language);
+    paintLayout(painter, laid, environment);
+}
+
+} // namespace kelvora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "drawing/layout_engine.h"
+
+class QPainter;
+
+namespace kelvora {
+
+class FontService;
+
+// Pictures of image nodes, by their source mode and source. A null image draws nothing.
+class ImageProvider {
+public:
+    virtual ~ImageProvider() = default;
+    virtual QImage image(const QString& mode, const QString& source) = 0;
+};
+
+struct PaintEnvironment {
+    const FontService* fonts = nullptr; // null: the shared service
+    ImageProvider* images = nullptr;
+};
+
+// Paints a laid-out tree with its root at the painter's origin: the same code for the screen,
+// a QImage and a QPdfWriter. Painter participants draw themselves; text is drawn with the same
+// QTextLayout it was measured with.
+void paintLayout(QPainter& painter, const LaidOutNode& root, const PaintEnvironment& environment = {});
+
+// A tree laid out with the Qt measurer and painted in one go, for a fixed size.
+void layoutAndPaint(QPainter& painter, const LayoutNode& root, QSizeF size, const PaintEnvironment& environment = {});
+
+} // namespace kelvora

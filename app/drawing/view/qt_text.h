@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include <QFont>
+#include <QHash>
+#include <QSizeF>
+#include <QTextLayout>
+
+#include "drawing/text_fit.h"
+
+namespace kelvora {
+
+class FontService;
+
+// The QFont of a merged text style: the families resolved through the font service's alias
+// map (a "KelvoraLocal_" name becomes the family Qt registered), the fallbacks after them, and
+// the size in page units whatever the device (the layout is made without a paint device).
+QFont fontForStyle(const TextStyle& style, const FontService& service);
+
+// A paragraph laid out by QTextLayout: lines placed from y = 0, the last line elided when the
+// line limit cuts the text and an ellipsis is asked for.
+struct ParagraphLayout {
+    std::unique_ptr<QTextLayout> layout;
+    QSizeF size; // longest line and total height
+    QString elidedLastLine; // non-empty when the last shown line is drawn elided
+    QFont lastLineFont;
+    QPointF lastLinePosition;
+};
+ParagraphLayout layoutParagraphText(
+    const TextSpan& text, const TextMeasurer::Params& params, double maxWidth, const FontService& service);
+
+// The view's measurer, with a small cache of sizes (texts repeat across the trials of a fit).
+class QtTextMeasurer : public TextMeasurer {
+public:
+    explicit QtTextMeasurer(const FontService& service);
+    QSizeF measure(const TextSpan& text, const Params& params, double maxWidth) override;
+
+private:
+    const FontService& m_service;
+    QHash<QByteArray, QSizeF> m_cache;
+};
+
+// Makes the font service register local font files with QFontDatabase.
+void installQtFontRegistrar(FontService& service);
+
+} // namespace kelvora
