@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include <QBuffer>
+#include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QTextLine>
+#include <QtMath>
 
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
@@ -193,6 +197,63 @@ void layoutAndPaint(QPainter& painter, const LayoutNode& root, QSizeF size, cons
     QtTextMeasurer measurer(environment.fonts ? *environment.fonts : fontService());
     const LaidOutNode laid = layoutTree(root, Constraints::tight(size), measurer, globalSettings().language);
     paintLayout(painter, laid, environment);
+}
+
+} // namespace kelvora
+
+namespace kelvora {
+
+namespace {
+
+KeyedRects layoutPaintAndCollect(
+    QPainter& painter, const LayoutNode& root, QSizeF size, const PaintEnvironment& environment)
+{
+    QtTextMeasurer measurer(environment.fonts ? *environment.fonts : fontService());
+    LaidOutNode laid = layoutTree(root, Constraints::tight(size), measurer, globalSettings().language);
+    if (updateScaledContent(laid)) {
+        laid = layoutTree(root, Constraints::tight(size), measurer, globalSettings().language);
+    }
+    paintLayout(painter, laid, environment);
+    return keyedRects(laid);
+}
+
+} // namespace
+
+QImage renderToImage(
+    const LayoutNode& root, QSizeF size, double scale, const PaintEnvironment& environment, KeyedRects* rects)
+{
+    QImage image(QSize(qCeil(size.width() * scale), qCeil(size.height() * scale)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    KeyedRects placed = layoutPaintAndCollect(painter, root, size, environment);
+    painter.end();
+    if (rects) {
+        *rects = std::move(placed);
+    }
+    return image;
+}
+
+QByteArray renderToPdf(
+    const LayoutNode& root, QSizeF size, double unitsPerInch, const PaintEnvironment& environment, KeyedRects* rects)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(static_cast<int>(unitsPerInch));
+        writer.setPageSize(QPageSize(QSizeF(size.width() * 72.0 / unitsPerInch, size.height() * 72.0 / unitsPerInch),
+            QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        KeyedRects placed = layoutPaintAndCollect(painter, root, size, environment);
+        painter.end();
+        if (rects) {
+            *rects = std::move(placed);
+        }
+    }
+    return bytes;
 }
 
 } // namespace kelvora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -30,5 +31,20 @@ void paintLayout(QPainter& painter, const LaidOutNode& root, const PaintEnvironm
 
 // A tree laid out with the Qt measurer and painted in one go, for a fixed size.
 void layoutAndPaint(QPainter& painter, const LayoutNode& root, QSizeF size, const PaintEnvironment& environment = {});
+
+} // namespace kelvora
+
+namespace kelvora {
+
+using KeyedRects = std::vector<std::pair<QString, QRectF>>;
+
+// A tree laid out at `size` and drawn into a new image of size × scale (white behind it); the
+// keyed rectangles of the layout (in tree units) go to `rects` when given.
+QImage renderToImage(const LayoutNode& root, QSizeF size, double scale, const PaintEnvironment& environment = {},
+    KeyedRects* rects = nullptr);
+
+// The same drawn as a one-page PDF whose page is `size` at `unitsPerInch` (150 for design pages).
+QByteArray renderToPdf(const LayoutNode& root, QSizeF size, double unitsPerInch = 150,
+    const PaintEnvironment& environment = {}, KeyedRects* rects = nullptr);
 
 } // namespace kelvora

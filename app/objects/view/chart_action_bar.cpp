@@ -1,0 +1,113 @@
+#include "objects/view/chart_action_bar.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+
+#include "objects/view/theme_colors.h"
+#include "startup/translation_service.h"
+
+namespace kelvora {
+
+QIcon tintedIcon(const QIcon& icon, const QColor& colour, int size)
+{
+    QPixmap pixmap = icon.pixmap(size, size);
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), colour);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QToolButton* actionBarButton(QWidget* parent, bool enabled, const QIcon& icon, std::function<void()> action,
+    const QString& label, const QColor& iconColour)
+{
+    auto* button = new QToolButton(parent);
+    button->setMinimumSize(48, 48);
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(label);
+    button->setAutoRaise(true);
+    QColor colour = iconColour;
+    if (!colour.isValid()) {
+        colour = themeForeground(parent);
+        colour.setAlphaF(0.87f);
+    }
+    button->setIcon(tintedIcon(icon, colour, 24));
+    button->setEnabled(enabled && action);
+    if (enabled && action) {
+        QObject::connect(button, &QToolButton::clicked, button, [action = std::move(action)] { action(); });
+    }
+    return button;
+}
+
+ChartActionBar::ChartActionBar(ChartActions actions, QWidget* parent)
+    : QWidget(parent)
+    , m_actions(std::move(actions))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addStretch(1);
+    QStyle* s = style();
+    const auto then = [this](const std::function<void()>& step) {
+        return [this, step] {
+            if (step) {
+                step();
+            }
+            if (m_actions.afterAction) {
+                m_actions.afterAction();
+            }
+        };
+    };
+    const auto add = [&](const char* name, QToolButton* button) {
+        button->setObjectName(QLatin1String(name));
+        layout->addWidget(button);
+    };
+    const bool unsaved = m_actions.hasUnsavedChanges;
+    add("save",
+        actionBarButton(this, unsaved, s->standardIcon(QStyle::SP_DialogSaveButton), then(m_actions.save),
+            translate(QStringLiteral("save")), unsaved ? themeAccent(this) : QColor()));
+    add("modify",
+        actionBarButton(
+            this, true, s->standardIcon(QStyle::SP_FileDialogDetailedView), m_actions.modify ? m_actions.modify : [] {},
+            translate(QStringLiteral("uiModify"))));
+    add("printLayouts",
+        actionBarButton(
+            this, true, s->standardIcon(QStyle::SP_FileIcon),
+            [this] {
+                if (m_actions.printLayouts) {
+                    m_actions.printLayouts();
+                }
+            },
+            translate(QStringLiteral("printLayouts"))));
+    add("print",
+        actionBarButton(
+            this, true, s->standardIcon(QStyle::SP_DriveFDIcon),
+            [this] {
+                if (m_actions.print) {
+                    m_actions.print();
+                }
+            },
+            translate(QStringLiteral("print"))));
+    add("help",
+        actionBarButton(
+            this, true, s->standardIcon(QStyle::SP_DialogHelpButton),
+            [this] {
+                if (m_actions.help) {
+                    m_actions.help();
+                }
+            },
+            QString()));
+    QToolButton* close = actionBarButton(this, true, s->standardIcon(QStyle::SP_DialogCloseButton),
+        then(m_actions.close), translate(QStringLiteral("close")));
+    close->setIconSize(QSize(22, 22));
+    add("close", close);
+}
+
+QToolButton* ChartActionBar::button(const QString& name) const
+{
+    return findChild<QToolButton*>(name);
+}
+
+} // namespace kelvora

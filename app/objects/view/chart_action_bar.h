@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+#include <QIcon>
+#include <QWidget>
+
+class QToolButton;
+
+namespace kelvora {
+
+// What the chart view gives the bar, and the application actions it calls.
+struct ChartActions {
+    bool hasUnsavedChanges = false;
+    std::function<void()> save; // saves the chart
+    std::function<void()> modify;
+    std::function<void()> printLayouts; // opens the print layouts dialog once the controller loaded
+    std::function<void()> print;
+    std::function<void()> help; // the "getting-started" topic
+    std::function<void()> close; // closes the chart
+    std::function<void()> afterAction; // after a save or a close
+};
+
+// An icon button at least 48 by 48 with its label as tooltip; disabled without an action. The
+// icon is drawn in `iconColour`, or the theme's foreground at 87 % opacity.
+QToolButton* actionBarButton(QWidget* parent, bool enabled, const QIcon& icon, std::function<void()> action,
+    const QString& label, const QColor& iconColour = QColor());
+
+// The row of chart actions above a chart's page, aligned to the right, 4 apart: save (only with
+// unsaved changes, then in the accent colour), modify, print layouts, print, help and close.
+class ChartActionBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartActionBar(ChartActions actions, QWidget* parent = nullptr);
+    QToolButton* button(const QString& name) const; // "save", "modify", "printLayouts", "print", "help", "close"
+
+private:
+    ChartActions m_actions;
+};
+
+// An icon tinted in one colour.
+QIcon tintedIcon(const QIcon& icon, const QColor& colour, int size);
+
+} // namespace kelvora

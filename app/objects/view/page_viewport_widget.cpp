@@ -1,0 +1,237 @@
+#include "objects/view/page_viewport_widget.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "drawing/font_service.h"
+#include "drawing/view/qt_text.h"
+#include "objects/page_objects.h"
+#include "objects/view/theme_colors.h"
+#include "startup/app_settings.h"
+
+namespace kelvora {
+
+LayoutSurface::LayoutSurface(QWidget* parent)
+    : QWidget(parent)
+    , m_measurer(std::make_unique<QtTextMeasurer>(fontService()))
+{
+    connect(&fontService(), &FontService::changed, this, [this] {
+        fontsChanged(m_tree);
+        m_laid.reset();
+        update();
+    });
+}
+
+LayoutSurface::~LayoutSurface() = default;
+
+void LayoutSurface::setTree(LayoutNode tree, QSizeF pageSize)
+{
+    m_tree = std::move(tree);
+    m_pageSize = pageSize;
+    m_laid.reset();
+    update();
+}
+
+void LayoutSurface::setScale(double scaleX, double scaleY)
+{
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    update();
+}
+
+const LaidOutNode* LayoutSurface::laidOut()
+{
+    if (!m_laid) {
+        m_laid = layoutTree(m_tree, Constraints::tight(m_pageSize), *m_measurer, globalSettings().language);
+    }
+    return &*m_laid;
+}
+
+void LayoutSurface::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.scale(m_scaleX, m_scaleY);
+    const LaidOutNode* laid = laidOut();
+    paintLayout(painter, *laid, m_environment);
+    if (updateScaledContent(*laid)) {
+        m_laid.reset();
+        QTimer::singleShot(0, this, [this] { update(); });
+    }
+}
+
+PageViewport::PageViewport(QWidget* parent)
+    : QScrollArea(parent)
+    , m_surface(new LayoutSurface)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setWidgetResizable(false);
+    setWidget(m_surface);
+    setBackground(std::nullopt);
+}
+
+void PageViewport::setPage(LayoutNode tree, QSizeF pageSize)
+{
+    m_pageSize = pageSize;
+    m_surface->setTree(std::move(tree), pageSize);
+    relayout();
+}
+
+void PageViewport::setZoom(double zoom)
+{
+    m_zoom = zoom;
+    relayout();
+}
+
+void PageViewport::setFitHeight(bool fitHeight)
+{
+    m_fitHeight = fitHeight;
+    relayout();
+}
+
+void PageViewport::setBackground(const std::optional<QColor>& colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour.value_or(themeSurface(this)));
+    setPalette(p);
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+}
+
+void PageViewport::setOnScrolled(std::function<void()> onScrolled)
+{
+    m_notifier = std::make_unique<ScrollNotifier>(std::move(onScrolled));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_notifier.get(), [this] { m_notifier->notify(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_notifier.get(), [this] { m_notifier->notify(); });
+}
+
+void PageViewport::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void PageViewport::relayout()
+{
+    m_geometry = pageViewportGeometry(m_pageSize, m_zoom, viewport()->size(), m_fitHeight);
+    m_surface->setScale(m_geometry.scaleX * m_geometry.zoom, m_geometry.scaleY * m_geometry.zoom);
+    m_surface->setFixedSize(qCeil(m_geometry.content.width()), qCeil(m_geometry.content.height()));
+}
+
+ResizableObjectHost::ResizableObjectHost(DesignDocumentController& controller, DesignObject object, LayoutNode view,
+    bool showHandle, QSizeF pageSize, std::function<QPointF(QPointF)> toPage, QWidget* parent)
+    : QWidget(parent)
+    , m_object(std::move(object))
+    , m_view(new LayoutSurface(this))
+    , m_resize(controller, pageSize)
+    , m_toPage(std::move(toPage))
+{
+    const QSizeF size(m_object.width, m_object.height);
+    m_view->setTree(std::move(view), size);
+    m_view->setGeometry(0, 0, qCeil(size.width()), qCeil(size.height()));
+    m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(m_view->size());
+    if (showHandle) {
+        m_handle = new QWidget(this);
+        m_handle->setObjectName(QStringLiteral("resize-handle"));
+        m_handle->setFixedSize(24, 24);
+        m_handle->move(width() - 24, height() - 24);
+        m_handle->setAutoFillBackground(true);
+        m_handle->setCursor(Qt::SizeFDiagCursor);
+        m_handle->installEventFilter(this);
+    }
+}
+
+bool ResizableObjectHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_handle) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::Paint: {
+        QPainter painter(m_handle);
+        painter.fillRect(m_handle->rect(), themeSurface(this));
+        painter.setPen(themeDivider(this));
+        painter.drawRect(m_handle->rect().adjusted(0, 0, -1, -1));
+        for (int i = 0; i < 3; ++i) {
+            painter.drawLine(8 + 4 * i, 19, 19, 8 + 4 * i);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        m_resize.startResize(m_object, m_toPage(mouse->globalPosition()));
+        return true;
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (const auto resized = m_resize.updateResize(m_object, m_toPage(mouse->globalPosition()))) {
+            m_object = *resized;
+            const QSize size(qCeil(m_object.width), qCeil(m_object.height));
+            resize(size);
+            m_view->setGeometry(QRect(QPoint(0, 0), size));
+            m_handle->move(width() - 24, height() - 24);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::UngrabMouse:
+        if (m_resize.active()) {
+            m_resize.endResize();
+        }
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+AutoHeightObjectHost::AutoHeightObjectHost(
+    const ObjectKindRegistry& registry, ObjectBuildContext context, DesignObject object, double zoom, QWidget* parent)
+    : QWidget(parent)
+    , m_registry(registry)
+    , m_context(std::move(context))
+    , m_state(object, zoom)
+    , m_width(object.width)
+    , m_zoom(zoom)
+    , m_surface(new LayoutSurface(this))
+{
+    rebuild();
+}
+
+QSize AutoHeightObjectHost::sizeHint() const
+{
+    return QSize(qCeil(m_width * m_zoom), qCeil(m_state.height() * m_zoom));
+}
+
+void AutoHeightObjectHost::onObjectMeasured(double height)
+{
+    if (m_state.onObjectMeasured(height)) {
+        rebuild();
+    }
+}
+
+void AutoHeightObjectHost::rebuild()
+{
+    const QPointer<AutoHeightObjectHost> self(this);
+    const DesignObject sized = m_state.sizedObject();
+    LayoutNode tree = m_state.wrap(designObjectView(m_registry, sized, m_context), [self](double measured) {
+        if (self) {
+            QTimer::singleShot(0, self, [self, measured] {
+                if (self) {
+                    self->onObjectMeasured(measured);
+                }
+            });
+        }
+    });
+    const QSize size = sizeHint();
+    m_surface->setTree(std::move(tree), QSizeF(size));
+    m_surface->setGeometry(QRect(QPoint(0, 0), size));
+    setMinimumSize(size);
+    updateGeometry();
+}
+
+} // namespace kelvora
