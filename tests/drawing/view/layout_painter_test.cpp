@@ -1,0 +1,100 @@
+#include <QFontDatabase>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "drawing/font_service.h"
+#include "drawing/layout_engine.h"
+#include "drawing/view/contrast_shade.h"
+#include "drawing/view/layout_painter.h"
+#include "drawing/view/qt_text.h"
+
+namespace kelvora {
+namespace {
+
+TEST(ContrastingShade, StepsTowardsTheFallback)
+{
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    // No preferred colour: the fallback, whatever the background.
+    EXPECT_EQ(contrastingShade(std::nullopt, QColor(Qt::red), white), QColor(Qt::red));
+    // A preferred colour that already reads is kept (step 0).
+    EXPECT_EQ(contrastingShade(QColor(0, 0, 139), black, white), QColor(0, 0, 139));
+    // Light grey on white: some step towards black is the first readable one, darker than the
+    // start and not yet black.
+    const QColor shade = contrastingShade(QColor(220, 220, 220), black, white);
+    EXPECT_LT(shade.red(), 220);
+    EXPECT_GT(shade.red(), 0);
+    const double l = relativeLuminance(shade);
+    EXPECT_GE((1.0 + 0.05) / (l + 0.05), 4.5);
+    // Nothing between two mid greys reads on a mid grey: the fallback.
+    EXPECT_EQ(
+        contrastingShade(QColor(128, 128, 128), QColor(120, 120, 120), QColor(128, 128, 128)), QColor(120, 120, 120));
+}
+
+TEST(QtText, WrappingEllipsisAndLocalFamilies)
+{
+    FontService fonts;
+    QtTextMeasurer measurer(fonts);
+    TextSpan text;
+    text.text = QStringLiteral("The quick brown fox jumps over the lazy dog");
+    TextStyle style;
+    style.fontSize = 20;
+    text.style = style;
+    const double inf = Constraints::infinity;
+    const QSizeF line = measurer.measure(text, {}, inf);
+    const QSizeF wrapped = measurer.measure(text, {}, line.width() / 2);
+    EXPECT_GT(line.width(), 200);
+    EXPECT_LE(wrapped.width(), line.width() / 2 + 0.01);
+    EXPECT_GT(wrapped.height(), 1.5 * line.height());
+    TextMeasurer::Params oneLine;
+    oneLine.maxLines = 1;
+    oneLine.ellipsis = true;
+    EXPECT_NEAR(measurer.measure(text, oneLine, line.width() / 2).height(), line.height(), 0.01);
+    // Larger text measures larger.
+    style.fontSize = 40;
+    text.style = style;
+    EXPECT_GT(measurer.measure(text, {}, inf).width(), 1.9 * line.width());
+
+    // A local family resolves to the family Qt registered from its file.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansTamil-Regular.ttf"),
+        dir.filePath(QStringLiteral("NotoSansTamil-Regular.ttf"))));
+    installQtFontRegistrar(fonts);
+    fonts.useLocalFontFolder(dir.path());
+    const TextStyle tamil = withFontFamily(fonts, QStringLiteral("Noto Sans Tamil"), {});
+    EXPECT_EQ(tamil.fontFamily, QStringLiteral("KelvoraLocal_notosanstamil"));
+    fonts.finishPendingLoads();
+    EXPECT_EQ(fontForStyle(tamil, fonts).families().value(0), QStringLiteral("Noto Sans Tamil"));
+}
+
+TEST(LayoutPainter, FillsBordersAndTextLandWhereLaidOut)
+{
+    LayoutNode red = sizedNode(40, 20);
+    red.fill = 0xFFFF0000;
+    LayoutNode framed = sizedNode(60, 30);
+    framed.border = BorderSide {0xFF0000FF, 2};
+    TextStyle style;
+    style.fontSize = 24;
+    style.color = 0xFF000000;
+    LayoutNode text = textNode(QStringLiteral("HHHH"), style);
+    LayoutNode tree = columnNode({red, framed, text}, 10);
+    const QImage image = renderToImage(tree, {200, 200}, 2.0);
+    ASSERT_EQ(image.size(), QSize(400, 400));
+    EXPECT_EQ(image.pixelColor(40, 20), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(100, 20), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(2, 62), QColor(Qt::blue)); // the frame at y 30 (60 scaled)
+    EXPECT_EQ(image.pixelColor(60, 90), QColor(Qt::white)); // inside the frame
+    // The text starts at y 70 (140 scaled): some dark pixels in its first line.
+    int dark = 0;
+    for (int y = 140; y < 190; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            dark += image.pixelColor(x, y).lightness() < 100;
+        }
+    }
+    EXPECT_GT(dark, 100);
+}
+
+} // namespace
+} // namespace kelvora
