@@ -322,3 +322,71 @@ TEST(NatalLayer, HoraryNumbersOutsideTheTableFail)
         EXPECT_THROW(computeNatalPositions(record, newSettings()), ArgumentError);
     }
 }
+
+TEST(Houses, EveryHouseSystemOfTheSettingsAgreesWithSwetest)
+{
+    const double jd = 2451545.3;
+    const struct {
+        HouseSystem system;
+        char letter;
+    } systems[] = {{HouseSystem::sripati, 'S'}, {HouseSystem::equalhouse, 'E'}, {HouseSystem::horizon, 'H'},
+        {HouseSystem::campanus, 'C'}, {HouseSystem::koch, 'K'}, {HouseSystem::placidus, 'P'},
+        {HouseSystem::ragioMontanus, 'R'}, {HouseSystem::equalVehlow, 'V'}, {HouseSystem::meridianHouses, 'X'}};
+    for (const auto& s : systems) {
+        SCOPED_TRACE(s.letter);
+        EXPECT_EQ(houseSystemLetter(s.system), s.letter);
+        AppSettings settings = newSettings();
+        settings.houseSystemKP = s.system;
+        const SiderealModeGuard mode(siderealModeOf(settings));
+        const auto houses = computeHouses(jd, 51.5, -0.12, settings);
+        // swetest -bj2451545.3 -ut -sid5 -p0 -house-0.12,51.5,<letter> -head -eswe
+        const auto expected = swetestValues(test::runSwetest({QStringLiteral("-bj2451545.3"), QStringLiteral("-ut"),
+            QStringLiteral("-sid5"), QStringLiteral("-p0"), QStringLiteral("-fPls"),
+            QStringLiteral("-house-0.12,51.5,%1").arg(s.letter), QStringLiteral("-head"), QStringLiteral("-eswe")}));
+        for (int h = 0; h < 12; ++h) {
+            EXPECT_LT(angleGap(houses[static_cast<std::size_t>(h)].kpCusp,
+                          expected.at("house" + std::to_string(h + 1)).first),
+                1e-6)
+                << "house " << h + 1;
+        }
+    }
+}
+
+TEST(Houses, BhavaBoundsOfSripatiStartsAndOfMiddlesAcrossAries)
+{
+    std::vector<double> cusps;
+    for (int j = 0; j < 12; ++j) {
+        cusps.push_back(posMod(350.0 + 30.0 * j, 360.0));
+    }
+    AppSettings settings = newSettings();
+    settings.houseSystemVedic = HouseSystem::sripati;
+    const auto starts = buildHouseCusps(cusps, cusps, settings);
+    EXPECT_EQ(starts[0].bhavaStart, 350.0);
+    EXPECT_EQ(starts[0].bhavaMiddle, 5.0);
+    EXPECT_EQ(starts[0].bhavaEnd, 20.0);
+    EXPECT_EQ(starts[11].bhavaEnd, 350.0);
+
+    settings.houseSystemVedic = HouseSystem::placidus;
+    const auto middles = buildHouseCusps(cusps, cusps, settings);
+    EXPECT_EQ(middles[0].bhavaMiddle, 350.0);
+    EXPECT_EQ(middles[0].bhavaStart, 335.0);
+    EXPECT_EQ(middles[0].bhavaEnd, 5.0);
+    EXPECT_EQ(middles[1].bhavaStart, 5.0);
+}
+
+TEST(BodyPositions, HorizontalAzimuthCountsFromTheNorth)
+{
+    AppSettings settings = newSettings();
+    const SiderealModeGuard mode(siderealModeOf(settings));
+    // New Delhi near its local noon (06:50 UT) on 20 March 2024: the Sun high in the south.
+    const double noon = julianDayOf(momentOfUtc(2024, 3, 20, 6, 50, 0));
+    const auto points = computeBodyPositions(noon, settings, ObserverPlace {28.6139, 77.209});
+    const HorizontalPosition& sun = *points[0].details->horizontal;
+    EXPECT_NEAR(sun.azimuth, 180.0, 5.0);
+    EXPECT_NEAR(sun.altitude, 90.0 - 28.6139, 1.0);
+    // Seven hours later it has set in the west.
+    const auto evening
+        = computeBodyPositions(noon + 7.0 / 24.0, settings, ObserverPlace {28.6139, 77.209})[0].details->horizontal;
+    EXPECT_NEAR(evening->azimuth, 270.0, 10.0);
+    EXPECT_LT(evening->altitude, 0.0);
+}
