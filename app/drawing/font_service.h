@@ -52,6 +52,7 @@ public:
     int styleCacheSize() const { return static_cast<int>(m_styleCache.size()); }
 
     void setRegistrar(Registrar registrar) { m_registrar = std::move(registrar); }
+    bool hasRegistrar() const { return static_cast<bool>(m_registrar); }
 
     // Lists `folder` (not recursively) and files every ".ttf" under the sanitised text before the
     // first "-" of its name (NotoSansTamil-Bold.ttf under notosanstamil), then switches to local

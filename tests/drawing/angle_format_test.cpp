@@ -5,6 +5,7 @@
 
 #include "common/errors.h"
 #include "drawing/angle_format.h"
+#include "startup/app_settings.h"
 
 namespace kelvora {
 namespace {
@@ -41,6 +42,18 @@ TEST(FormatAngleDms, ShownSignFollowsTheRoundedText)
     EXPECT_EQ(shownSignIndex(359.99999, false), 0);
     EXPECT_EQ(shownSignIndex(45.5, false), 1);
     EXPECT_EQ(shownSignIndex(-15.0, false), 11);
+}
+
+TEST(FormatAngleDms, FractionDefaultsToTheMillisecondsSetting)
+{
+    const bool saved = globalSettings().showMilliSeconds;
+    globalSettings().showMilliSeconds = true;
+    const QString withFraction = formatAngleDms(10.123456, false);
+    globalSettings().showMilliSeconds = false;
+    const QString without = formatAngleDms(10.123456, false);
+    globalSettings().showMilliSeconds = saved;
+    EXPECT_EQ(withFraction, QString::fromUtf8("10°07'24.442\""));
+    EXPECT_EQ(without, QString::fromUtf8("10°07'24\""));
 }
 
 TEST(FormatAngleDms, NonFiniteAngleFails)

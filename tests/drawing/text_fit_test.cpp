@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/design_text_size.h"
 #include "drawing/font_service.h"
 #include "drawing/text_fit.h"
 #include "fake_measurer.h"
@@ -106,6 +107,15 @@ TEST(FitFontSize, CachedByTextNotColourAndCappedByTheCurrentSize)
 
     state.currentFontSize = 12;
     EXPECT_EQ(fitFontSize(measurer, styled(QStringLiteral("a")), {450, 100}, state), 12.0);
+}
+
+TEST(DesignTextSize, FirstReadFollowsTheLayoutThenTheWriters)
+{
+    ASSERT_TRUE(isLargeLayout()); // this program always detects a desktop
+    EXPECT_EQ(designTextSize(), 16.0);
+    setDesignTextSize(15.0);
+    EXPECT_EQ(designTextSize(), 15.0);
+    setDesignTextSize(16.0);
 }
 
 } // namespace

@@ -154,6 +154,10 @@ ParagraphLayout layoutParagraphText(
 QtTextMeasurer::QtTextMeasurer(const FontService& service)
     : m_service(service)
 {
+    // The shared service registers local fonts through Qt as soon as anything measures text.
+    if (&service == &fontService() && !fontService().hasRegistrar()) {
+        installQtFontRegistrar(fontService());
+    }
 }
 
 QSizeF QtTextMeasurer::measure(const TextSpan& text, const Params& params, double maxWidth)
