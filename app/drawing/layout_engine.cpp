@@ -625,6 +625,29 @@ const LaidOutNode* findIn(const LaidOutNode& node, const QString& key)
     return nullptr;
 }
 
+void collectHits(const LaidOutNode& node, QPointF point, QStringList& into)
+{
+    const QPointF local = point - node.offset;
+    if (local.x() < 0 || local.y() < 0 || local.x() > node.size.width() || local.y() > node.size.height()) {
+        return;
+    }
+    if (!node.node->key.isEmpty()) {
+        into.append(node.node->key);
+    }
+    if (node.node->kind == LayoutKind::painter && node.node->painter) {
+        for (const auto& [name, region] : node.node->painter->hitRegions(node.size)) {
+            if (region.contains(local)) {
+                into.append(name);
+            }
+        }
+    }
+    const QPointF inner
+        = node.node->kind == LayoutKind::scaled && node.node->scale > 0 ? local / node.node->scale : local;
+    for (const auto& child : node.children) {
+        collectHits(child, inner, into);
+    }
+}
+
 void lowestEdge(const LaidOutNode& node, QPointF origin, double& bottom)
 {
     for (const auto& child : node.children) {
@@ -655,6 +678,13 @@ std::vector<std::pair<QString, QRectF>> keyedRects(const LaidOutNode& root)
 const LaidOutNode* findLaidOut(const LaidOutNode& root, const QString& key)
 {
     return findIn(root, key);
+}
+
+QStringList hitTest(const LaidOutNode& root, QPointF point)
+{
+    QStringList hits;
+    collectHits(root, point, hits);
+    return hits;
 }
 
 double measureScaledContent(const LaidOutNode& scaled)

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include "drawing/layout_node.h"
 #include "drawing/text_fit.h"
@@ -54,6 +55,10 @@ LaidOutNode layoutTree(const LayoutNode& root, const Constraints& constraints, T
 std::vector<std::pair<QString, QRectF>> keyedRects(const LaidOutNode& root);
 // The laid-out node with this key, or null.
 const LaidOutNode* findLaidOut(const LaidOutNode& root, const QString& key);
+
+// What lies under a point (root coordinates, scales applied), outermost first: the keys of the
+// keyed nodes that contain it, then the names of the hit regions of a painter under it.
+QStringList hitTest(const LaidOutNode& root, QPointF point);
 
 // The lowest finite bottom edge of anything inside a scaled node's child, in the child's
 // unscaled coordinates (at least the child's own height).

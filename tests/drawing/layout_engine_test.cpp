@@ -108,6 +108,32 @@ TEST(Layout, StackPlacesPositionedChildrenAndScalesKeyedRects)
     EXPECT_EQ(rectOf(laid, "object"), QRectF(50, 25, 15, 10));
 }
 
+// A painter with two named regions, its left and right halves.
+class HalvesPainter : public PainterParticipant {
+public:
+    void paint(QPainter&, QSizeF) const override { }
+    std::vector<std::pair<QString, QRectF>> hitRegions(QSizeF size) const override
+    {
+        return {{QStringLiteral("left"), QRectF(0, 0, size.width() / 2, size.height())},
+            {QStringLiteral("right"), QRectF(size.width() / 2, 0, size.width() / 2, size.height())}};
+    }
+};
+
+TEST(Layout, HitTestThroughOffsetsScalesAndPainterRegions)
+{
+    test::FakeMeasurer measurer;
+    const LayoutNode chart = keyed(sizedNode(100, 100, painterNode(std::make_shared<HalvesPainter>())), "chart");
+    const LayoutNode page
+        = keyed(scaledNode(sizedNode(400, 400, stackNode({positioned({200, 0}, chart)})), 0.5), "page");
+    const LaidOutNode laid = layoutTree(page, Constraints::loose({1000, 1000}), measurer);
+    EXPECT_EQ(hitTest(laid, {110, 10}),
+        (QStringList {QStringLiteral("page"), QStringLiteral("chart"), QStringLiteral("left")}));
+    EXPECT_EQ(hitTest(laid, {140, 10}),
+        (QStringList {QStringLiteral("page"), QStringLiteral("chart"), QStringLiteral("right")}));
+    EXPECT_EQ(hitTest(laid, {10, 10}), QStringList {QStringLiteral("page")});
+    EXPECT_TRUE(hitTest(laid, {300, 10}).isEmpty());
+}
+
 // A painter that joins the fit, drawing one label whose size it reports through its key.
 class FakeParticipant : public PainterParticipant, public TextFitParticipant {
 public:

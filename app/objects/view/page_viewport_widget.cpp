@@ -1,6 +1,7 @@
 #include "objects/view/page_viewport_widget.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -19,11 +20,14 @@ LayoutSurface::LayoutSurface(QWidget* parent)
     : QWidget(parent)
     , m_measurer(std::make_unique<QtTextMeasurer>(fontService()))
 {
-    connect(&fontService(), &FontService::changed, this, [this] {
+    // A local family finished loading, or Qt's own fonts changed: the fit boxes measure again.
+    const auto refit = [this] {
         fontsChanged(m_tree);
         m_laid.reset();
         update();
-    });
+    };
+    connect(&fontService(), &FontService::changed, this, refit);
+    connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, refit);
 }
 
 LayoutSurface::~LayoutSurface() = default;

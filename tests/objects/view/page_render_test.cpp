@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "design/design_document_controller.h"
 #include "design/design_theme.h"
 #include "design/layout_files.h"
 #include "drawing/view/layout_painter.h"
@@ -220,6 +221,34 @@ TEST(PageViewportWidget, PageFillsTheWidthAtZoomOne)
     EXPECT_NEAR(viewport.surface()->height(), 1754.0 * w / 1240, 1.0);
     viewport.setZoom(7);
     EXPECT_EQ(viewport.surface()->width(), 4 * w);
+}
+
+TEST(ScrollNotifier, ManyScrollsInOneTurnGiveOneCall)
+{
+    int calls = 0;
+    ScrollNotifier notifier([&] { ++calls; });
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(notifier.notify());
+    }
+    EXPECT_EQ(calls, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    notifier.notify();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(ResizableObjectHost, HandleOnlyWithFewerThanTwoSelected)
+{
+    QTemporaryDir dir;
+    DesignDocumentController controller(std::make_shared<LayoutFiles>(dir.path()), nullptr, {});
+    const DesignObject object(QStringLiteral("[#00001]"), QStringLiteral("TextWidget"), 10, 10, 200, 100);
+    const auto toPage = [](QPointF p) { return p; };
+    ResizableObjectHost single(controller, object, sizedNode(200, 100), true, {1240, 1754}, toPage);
+    ASSERT_TRUE(single.handle());
+    EXPECT_EQ(single.handle()->geometry(), QRect(176, 76, 24, 24));
+    ResizableObjectHost several(controller, object, sizedNode(200, 100), false, {1240, 1754}, toPage);
+    EXPECT_FALSE(several.handle());
 }
 
 TEST(AutoHeightObjectHost, GrowsToItsContent)
