@@ -196,7 +196,11 @@ HouseCusps SwissEphemeris::housesAtPlace(
     if (swe_houses_ex2(julianDayUt, flags, latitude, longitude, houseSystem, result.cusps.data(), result.angles.data(),
             result.cuspSpeeds.data(), result.angleSpeeds.data(), error)
         < 0) {
-        failWithLibraryText(error);
+        // Beyond the polar circles Placidus and Koch have no cusps: the library gives Porphyry's
+        // instead, as `housesFromArmc` shows them; any other failure is reported.
+        if (!QByteArray(error).contains("Porphyry")) {
+            failWithLibraryText(error);
+        }
     }
     return result;
 }

@@ -121,6 +121,18 @@ TEST(EphemerisCalls, LibraryErrorsCarryTheLibraryText)
     }
 }
 
+TEST(EphemerisCalls, PlacidusBeyondThePolarCircleGivesPorphyrysCusps)
+{
+    // Tromsø (69.65 N): Placidus has no cusps there in summer; the chart shows Porphyry's.
+    const double jd = julianDayOfDate(2020, 6, 21, 12.0);
+    const HouseCusps placidus = ephemeris().housesAtPlace(jd, 0, 69.65, 18.96, 'P');
+    const HouseCusps porphyry = ephemeris().housesAtPlace(jd, 0, 69.65, 18.96, 'O');
+    ASSERT_EQ(placidus.cusps.size(), porphyry.cusps.size());
+    for (size_t i = 1; i < placidus.cusps.size(); ++i) {
+        EXPECT_DOUBLE_EQ(placidus.cusps[i], porphyry.cusps[i]) << i;
+    }
+}
+
 TEST(SiderealModeGuard, RestoresTheLibraryModeAlsoOnAnException)
 {
     const double jd = 2451545.0;
