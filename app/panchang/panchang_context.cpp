@@ -1,0 +1,185 @@
+#include "panchang/panchang_context.h"
+
+#include <cmath>
+
+#include "charts/sidereal_mode.h"
+#include "charts/time_zone.h"
+#include "common/errors.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr Microseconds kMaxUtcOffset = std::chrono::hours(14);
+
+LocalDateTime localDateTimeOf(WallTime wall)
+{
+    const auto day = std::chrono::floor<std::chrono::days>(wall);
+    const std::chrono::hh_mm_ss<Microseconds> time(wall - day);
+    return {std::chrono::year_month_day(day), static_cast<int>(time.hours().count()),
+        static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()),
+        static_cast<int>(time.subseconds().count())};
+}
+
+} // namespace
+
+PanchangRequest panchangRequestWithDefaults(const PanchangRequest& request)
+{
+    PanchangRequest copy = request;
+    AppSettings& settings = copy.settings;
+    settings.ayanamsaType
+        = settings.panchangAyanamsaType == AyanamsaType::custom ? AyanamsaType::lahiri : settings.panchangAyanamsaType;
+    settings.ayanDiffOffset = 0;
+    settings.userDefinedStartYear = 291;
+    settings.userDefinedStartMonth = 4;
+    settings.userDefinedStartDay = 14;
+    settings.userDefinedStartAyan = 0;
+    return copy;
+}
+
+PanchangContext::PanchangContext(const PanchangRequest& request)
+    : m_request(panchangRequestWithDefaults(request))
+    , m_siderealMode(siderealModeOf(m_request.settings))
+    , m_positionFlags(positionFlags(m_request.settings))
+{
+    const double latitude = m_request.latitude;
+    const double longitude = m_request.longitude;
+    const bool valid = std::isfinite(latitude) && std::fabs(latitude) <= 90.0 && std::isfinite(longitude)
+        && std::fabs(longitude) <= 180.0 && m_request.utcOffset <= kMaxUtcOffset
+        && m_request.utcOffset >= -kMaxUtcOffset;
+    if (!valid) {
+        throw ArgumentError(QStringLiteral("Invalid Panchang location or UTC offset"));
+    }
+}
+
+void PanchangContext::applyAyanamsa() const
+{
+    ephemeris().setSiderealMode(m_siderealMode);
+}
+
+namespace {
+thread_local int t_modeScopeDepth = 0;
+} // namespace
+
+PanchangModeScope::PanchangModeScope()
+{
+    if (t_modeScopeDepth++ == 0) {
+        m_target = &ephemeris();
+        m_previous = m_target->siderealMode();
+    }
+}
+
+PanchangModeScope::~PanchangModeScope()
+{
+    --t_modeScopeDepth;
+    if (m_target == nullptr) {
+        return;
+    }
+    try {
+        if (m_target->siderealMode() != m_previous) {
+            m_target->setSiderealMode(m_previous);
+        }
+    } catch (...) {
+        // A destructor must not throw; the library's own setter cannot fail.
+    }
+}
+
+SunMoon PanchangContext::sunMoonLongitudes(Moment moment)
+{
+    const std::int64_t key = microsecondsSinceEpoch(moment);
+    if (const auto found = m_sunMoonCache.find(key); found != m_sunMoonCache.end()) {
+        return found->second;
+    }
+    const PanchangModeScope modeScope;
+    Ephemeris& ephemerisOfThread = ephemeris();
+    // Setting the mode resets the library's position cache, so it is set only when it changed.
+    if (ephemerisOfThread.siderealMode() != m_siderealMode) {
+        ephemerisOfThread.setSiderealMode(m_siderealMode);
+    }
+    const double jd = julianDayOf(moment);
+    const SunMoon value {ephemerisOfThread.calcBody(ephemeris_body::sun, m_positionFlags, jd).longitude,
+        ephemerisOfThread.calcBody(ephemeris_body::moon, m_positionFlags, jd).longitude};
+    m_sunMoonCache.emplace(key, value);
+    return value;
+}
+
+WallTime PanchangContext::localWallTime(Moment instant) const
+{
+    const WallTime utcReading(instant.time_since_epoch());
+    if (!m_request.timeZoneName) {
+        return utcReading + m_request.utcOffset;
+    }
+    return utcReading + zoneOffsetsAt(*m_request.timeZoneName, instant).total();
+}
+
+Moment PanchangContext::localDayStart(WallTime wallTime, int dayShift) const
+{
+    const auto midnight = std::chrono::floor<std::chrono::days>(wallTime) + std::chrono::days(dayShift);
+    const Moment asUtc(std::chrono::duration_cast<Microseconds>(midnight.time_since_epoch()));
+    if (!m_request.timeZoneName) {
+        return asUtc - m_request.utcOffset;
+    }
+    const LocalDateTime reading = localDateTimeOf(WallTime(asUtc.time_since_epoch()));
+    return asUtc - zoneOffsetsAtLocal(*m_request.timeZoneName, reading).total();
+}
+
+std::chrono::year_month_day PanchangContext::localDate(Moment instant) const
+{
+    return std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(localWallTime(instant)));
+}
+
+std::optional<Moment> PanchangContext::riseTransit(Moment after, int body, int event) const
+{
+    const std::optional<double> found = ephemeris().riseTransit(julianDayOf(after), body,
+        ephemeris_flag::swissEphemeris, event, GeoPosition {m_request.longitude, m_request.latitude, 0.0}, 0.0, 0.0);
+    if (!found) {
+        return std::nullopt;
+    }
+    return julianDayToMoment(Calendar::gregorian, *found);
+}
+
+std::optional<Moment> PanchangContext::nextRiseOrSet(Moment after, int body, bool rise) const
+{
+    int event = rise ? rise_event::rise : rise_event::set;
+    if (m_request.settings.calcOnDiskCenter) {
+        event |= rise_event::discCenter;
+    }
+    if (!m_request.settings.allowForRefraction) {
+        event |= rise_event::noRefraction;
+    }
+    return riseTransit(after, body, event);
+}
+
+std::optional<Moment> PanchangContext::nextSolarTransit(Moment after) const
+{
+    return riseTransit(after, ephemeris_body::sun, rise_event::upperTransit);
+}
+
+std::optional<Moment> PanchangContext::sunriseOfDay(Moment moment) const
+{
+    const WallTime wall = localWallTime(moment);
+    const Moment dayStart = localDayStart(wall, 0);
+    const std::optional<Moment> sunrise = nextRiseOrSet(dayStart, ephemeris_body::sun, true);
+    if (!sunrise || *sunrise >= localDayStart(wall, 1)) {
+        return std::nullopt;
+    }
+    if (*sunrise <= moment) {
+        return sunrise;
+    }
+    const std::optional<Moment> previous = nextRiseOrSet(localDayStart(wall, -1), ephemeris_body::sun, true);
+    if (!previous || *previous >= dayStart) {
+        return std::nullopt;
+    }
+    return previous;
+}
+
+std::optional<Moment> laterSunriseBefore(
+    Moment boundary, const std::optional<Moment>& first, const std::optional<Moment>& second)
+{
+    if (!first || !second) {
+        return std::nullopt;
+    }
+    return *second < boundary ? second : first;
+}
+
+} // namespace kelvora

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "charts/ephemeris.h"
+#include "common/moment.h"
+#include "panchang/panchang_records.h"
+
+namespace kelvora {
+
+// A clock reading at the panchang's place: microseconds on the local time line.
+using WallTime = std::chrono::local_time<Microseconds>;
+
+// The request as every panchang calculation sees it: the settings' panchang ayanamsa in place of
+// the chart ayanamsa (a custom one becomes Lahiri), no ayanamsa offset, and the custom start
+// 291-04-14 with start value 0; everything else copied.
+PanchangRequest panchangRequestWithDefaults(const PanchangRequest& request);
+
+// The sidereal Sun and Moon longitudes of one moment, degrees.
+struct SunMoon {
+    double sun = 0;
+    double moon = 0;
+};
+
+// One daily panchang's view of its request: the place and clock, the ayanamsa, and a cache of the
+// Sun and Moon at every moment asked. Used by one call chain on one thread, then dropped.
+class PanchangContext {
+public:
+    // Fails with ArgumentError "Invalid Panchang location or UTC offset" for a latitude beyond ±90,
+    // a longitude beyond ±180 (or either not finite), or an offset beyond ±14 hours.
+    explicit PanchangContext(const PanchangRequest& request);
+
+    const PanchangRequest& request() const { return m_request; }
+
+    // Sets the thread's sidereal mode to the context's ayanamsa. The mode is thread-wide state:
+    // after a calculation under another mode, call this again before the next position.
+    void applyAyanamsa() const;
+
+    // Sidereal (tropical for sayana) Sun and Moon at a moment, computed once per microsecond key;
+    // the thread's sidereal mode is as before when the call returns.
+    SunMoon sunMoonLongitudes(Moment moment);
+    std::size_t cachedMoments() const { return m_sunMoonCache.size(); }
+
+    // The place's clock reading of an instant: the zone's offset then, else the fixed offset.
+    WallTime localWallTime(Moment instant) const;
+    // The instant of local midnight on the date of `wallTime` shifted by `dayShift` days.
+    Moment localDayStart(WallTime wallTime, int dayShift) const;
+    // The local calendar date of an instant.
+    std::chrono::year_month_day localDate(Moment instant) const;
+
+    // The first rising (or setting) of the Sun or the Moon (`ephemeris_body`) after `after`, by the
+    // settings' disc-centre and refraction choices; none in a polar day or night.
+    std::optional<Moment> nextRiseOrSet(Moment after, int body, bool rise) const;
+    // The Sun's next upper meridian transit after `after`.
+    std::optional<Moment> nextSolarTransit(Moment after) const;
+
+    // The sunrise that opens the panchang day holding `moment` (the previous day's when `moment` is
+    // before this day's sunrise), or none.
+    std::optional<Moment> sunriseOfDay(Moment moment) const;
+
+private:
+    std::optional<Moment> riseTransit(Moment after, int body, int event) const;
+
+    PanchangRequest m_request;
+    SiderealMode m_siderealMode;
+    int m_positionFlags = 0;
+    std::unordered_map<std::int64_t, SunMoon> m_sunMoonCache;
+};
+
+// Puts the thread's sidereal mode back as it was when the outermost scope of the thread began, on
+// every exit, when the panchang calculations inside switched it to a context's ayanamsa. Inner
+// scopes do nothing, so a chain of positions switches the mode once.
+class PanchangModeScope {
+public:
+    PanchangModeScope();
+    ~PanchangModeScope();
+    PanchangModeScope(const PanchangModeScope&) = delete;
+    PanchangModeScope& operator=(const PanchangModeScope&) = delete;
+
+private:
+    Ephemeris* m_target = nullptr; // set in the outermost scope only
+    SiderealMode m_previous;
+};
+
+// `second` when it is before `boundary`, else `first`; none when either is none.
+std::optional<Moment> laterSunriseBefore(
+    Moment boundary, const std::optional<Moment>& first, const std::optional<Moment>& second);
+
+} // namespace kelvora

@@ -1,0 +1,209 @@
+#include "panchang/panchang_elements.h"
+
+#include <array>
+#include <cmath>
+
+#include "common/errors.h"
+#include "common/math_util.h"
+#include "objects/astro_names.h"
+
+namespace kelvora {
+
+namespace {
+
+using std::chrono::days;
+using std::chrono::hours;
+using std::chrono::seconds;
+
+// Below this remainder an angle counts as standing on its boundary.
+constexpr double kOnBoundary = 1e-7;
+
+constexpr std::array<const char*, 11> kKindKeys = {"tithi", "nakshatra", "yoga", "karana", "lunation", "solar",
+    "moonSign", "moonPada", "sunNakshatra", "sunPada", "sunDegree"};
+
+double sunLongitudeAt(PanchangContext& context, Moment moment)
+{
+    return context.sunMoonLongitudes(moment).sun;
+}
+
+} // namespace
+
+QString panchangKindKey(PanchangKind kind)
+{
+    return QString::fromLatin1(kKindKeys[static_cast<std::size_t>(kind)]);
+}
+
+PanchangKind panchangKindFromKey(const QString& key)
+{
+    for (std::size_t i = 0; i < kKindKeys.size(); ++i) {
+        if (key == QLatin1String(kKindKeys[i])) {
+            return static_cast<PanchangKind>(i);
+        }
+    }
+    throw ArgumentError(QStringLiteral("Invalid argument (kind): ") + key);
+}
+
+double elementAngleOf(PanchangKind kind, const SunMoon& sunMoon)
+{
+    switch (kind) {
+    case PanchangKind::tithi:
+    case PanchangKind::karana:
+    case PanchangKind::lunation:
+        return posMod(sunMoon.moon - sunMoon.sun, 360.0);
+    case PanchangKind::nakshatra:
+    case PanchangKind::moonSign:
+    case PanchangKind::moonPada:
+        return posMod(sunMoon.moon, 360.0);
+    case PanchangKind::yoga:
+        return posMod(sunMoon.sun + sunMoon.moon, 360.0);
+    case PanchangKind::solar:
+    case PanchangKind::sunNakshatra:
+    case PanchangKind::sunPada:
+    case PanchangKind::sunDegree:
+        break;
+    }
+    return posMod(sunMoon.sun, 360.0);
+}
+
+double elementAngle(PanchangContext& context, PanchangKind kind, Moment moment)
+{
+    return elementAngleOf(kind, context.sunMoonLongitudes(moment));
+}
+
+double elementUnit(PanchangKind kind)
+{
+    switch (kind) {
+    case PanchangKind::tithi:
+        return 12.0;
+    case PanchangKind::karana:
+        return 6.0;
+    case PanchangKind::nakshatra:
+    case PanchangKind::sunNakshatra:
+    case PanchangKind::yoga:
+        return 13.333333333333334;
+    case PanchangKind::moonPada:
+    case PanchangKind::sunPada:
+        return 3.3333333333333335;
+    case PanchangKind::lunation:
+        return 360.0;
+    case PanchangKind::sunDegree:
+        return 1.0;
+    case PanchangKind::solar:
+    case PanchangKind::moonSign:
+        break;
+    }
+    return 30.0;
+}
+
+int elementIndexOf(PanchangKind kind, const SunMoon& sunMoon)
+{
+    if (kind == PanchangKind::karana) {
+        return karanaIndexOf(sunMoon.sun, sunMoon.moon);
+    }
+    return static_cast<int>(std::floor(elementAngleOf(kind, sunMoon) / elementUnit(kind)));
+}
+
+PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Moment moment)
+{
+    const PanchangModeScope modeScope;
+    const double unit = elementUnit(kind);
+    const SunMoon sunMoon = context.sunMoonLongitudes(moment);
+    const double angle = elementAngleOf(kind, sunMoon);
+    const double n = std::floor(angle / unit);
+    const double rest = angle - n * unit;
+    PanchangTransition transition;
+    transition.start = (rest == 0.0 || std::fabs(rest) < kOnBoundary)
+        ? moment
+        : findPanchangBoundary(context, kind, moment, n * unit, false);
+    transition.end = findPanchangBoundary(context, kind, moment, n * unit + unit, true);
+    transition.index = kind == PanchangKind::karana ? karanaIndexOf(sunMoon.sun, sunMoon.moon) : static_cast<int>(n);
+    return transition;
+}
+
+Moment findPanchangBoundary(PanchangContext& context, PanchangKind kind, Moment from, double targetAngle, bool forward)
+{
+    const PanchangModeScope modeScope;
+    const auto motion = [forward](double later, double earlier) {
+        return posMod(forward ? later - earlier : earlier - later, 360.0);
+    };
+    const double start = elementAngle(context, kind, from);
+    double remaining = motion(targetAngle, start);
+    if (remaining < kOnBoundary) {
+        remaining = 360.0;
+    }
+    const bool solar = kind == PanchangKind::solar;
+    const Microseconds step = (forward ? 1 : -1) * (solar ? Microseconds(days(1)) : Microseconds(hours(6)));
+    const int maxSteps = solar ? 400 : 180;
+
+    double previous = start;
+    double covered = 0;
+    Moment r = from;
+    for (int i = 0; i < maxSteps; ++i) {
+        Moment next = r + step;
+        const double g = elementAngle(context, kind, next);
+        const double coveredNext = covered + motion(g, previous);
+        if (remaining <= coveredNext) {
+            while (std::chrono::abs(next - r) > seconds(1)) {
+                const Moment mid = r + (next - r) / 2;
+                if (remaining - covered <= motion(elementAngle(context, kind, mid), previous)) {
+                    next = mid;
+                } else {
+                    r = mid;
+                }
+            }
+            return next;
+        }
+        r = next;
+        covered = coveredNext;
+        previous = g;
+    }
+    throw StateError(QStringLiteral("Panchang boundary not found: ") + panchangKindKey(kind));
+}
+
+LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment)
+{
+    const PanchangModeScope modeScope;
+    LunarMonthInfo month;
+    const double elongation = elementAngle(context, PanchangKind::lunation, moment);
+    month.start
+        = elongation < kOnBoundary ? moment : findPanchangBoundary(context, PanchangKind::lunation, moment, 0.0, false);
+    month.end = findPanchangBoundary(context, PanchangKind::lunation, moment, 0.0, true);
+    const int a = static_cast<int>(std::floor(sunLongitudeAt(context, month.start + seconds(2)) / 30.0));
+    const int b = static_cast<int>(std::floor(sunLongitudeAt(context, month.end + seconds(2)) / 30.0));
+    const int ingresses = posMod(b - a, 12);
+    month.monthIndex = (a + 1) % 12;
+    month.adhika = ingresses == 0;
+    if (ingresses >= 2) {
+        month.kshayaMonthIndex = (a + 2) % 12;
+    }
+    return month;
+}
+
+Moment lunarYearStart(PanchangContext& context, Moment moment, int monthIndex)
+{
+    const PanchangModeScope modeScope;
+    LunarMonthInfo month = lunarMonthAt(context, moment);
+    for (int i = 0;; ++i) {
+        if (month.monthIndex == monthIndex && !month.adhika) {
+            return month.start;
+        }
+        if (i == 14) {
+            break;
+        }
+        month = lunarMonthAt(context, month.start - seconds(2));
+    }
+    throw StateError(QStringLiteral("Lunar year start not found"));
+}
+
+int kartikadiYear(PanchangContext& context, Moment moment)
+{
+    return static_cast<int>(context.localDate(lunarYearStart(context, moment, 7)).year());
+}
+
+PanchangInterval fractionOfSpan(Moment spanStart, Moment spanEnd, double from, double to)
+{
+    const double length = static_cast<double>((spanEnd - spanStart).count());
+    return {spanStart + Microseconds(std::llround(from * length)), spanStart + Microseconds(std::llround(to * length))};
+}
+
+} // namespace kelvora

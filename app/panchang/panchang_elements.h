@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+
+#include "common/moment.h"
+#include "panchang/panchang_context.h"
+#include "panchang/panchang_records.h"
+
+// The panchang elements are angles of the sidereal Sun and Moon cut into equal units. Here they
+// are measured at a moment, their changes found, and the lunar months derived from new moons and
+// solar ingresses.
+
+namespace kelvora {
+
+enum class PanchangKind {
+    tithi,
+    nakshatra,
+    yoga,
+    karana,
+    lunation,
+    solar,
+    moonSign,
+    moonPada,
+    sunNakshatra,
+    sunPada,
+    sunDegree,
+};
+
+// "tithi", "nakshatra", … as the kinds are keyed in the panchang's maps and messages.
+QString panchangKindKey(PanchangKind kind);
+// Fails with ArgumentError "Invalid argument (kind): <key>" for a key that names no kind.
+PanchangKind panchangKindFromKey(const QString& key);
+
+// The angle of a kind from the Sun and Moon longitudes (degrees in [0, 360)): the elongation for
+// tithi, karana and lunation, the Moon for nakshatra, moon sign and moon pada, the sum for yoga,
+// the Sun for the rest.
+double elementAngleOf(PanchangKind kind, const SunMoon& sunMoon);
+double elementAngle(PanchangContext& context, PanchangKind kind, Moment moment);
+// Degrees of one value: tithi 12, karana 6, nakshatras and yoga 40/3, padas 10/3, lunation 360,
+// sun degree 1, signs 30.
+double elementUnit(PanchangKind kind);
+// The value index: whole units of the angle, except the karana number of the half-tithi (10 for
+// the first half-tithi, 7 to 9 for the last three, else 0 to 6 with 6 Vishti).
+int elementIndexOf(PanchangKind kind, const SunMoon& sunMoon);
+
+// The span in which the value holding at `moment` holds; its start is `moment` itself when the
+// angle stands on a unit boundary (within 1e-7°). Fails like `findPanchangBoundary`.
+PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Moment moment);
+
+// The moment, within one second and on the far side from `from`, at which the kind's angle reaches
+// `targetAngle`, searching forward or backward in steps of 6 hours (1 day for "solar") and then by
+// bisection. A target equal to the angle at `from` is a full turn away. Fails with StateError
+// "Panchang boundary not found: <key>" after 180 steps (400 for "solar").
+Moment findPanchangBoundary(PanchangContext& context, PanchangKind kind, Moment from, double targetAngle, bool forward);
+
+// The amanta month (new moon to new moon) holding `moment`: named after the sign the Sun enters in
+// it, adhika when it enters none, and naming the skipped month when it enters two.
+LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment);
+
+// The start of the latest non-adhika month `monthIndex` at or before the month of `moment`,
+// looking back at most 15 months; else StateError "Lunar year start not found".
+Moment lunarYearStart(PanchangContext& context, Moment moment, int monthIndex);
+
+// The local calendar year in which the Kartika (month 7) year holding `moment` began.
+int kartikadiYear(PanchangContext& context, Moment moment);
+
+// The part [from, to] of a span given as fractions of it, each end rounded to the microsecond.
+PanchangInterval fractionOfSpan(Moment spanStart, Moment spanEnd, double from, double to);
+
+} // namespace kelvora

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "common/errors.h"
+#include "linear_ephemeris.h"
+#include "panchang/panchang_context.h"
+#include "panchang/panchang_elements.h"
+
+using namespace kelvora;
+using namespace std::chrono_literals;
+
+namespace {
+
+// 1 January 2024, 0 h UT.
+const Moment kReference = momentOfUtc(2024, 1, 1);
+constexpr double kReferenceJulianDay = 2460310.5;
+
+PanchangRequest ujjain()
+{
+    PanchangRequest request;
+    request.moment = kReference;
+    request.latitude = 23.1765;
+    request.longitude = 75.7885;
+    request.utcOffset = 5h + 30min;
+    return request;
+}
+
+void expectWithinSecondAfter(Moment found, Moment crossing)
+{
+    EXPECT_GE(found, crossing - 1us) << isoUtcText(found).toStdString();
+    EXPECT_LE(found, crossing + 1s) << isoUtcText(found).toStdString();
+}
+
+} // namespace
+
+TEST(PanchangElements, KaranaNumbersOfTheHalfTithis)
+{
+    struct Case {
+        int halfTithi;
+        int karana;
+    };
+    const Case cases[] = {{0, 10}, {1, 0}, {7, 6}, {8, 0}, {56, 6}, {57, 7}, {58, 8}, {59, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.halfTithi);
+        const SunMoon sunMoon {200.0, 200.0 + c.halfTithi * 6.0 + 3.0};
+        EXPECT_EQ(elementIndexOf(PanchangKind::karana, sunMoon), c.karana);
+    }
+    // The other kinds take whole units of their angle.
+    const SunMoon sunMoon {350.0, 20.0};
+    EXPECT_EQ(elementIndexOf(PanchangKind::tithi, sunMoon), 2);
+    EXPECT_EQ(elementIndexOf(PanchangKind::yoga, sunMoon), 0);
+    EXPECT_EQ(elementIndexOf(PanchangKind::moonPada, sunMoon), 6);
+    EXPECT_EQ(elementIndexOf(PanchangKind::sunDegree, sunMoon), 350);
+    EXPECT_EQ(elementIndexOf(PanchangKind::solar, sunMoon), 11);
+    EXPECT_EQ(elementIndexOf(PanchangKind::lunation, sunMoon), 0);
+    EXPECT_EQ(panchangKindFromKey(QStringLiteral("sunPada")), PanchangKind::sunPada);
+    EXPECT_THROW(panchangKindFromKey(QStringLiteral("hora")), ArgumentError);
+}
+
+TEST(PanchangElements, TransitionsOnABoundaryAndAFullTurnAhead)
+{
+    // Elongation 24° at the reference, growing 12° a day: a tithi boundary exactly then.
+    test::LinearEphemeris fake(kReferenceJulianDay, 10, 1, 34, 13);
+    const EphemerisOverride use(fake);
+    PanchangContext context(ujjain());
+
+    const PanchangTransition tithi = transitionAt(context, PanchangKind::tithi, kReference);
+    EXPECT_EQ(tithi.start, kReference);
+    expectWithinSecondAfter(tithi.end, kReference + 24h);
+    EXPECT_EQ(tithi.index, 2);
+
+    const PanchangTransition karana = transitionAt(context, PanchangKind::karana, kReference + 1h);
+    EXPECT_EQ(karana.index, 3);
+    expectWithinSecondAfter(karana.end, kReference + 12h);
+    EXPECT_LE(karana.start, kReference);
+    EXPECT_GE(karana.start, kReference - 1s);
+
+    // The target the angle stands on is a whole lunation away, not `from` itself.
+    expectWithinSecondAfter(
+        findPanchangBoundary(context, PanchangKind::tithi, kReference, 24.0, true), kReference + std::chrono::days(30));
+
+    const PanchangTransition lunation = transitionAt(context, PanchangKind::lunation, kReference);
+    EXPECT_EQ(lunation.index, 0);
+    EXPECT_EQ(std::chrono::round<std::chrono::hours>(lunation.end - lunation.start), std::chrono::days(30));
+}
+
+TEST(PanchangElements, ABoundaryThatIsNeverReachedFails)
+{
+    test::LinearEphemeris fake(kReferenceJulianDay, 10, 1, 40, 1); // Moon keeps pace with the Sun
+    const EphemerisOverride use(fake);
+    PanchangContext context(ujjain());
+    try {
+        transitionAt(context, PanchangKind::tithi, kReference);
+        ADD_FAILURE() << "found";
+    } catch (const StateError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Panchang boundary not found: tithi"));
+    }
+}
+
+TEST(PanchangElements, LunarMonthsNamedByTheirIngresses)
+{
+    struct Case {
+        const char* what;
+        double sun0;
+        double sunPerDay;
+        int monthIndex;
+        bool adhika;
+        std::optional<int> kshaya;
+    };
+    // New moon at the reference; the next one 30 days later.
+    const Case cases[] = {
+        {"one ingress", 15, 1, 1, false, std::nullopt},
+        {"no ingress", 2, 0.2, 1, true, std::nullopt},
+        {"two ingresses", 5, 2, 1, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LinearEphemeris fake(kReferenceJulianDay, c.sun0, c.sunPerDay, c.sun0, c.sunPerDay + 12);
+        const EphemerisOverride use(fake);
+        PanchangContext context(ujjain());
+        const LunarMonthInfo month = lunarMonthAt(context, kReference + 240h);
+        EXPECT_EQ(month.monthIndex, c.monthIndex);
+        EXPECT_EQ(month.adhika, c.adhika);
+        EXPECT_EQ(month.kshayaMonthIndex, c.kshaya);
+        EXPECT_LE(std::chrono::abs(month.start - kReference), 1s);
+        expectWithinSecondAfter(month.end, kReference + std::chrono::days(30));
+    }
+}
+
+TEST(PanchangElements, LunarYearStartLooksBackForTheMonth)
+{
+    {
+        // The Sun enters a sign every 30 days, 15 days after each new moon.
+        test::LinearEphemeris fake(kReferenceJulianDay, 15, 1, 15, 13);
+        const EphemerisOverride use(fake);
+        PanchangContext context(ujjain());
+        EXPECT_LE(std::chrono::abs(lunarYearStart(context, kReference + 240h, 0) - (kReference - 720h)), 1s);
+        EXPECT_EQ(kartikadiYear(context, kReference + 240h), 2023);
+    }
+    {
+        // A Sun standing still makes every month adhika.
+        test::LinearEphemeris fake(kReferenceJulianDay, 2, 0, 2, 12);
+        const EphemerisOverride use(fake);
+        PanchangContext context(ujjain());
+        try {
+            lunarYearStart(context, kReference + 240h, 0);
+            ADD_FAILURE() << "found";
+        } catch (const StateError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Lunar year start not found"));
+        }
+    }
+}
+
+TEST(PanchangElements, LunarMonthsOfTheEphemeris)
+{
+    PanchangContext context(ujjain());
+    // 2023 had an adhika Shravana (new moons 17 July 18:32 and 16 August 09:38 UT), followed by
+    // the nija Shravana; Chaitra 2024 began at the new moon of 8 April 18:21 UT.
+    const LunarMonthInfo adhika = lunarMonthAt(context, momentOfUtc(2023, 7, 25));
+    EXPECT_EQ(adhika.monthIndex, 4);
+    EXPECT_TRUE(adhika.adhika);
+    EXPECT_LE(std::chrono::abs(adhika.start - momentOfUtc(2023, 7, 17, 18, 32)), 1min);
+    EXPECT_LE(std::chrono::abs(adhika.end - momentOfUtc(2023, 8, 16, 9, 38)), 1min);
+    const LunarMonthInfo nija = lunarMonthAt(context, momentOfUtc(2023, 8, 25));
+    EXPECT_EQ(nija.monthIndex, 4);
+    EXPECT_FALSE(nija.adhika);
+    EXPECT_LE(std::chrono::abs(nija.start - adhika.end), 1s);
+
+    EXPECT_LE(
+        std::chrono::abs(lunarYearStart(context, momentOfUtc(2024, 6, 1), 0) - momentOfUtc(2024, 4, 8, 18, 21)), 1min);
+    EXPECT_EQ(kartikadiYear(context, momentOfUtc(2024, 6, 1)), 2023);
+}
+
+TEST(PanchangElements, FractionsOfASpanRoundToTheMicrosecond)
+{
+    const Moment start = momentOfUtc(2024, 1, 1, 6);
+    EXPECT_EQ(fractionOfSpan(start, start + 3us, 0.5, 1.0), (PanchangInterval {start + 2us, start + 3us}));
+    const PanchangInterval eighth = fractionOfSpan(start, start + 12h, 1.0 / 8.0, 2.0 / 8.0);
+    EXPECT_EQ(eighth, (PanchangInterval {start + 90min, start + 180min}));
+}
