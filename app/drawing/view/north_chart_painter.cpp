@@ -1,0 +1,240 @@
+#include "drawing/view/north_chart_painter.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QTextLine>
+
+#include "common/json.h"
+#include "design/design_document_controller.h"
+#include "drawing/font_service.h"
+#include "drawing/north_chart_geometry.h"
+#include "drawing/view/contrast_shade.h"
+
+namespace kelvora {
+namespace {
+
+const FontService& fontsOf(const FontService* fonts)
+{
+    return fonts ? *fonts : fontService();
+}
+
+QString shown(const KeyTranslator& translate, const QString& key)
+{
+    return translate ? translate(key) : key;
+}
+
+} // namespace
+
+std::vector<QRectF> textRangeBoxes(const ParagraphLayout& text, int start, int length, QPointF offset)
+{
+    std::vector<QRectF> boxes;
+    if (!text.layout || length <= 0)
+        return boxes;
+    const int end = start + length;
+    for (int i = 0; i < text.layout->lineCount(); ++i) {
+        const QTextLine line = text.layout->lineAt(i);
+        const int from = std::max(start, line.textStart());
+        const int to = std::min(end, line.textStart() + line.textLength());
+        if (from >= to)
+            continue;
+        const double x1 = line.cursorToX(from);
+        const double x2 = line.cursorToX(to);
+        boxes.emplace_back(offset.x() + std::min(x1, x2), offset.y() + line.y(), std::abs(x2 - x1), line.height());
+    }
+    return boxes;
+}
+
+NorthChartPainter::NorthChartPainter(Inputs inputs)
+    : m_inputs(std::move(inputs))
+    , m_contentKey(std::make_shared<const QString>(northContentKey(m_inputs.cells, m_inputs.translate)))
+    , m_measurer(std::make_unique<QtTextMeasurer>(fontsOf(m_inputs.fonts)))
+{
+}
+
+NorthChartPainter::~NorthChartPainter() = default;
+
+bool NorthChartPainter::displayMode() const
+{
+    return !m_inputs.controller || m_inputs.controller->mode() == DesignMode::display;
+}
+
+QColor NorthChartPainter::labelColour(BodyKind kind) const
+{
+    std::optional<QColor> preferred;
+    if (m_inputs.palette && !m_inputs.palette->empty()) {
+        const int size = static_cast<int>(m_inputs.palette->size());
+        const int index = std::min(paletteIndexOfKind(kind, size), size - 1);
+        preferred = (*m_inputs.palette)[index];
+    }
+    return contrastingShade(preferred, m_inputs.foreground, m_inputs.background);
+}
+
+std::optional<NorthChartPainter::FitKey> NorthChartPainter::currentFitKey() const
+{
+    if (!m_fitState)
+        return std::nullopt;
+    return FitKey {m_fitState->settings, m_fitState->currentFontSize, m_fitState->generation};
+}
+
+TextSpan NorthChartPainter::numberText(int house) const
+{
+    TextSpan span;
+    span.text = QString::number(m_inputs.cells[house - 1].number);
+    span.style = appTextStyle(
+        {.color = m_inputs.foreground.rgba(), .fontSize = kNorthFixedFontSize, .fontWeight = kNorthNumberWeight});
+    return span;
+}
+
+TextSpan NorthChartPainter::labelText(const ChartCell& cell, std::vector<LabelRun::Range>& ranges) const
+{
+    std::vector<QString> labels;
+    labels.reserve(cell.bodies.size());
+    for (const auto& body : cell.bodies)
+        labels.push_back(shown(m_inputs.translate, body.labelKey));
+    const LabelRun run = spacedLabels(labels);
+    ranges = run.ranges;
+
+    TextSpan root;
+    for (size_t i = 0; i < cell.bodies.size(); ++i) {
+        TextSpan child;
+        child.text = labels[i] + QLatin1Char(' ');
+        child.style = appTextStyle({.color = labelColour(cell.bodies[i].kind).rgba(),
+            .fontSize = kNorthFixedFontSize,
+            .fontWeight = kNorthLabelWeight});
+        root.children.push_back(std::move(child));
+    }
+    return root;
+}
+
+void NorthChartPainter::releaseTexts() const
+{
+    m_laidOutTexts.clear();
+    m_hitRegions.clear();
+    m_lastSize.reset();
+}
+
+void NorthChartPainter::layoutTexts(QSizeF size) const
+{
+    const auto fitKey = currentFitKey();
+    if (m_lastSize == size && m_lastFitKey == fitKey)
+        return;
+    releaseTexts();
+    m_lastSize = size;
+    m_lastFitKey = fitKey;
+    ++m_layoutCount;
+
+    const FontService& fonts = fontsOf(m_inputs.fonts);
+    TextMeasurer::Params centred;
+    centred.align = TextAlign::center;
+    const bool different = m_fitState && m_fitState->settings.allowDifferentFontSizes;
+
+    const int houses = std::min<int>(12, static_cast<int>(m_inputs.cells.size()));
+    for (int house = 1; house <= houses; ++house) {
+        const auto anchors = northHouseAnchors(house, size);
+
+        TextSpan number = numberText(house);
+        if (m_fitState) {
+            std::optional<double> fitted;
+            if (different)
+                fitted = fitFontSize(*m_measurer, number, northNumberBox(size), *m_fitState, false);
+            number.style = restyleWithFitState(*m_fitState, *number.style, fitted);
+        }
+        // Laid out centred in its maximum width, so the text's middle is the box's middle.
+        ParagraphLayout numberLayout = layoutParagraphText(number, centred, northNumberWidth(size), fonts);
+        const QPointF numberAt = centredOn(anchors.number, {northNumberWidth(size), numberLayout.size.height()});
+        m_laidOutTexts.push_back({numberAt, std::move(numberLayout)});
+
+        const ChartCell& cell = m_inputs.cells[house - 1];
+        if (cell.bodies.empty())
+            continue;
+        std::vector<LabelRun::Range> ranges;
+        TextSpan labels = labelText(cell, ranges);
+        if (m_fitState) {
+            std::optional<double> fitted;
+            if (different)
+                fitted = fitFontSize(*m_measurer, labels, northLabelBox(house, size), *m_fitState, true);
+            for (auto& child : labels.children)
+                child.style = restyleWithFitState(*m_fitState, *child.style, fitted);
+        }
+        ParagraphLayout labelLayout = layoutParagraphText(labels, centred, anchors.labelWidth, fonts);
+        const QPointF labelAt = centredOn(anchors.label, {anchors.labelWidth, labelLayout.size.height()});
+        for (size_t i = 0; i < cell.bodies.size(); ++i) {
+            if (cell.bodies[i].kind == BodyKind::unknown)
+                continue;
+            for (const QRectF& box : textRangeBoxes(labelLayout, ranges[i].start, ranges[i].length, labelAt))
+                m_hitRegions.push_back({box, cell.bodies[i].kind});
+        }
+        m_laidOutTexts.push_back({labelAt, std::move(labelLayout)});
+    }
+}
+
+void NorthChartPainter::paint(QPainter& painter, QSizeF size) const
+{
+    layoutTexts(size);
+
+    QPainterPath path;
+    for (const auto& figure : northChartOutline(size)) {
+        path.moveTo(figure.points.front());
+        for (size_t i = 1; i < figure.points.size(); ++i)
+            path.lineTo(figure.points[i]);
+        if (figure.closed)
+            path.closeSubpath();
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_inputs.foreground, kNorthLineWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    for (const auto& placed : m_laidOutTexts)
+        placed.text.layout->draw(&painter, placed.offset);
+    painter.restore();
+}
+
+std::vector<std::pair<QString, QRectF>> NorthChartPainter::hitRegions(QSizeF size) const
+{
+    layoutTexts(size);
+    std::vector<std::pair<QString, QRectF>> named;
+    named.reserve(m_hitRegions.size());
+    for (const auto& region : m_hitRegions)
+        named.emplace_back(QString::number(bodyKindIndex(region.kind)), region.rect);
+    return named;
+}
+
+bool NorthChartPainter::needsRepaint(const NorthChartPainter& older) const
+{
+    return m_inputs.palette != older.m_inputs.palette || m_contentKey != older.m_contentKey
+        || m_inputs.foreground != older.m_inputs.foreground || m_inputs.background != older.m_inputs.background;
+}
+
+void NorthChartPainter::attachFitState(std::shared_ptr<TextFitState> state)
+{
+    m_fitState = std::move(state);
+}
+
+QString NorthChartPainter::fitContentKey() const
+{
+    return QString::fromStdString(jsonCompact(Json::array({m_contentKey->toStdString(), displayMode()})));
+}
+
+double NorthChartPainter::maxFitFontSize(QSizeF size) const
+{
+    if (!m_fitState)
+        return kNorthFixedFontSize;
+    double limit = m_fitState->settings.maximumFontSize;
+    const int houses = std::min<int>(12, static_cast<int>(m_inputs.cells.size()));
+    for (int house = 1; house <= houses; ++house) {
+        limit = std::min(limit, fitFontSize(*m_measurer, numberText(house), northNumberBox(size), *m_fitState, false));
+        const ChartCell& cell = m_inputs.cells[house - 1];
+        if (cell.bodies.empty())
+            continue;
+        std::vector<LabelRun::Range> ranges;
+        limit = std::min(
+            limit, fitFontSize(*m_measurer, labelText(cell, ranges), northLabelBox(house, size), *m_fitState, true));
+    }
+    return limit;
+}
+
+} // namespace kelvora

@@ -1,0 +1,48 @@
+#include "drawing/view/north_indian_chart_view.h"
+
+#include <QPainter>
+#include <QTimer>
+
+namespace kelvora {
+
+NorthIndianChartView::NorthIndianChartView(NorthChartPainter::Inputs inputs, ChartDetailsOpener opener, QWidget* parent)
+    : ChartDiagramView(inputs.controller, std::move(opener), parent)
+    , m_painter(std::make_shared<NorthChartPainter>(std::move(inputs)))
+{
+}
+
+NorthIndianChartView::~NorthIndianChartView()
+{
+    m_painter->releaseTexts();
+}
+
+void NorthIndianChartView::setChart(NorthChartPainter::Inputs inputs)
+{
+    auto replaced = std::move(m_painter);
+    m_painter = std::make_shared<NorthChartPainter>(std::move(inputs));
+    if (m_painter->needsRepaint(*replaced))
+        update();
+    // The replaced painter keeps its texts until the frame that shows the new one is drawn.
+    QTimer::singleShot(0, this, [replaced] { replaced->releaseTexts(); });
+}
+
+void NorthIndianChartView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRectF area = chartRect();
+    painter.translate(area.topLeft());
+    m_painter->paint(painter, area.size());
+}
+
+std::vector<BodyKind> NorthIndianChartView::kindsAt(QPointF chartPoint) const
+{
+    const QRectF area = chartRect();
+    if (area.isEmpty())
+        return {};
+    m_painter->layoutTexts(area.size());
+    if (const auto kind = firstHitKind(m_painter->chartHitRegions(), chartPoint))
+        return {*kind};
+    return {};
+}
+
+} // namespace kelvora

@@ -1,0 +1,271 @@
+#include "drawing/view/south_chart_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPainter>
+
+#include "common/math_util.h"
+#include "design/design_document_controller.h"
+#include "drawing/angle_format.h"
+#include "drawing/font_service.h"
+#include "drawing/south_chart_geometry.h"
+#include "drawing/view/contrast_shade.h"
+
+namespace kelvora {
+namespace {
+
+const FontService& fontsOf(const FontService* fonts)
+{
+    return fonts ? *fonts : fontService();
+}
+
+TextSpan spanOf(const QString& text, const TextStyle& style)
+{
+    TextSpan span;
+    span.text = text;
+    span.style = style;
+    return span;
+}
+
+// Markers of no particular body are drawn but cannot be tapped.
+void addRegion(std::vector<ChartHitRegion>& regions, QRectF rect, BodyKind kind)
+{
+    if (kind != BodyKind::unknown)
+        regions.push_back({rect, kind});
+}
+
+const std::vector<ChartCell>& noCells()
+{
+    static const std::vector<ChartCell> empty;
+    return empty;
+}
+
+} // namespace
+
+double SouthChartPainter::CellLine::height() const
+{
+    return std::max(label.size.height(), degree ? degree->size.height() : 0.0);
+}
+
+SouthChartPainter::SouthChartPainter(Inputs inputs)
+    : m_inputs(std::move(inputs))
+    , m_measurer(std::make_unique<QtTextMeasurer>(fontsOf(m_inputs.fonts)))
+{
+}
+
+SouthChartPainter::~SouthChartPainter() = default;
+
+bool SouthChartPainter::printMode() const
+{
+    return m_inputs.controller && m_inputs.controller->mode() == DesignMode::print;
+}
+
+QColor SouthChartPainter::labelColour(BodyKind kind) const
+{
+    std::optional<QColor> preferred;
+    if (m_inputs.palette && !m_inputs.palette->empty()) {
+        const int size = static_cast<int>(m_inputs.palette->size());
+        preferred = (*m_inputs.palette)[std::min(paletteIndexOfKind(kind, size), size - 1)];
+    }
+    return contrastingShade(preferred, m_inputs.foreground, m_inputs.background);
+}
+
+TextStyle SouthChartPainter::textStyle(QColor colour, bool listLine) const
+{
+    TextStyleRequest request {.color = colour.rgba(), .fontSize = m_inputs.textSize, .fontWeight = kSouthLabelWeight};
+    if (listLine && printMode())
+        request.height = kPrintLineHeightFactor;
+    return appTextStyle(request);
+}
+
+QString SouthChartPainter::degreeText(double longitude) const
+{
+    return formatAngleDms(longitude, false, m_inputs.showFraction);
+}
+
+void SouthChartPainter::layoutCells(QPainter* painter, QSizeF size) const
+{
+    m_regions.clear();
+    const auto& cells = m_inputs.cells ? *m_inputs.cells : noCells();
+    const int count = std::min<int>(12, static_cast<int>(cells.size()));
+    for (int index = 0; index < count; ++index) {
+        if (cells[index].bodies.empty())
+            continue;
+        if (m_fitState)
+            layoutFittedCell(painter, index, size);
+        else
+            layoutFixedCell(painter, index, size);
+    }
+}
+
+void SouthChartPainter::layoutFixedCell(QPainter* painter, int index, QSizeF size) const
+{
+    const ChartCell& cell = (*m_inputs.cells)[index];
+    const auto anchor = southCellAnchor(index, size);
+    const FontService& fonts = fontsOf(m_inputs.fonts);
+    const int n = static_cast<int>(cell.bodies.size());
+    auto& regions = m_regions[index];
+
+    TextStyle probe = textStyle(m_inputs.foreground, false);
+    const double normal
+        = layoutParagraphText(spanOf(QStringLiteral("Ay"), probe), {}, anchor.width, fonts).size.height();
+    probe.height = kTightLineHeightFactor;
+    const double tight
+        = layoutParagraphText(spanOf(QStringLiteral("Ay"), probe), {}, anchor.width, fonts).size.height();
+    const double lineHeight = southUsesTightLineHeight(n, m_inputs.showDegrees) ? tight : normal;
+
+    if (!m_inputs.showDegrees) {
+        std::vector<ParagraphLayout> labels;
+        std::vector<double> widths;
+        for (const auto& body : cell.bodies) {
+            const QString text = m_inputs.translate ? m_inputs.translate(body.labelKey) : body.labelKey;
+            labels.push_back(
+                layoutParagraphText(spanOf(text, textStyle(labelColour(body.kind), false)), {}, anchor.width, fonts));
+            widths.push_back(labels.back().size.width());
+        }
+        const auto positions = southFlowingPositions(widths, anchor.width, lineHeight);
+        for (int i = 0; i < n; ++i) {
+            const QPointF at(anchor.left() + positions[i].x(), anchor.top + positions[i].y());
+            addRegion(regions, QRectF(at, labels[i].size), cell.bodies[i].kind);
+            if (painter)
+                labels[i].layout->draw(painter, at);
+        }
+        return;
+    }
+
+    for (int i = 0; i < n; ++i) {
+        const auto& body = cell.bodies[i];
+        const double top = anchor.top + i * lineHeight;
+        const QString text = m_inputs.translate ? m_inputs.translate(body.labelKey) : body.labelKey;
+        const ParagraphLayout label
+            = layoutParagraphText(spanOf(text, textStyle(labelColour(body.kind), true)), {}, anchor.width, fonts);
+        const ParagraphLayout degree = layoutParagraphText(
+            spanOf(degreeText(body.longitude), textStyle(m_inputs.foreground, true)), {}, anchor.width, fonts);
+        const QPointF labelAt(anchor.left(), top);
+        const QPointF degreeAt(anchor.right - degree.size.width(), top);
+        addRegion(regions, QRectF(labelAt, label.size), body.kind);
+        addRegion(regions, QRectF(degreeAt, degree.size), body.kind);
+        if (painter) {
+            label.layout->draw(painter, labelAt);
+            degree.layout->draw(painter, degreeAt);
+        }
+    }
+}
+
+std::vector<SouthChartPainter::CellLine> SouthChartPainter::cellLines(
+    const ChartCell& cell, QSizeF size, double fontSize) const
+{
+    const FontService& fonts = fontsOf(m_inputs.fonts);
+    const int n = static_cast<int>(cell.bodies.size());
+    const QSizeF box = southLineBox(size, n, m_inputs.showDegrees);
+    const bool different = m_fitState && m_fitState->settings.allowDifferentFontSizes;
+
+    auto fitted = [&](const QString& text, QColor colour) {
+        TextSpan span = spanOf(text, appTextStyle({.color = colour.rgba(), .fontWeight = kSouthLabelWeight}));
+        const double sized = different ? fitFontSize(*m_measurer, span, box, *m_fitState, true) : fontSize;
+        const TextSpan restyled = m_fitState ? restyleSpan(span, *m_fitState, sized) : span;
+        return layoutParagraphText(restyled, {}, box.width(), fonts);
+    };
+
+    std::vector<CellLine> lines;
+    lines.reserve(cell.bodies.size());
+    for (const auto& body : cell.bodies) {
+        CellLine line;
+        line.kind = body.kind;
+        const QString text = m_inputs.translate ? m_inputs.translate(body.labelKey) : body.labelKey;
+        line.label = fitted(text, labelColour(body.kind));
+        if (m_inputs.showDegrees)
+            line.degree = fitted(degreeText(body.longitude), m_inputs.foreground);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void SouthChartPainter::layoutFittedCell(QPainter* painter, int index, QSizeF size) const
+{
+    const ChartCell& cell = (*m_inputs.cells)[index];
+    const auto anchor = southCellAnchor(index, size);
+    auto& regions = m_regions[index];
+    double top = anchor.top;
+    for (const auto& line : cellLines(cell, size, m_fitState->currentFontSize)) {
+        const QPointF labelAt(anchor.left(), top);
+        addRegion(regions, QRectF(labelAt, line.label.size), line.kind);
+        if (painter)
+            line.label.layout->draw(painter, labelAt);
+        if (line.degree) {
+            const QPointF degreeAt(anchor.right - line.degree->size.width(), top);
+            addRegion(regions, QRectF(degreeAt, line.degree->size), line.kind);
+            if (painter)
+                line.degree->layout->draw(painter, degreeAt);
+        }
+        top += line.height();
+    }
+}
+
+void SouthChartPainter::paint(QPainter& painter, QSizeF size) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_inputs.foreground, kSouthLineWidth));
+    painter.setBrush(Qt::NoBrush);
+    const auto outline = southChartOutline(size);
+    painter.drawRect(outline.frame);
+    for (const auto& line : outline.lines)
+        painter.drawLine(line);
+    layoutCells(&painter, size);
+    painter.restore();
+    if (m_inputs.onHitRegions)
+        m_inputs.onHitRegions(m_regions);
+}
+
+std::vector<std::pair<QString, QRectF>> SouthChartPainter::hitRegions(QSizeF size) const
+{
+    layoutCells(nullptr, size);
+    std::vector<std::pair<QString, QRectF>> named;
+    for (const auto& [cell, list] : m_regions) {
+        for (const auto& region : list)
+            named.emplace_back(QString::number(bodyKindIndex(region.kind)), region.rect);
+    }
+    return named;
+}
+
+bool SouthChartPainter::needsRepaint(const SouthChartPainter& older) const
+{
+    return m_inputs.palette != older.m_inputs.palette || m_inputs.cells != older.m_inputs.cells
+        || m_inputs.foreground != older.m_inputs.foreground || m_inputs.background != older.m_inputs.background
+        || m_inputs.showDegrees != older.m_inputs.showDegrees;
+}
+
+void SouthChartPainter::attachFitState(std::shared_ptr<TextFitState> state)
+{
+    m_fitState = std::move(state);
+}
+
+QString SouthChartPainter::fitContentKey() const
+{
+    return southFitContentKey(m_inputs.cells ? *m_inputs.cells : noCells(), m_inputs.showDegrees, m_inputs.translate);
+}
+
+double SouthChartPainter::maxFitFontSize(QSizeF size) const
+{
+    if (!m_fitState)
+        return m_inputs.textSize;
+    const auto& cells = m_inputs.cells ? *m_inputs.cells : noCells();
+    const int count = std::min<int>(12, static_cast<int>(cells.size()));
+    auto fits = [&](double fontSize) {
+        for (int index = 0; index < count; ++index) {
+            if (cells[index].bodies.empty())
+                continue;
+            std::vector<SouthLineSizes> sizes;
+            for (const auto& line : cellLines(cells[index], size, fontSize))
+                sizes.push_back({line.label.size, line.degree ? line.degree->size : QSizeF()});
+            if (!southCellLinesFit(sizes, size, m_inputs.showDegrees))
+                return false;
+        }
+        return true;
+    };
+    return bisectFontSize(fits, m_fitState->settings.minimumFontSize, m_fitState->settings.maximumFontSize);
+}
+
+} // namespace kelvora

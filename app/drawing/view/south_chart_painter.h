@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QColor>
+#include <QSizeF>
+#include <QString>
+
+#include "drawing/chart_cell.h"
+#include "drawing/chart_hit_region.h"
+#include "drawing/layout_node.h"
+#include "drawing/text_fit.h"
+#include "drawing/view/north_chart_painter.h"
+#include "drawing/view/qt_text.h"
+#include "objects/key_translator.h"
+
+class QPainter;
+
+namespace kelvora {
+
+class DesignDocumentController;
+class FontService;
+
+// Draws a chart in the South Indian style: the twelve border cells of a 4 × 4 grid, one per sign,
+// each listing its bodies by their short labels in their colours, either flowing in rows or, with
+// degrees, one body per line with its degree within the sign at the right. After every paint it
+// hands the regions it drew, per cell, to `onHitRegions`. Inside an auto-fit box it fits all of
+// its lines at the box's common size.
+class SouthChartPainter : public PainterParticipant, public TextFitParticipant {
+public:
+    struct Inputs {
+        std::shared_ptr<const std::vector<ChartCell>> cells; // Aries first; only the first 12 are drawn
+        bool showDegrees = false;
+        std::shared_ptr<const ChartPalette> palette;
+        QColor foreground; // lines, degree texts, and the fallback of label colours
+        QColor background;
+        const DesignDocumentController* controller = nullptr; // print mode sets the degree line height
+        std::function<void(const ChartHitRegionMap&)> onHitRegions;
+        KeyTranslator translate;
+        double textSize = 16.0; // every text's size without an auto-fit box
+        bool showFraction = false; // degree texts with thousandths of a second
+        const FontService* fonts = nullptr;
+    };
+    explicit SouthChartPainter(Inputs inputs);
+    ~SouthChartPainter() override;
+
+    void paint(QPainter& painter, QSizeF size) const override;
+    std::vector<std::pair<QString, QRectF>> hitRegions(QSizeF size) const override;
+    // The regions of the last paint (or layout), by cell index.
+    const ChartHitRegionMap& chartHitRegions() const { return m_regions; }
+
+    // A repaint is needed unless both share the palette and cells objects and have equal colours
+    // and the same degree flag.
+    bool needsRepaint(const SouthChartPainter& older) const;
+
+    void attachFitState(std::shared_ptr<TextFitState> state) override;
+    double maxFitFontSize(QSizeF size) const override;
+    QString fitContentKey() const override;
+
+    // One line of the fitted layout: a body's label and, with degrees, its degree text.
+    struct CellLine {
+        BodyKind kind = BodyKind::unknown;
+        ParagraphLayout label;
+        std::optional<ParagraphLayout> degree;
+        double height() const;
+    };
+    std::vector<CellLine> cellLines(const ChartCell& cell, QSizeF size, double fontSize) const;
+
+private:
+    // Lays every cell out and, with a painter, draws it; fills the regions either way.
+    void layoutCells(QPainter* painter, QSizeF size) const;
+    void layoutFixedCell(QPainter* painter, int index, QSizeF size) const;
+    void layoutFittedCell(QPainter* painter, int index, QSizeF size) const;
+    QColor labelColour(BodyKind kind) const;
+    TextStyle textStyle(QColor colour, bool listLine) const;
+    QString degreeText(double longitude) const;
+    bool printMode() const;
+
+    Inputs m_inputs;
+    std::shared_ptr<TextFitState> m_fitState;
+    std::unique_ptr<QtTextMeasurer> m_measurer;
+    mutable ChartHitRegionMap m_regions;
+};
+
+} // namespace kelvora

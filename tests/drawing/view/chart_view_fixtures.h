@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QColor>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+
+#include "drawing/chart_cell.h"
+#include "drawing/view/north_chart_painter.h"
+#include "startup/app_settings.h"
+
+namespace kelvora::test {
+
+// The chart texts in Noto Sans read from Debian's files by path, so that what the tests measure
+// and the golden images do not depend on the fonts the machine's fontconfig offers.
+inline void useChartTestFonts()
+{
+    static const bool once = [] {
+        for (const char* file : {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"})
+            QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/noto/") + file);
+        return true;
+    }();
+    (void)once;
+    globalSettings().documentFontFamily = QStringLiteral("Noto Sans");
+    globalSettings().language = QStringLiteral("en");
+}
+
+// Fourteen distinct colours, all readable on white; the ascendant's (13) is blue.
+inline std::shared_ptr<const ChartPalette> testPalette()
+{
+    static const auto palette = std::make_shared<const ChartPalette>(
+        ChartPalette {QColor("#E65100"), QColor("#00796B"), QColor("#C62828"), QColor("#2E7D32"), QColor("#8D6E00"),
+            QColor("#AD1457"), QColor("#6D4C41"), QColor("#4527A0"), QColor("#9E5D00"), QColor("#00838F"),
+            QColor("#1565C0"), QColor("#6A1B9A"), QColor("#558B2F"), QColor("#0000CC")});
+    return palette;
+}
+
+inline QImage blankImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+inline ChartCellBody body(const char* label, BodyKind kind, double longitude = 0.0)
+{
+    return {QString::fromUtf8(label), kind, longitude};
+}
+
+// Twelve empty cells numbered from `first` on, wrapping after 12.
+inline std::vector<ChartCell> emptyCells(int first = 1)
+{
+    std::vector<ChartCell> cells;
+    for (int i = 0; i < 12; ++i)
+        cells.push_back({(first - 1 + i) % 12 + 1, {}});
+    return cells;
+}
+
+} // namespace kelvora::test
