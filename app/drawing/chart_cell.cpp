@@ -7,12 +7,6 @@ int bodyKindIndex(BodyKind kind)
     return static_cast<int>(kind);
 }
 
-int paletteIndexOfKind(BodyKind kind, int paletteSize)
-{
-    const int index = bodyKindIndex(kind);
-    return index >= 0 && index < paletteSize ? index : kPlanetPaletteSize - 1;
-}
-
 std::vector<ChartCell> chartCellsOf(std::span<const SignPlacements> signs)
 {
     std::vector<ChartCell> cells;

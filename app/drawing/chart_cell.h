@@ -27,13 +27,9 @@ struct ChartCell {
     friend bool operator==(const ChartCell&, const ChartCell&) = default;
 };
 
-// The colours a chart takes per body, by body index: Sun … Fortuna, then the ascendant.
-inline constexpr int kPlanetPaletteSize = 14;
-
-// The ordinal of a kind in the body enumeration (Sun 0 … cusp1 13 … unknown 25).
+// The ordinal of a kind in the body enumeration (Sun 0 … cusp1 13 … unknown 25); it picks the
+// body's colour in the planet palette, where every ordinal from 14 on takes the ascendant's.
 int bodyKindIndex(BodyKind kind);
-// The palette entry of a kind: its ordinal when the palette has it, else 13 (the ascendant's).
-int paletteIndexOfKind(BodyKind kind, int paletteSize = kPlanetPaletteSize);
 
 // The cells of a chart from its twelve sign lists, in the lists' order: each cell is numbered by
 // its sign (1 Aries … 12 Pisces) and holds the sign's entries.

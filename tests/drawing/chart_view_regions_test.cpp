@@ -2,6 +2,7 @@
 
 #include "drawing/chart_cell.h"
 #include "drawing/chart_hit_region.h"
+#include "settings_ui/planet_palette.h"
 
 namespace kelvora {
 namespace {
@@ -47,7 +48,7 @@ TEST(ChartHitRegion, FirstHitAndEveryHit)
     EXPECT_TRUE(hitKinds(map, {20, 20}).empty());
 }
 
-TEST(ChartCells, FromSignListsWithPaletteIndexes)
+TEST(ChartCells, FromSignListsWithPaletteColours)
 {
     const std::vector<SignPlacements> signs = {
         {5, {{"Su", 130.0, BodyKind::sun}, {"asc", 125.0, BodyKind::cusp1}}},
@@ -59,6 +60,10 @@ TEST(ChartCells, FromSignListsWithPaletteIndexes)
     EXPECT_EQ(cells[0].bodies[1], (ChartCellBody {"asc", BodyKind::cusp1, 125.0}));
     EXPECT_EQ(cells[1], (ChartCell {6, {}}));
 
+    // Colours by kind: the ordinal, and the ascendant's colour from ordinal 14 on.
+    PlanetPalette palette;
+    for (int i = 0; i < PlanetPalette::size; ++i)
+        palette.colors[i] = 0xFF000000u + i;
     struct Case {
         BodyKind kind;
         int palette;
@@ -71,7 +76,7 @@ TEST(ChartCells, FromSignListsWithPaletteIndexes)
         {BodyKind::unknown, 13},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(paletteIndexOfKind(c.kind), c.palette) << bodyKindIndex(c.kind);
+        EXPECT_EQ(palette.colorAt(bodyKindIndex(c.kind)), 0xFF000000u + c.palette) << bodyKindIndex(c.kind);
     EXPECT_EQ(bodyKindIndex(BodyKind::cusp8), 20);
 }
 

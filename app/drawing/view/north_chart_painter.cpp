@@ -64,11 +64,8 @@ bool NorthChartPainter::displayMode() const
 QColor NorthChartPainter::labelColour(BodyKind kind) const
 {
     std::optional<QColor> preferred;
-    if (m_inputs.palette && !m_inputs.palette->empty()) {
-        const int size = static_cast<int>(m_inputs.palette->size());
-        const int index = std::min(paletteIndexOfKind(kind, size), size - 1);
-        preferred = (*m_inputs.palette)[index];
-    }
+    if (m_inputs.palette)
+        preferred = QColor::fromRgba(m_inputs.palette->colorAt(bodyKindIndex(kind)));
     return contrastingShade(preferred, m_inputs.foreground, m_inputs.background);
 }
 

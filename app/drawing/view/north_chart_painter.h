@@ -16,6 +16,7 @@
 #include "drawing/text_fit.h"
 #include "drawing/view/qt_text.h"
 #include "objects/key_translator.h"
+#include "settings_ui/planet_palette.h"
 
 class QPainter;
 
@@ -23,10 +24,6 @@ namespace kelvora {
 
 class DesignDocumentController;
 class FontService;
-
-// The body colours a chart draws with, by body index (Sun … Fortuna, then the ascendant). Painters
-// compare palettes by object, so a host hands the same one to every painter it builds.
-using ChartPalette = std::vector<QColor>;
 
 // A text laid out once and drawn at its place.
 struct PlacedChartText {
@@ -44,7 +41,8 @@ public:
         std::vector<ChartCell> cells; // house 1 first; only the first 12 are drawn
         QColor foreground; // lines, numbers, and the fallback of label colours
         QColor background; // what the labels must stay readable on
-        std::shared_ptr<const ChartPalette> palette;
+        // Compared by object: a host hands the same palette to every painter it builds.
+        std::shared_ptr<const PlanetPalette> palette;
         const DesignDocumentController* controller = nullptr; // its mode; none counts as display
         KeyTranslator translate; // label keys to shown text; the keys themselves when empty
         const FontService* fonts = nullptr; // the shared service when none

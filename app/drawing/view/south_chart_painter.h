@@ -33,7 +33,7 @@ public:
     struct Inputs {
         std::shared_ptr<const std::vector<ChartCell>> cells; // Aries first; only the first 12 are drawn
         bool showDegrees = false;
-        std::shared_ptr<const ChartPalette> palette;
+        std::shared_ptr<const PlanetPalette> palette;
         QColor foreground; // lines, degree texts, and the fallback of label colours
         QColor background;
         const DesignDocumentController* controller = nullptr; // print mode sets the degree line height

@@ -29,12 +29,11 @@ inline void useChartTestFonts()
 }
 
 // Fourteen distinct colours, all readable on white; the ascendant's (13) is blue.
-inline std::shared_ptr<const ChartPalette> testPalette()
+inline std::shared_ptr<const PlanetPalette> testPalette()
 {
-    static const auto palette = std::make_shared<const ChartPalette>(
-        ChartPalette {QColor("#E65100"), QColor("#00796B"), QColor("#C62828"), QColor("#2E7D32"), QColor("#8D6E00"),
-            QColor("#AD1457"), QColor("#6D4C41"), QColor("#4527A0"), QColor("#9E5D00"), QColor("#00838F"),
-            QColor("#1565C0"), QColor("#6A1B9A"), QColor("#558B2F"), QColor("#0000CC")});
+    static const auto palette = std::make_shared<const PlanetPalette>(
+        PlanetPalette {{0xFFE65100, 0xFF00796B, 0xFFC62828, 0xFF2E7D32, 0xFF8D6E00, 0xFFAD1457, 0xFF6D4C41, 0xFF4527A0,
+            0xFF9E5D00, 0xFF00838F, 0xFF1565C0, 0xFF6A1B9A, 0xFF558B2F, 0xFF0000CC}});
     return palette;
 }
 

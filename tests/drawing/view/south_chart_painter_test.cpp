@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "design/design_document_controller.h"
+#include "drawing/font_service.h"
+#include "drawing/layout_engine.h"
 #include "drawing/south_chart_geometry.h"
 #include "drawing/view/chart_view_fixtures.h"
 #include "drawing/view/south_chart_painter.h"
@@ -207,6 +209,33 @@ TEST(SouthChartPainter, UnknownKindIsDrawnWithoutRegion)
             ink += qGray(image.pixel(x, y)) < 128;
     }
     EXPECT_GT(ink, 10);
+}
+
+} // namespace
+} // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+TEST(SouthChartPainter, LimitsTheCommonSizeOfItsAutoFitBox)
+{
+    auto cells = test::emptyCells();
+    cells[0].bodies = bodies(8);
+    cells[9].bodies = bodies(4);
+    const auto painter = std::make_shared<SouthChartPainter>(inputsWith(cells, true));
+    LayoutNode chart = painterNode(painter);
+    chart.fitParticipant = painter;
+    const LayoutNode root = autoFitNode(sizedNode(400, 400, chart),
+        std::make_shared<const TextFitSettings>(TextFitSettings {"Noto Sans", 10, 20, false}));
+
+    QtTextMeasurer measurer(fontService());
+    layoutTree(root, Constraints::loose({400, 400}), measurer);
+    const auto& state = *root.fitMemory->state;
+    EXPECT_GE(state.currentFontSize, 10);
+    EXPECT_LE(state.currentFontSize, 20);
+    const double limit = painter->maxFitFontSize({400, 400});
+    EXPECT_NEAR(state.currentFontSize, limit, 1e-9);
+    EXPECT_LT(limit, 20);
 }
 
 } // namespace
