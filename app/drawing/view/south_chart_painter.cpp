@@ -79,7 +79,8 @@ TextStyle SouthChartPainter::textStyle(QColor colour, bool listLine) const
 
 QString SouthChartPainter::degreeText(double longitude) const
 {
-    return formatAngleDms(longitude, false, m_inputs.showFraction);
+    // Painting must not throw: a longitude that is no number shows no degrees.
+    return std::isfinite(longitude) ? formatAngleDms(longitude, false, m_inputs.showFraction) : QString();
 }
 
 void SouthChartPainter::layoutCells(QPainter* painter, QSizeF size) const

@@ -170,6 +170,16 @@ TEST(SouthChartPainter, FitsWithinTheSettingsRange)
     EXPECT_LE(regions.back().rect.bottom(), 2.5 + 0.24 * 500 + 0.1);
 }
 
+TEST(SouthChartPainter, LongitudeThatIsNoNumberShowsNoDegrees)
+{
+    auto cells = test::emptyCells();
+    cells[8].bodies = {body("Su", BodyKind::sun, std::nan(""))};
+    ChartHitRegionMap regions;
+    EXPECT_NO_THROW(regions = paintAndCollect(inputsWith(cells, true)));
+    ASSERT_EQ(regions.at(8).size(), 2u);
+    EXPECT_EQ(regions.at(8)[1].rect.width(), 0);
+}
+
 TEST(SouthChartPainter, RepaintRules)
 {
     const auto inputs = inputsWith({{1, bodies(2)}});
