@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "design/design_document_controller.h"
 
@@ -32,6 +33,14 @@ bool ChartDiagramView::interactive() const
 QPointF ChartDiagramView::toChart(QPointF widgetPoint) const
 {
     return widgetPoint - chartRect().topLeft();
+}
+
+void ChartDiagramView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRectF area = chartRect();
+    painter.translate(area.topLeft());
+    paintChart(painter, area.size());
 }
 
 void ChartDiagramView::setHover(bool hover)

@@ -8,6 +8,8 @@
 
 #include "drawing/chart_hit_region.h"
 
+class QPainter;
+
 namespace kelvora {
 
 class DesignDocumentController;
@@ -30,6 +32,10 @@ protected:
     virtual bool interactive() const;
     // The kinds under a point in the chart's coordinates, in the order they open on a tap.
     virtual std::vector<BodyKind> kindsAt(QPointF chartPoint) const = 0;
+    // Draws the chart into (0, 0, size).
+    virtual void paintChart(QPainter& painter, QSizeF size) const = 0;
+
+    void paintEvent(QPaintEvent* event) override;
 
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,6 +1,5 @@
 #include "drawing/view/north_indian_chart_view.h"
 
-#include <QPainter>
 #include <QTimer>
 
 namespace kelvora {
@@ -26,12 +25,9 @@ void NorthIndianChartView::setChart(NorthChartPainter::Inputs inputs)
     QTimer::singleShot(0, this, [replaced] { replaced->releaseTexts(); });
 }
 
-void NorthIndianChartView::paintEvent(QPaintEvent*)
+void NorthIndianChartView::paintChart(QPainter& painter, QSizeF size) const
 {
-    QPainter painter(this);
-    const QRectF area = chartRect();
-    painter.translate(area.topLeft());
-    m_painter->paint(painter, area.size());
+    m_painter->paint(painter, size);
 }
 
 std::vector<BodyKind> NorthIndianChartView::kindsAt(QPointF chartPoint) const

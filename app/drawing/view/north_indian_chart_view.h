@@ -20,7 +20,7 @@ public:
     const NorthChartPainter& painter() const { return *m_painter; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintChart(QPainter& painter, QSizeF size) const override;
     std::vector<BodyKind> kindsAt(QPointF chartPoint) const override;
 
 private:

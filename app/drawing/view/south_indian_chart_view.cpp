@@ -1,7 +1,5 @@
 #include "drawing/view/south_indian_chart_view.h"
 
-#include <QPainter>
-
 namespace kelvora {
 
 SouthIndianChartView::SouthIndianChartView(
@@ -32,12 +30,9 @@ bool SouthIndianChartView::interactive() const
     return m_interactive && ChartDiagramView::interactive();
 }
 
-void SouthIndianChartView::paintEvent(QPaintEvent*)
+void SouthIndianChartView::paintChart(QPainter& painter, QSizeF size) const
 {
-    QPainter painter(this);
-    const QRectF area = chartRect();
-    painter.translate(area.topLeft());
-    m_painter->paint(painter, area.size());
+    m_painter->paint(painter, size);
 }
 
 std::vector<BodyKind> SouthIndianChartView::kindsAt(QPointF chartPoint) const

@@ -22,7 +22,7 @@ public:
     const ChartHitRegionMap& hitRegions() const { return m_regions; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintChart(QPainter& painter, QSizeF size) const override;
     bool interactive() const override;
     std::vector<BodyKind> kindsAt(QPointF chartPoint) const override;
 

@@ -10,6 +10,7 @@
 
 #include "drawing/chart_cell.h"
 #include "drawing/view/north_chart_painter.h"
+#include "drawing/view/south_chart_painter.h"
 #include "startup/app_settings.h"
 
 namespace kelvora::test {
@@ -56,6 +57,35 @@ inline std::vector<ChartCell> emptyCells(int first = 1)
     for (int i = 0; i < 12; ++i)
         cells.push_back({(first - 1 + i) % 12 + 1, {}});
     return cells;
+}
+
+// Black on white with the test palette and fonts.
+inline NorthChartPainter::Inputs northInputs(
+    std::vector<ChartCell> cells, const DesignDocumentController* controller = nullptr)
+{
+    useChartTestFonts();
+    NorthChartPainter::Inputs inputs;
+    inputs.cells = std::move(cells);
+    inputs.foreground = Qt::black;
+    inputs.background = Qt::white;
+    inputs.palette = testPalette();
+    inputs.controller = controller;
+    return inputs;
+}
+
+inline SouthChartPainter::Inputs southInputs(
+    std::vector<ChartCell> cells, bool showDegrees = false, const DesignDocumentController* controller = nullptr)
+{
+    useChartTestFonts();
+    SouthChartPainter::Inputs inputs;
+    inputs.cells = std::make_shared<const std::vector<ChartCell>>(std::move(cells));
+    inputs.showDegrees = showDegrees;
+    inputs.palette = testPalette();
+    inputs.foreground = Qt::black;
+    inputs.background = Qt::white;
+    inputs.controller = controller;
+    inputs.textSize = 16;
+    return inputs;
 }
 
 } // namespace kelvora::test

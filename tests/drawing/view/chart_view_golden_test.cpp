@@ -64,23 +64,10 @@ QImage render(const GoldenChart& chart, bool north)
     test::useChartTestFonts();
     QImage image = test::blankImage(400, 400);
     QPainter painter(&image);
-    if (north) {
-        NorthChartPainter::Inputs inputs;
-        inputs.cells = cellsOf(chart, true);
-        inputs.foreground = Qt::black;
-        inputs.background = Qt::white;
-        inputs.palette = test::testPalette();
-        NorthChartPainter(inputs).paint(painter, {400, 400});
-    } else {
-        SouthChartPainter::Inputs inputs;
-        inputs.cells = std::make_shared<const std::vector<ChartCell>>(cellsOf(chart, false));
-        inputs.showDegrees = chart.showDegrees;
-        inputs.palette = test::testPalette();
-        inputs.foreground = Qt::black;
-        inputs.background = Qt::white;
-        inputs.textSize = 16;
-        SouthChartPainter(inputs).paint(painter, {400, 400});
-    }
+    if (north)
+        NorthChartPainter(test::northInputs(cellsOf(chart, true))).paint(painter, {400, 400});
+    else
+        SouthChartPainter(test::southInputs(cellsOf(chart, false), chart.showDegrees)).paint(painter, {400, 400});
     return image;
 }
 

@@ -51,31 +51,6 @@ struct Fixture {
     ChartDetailsOpener opener = [this](BodyKind kind) { opened.push_back(kind); };
 };
 
-NorthChartPainter::Inputs northInputs(Fixture& fixture, std::vector<ChartCell> cells)
-{
-    test::useChartTestFonts();
-    NorthChartPainter::Inputs inputs;
-    inputs.cells = std::move(cells);
-    inputs.foreground = Qt::black;
-    inputs.background = Qt::white;
-    inputs.palette = test::testPalette();
-    inputs.controller = &fixture.controller;
-    return inputs;
-}
-
-SouthChartPainter::Inputs southInputs(Fixture& fixture, std::vector<ChartCell> cells, bool showDegrees)
-{
-    test::useChartTestFonts();
-    SouthChartPainter::Inputs inputs;
-    inputs.cells = std::make_shared<const std::vector<ChartCell>>(std::move(cells));
-    inputs.showDegrees = showDegrees;
-    inputs.palette = test::testPalette();
-    inputs.foreground = Qt::black;
-    inputs.background = Qt::white;
-    inputs.controller = &fixture.controller;
-    return inputs;
-}
-
 std::vector<ChartCell> northCells()
 {
     auto cells = test::emptyCells(7);
@@ -87,7 +62,7 @@ std::vector<ChartCell> northCells()
 TEST(NorthIndianChartView, TapOpensThePlanetOrCuspUnderThePointer)
 {
     Fixture f;
-    NorthIndianChartView view(northInputs(f, northCells()), f.opener);
+    NorthIndianChartView view(test::northInputs(northCells(), &f.controller), f.opener);
     view.resize(400, 400);
     view.painter().layoutTexts({400, 400});
     const auto regions = view.painter().chartHitRegions();
@@ -110,7 +85,7 @@ TEST(NorthIndianChartView, TapOpensThePlanetOrCuspUnderThePointer)
 TEST(NorthIndianChartView, HoverCursorInDisplayModeOnly)
 {
     Fixture f;
-    NorthIndianChartView view(northInputs(f, northCells()), f.opener);
+    NorthIndianChartView view(test::northInputs(northCells(), &f.controller), f.opener);
     view.resize(500, 400); // the chart is the centred 400 square
     EXPECT_EQ(view.chartRect(), QRectF(50, 0, 400, 400));
     view.painter().layoutTexts({400, 400});
@@ -143,7 +118,7 @@ TEST(NorthIndianChartView, OnlyTheFirstOfOverlappingRegionsOpens)
     cells[3].bodies = {body("Jup", BodyKind::jupiter), body("Sat", BodyKind::saturn), body("Rah", BodyKind::rahu),
         body("Ket", BodyKind::ketu)};
     Fixture f;
-    NorthIndianChartView view(northInputs(f, cells), f.opener);
+    NorthIndianChartView view(test::northInputs(cells, &f.controller), f.opener);
     view.resize(80, 80);
     view.painter().layoutTexts({80, 80});
     const auto regions = view.painter().chartHitRegions();
@@ -161,7 +136,7 @@ TEST(SouthIndianChartView, TapOpensEveryOverlappingRegion)
     for (int i = 0; i < 8; ++i)
         cells[1].bodies.push_back(body("Su", static_cast<BodyKind>(i), 40.0 + i));
     Fixture f;
-    SouthIndianChartView view(southInputs(f, cells, true), true, f.opener);
+    SouthIndianChartView view(test::southInputs(cells, true, &f.controller), true, f.opener);
     view.resize(400, 400);
     view.grab(); // paints, and the painter reports its regions
     ASSERT_EQ(view.hitRegions().size(), 1u);
@@ -195,7 +170,7 @@ TEST(SouthIndianChartView, PrintModeAndTheInteractiveFlag)
         Fixture f;
         if (print)
             f.controller.setDesignMode(DesignMode::print);
-        SouthIndianChartView view(southInputs(f, cells, false), print, f.opener);
+        SouthIndianChartView view(test::southInputs(cells, false, &f.controller), print, f.opener);
         view.resize(400, 400);
         view.grab();
         const QPointF sun = view.hitRegions().at(0)[0].rect.center();
@@ -211,7 +186,7 @@ TEST(SouthIndianChartView, RebuildWithTheSameObjectsKeepsThePicture)
     auto cells = test::emptyCells();
     cells[0].bodies = {body("Su", BodyKind::sun)};
     Fixture f;
-    const auto inputs = southInputs(f, cells, false);
+    const auto inputs = test::southInputs(cells, false, &f.controller);
     SouthIndianChartView view(inputs, true, f.opener);
     view.resize(400, 400);
     view.grab();

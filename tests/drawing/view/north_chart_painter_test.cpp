@@ -18,13 +18,7 @@ using test::body;
 
 NorthChartPainter::Inputs inputsWith(std::vector<ChartCell> cells)
 {
-    test::useChartTestFonts();
-    NorthChartPainter::Inputs inputs;
-    inputs.cells = std::move(cells);
-    inputs.foreground = Qt::black;
-    inputs.background = Qt::white;
-    inputs.palette = test::testPalette();
-    return inputs;
+    return test::northInputs(std::move(cells));
 }
 
 QImage render(const NorthChartPainter& painter, QSize size)

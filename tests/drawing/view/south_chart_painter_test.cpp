@@ -16,15 +16,7 @@ using test::body;
 
 SouthChartPainter::Inputs inputsWith(std::vector<ChartCell> cells, bool showDegrees = false)
 {
-    test::useChartTestFonts();
-    SouthChartPainter::Inputs inputs;
-    inputs.cells = std::make_shared<const std::vector<ChartCell>>(std::move(cells));
-    inputs.showDegrees = showDegrees;
-    inputs.palette = test::testPalette();
-    inputs.foreground = Qt::black;
-    inputs.background = Qt::white;
-    inputs.textSize = 16;
-    return inputs;
+    return test::southInputs(std::move(cells), showDegrees);
 }
 
 std::vector<ChartCellBody> bodies(int n)
