@@ -12,6 +12,7 @@
 #include "drawing/font_service.h"
 #include "drawing/north_chart_geometry.h"
 #include "drawing/view/contrast_shade.h"
+#include "startup/translation_service.h"
 
 namespace kelvora {
 namespace {
@@ -27,6 +28,13 @@ QString shown(const KeyTranslator& translate, const QString& key)
 }
 
 } // namespace
+
+KeyTranslator translatorOrService(KeyTranslator translate)
+{
+    if (translate)
+        return translate;
+    return [](const QString& key) { return kelvora::translate(key); };
+}
 
 std::vector<QRectF> textRangeBoxes(const ParagraphLayout& text, int start, int length, QPointF offset)
 {
@@ -49,9 +57,10 @@ std::vector<QRectF> textRangeBoxes(const ParagraphLayout& text, int start, int l
 
 NorthChartPainter::NorthChartPainter(Inputs inputs)
     : m_inputs(std::move(inputs))
-    , m_contentKey(std::make_shared<const QString>(northContentKey(m_inputs.cells, m_inputs.translate)))
     , m_measurer(std::make_unique<QtTextMeasurer>(fontsOf(m_inputs.fonts)))
 {
+    m_inputs.translate = translatorOrService(std::move(m_inputs.translate));
+    m_contentKey = std::make_shared<const QString>(northContentKey(m_inputs.cells, m_inputs.translate));
 }
 
 NorthChartPainter::~NorthChartPainter() = default;

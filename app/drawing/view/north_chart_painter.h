@@ -44,7 +44,7 @@ public:
         // Compared by object: a host hands the same palette to every painter it builds.
         std::shared_ptr<const PlanetPalette> palette;
         const DesignDocumentController* controller = nullptr; // its mode; none counts as display
-        KeyTranslator translate; // label keys to shown text; the keys themselves when empty
+        KeyTranslator translate; // label keys to shown text; the translation service when empty
         const FontService* fonts = nullptr; // the shared service when none
     };
     explicit NorthChartPainter(Inputs inputs);
@@ -92,6 +92,9 @@ private:
     mutable std::optional<FitKey> m_lastFitKey;
     mutable int m_layoutCount = 0;
 };
+
+// The translator, or the process-wide translation service when there is none.
+KeyTranslator translatorOrService(KeyTranslator translate);
 
 // The rectangles of a range of characters in a laid-out text, one per line it spans, moved by
 // `offset`.

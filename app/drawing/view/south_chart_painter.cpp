@@ -8,6 +8,7 @@
 #include "common/math_util.h"
 #include "design/design_document_controller.h"
 #include "drawing/angle_format.h"
+#include "drawing/design_text_size.h"
 #include "drawing/font_service.h"
 #include "drawing/south_chart_geometry.h"
 #include "drawing/view/contrast_shade.h"
@@ -52,6 +53,7 @@ SouthChartPainter::SouthChartPainter(Inputs inputs)
     : m_inputs(std::move(inputs))
     , m_measurer(std::make_unique<QtTextMeasurer>(fontsOf(m_inputs.fonts)))
 {
+    m_inputs.translate = translatorOrService(std::move(m_inputs.translate));
 }
 
 SouthChartPainter::~SouthChartPainter() = default;
@@ -59,6 +61,11 @@ SouthChartPainter::~SouthChartPainter() = default;
 bool SouthChartPainter::printMode() const
 {
     return m_inputs.controller && m_inputs.controller->mode() == DesignMode::print;
+}
+
+double SouthChartPainter::textSize() const
+{
+    return m_inputs.textSize.value_or(designTextSize());
 }
 
 QColor SouthChartPainter::labelColour(BodyKind kind) const
@@ -71,7 +78,7 @@ QColor SouthChartPainter::labelColour(BodyKind kind) const
 
 TextStyle SouthChartPainter::textStyle(QColor colour, bool listLine) const
 {
-    TextStyleRequest request {.color = colour.rgba(), .fontSize = m_inputs.textSize, .fontWeight = kSouthLabelWeight};
+    TextStyleRequest request {.color = colour.rgba(), .fontSize = textSize(), .fontWeight = kSouthLabelWeight};
     if (listLine && printMode())
         request.height = kPrintLineHeightFactor;
     return appTextStyle(request);
@@ -249,7 +256,7 @@ QString SouthChartPainter::fitContentKey() const
 double SouthChartPainter::maxFitFontSize(QSizeF size) const
 {
     if (!m_fitState)
-        return m_inputs.textSize;
+        return textSize();
     const auto& cells = m_inputs.cells ? *m_inputs.cells : noCells();
     const int count = std::min<int>(12, static_cast<int>(cells.size()));
     auto fits = [&](double fontSize) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QColor>
@@ -38,9 +39,9 @@ public:
         QColor background;
         const DesignDocumentController* controller = nullptr; // print mode sets the degree line height
         std::function<void(const ChartHitRegionMap&)> onHitRegions;
-        KeyTranslator translate;
-        double textSize = 16.0; // every text's size without an auto-fit box
-        bool showFraction = false; // degree texts with thousandths of a second
+        KeyTranslator translate; // the translation service when empty
+        std::optional<double> textSize; // every text's size without an auto-fit box; designTextSize() when none
+        std::optional<bool> showFraction; // thousandths of a second; the "showMilliSeconds" setting when none
         const FontService* fonts = nullptr;
     };
     explicit SouthChartPainter(Inputs inputs);
@@ -77,6 +78,7 @@ private:
     TextStyle textStyle(QColor colour, bool listLine) const;
     QString degreeText(double longitude) const;
     bool printMode() const;
+    double textSize() const;
 
     Inputs m_inputs;
     std::shared_ptr<TextFitState> m_fitState;

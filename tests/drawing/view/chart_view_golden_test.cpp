@@ -106,7 +106,7 @@ TEST(ChartGoldenImages, BothStylesMatchTheirReviewedImages)
             ASSERT_FALSE(expected.isNull());
             ASSERT_EQ(expected.size(), image.size());
             // Glyph edges may shift by a shade between rasteriser versions; the drawing may not.
-            EXPECT_LE(differingPixels(image, expected, 40), 400) << "of 160000 pixels";
+            EXPECT_LE(differingPixels(image, expected, 48), 24) << "of 160000 pixels";
         }
     }
 }

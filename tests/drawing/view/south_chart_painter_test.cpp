@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "design/design_document_controller.h"
+#include "drawing/design_text_size.h"
 #include "drawing/font_service.h"
 #include "drawing/layout_engine.h"
 #include "drawing/south_chart_geometry.h"
@@ -132,6 +133,12 @@ TEST(SouthChartPainter, FitsWithinTheSettingsRange)
     cells[6].bodies = bodies(3);
     SouthChartPainter painter(inputsWith(cells, true));
     EXPECT_DOUBLE_EQ(painter.maxFitFontSize(chart), 16); // the text size without a box
+    auto base = inputsWith(cells, true);
+    base.textSize.reset();
+    const double saved = designTextSize();
+    setDesignTextSize(15);
+    EXPECT_DOUBLE_EQ(SouthChartPainter(base).maxFitFontSize(chart), 15); // the design text size
+    setDesignTextSize(saved);
 
     auto state = std::make_shared<TextFitState>(TextFitSettings {"Noto Sans", 10, 20, false});
     painter.attachFitState(state);
