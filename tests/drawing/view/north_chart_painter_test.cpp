@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "design/design_document_controller.h"
+#include "drawing/font_service.h"
+#include "drawing/layout_engine.h"
 #include "drawing/north_chart_geometry.h"
 #include "drawing/view/chart_view_fixtures.h"
 #include "drawing/view/north_chart_painter.h"
@@ -248,6 +250,52 @@ TEST(NorthChartPainter, RepaintAndContentKeys)
     controller.setDesignMode(DesignMode::print);
     EXPECT_NE(display.fitContentKey(), displayKey);
     EXPECT_EQ(first.fitContentKey(), displayKey); // no controller counts as display
+}
+
+} // namespace
+} // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+TEST(NorthChartPainter, TextsFitTheirOwnBoxesWhenSizesMayDiffer)
+{
+    auto cells = test::emptyCells();
+    cells[0].bodies = {test::body("Su", BodyKind::sun), test::body("Mo", BodyKind::moon)};
+    NorthChartPainter painter(inputsWith(cells));
+    auto state = std::make_shared<TextFitState>(TextFitSettings {"Noto Sans", 10, 20, true});
+    painter.attachFitState(state);
+    painter.layoutTexts({400, 400});
+    // House 1's number fits 0.2 W × 0.06 H = 80 × 24; its two labels have 140 × 56 and reach 20.
+    const double number = painter.laidOutTexts()[0].text.size.height();
+    const double labels = painter.laidOutTexts()[1].text.size.height();
+    EXPECT_LE(number, 24.1);
+    EXPECT_GT(number, 20); // well above the minimum
+    EXPECT_GT(labels, number + 2);
+
+    // In the common mode both take the box's current size.
+    state->settings.allowDifferentFontSizes = false;
+    state->currentFontSize = 20;
+    painter.layoutTexts({400, 400});
+    EXPECT_NEAR(painter.laidOutTexts()[0].text.size.height(), painter.laidOutTexts()[1].text.size.height(), 0.5);
+}
+
+TEST(NorthChartPainter, LimitsTheCommonSizeOfItsAutoFitBox)
+{
+    auto cells = test::emptyCells();
+    cells[2].bodies = {test::body("Sun", BodyKind::sun), test::body("Moon", BodyKind::moon),
+        test::body("Mars", BodyKind::mars), test::body("Venus", BodyKind::venus)};
+    const auto painter = std::make_shared<NorthChartPainter>(inputsWith(cells));
+    LayoutNode chart = painterNode(painter);
+    chart.fitParticipant = painter;
+    const LayoutNode root = autoFitNode(sizedNode(300, 300, chart),
+        std::make_shared<const TextFitSettings>(TextFitSettings {"Noto Sans", 10, 20, false}));
+    QtTextMeasurer measurer(fontService());
+    layoutTree(root, Constraints::loose({300, 300}), measurer);
+    const double common = root.fitMemory->state->currentFontSize;
+    EXPECT_LT(common, 20); // house 3's four labels need 0.15 W × 0.14 H
+    EXPECT_GE(common, 10);
+    EXPECT_NEAR(common, painter->maxFitFontSize({300, 300}), 1e-9);
 }
 
 } // namespace
