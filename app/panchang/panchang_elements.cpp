@@ -1,7 +1,10 @@
 #include "panchang/panchang_elements.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "common/errors.h"
 #include "common/math_util.h"
@@ -20,6 +23,55 @@ constexpr double kOnBoundary = 1e-7;
 
 constexpr std::array<const char*, 11> kKindKeys = {"tithi", "nakshatra", "yoga", "karana", "lunation", "solar",
     "moonSign", "moonPada", "sunNakshatra", "sunPada", "sunDegree"};
+
+// Narrows a step in which the motion reaches `need` (motion 0 at `nearSide`, `farMotion` ≥ need at
+// `farSide`) to at most one second and returns the bound beyond the crossing. Each trial point is
+// the linear estimate of the crossing, set half a second past it towards the bound that has not
+// moved yet, so that two good estimates close the bracket; after two trials that did not halve it,
+// one bisection. The angles are smooth over a step, so this takes about 4 positions where halving
+// 6 hours down to a second takes 15.
+template <typename MotionAt>
+Moment refineCrossing(Moment nearSide, Moment farSide, double farMotion, double need, bool forward, MotionAt motionAt)
+{
+    const Microseconds half = forward ? Microseconds(500'000) : Microseconds(-500'000);
+    Moment lo = nearSide;
+    Moment hi = farSide;
+    double motionLo = 0;
+    double motionHi = farMotion;
+    enum class Moved { none, lo, hi } moved = Moved::none;
+    int poorSteps = 0;
+    while (std::chrono::abs(hi - lo) > seconds(1)) {
+        const std::int64_t width = (hi - lo).count();
+        std::int64_t offset = 0;
+        if (poorSteps >= 2) {
+            offset = width / 2;
+            poorSteps = 0;
+        } else {
+            offset = std::llround((need - motionLo) / (motionHi - motionLo) * static_cast<double>(width));
+            if (moved == Moved::hi) {
+                offset -= half.count();
+            } else if (moved == Moved::lo) {
+                offset += half.count();
+            }
+        }
+        // Strictly inside the bracket.
+        offset = forward ? std::clamp<std::int64_t>(offset, 1, width - 1)
+                         : std::clamp<std::int64_t>(offset, width + 1, -1);
+        const Moment trial = lo + Microseconds(offset);
+        const double motionTrial = motionAt(trial);
+        if (need <= motionTrial) {
+            hi = trial;
+            motionHi = motionTrial;
+            moved = Moved::hi;
+        } else {
+            lo = trial;
+            motionLo = motionTrial;
+            moved = Moved::lo;
+        }
+        poorSteps = std::chrono::abs(hi - lo).count() * 2 > std::abs(width) ? poorSteps + 1 : 0;
+    }
+    return hi;
+}
 
 double sunLongitudeAt(PanchangContext& context, Moment moment)
 {
@@ -143,15 +195,8 @@ Moment findPanchangBoundary(PanchangContext& context, PanchangKind kind, Moment 
         const double g = elementAngle(context, kind, next);
         const double coveredNext = covered + motion(g, previous);
         if (remaining <= coveredNext) {
-            while (std::chrono::abs(next - r) > seconds(1)) {
-                const Moment mid = r + (next - r) / 2;
-                if (remaining - covered <= motion(elementAngle(context, kind, mid), previous)) {
-                    next = mid;
-                } else {
-                    r = mid;
-                }
-            }
-            return next;
+            return refineCrossing(r, next, coveredNext - covered, remaining - covered, forward,
+                [&](Moment m) { return motion(elementAngle(context, kind, m), previous); });
         }
         r = next;
         covered = coveredNext;

@@ -111,6 +111,12 @@ TEST(PanchangBoundaryOracle, EveryEndOf2024AgreesWithTheEphemeris)
             if (t.end > kYearEnd - 1min) {
                 break;
             }
+            if (!found[k].empty()) {
+                // Searched back from just after the previous end: the same crossing, each search
+                // within its second on its own side of it.
+                EXPECT_LE(t.start, found[k].back().end);
+                EXPECT_LE(found[k].back().end - t.start, 2s);
+            }
             found[k].push_back(t);
             cursor = t.end + 2s;
         }

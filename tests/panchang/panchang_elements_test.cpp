@@ -71,7 +71,8 @@ TEST(PanchangElements, TransitionsOnABoundaryAndAFullTurnAhead)
     const PanchangTransition karana = transitionAt(context, PanchangKind::karana, kReference + 1h);
     EXPECT_EQ(karana.index, 3);
     expectWithinSecondAfter(karana.end, kReference + 12h);
-    EXPECT_LE(karana.start, kReference);
+    // Within the resolution of a Julian day near 2024 (about 50 µs), at or before the crossing.
+    EXPECT_LE(karana.start, kReference + 100us);
     EXPECT_GE(karana.start, kReference - 1s);
 
     // The target the angle stands on is a whole lunation away, not `from` itself.
@@ -168,6 +169,41 @@ TEST(PanchangElements, LunarMonthsOfTheEphemeris)
     EXPECT_LE(
         std::chrono::abs(lunarYearStart(context, momentOfUtc(2024, 6, 1), 0) - momentOfUtc(2024, 4, 8, 18, 21)), 1min);
     EXPECT_EQ(kartikadiYear(context, momentOfUtc(2024, 6, 1)), 2023);
+}
+
+TEST(PanchangElements, EveryKindChangesWithinASecondBeforeItsEnd)
+{
+    PanchangContext context(ujjain());
+    const std::pair<PanchangKind, Microseconds> cases[] = {
+        {PanchangKind::karana, std::chrono::days(10)},
+        {PanchangKind::moonSign, std::chrono::days(10)},
+        {PanchangKind::moonPada, std::chrono::days(3)},
+        {PanchangKind::sunNakshatra, std::chrono::days(60)},
+        {PanchangKind::sunPada, std::chrono::days(30)},
+        {PanchangKind::sunDegree, std::chrono::days(10)},
+        {PanchangKind::solar, std::chrono::days(366)},
+        {PanchangKind::lunation, std::chrono::days(120)},
+    };
+    for (const auto& [kind, range] : cases) {
+        SCOPED_TRACE(panchangKindKey(kind).toStdString());
+        const double unit = elementUnit(kind);
+        const int units = static_cast<int>(std::lround(360.0 / unit));
+        // Whole units of the angle (for karana the half-tithi, whose number the index is).
+        const auto unitAt
+            = [&](Moment m) { return static_cast<int>(std::floor(elementAngle(context, kind, m) / unit)) % units; };
+        Moment cursor = kReference;
+        int changes = 0;
+        while (cursor < kReference + range) {
+            const PanchangTransition t = transitionAt(context, kind, cursor);
+            EXPECT_EQ(unitAt(t.end), (unitAt(t.end - 1s) + 1) % units);
+            if (kind != PanchangKind::karana) {
+                EXPECT_EQ(unitAt(t.end - 1s), t.index);
+            }
+            cursor = t.end + 2s;
+            ++changes;
+        }
+        EXPECT_GT(changes, 1);
+    }
 }
 
 TEST(PanchangElements, FractionsOfASpanRoundToTheMicrosecond)
