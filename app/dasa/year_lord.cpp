@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/math_util.h"
+#include "dasa/chart_list_tag.h"
 #include "dasa/panchvargeeya_bala.h"
 #include "objects/astro_names.h"
 
@@ -171,16 +172,12 @@ int yearLordOf(std::span<const YearLordCandidate> candidates, const AnnualChartI
 
 void bindAnnualCharts(ChartLists& chart, std::optional<std::vector<ChartPoint>> planets)
 {
-    if (planets) {
-        chart.storeBodies(PositionSetKind::annual, std::move(*planets));
-    }
+    bindChartList(chart, PositionSetKind::annual, std::move(planets));
 }
 
 void bindAnnualChartsOfView(ChartLists& chart, std::optional<std::vector<HouseCusp>> houses)
 {
-    if (houses) {
-        chart.storeHouses(PositionSetKind::annual, std::move(*houses));
-    }
+    bindChartList(chart, PositionSetKind::annual, std::move(houses));
 }
 
 } // namespace kelvora
