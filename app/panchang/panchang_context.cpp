@@ -12,6 +12,9 @@ namespace {
 
 constexpr Microseconds kMaxUtcOffset = std::chrono::hours(14);
 
+// Open `PanchangModeScope`s of the thread.
+thread_local int t_modeScopeDepth = 0;
+
 LocalDateTime localDateTimeOf(WallTime wall)
 {
     const auto day = std::chrono::floor<std::chrono::days>(wall);
@@ -56,10 +59,6 @@ void PanchangContext::applyAyanamsa() const
 {
     ephemeris().setSiderealMode(m_siderealMode);
 }
-
-namespace {
-thread_local int t_modeScopeDepth = 0;
-} // namespace
 
 PanchangModeScope::PanchangModeScope()
 {

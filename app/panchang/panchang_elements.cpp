@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "charts/birth_star.h"
 #include "common/errors.h"
 #include "common/math_util.h"
 #include "objects/astro_names.h"
@@ -152,6 +153,12 @@ int elementIndexOf(PanchangKind kind, const SunMoon& sunMoon)
     if (kind == PanchangKind::karana) {
         return karanaIndexOf(sunMoon.sun, sunMoon.moon);
     }
+    if (kind == PanchangKind::tithi) {
+        return tithiIndex(sunMoon.sun, sunMoon.moon);
+    }
+    // Not the yoga and pada helpers elsewhere, which multiply by 3/40 and 3/10: at an exact
+    // boundary (40°) they give the next value, while the index must agree with the unit targets of
+    // the boundary search.
     return static_cast<int>(std::floor(elementAngleOf(kind, sunMoon) / elementUnit(kind)));
 }
 

@@ -51,7 +51,7 @@ constexpr std::array<int, 7> kGulikaKalamPart = {6, 5, 4, 3, 2, 1, 7};
 
 PanchangInterval eighthOfDay(Moment sunrise, Moment sunset, int part)
 {
-    return fractionOfSpan(sunrise, sunset, (part - 1) / 8.0, part / 8.0);
+    return dayPart(sunrise, sunset, (part - 1) / 8.0, part / 8.0);
 }
 
 bool inList(int value, std::initializer_list<int> values)
@@ -150,6 +150,11 @@ void addIfAny(KeyedValues<std::vector<PanchangInterval>>& map, const char* name,
 
 } // namespace
 
+PanchangInterval dayPart(Moment sunrise, Moment sunset, double from, double to)
+{
+    return fractionOfSpan(sunrise, sunset, from, to);
+}
+
 KeyedValues<PanchangInterval> singlePeriods(
     int weekday, Moment sunrise, Moment sunset, std::optional<Moment> nextSunrise, std::optional<Moment> previousSunset)
 {
@@ -161,9 +166,9 @@ KeyedValues<PanchangInterval> singlePeriods(
         periods.emplace_back(key("gulikaKalam"), eighthOfDay(sunrise, sunset, kGulikaKalamPart[w]));
     }
     if (weekday != kWednesday) {
-        periods.emplace_back(key("abhijit"), fractionOfSpan(sunrise, sunset, kSevenFifteenths, kEightFifteenths));
+        periods.emplace_back(key("abhijit"), dayPart(sunrise, sunset, kSevenFifteenths, kEightFifteenths));
     }
-    periods.emplace_back(key("vijayaMuhurta"), fractionOfSpan(sunrise, sunset, kTenFifteenths, kElevenFifteenths));
+    periods.emplace_back(key("vijayaMuhurta"), dayPart(sunrise, sunset, kTenFifteenths, kElevenFifteenths));
     if (nextSunrise) {
         periods.emplace_back(key("sayahnaSandhya"), fractionOfSpan(sunset, *nextSunrise, 0.0, 0.1));
         periods.emplace_back(key("godhuliMuhurta"), fractionOfSpan(sunset, *nextSunrise, 0.0, 1.0 / 30.0));
@@ -208,10 +213,10 @@ std::vector<PanchangInterval> durmuhurtaPeriods(
     }
     std::vector<PanchangInterval> periods;
     if (weekday == kSaturday) {
-        periods.push_back(fractionOfSpan(sunrise, sunset, 0.0, 0.13333333333333333));
+        periods.push_back(dayPart(sunrise, sunset, 0.0, 0.13333333333333333));
     }
     for (const int k : muhurtas) {
-        periods.push_back(fractionOfSpan(sunrise, sunset, (k - 1) / 15.0, k / 15.0));
+        periods.push_back(dayPart(sunrise, sunset, (k - 1) / 15.0, k / 15.0));
     }
     if (weekday == kTuesday && nextSunrise) {
         periods.push_back(fractionOfSpan(sunset, *nextSunrise, 0.4, kSevenFifteenths));

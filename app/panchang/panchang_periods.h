@@ -44,6 +44,9 @@ struct PanchangPeriods {
 // muhurtas or durmuhurta; without a previous sunset, no morning twilight or brahma muhurta.
 PanchangPeriods panchangPeriods(const PanchangPeriodInputs& inputs);
 
+// The part [from, to] of the daylight given as fractions of it, each end rounded to the microsecond.
+PanchangInterval dayPart(Moment sunrise, Moment sunset, double from, double to);
+
 // The single periods: rahu kalam, yamaganda and gulika kalam (eighths of the day by weekday),
 // abhijit (not on Wednesday) and vijaya muhurta (fifteenths), and with the next sunrise and the
 // previous sunset the twilights and night muhurtas.

@@ -146,6 +146,18 @@ TEST(PanchangContext, SunMoonAreComputedOncePerMomentAndTheModeIsRestored)
     EXPECT_EQ(ephemeris().siderealMode().mode, sidereal_mode::krishnamurti);
 }
 
+TEST(PanchangContext, SayanaPositionsAreTropical)
+{
+    PanchangRequest request = requestAt(23.18, 75.79, 5h + 30min);
+    request.settings.panchangAyanamsaType = AyanamsaType::sayana;
+    PanchangContext context(request);
+    const Moment moment = momentOfUtc(2024, 1, 1, 6, 30);
+    const double jd = julianDayOf(moment);
+    const SunMoon sunMoon = context.sunMoonLongitudes(moment);
+    EXPECT_EQ(sunMoon.sun, ephemeris().calcBody(ephemeris_body::sun, ephemeris_flag::swissEphemeris, jd).longitude);
+    EXPECT_EQ(sunMoon.moon, ephemeris().calcBody(ephemeris_body::moon, ephemeris_flag::swissEphemeris, jd).longitude);
+}
+
 TEST(PanchangContext, RiseEventsCarryTheSettingsFlagsAndSunriseOfDayLooksBack)
 {
     // Clocks at UTC; the fake answers every search with an event six hours after its start.
