@@ -1,9 +1,11 @@
 #include <QApplication>
 
 #include "runner.h"
+#include "startup/diagnostics.h"
 
 int main(int argc, char** argv)
 {
+    kelvora::installDiagnosticHandler(); // before Qt starts talking
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     QApplication::setOrganizationName(QStringLiteral("Kelvora"));
     QApplication::setApplicationVersion(QStringLiteral(KELVORA_VERSION));

@@ -8,6 +8,7 @@
 #include "common/method_channel.h"
 #include "common/view/qt_platform.h"
 #include "start_gate.h"
+#include "startup/diagnostics.h"
 #include "startup/file_open_channel.h"
 #include "startup/single_instance.h"
 #include "startup/view/application_entry.h"
@@ -44,6 +45,8 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
         options.runEventLoop = [&app](MainWindow&, PlatformServices&) { return app.exec(); };
     }
 
+    // Quiet from the first line on: the hand-over below already talks to Qt.
+    installDiagnosticHandler();
     if (!options.startGate()) {
         options.showFatalMessage(QLatin1String(kStartGateMessage));
         return 1;
