@@ -49,6 +49,36 @@ bool runFeatureAction(const std::function<bool()>& screenShown, FeatureKind kind
     return runOncePerKind(kind, [&] { return screenShown() && action(); });
 }
 
+ProgressHold& ProgressHold::operator=(ProgressHold&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_service = std::exchange(other.m_service, nullptr);
+    }
+    return *this;
+}
+
+void ProgressHold::close()
+{
+    if (ProgressService* service = std::exchange(m_service, nullptr)) {
+        --service->m_holdCount;
+        Q_EMIT service->changed();
+    }
+}
+
+ProgressService& ProgressService::instance()
+{
+    static ProgressService service;
+    return service;
+}
+
+ProgressHold beginProgressHold(ProgressService& service)
+{
+    ++service.m_holdCount;
+    Q_EMIT service.changed();
+    return ProgressHold(&service);
+}
+
 void BusyCount::runWithBusyCount(const std::function<void()>& task, const std::function<bool()>& panelShown)
 {
     const auto lower = [&] {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <set>
+#include <utility>
 
 #include <QObject>
 #include <QString>
@@ -38,6 +39,56 @@ bool runOncePerKind(FeatureKind kind, const std::function<bool()>& action);
 // Runs `action` under the guard of its kind; gives false without running it when `screenShown`
 // says the screen that asked is gone.
 bool runFeatureAction(const std::function<bool()>& screenShown, FeatureKind kind, const std::function<bool()>& action);
+
+class ProgressService;
+
+// A raised hold of the progress service; lowers it again once, at `close` or at the latest when
+// it goes.
+class ProgressHold {
+public:
+    ProgressHold() = default;
+    explicit ProgressHold(ProgressService* service)
+        : m_service(service)
+    {
+    }
+    ProgressHold(ProgressHold&& other) noexcept
+        : m_service(std::exchange(other.m_service, nullptr))
+    {
+    }
+    ProgressHold& operator=(ProgressHold&& other) noexcept;
+    ProgressHold(const ProgressHold&) = delete;
+    ProgressHold& operator=(const ProgressHold&) = delete;
+    ~ProgressHold() { close(); }
+
+    void close();
+
+private:
+    ProgressService* m_service = nullptr;
+};
+
+// The hold count of the application's progress indicator: while it is above 0 the indicator
+// stays up between the steps of a long action (a chart cast, a session restore with its
+// analysis).
+class ProgressService : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    static ProgressService& instance();
+
+    int holdCount() const { return m_holdCount; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    friend class ProgressHold;
+    friend ProgressHold beginProgressHold(ProgressService& service);
+    int m_holdCount = 0;
+};
+
+// Raises the hold count by 1 and tells the listeners; the closer lowers it again.
+[[nodiscard]] ProgressHold beginProgressHold(ProgressService& service = ProgressService::instance());
 
 // The busy count of a tool panel: above 0 while any of its tasks (or open pickers) runs.
 class BusyCount : public QObject {

@@ -71,3 +71,26 @@ TEST(BusyCount, OverlappingAndFailingTasksLowerTheCount)
 
 } // namespace
 } // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+TEST(ProgressHold, TheCloserLowersTheCountOnce)
+{
+    ProgressService service;
+    int notified = 0;
+    QObject::connect(&service, &ProgressService::changed, [&] { ++notified; });
+    ProgressHold first = beginProgressHold(service);
+    {
+        ProgressHold second = beginProgressHold(service);
+        EXPECT_EQ(service.holdCount(), 2);
+    }
+    EXPECT_EQ(service.holdCount(), 1);
+    first.close();
+    first.close();
+    EXPECT_EQ(service.holdCount(), 0);
+    EXPECT_EQ(notified, 4);
+}
+
+} // namespace
+} // namespace kelvora
