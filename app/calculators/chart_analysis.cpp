@@ -214,15 +214,35 @@ DefaultPlace fallbackDefaultPlace()
 
 QString analysisSettingsText(const AppSettings& settings)
 {
-    return jsonText(settingsMapWithoutDisplayKeys(settings));
+    // The text of the last settings seen, with their display fields at the defaults: a change of
+    // a display field alone finds it again without encoding anything.
+    AppSettings calculation = settings;
+    const AppSettings defaults = newSettings();
+    calculation.chartType = defaults.chartType;
+    calculation.showMilliSeconds = defaults.showMilliSeconds;
+    calculation.language = defaults.language;
+    calculation.monthFirstDate = defaults.monthFirstDate;
+    calculation.showDateTimePickers = defaults.showDateTimePickers;
+    calculation.documentFontFamily = defaults.documentFontFamily;
+    calculation.minimumFontSize = defaults.minimumFontSize;
+    calculation.maximumFontSize = defaults.maximumFontSize;
+    calculation.allowDifferentFontSizes = defaults.allowDifferentFontSizes;
+    calculation.printHeader = defaults.printHeader;
+    calculation.printFooter = defaults.printFooter;
+    thread_local std::optional<std::pair<AppSettings, QString>> last;
+    if (!last || !(last->first == calculation)) {
+        last.emplace(calculation, jsonText(settingsMapWithoutDisplayKeys(calculation)));
+    }
+    return last->second;
 }
 
 QString natalKeyOf(const ChartRecord& record, const QString& settingsText)
 {
-    return jsonText(Json::array({settingsText.toStdString(), record.date.toStdString(), record.time.toStdString(),
-        record.timeZone.toStdString(), record.dstOffset.toStdString(), record.latitude.toStdString(),
-        record.longitude.toStdString(), record.cityId, record.name.toStdString(), record.sex.toStdString(),
-        chartKindName(record.chartType).toStdString(), optionalText(record.number)}));
+    return settingsText + u'\n'
+        + jsonText(Json::array({record.date.toStdString(), record.time.toStdString(), record.timeZone.toStdString(),
+            record.dstOffset.toStdString(), record.latitude.toStdString(), record.longitude.toStdString(),
+            record.cityId, record.name.toStdString(), record.sex.toStdString(),
+            chartKindName(record.chartType).toStdString(), optionalText(record.number)}));
 }
 
 QString transitKeyOf(
@@ -239,7 +259,7 @@ QString transitKeyOf(
 
 QString annualKeyOf(const QString& natalKey, int annualYear)
 {
-    return jsonText(Json::array({natalKey.toStdString(), annualYear}));
+    return natalKey + u'\n' + QString::number(annualYear);
 }
 
 int completedYearsBetween(Moment from, Moment to)
@@ -492,6 +512,33 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
     caches.analyses().insert(
         recordPointer, ChartAnalysisCacheEntry {natalKey, annualKey, transitKey, record.view.rotateOn, result});
     return result;
+}
+
+ChartStrengthInput chartStrengthInputOf(const ChartAnalysis& analysis, const AppSettings& settings)
+{
+    const std::vector<ChartPoint>& points = *analysis.natalPoints;
+    const std::vector<HouseCusp>& cusps = *analysis.natalCusps;
+    const ChartDayDetails& details = *analysis.natalDetails;
+    ChartStrengthInput input;
+    input.planetLongitudes = planetLongitudes(points);
+    std::array<double, 12> kendras {};
+    for (int house = 0; house < 12; ++house) {
+        input.cuspLongitudes[house] = cusps[house].kpCusp;
+        kendras[house] = cusps[house].bhavaMiddle.value_or(cusps[house].kpCusp);
+    }
+    input.kendraLongitudes = kendras;
+    input.ayanamsa = details.ayanamsaValue;
+    // Local wall times throughout: only their differences are read.
+    input.birth = details.localMoment;
+    input.sunrise = details.localSunrise;
+    input.solarNoon = details.localNoon;
+    input.sunset = details.localSunset;
+    input.nextSunrise = details.nextLocalSunrise;
+    input.timeLords = kalaBalaLordPoints(
+        TimeLordInput {dateOf(details.localMoment), weekdayOfLocal(details.localSunrise), details.ghatisSinceSunrise});
+    input.meanPlanets = meanPlanets(details.utMoment, static_cast<int>(dateOf(details.localMoment).year()));
+    input.settings = strengthSettingsOf(settings);
+    return input;
 }
 
 } // namespace kelvora

@@ -12,6 +12,7 @@
 #include "calculators/chart_reductions.h"
 #include "charts/chart_record.h"
 #include "charts/chart_result.h"
+#include "charts/shadbala.h"
 #include "common/json.h"
 #include "common/moment.h"
 #include "dasa/ashtakavarga.h"
@@ -128,7 +129,8 @@ struct AnalysisEnvironment {
 DefaultPlace fallbackDefaultPlace();
 
 // The three cache keys: texts that are equal exactly when the layers they guard would come out
-// the same.
+// the same. Each is the settings text, a line break and the JSON of the values it guards (the
+// annual key: the natal key and the year), so the long settings text is never escaped.
 // The settings map without the eleven display keys, as JSON text.
 QString analysisSettingsText(const AppSettings& settings);
 QString natalKeyOf(const ChartRecord& record, const QString& settingsText);
@@ -186,5 +188,10 @@ ChartAnalysisCaches& chartAnalysisCaches();
 std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<ChartRecord>& record,
     const AppSettings& settings, const AnalysisEnvironment& environment,
     ChartAnalysisCaches& caches = chartAnalysisCaches());
+
+// What the shadbala and bhava bala of the natal chart are computed from: the natal planets and
+// houses (KP cusps, bhava middles as the kendra points), the birth day's solar events, time lords
+// and mean planets.
+ChartStrengthInput chartStrengthInputOf(const ChartAnalysis& analysis, const AppSettings& settings);
 
 } // namespace kelvora

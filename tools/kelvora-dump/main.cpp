@@ -1,0 +1,96 @@
+// kelvora-dump: prints the chart analysis of a chart file as JSON, for comparing a chart with
+// another program and for regression checks.
+//
+//     kelvora-dump chart FILE.kvra [--settings SETTINGS.json] [--transit 2025-01-01T06:30:00Z]
+//
+// The default settings are used unless a stored settings map is given; the transit moment is the
+// present unless one is given. The ephemeris files are copied into a temporary support folder.
+
+#include <cstdio>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "calculators/chart_analysis.h"
+#include "calculators/chart_analysis_dump.h"
+#include "charts/chart_record.h"
+#include "common/json.h"
+#include "startup/app_settings.h"
+#include "startup/startup_assets.h"
+
+using namespace kelvora;
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: kelvora-dump chart FILE.kvra [--settings SETTINGS.json] [--transit ISO-UTC]\n", stderr);
+    return 2;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw IoError(QStringLiteral("Cannot read ") + path);
+    }
+    return file.readAll();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() < 2 || arguments.at(0) != QStringLiteral("chart")) {
+        return usage();
+    }
+    const QString chartPath = arguments.at(1);
+    QString settingsPath;
+    QString transitText;
+    for (int i = 2; i < arguments.size(); i += 2) {
+        if (i + 1 >= arguments.size()) {
+            return usage();
+        }
+        if (arguments.at(i) == QStringLiteral("--settings")) {
+            settingsPath = arguments.at(i + 1);
+        } else if (arguments.at(i) == QStringLiteral("--transit")) {
+            transitText = arguments.at(i + 1);
+        } else {
+            return usage();
+        }
+    }
+
+    try {
+        QTemporaryDir support;
+        if (!support.isValid()) {
+            throw IoError(QStringLiteral("Cannot make a temporary support folder"));
+        }
+        prepareEphemerisFolder(ephemerisDataAssets(), support.path());
+
+        const AppSettings settings
+            = settingsPath.isEmpty() ? newSettings() : settingsFromJson(parseJson(readAll(settingsPath)));
+        auto record = std::make_shared<ChartRecord>(chartRecordFromJson(parseJson(readAll(chartPath))));
+        AnalysisEnvironment environment {fallbackDefaultPlace(), {}};
+        if (!transitText.isEmpty()) {
+            const QDateTime transit = QDateTime::fromString(transitText, Qt::ISODate);
+            if (!transit.isValid()) {
+                throw ArgumentError(QStringLiteral("Invalid transit moment: ") + transitText);
+            }
+            const Moment moment = fromQDateTime(transit);
+            environment.now = [moment] { return moment; };
+        }
+        const auto analysis = computeChartAnalysis(record, settings, environment);
+        const std::string text = jsonPretty(chartAnalysisJson(*record, *analysis, settings));
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "kelvora-dump: %s\n", error.what());
+        return 1;
+    }
+}
