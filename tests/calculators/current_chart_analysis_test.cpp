@@ -152,5 +152,26 @@ TEST(CurrentSlot, TheDefaultComputationFillsTheSlotFromTheRecord)
     EXPECT_EQ(slot.analysis()->natalPoints->size(), 13u);
 }
 
+TEST(CurrentSlot, APolarChartShowsTheSolarEventText)
+{
+    auto chart = std::make_shared<ChartRecord>(test::delhiChart());
+    chart->latitude = QStringLiteral("78.2232"); // Longyearbyen in the polar night
+    chart->longitude = QStringLiteral("15.6267");
+    chart->date = QStringLiteral("21/12/2000");
+    chart->timeZone = QStringLiteral("+01:00");
+    AppSettings& settings = globalSettings();
+    const AppSettings saved = settings;
+    settings.houseSystemKP = HouseSystem::equalhouse;
+    CurrentChartAnalysis slot;
+    ChartAnalysisCaches caches;
+    ProgressService progress;
+    ChartAnalysisRefresh refresh({[&] { return chart; }, {}, {}}, slot, caches, progress);
+    refresh.refreshChartAnalysis();
+    settings = saved;
+    EXPECT_EQ(slot.analysis(), nullptr);
+    ASSERT_TRUE(refresh.analysisError().has_value());
+    EXPECT_EQ(*refresh.analysisError(), QStringLiteral("solarEventUnavailable"));
+}
+
 } // namespace
 } // namespace kelvora
