@@ -1,0 +1,293 @@
+#include "objects/vedic_object_content.h"
+
+#include "common/errors.h"
+#include "objects/bhava_positions_table.h"
+#include "objects/chart_diagram_placements.h"
+#include "objects/position_tables.h"
+#include "objects/vedic_table_frame.h"
+
+// A kind added to the enumeration must be given its view here: a missing case fails the build.
+#pragma GCC diagnostic error "-Wswitch"
+
+namespace kelvora {
+
+VedicView vedicViewOf(VedicObject kind)
+{
+    switch (kind) {
+    case VedicObject::akshavedamsa:
+    case VedicObject::ashtamsha:
+    case VedicObject::bhavaChalit:
+    case VedicObject::bhavaLagna:
+    case VedicObject::bhavaPadas:
+    case VedicObject::binashtakVargaAcendant:
+    case VedicObject::binashtakVargaJupiter:
+    case VedicObject::binashtakVargaMars:
+    case VedicObject::binashtakVargaMercury:
+    case VedicObject::binashtakVargaMoon:
+    case VedicObject::binashtakVargaSaturn:
+    case VedicObject::binashtakVargaSun:
+    case VedicObject::binashtakVargaVenus:
+    case VedicObject::birthChart:
+    case VedicObject::chandraKundli:
+    case VedicObject::gocharaBhavaChalit:
+    case VedicObject::chaturthamsa:
+    case VedicObject::chaturvimsamsa:
+    case VedicObject::dashamsha:
+    case VedicObject::drekkana:
+    case VedicObject::dwadashamsa:
+    case VedicObject::ekadashamsha:
+    case VedicObject::ekadhipatiyaReductionsAscendant:
+    case VedicObject::ekadhipatiyaReductionsJupiter:
+    case VedicObject::ekadhipatiyaReductionsMars:
+    case VedicObject::ekadhipatiyaReductionsMercury:
+    case VedicObject::ekadhipatiyaReductionsMoon:
+    case VedicObject::ekadhipatiyaReductionsSaturn:
+    case VedicObject::ekadhipatiyaReductionsSun:
+    case VedicObject::ekadhipatiyaReductionsVenus:
+    case VedicObject::ghatikaLagna:
+    case VedicObject::hora:
+    case VedicObject::horaLagna:
+    case VedicObject::karkamsha:
+    case VedicObject::khavedamsa:
+    case VedicObject::gochara:
+    case VedicObject::nadiamsa:
+    case VedicObject::navamsha:
+    case VedicObject::panchamsha:
+    case VedicObject::sapthamsa:
+    case VedicObject::saptavimsamsa:
+    case VedicObject::sarashatakVarga:
+    case VedicObject::shashthamsa:
+    case VedicObject::shashtiamsha:
+    case VedicObject::shodasamsa:
+    case VedicObject::suryaKundli:
+    case VedicObject::swamsha:
+    case VedicObject::trikonaReductionsAscendant:
+    case VedicObject::trikonaReductionsJupiter:
+    case VedicObject::trikonaReductionsMars:
+    case VedicObject::trikonaReductionsMercury:
+    case VedicObject::trikonaReductionsMoon:
+    case VedicObject::trikonaReductionsSaturn:
+    case VedicObject::trikonaReductionsSun:
+    case VedicObject::trikonaReductionsVenus:
+    case VedicObject::trimsamsa:
+    case VedicObject::upagrahas:
+    case VedicObject::upapadaLagnaJaimini:
+    case VedicObject::vimsamsa:
+        return VedicView::chartDiagram;
+    case VedicObject::akshavedamsaTable:
+    case VedicObject::ashtamshaTable:
+    case VedicObject::chaturthamsaTable:
+    case VedicObject::chaturvimsamsaTable:
+    case VedicObject::dashamshaTable:
+    case VedicObject::drekkanaTable:
+    case VedicObject::dwadashamsaTable:
+    case VedicObject::ekadashamshaTable:
+    case VedicObject::horaTable:
+    case VedicObject::khavedamsaTable:
+    case VedicObject::nadiamsaTable:
+    case VedicObject::navamshaTable:
+    case VedicObject::panchamshaTable:
+    case VedicObject::sapthamsaTable:
+    case VedicObject::saptavimsamsaTable:
+    case VedicObject::shashthamsaTable:
+    case VedicObject::shashtiamshaTable:
+    case VedicObject::shodasamsaTable:
+    case VedicObject::trimsamsaTable:
+    case VedicObject::vimsamsaTable:
+        return VedicView::divisionalTable;
+    case VedicObject::ashtakVargaGraph:
+        return VedicView::ashtakavargaGraph;
+    case VedicObject::bhavaLagnaTable:
+    case VedicObject::ghatikaLagnaTable:
+    case VedicObject::horaLagnaTable:
+    case VedicObject::planetaryPositions:
+    case VedicObject::gocharaKundliPlanetaryPositions:
+        return VedicView::positionTable;
+    case VedicObject::bhavaPositions:
+        return VedicView::bhavaPositions;
+    case VedicObject::bhavabalaTable:
+        return VedicView::bhavabalaTable;
+    case VedicObject::binashtakVargaTableAscendant:
+    case VedicObject::binashtakVargaTableJupiter:
+    case VedicObject::binashtakVargaTableMars:
+    case VedicObject::binashtakVargaTableMercury:
+    case VedicObject::binashtakVargaTableMoon:
+    case VedicObject::binashtakVargaTableSaturn:
+    case VedicObject::binashtakVargaTableSun:
+    case VedicObject::binashtakVargaTableVenus:
+    case VedicObject::sarashatakVargaTable:
+        return VedicView::ashtakavargaTable;
+    case VedicObject::cuspalAspects:
+        return VedicView::cuspalAspects;
+    case VedicObject::dhoomaadiGroup:
+        return VedicView::dhoomaadiGroup;
+    case VedicObject::gulikaadiGroup:
+        return VedicView::gulikaadiGroup;
+    case VedicObject::jaiminiAspects:
+        return VedicView::jaiminiAspects;
+    case VedicObject::jaiminiSpecialPoints:
+        return VedicView::jaiminiSpecialPoints;
+    case VedicObject::karakas:
+        return VedicView::karakas;
+    case VedicObject::lordships:
+        return VedicView::lordships;
+    case VedicObject::nadiamshaDeities:
+        return VedicView::nadiamshaDeities;
+    case VedicObject::naisargikMaitriChakra:
+        return VedicView::naisargikMaitriChakra;
+    case VedicObject::panchadhaMaitriChakra:
+        return VedicView::panchadhaMaitriChakra;
+    case VedicObject::pindaShodhanaAscendant:
+    case VedicObject::pindaShodhanaJupiter:
+    case VedicObject::pindaShodhanaMars:
+    case VedicObject::pindaShodhanaMercury:
+    case VedicObject::pindaShodhanaMoon:
+    case VedicObject::pindaShodhanaSaturn:
+    case VedicObject::pindaShodhanaSun:
+    case VedicObject::pindaShodhanaVenus:
+        return VedicView::pindaShodhana;
+    case VedicObject::planetaryAspects:
+        return VedicView::planetaryAspects;
+    case VedicObject::vimshopakaBala:
+        return VedicView::vimshopakaBala;
+    case VedicObject::saptavarga:
+        return VedicView::saptavarga;
+    case VedicObject::shadbala:
+        return VedicView::shadbalaGraph;
+    case VedicObject::shadbalaTable:
+        return VedicView::shadbalaTable;
+    case VedicObject::shashtiamshaDeities:
+        return VedicView::shashtiamshaDeities;
+    case VedicObject::shodashvargaDignities:
+        return VedicView::shodashvargaDignities;
+    case VedicObject::signsOccupiedBy16Divisions:
+        return VedicView::signsOccupiedBy16Divisions;
+    case VedicObject::specialAscendants:
+        return VedicView::specialAscendants;
+    case VedicObject::tatkalikMaitriChakra:
+        return VedicView::tatkalikMaitriChakra;
+    case VedicObject::sarvachanchaChakra:
+    case VedicObject::sudarshanChakra:
+        return VedicView::chakra;
+    case VedicObject::sarvatoBhadraChakra:
+        return VedicView::sarvatobhadraChakra;
+    }
+    throw ArgumentError(QStringLiteral("Invalid field: ") + QString::number(static_cast<int>(kind)));
+}
+
+const std::vector<ShadbalaReference>& shadbalaReferenceList()
+{
+    static const std::vector<ShadbalaReference> list
+        = {{"Su", 1.49}, {"Mo", 0.77}, {"Ma", 1.34}, {"Me", 0.93}, {"Ju", 1.29}, {"Ve", 1.29}, {"Sa", 1.05}};
+    return list;
+}
+
+LayoutNode vedicErrorPlaceholder(const VedicObjectSettings& settings, const VedicRenderContext& context)
+{
+    LayoutNode frame = vedicTableFrame(settings, QStringLiteral("uiVedicObject"), context,
+        paddingNode(Insets::all(8),
+            vedicCellText(
+                context.tr(QStringLiteral("uiUnknownObjectKind")), settings, context, vedicValueWeight(context))));
+    frame.key = QStringLiteral("vedic-error");
+    return frame;
+}
+
+namespace {
+
+LayoutNode emptyFrame(const VedicObjectSettings& settings, const QString& key, const VedicRenderContext& context)
+{
+    return vedicTableFrame(settings, key, context, std::nullopt);
+}
+
+LayoutNode viewOf(
+    VedicObject kind, const QString& key, const VedicObjectSettings& settings, const VedicContentInputs& inputs)
+{
+    const VedicRenderContext& context = inputs.context;
+    const VedicView view = vedicViewOf(kind);
+    if (!inputs.chart) {
+        return emptyFrame(settings, key, context);
+    }
+    const VedicChartData& chart = *inputs.chart;
+    switch (view) {
+    case VedicView::chartDiagram: {
+        ChartDiagramRequest request;
+        request.kindKey = key;
+        request.chartStyle = inputs.chartStyle;
+        request.placements = chartDiagramPlacements(key, chart, inputs.chartStyle, context.translator());
+        std::optional<LayoutNode> diagram;
+        if (inputs.chartDiagram) {
+            diagram = inputs.chartDiagram(request, settings);
+        }
+        LayoutNode frame = vedicTableFrame(settings, key, context, std::move(diagram));
+        if (LayoutNode* body = frame.children.empty() ? nullptr : &frame.children.back();
+            body && !body->children.empty()) {
+            // The diagram fills the body rather than sitting centred at its natural size.
+            body->children.front().crossAxisAlignment = CrossAxisAlignment::stretch;
+            for (LayoutNode& child : body->children.front().children) {
+                child.flex = 1;
+            }
+        }
+        return frame;
+    }
+    case VedicView::positionTable:
+        return vedicObjectPlanetaryPositions(key, settings, chart, context);
+    case VedicView::bhavaPositions:
+        return bhavaPositionsTableOf(settings, chart, false, context);
+    // Views built by other parts of the program; until they are, the frame with its title.
+    case VedicView::divisionalTable:
+    case VedicView::ashtakavargaTable:
+    case VedicView::pindaShodhana:
+    case VedicView::ashtakavargaGraph:
+    case VedicView::shadbalaGraph:
+    case VedicView::chakra:
+    case VedicView::sarvatobhadraChakra:
+    case VedicView::karakas:
+    case VedicView::lordships:
+    case VedicView::nadiamshaDeities:
+    case VedicView::naisargikMaitriChakra:
+    case VedicView::panchadhaMaitriChakra:
+    case VedicView::planetaryAspects:
+    case VedicView::shodashvargaDignities:
+    case VedicView::shashtiamshaDeities:
+    case VedicView::signsOccupiedBy16Divisions:
+    case VedicView::specialAscendants:
+    case VedicView::tatkalikMaitriChakra:
+    case VedicView::vimshopakaBala:
+    case VedicView::saptavarga:
+    case VedicView::shadbalaTable:
+    case VedicView::bhavabalaTable:
+    case VedicView::cuspalAspects:
+    case VedicView::dhoomaadiGroup:
+    case VedicView::gulikaadiGroup:
+    case VedicView::jaiminiAspects:
+    case VedicView::jaiminiSpecialPoints:
+        return emptyFrame(settings, key, context);
+    }
+    return emptyFrame(settings, key, context);
+}
+
+} // namespace
+
+LayoutNode vedicObjectContent(VedicObject kind, const VedicObjectSettings& settings, const VedicContentInputs& inputs)
+{
+    const QString key = memberName(kind);
+    try {
+        return viewOf(kind, key, settings, inputs);
+    } catch (const KelvoraError& error) {
+        // A chart lacking a list this kind reads concerns this object alone.
+        qWarning("Vedic object %s shows no content: %s", qPrintable(key), qPrintable(error.message()));
+        return emptyFrame(settings, key, inputs.context);
+    }
+}
+
+LayoutNode vedicObjectContentOfIndex(
+    long long index, const VedicObjectSettings& settings, const VedicContentInputs& inputs)
+{
+    const auto kind = memberAt<VedicObject>(index);
+    if (!kind) {
+        return vedicErrorPlaceholder(settings, inputs.context);
+    }
+    return vedicObjectContent(*kind, settings, inputs);
+}
+
+} // namespace kelvora

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "drawing/layout_node.h"
+#include "objects/vedic_object_settings.h"
+#include "startup/settings_enums.h"
+
+namespace kelvora {
+
+// The view that serves each kind of vedic object. Every kind reaches exactly one; kinds that share
+// a view (the chart diagrams, the divisional tables, the pinda shodhana tables …) are told apart by
+// their kind key.
+enum class VedicView {
+    chartDiagram,
+    divisionalTable,
+    positionTable,
+    ashtakavargaTable,
+    pindaShodhana,
+    ashtakavargaGraph,
+    shadbalaGraph,
+    chakra,
+    sarvatobhadraChakra,
+    karakas,
+    lordships,
+    nadiamshaDeities,
+    naisargikMaitriChakra,
+    panchadhaMaitriChakra,
+    planetaryAspects,
+    shodashvargaDignities,
+    shashtiamshaDeities,
+    signsOccupiedBy16Divisions,
+    specialAscendants,
+    tatkalikMaitriChakra,
+    vimshopakaBala,
+    saptavarga,
+    shadbalaTable,
+    bhavabalaTable,
+    bhavaPositions,
+    cuspalAspects,
+    dhoomaadiGroup,
+    gulikaadiGroup,
+    jaiminiAspects,
+    jaiminiSpecialPoints,
+};
+
+VedicView vedicViewOf(VedicObject kind);
+
+// The fixed reference values handed to the shadbala graph: Sun … Saturn.
+struct ShadbalaReference {
+    const char* label;
+    double value;
+};
+const std::vector<ShadbalaReference>& shadbalaReferenceList();
+
+// What a chart diagram view receives: the kind key (its title key), the twelve cells in the chart
+// style and the two flags of the diagram view (the first set, the second clear).
+struct ChartDiagramRequest {
+    QString kindKey;
+    std::vector<SignPlacements> placements;
+    ChartStyle chartStyle = ChartStyle::southIndian;
+    bool firstFlag = true;
+    bool secondFlag = false;
+};
+// Makes the diagram node drawn inside the frame's body; the view layer supplies the painters.
+using ChartDiagramFactory = std::function<LayoutNode(const ChartDiagramRequest&, const VedicObjectSettings&)>;
+
+struct VedicContentInputs {
+    const VedicChartData* chart = nullptr; // none: no calculated chart yet
+    ChartStyle chartStyle = ChartStyle::southIndian;
+    VedicRenderContext context;
+    ChartDiagramFactory chartDiagram; // none: the diagram's body stays empty
+};
+
+// The content of a vedic object of a kind: the view of its kind in the vedic frame. A kind whose
+// view is not built yet, a missing chart or a chart lacking a list the view reads shows the frame
+// with its title and an empty body.
+LayoutNode vedicObjectContent(VedicObject kind, const VedicObjectSettings& settings, const VedicContentInputs& inputs);
+
+// The content of a stored "objectType" index: outside the member list the error placeholder.
+LayoutNode vedicObjectContentOfIndex(
+    long long index, const VedicObjectSettings& settings, const VedicContentInputs& inputs);
+
+// The placeholder of an object whose kind cannot be shown: the frame titled "uiVedicObject" with
+// the "uiUnknownObjectKind" text in its body. Key "vedic-error".
+LayoutNode vedicErrorPlaceholder(const VedicObjectSettings& settings, const VedicRenderContext& context);
+
+} // namespace kelvora

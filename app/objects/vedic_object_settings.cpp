@@ -1,0 +1,73 @@
+#include "objects/vedic_object_settings.h"
+
+#include "common/errors.h"
+#include "startup/translation_service.h"
+
+namespace kelvora {
+
+std::optional<VedicObject> storedVedicObjectKind(const DesignObject& object)
+{
+    const Json& p = object.properties;
+    if (!p.is_object() || !p.contains("objectType")) {
+        return VedicObject::akshavedamsaTable;
+    }
+    const Json& value = p.at("objectType");
+    if (!value.is_number_integer()) {
+        throw TypeError(QStringLiteral("Invalid value of the object property objectType"));
+    }
+    const long long index = value.get<long long>();
+    if (index < 0 || index >= memberCount<VedicObject>()) {
+        return std::nullopt;
+    }
+    return memberAt<VedicObject>(static_cast<int>(index));
+}
+
+VedicObjectSettings vedicObjectSettingsOf(const DesignObject& object, const ObjectBuildContext& context)
+{
+    // The kind is read on its own (an unknown index shows a placeholder); the other values through
+    // the shared strict reader.
+    DesignObject withoutKind = object;
+    if (withoutKind.properties.is_object()) {
+        withoutKind.properties.erase("objectType");
+    }
+    const TableViewSettings table = readVedicViewSettings(withoutKind, context);
+    VedicObjectSettings s;
+    s.foregroundColor = table.textColor;
+    s.titleForegroundColor = table.titleTextColor;
+    s.borderColor = table.borderColor;
+    s.titleBorderColor = table.titleBorderColor;
+    s.titleBorderRadius = table.titleBorderRadius;
+    s.backgroundColor = table.background;
+    s.titleBackgroundColor = table.titleBackground;
+    s.borderWidth = table.borderWidth;
+    s.width = object.width;
+    s.height = object.height;
+    s.showTitle = table.showTitle;
+    return s;
+}
+
+QString VedicRenderContext::tr(const QString& key) const
+{
+    return translate ? translate(key) : kelvora::translate(key);
+}
+
+KeyTranslator VedicRenderContext::translator() const
+{
+    if (translate) {
+        return translate;
+    }
+    return [](const QString& key) { return kelvora::translate(key); };
+}
+
+int vedicKindIndex(const QString& key)
+{
+    static const char* const endings[] = {"Sun", "Moon", "Mars", "Mercury", "Jupiter", "Venus", "Saturn"};
+    for (int i = 0; i < 7; ++i) {
+        if (key.endsWith(QLatin1String(endings[i]))) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace kelvora

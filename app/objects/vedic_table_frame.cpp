@@ -1,0 +1,174 @@
+#include "objects/vedic_table_frame.h"
+
+#include <cmath>
+
+namespace kelvora {
+
+namespace {
+
+quint32 withOpacity(quint32 argb, double opacity)
+{
+    const auto alpha = static_cast<quint32>(std::lround(255.0 * opacity));
+    return (alpha << 24) | (argb & 0x00FFFFFFu);
+}
+
+Insets cellPadding(int column, VedicRowPattern pattern, bool header)
+{
+    const double side = column == 0 ? 5.0 : 3.0;
+    if (pattern == VedicRowPattern::compact) {
+        const double vertical = header ? 1.0 : 0.0;
+        return {side, vertical, side, vertical};
+    }
+    return {side, 3.0, side, 3.0};
+}
+
+// A cell: its fill over the whole row height, the content at the top, the rule along the bottom.
+LayoutNode cellWithRule(
+    LayoutNode content, Insets padding, std::optional<quint32> fill, quint32 ruleColor, double ruleWidth)
+{
+    LayoutNode rule = sizedNode(std::nullopt, ruleWidth);
+    rule.fill = ruleColor;
+    LayoutNode column = columnNode({paddingNode(padding, std::move(content)), std::move(rule)});
+    column.mainAxisAlignment = MainAxisAlignment::spaceBetween;
+    column.crossAxisAlignment = CrossAxisAlignment::stretch;
+    LayoutNode cell = boxNode(std::move(column));
+    cell.fill = fill;
+    return cell;
+}
+
+} // namespace
+
+double vedicTitleHeight(const VedicObjectSettings& settings)
+{
+    return kVedicTitleHeight + 2.0 * (settings.borderWidth - 1.0);
+}
+
+double vedicBodyHeight(const VedicObjectSettings& settings)
+{
+    if (!settings.showTitle) {
+        return settings.height;
+    }
+    return settings.height - (vedicTitleHeight(settings) + 2.0 + kVedicTitleGap);
+}
+
+int vedicLabelWeight(const VedicRenderContext& context, VedicRowPattern pattern)
+{
+    return pattern == VedicRowPattern::adaptive && context.light() ? 400 : 700;
+}
+
+int vedicValueWeight(const VedicRenderContext& context, VedicRowPattern pattern)
+{
+    return pattern == VedicRowPattern::adaptive && context.light() ? 300 : 500;
+}
+
+int vedicTitleWeight(const VedicRenderContext& context)
+{
+    return context.light() ? 500 : 700;
+}
+
+quint32 vedicHeaderTint(const VedicRenderContext& context)
+{
+    return withOpacity(context.themeBaseColor, 0.1);
+}
+
+quint32 vedicOddRowTint(const VedicRenderContext& context)
+{
+    return withOpacity(context.themeBaseColor, 0.05);
+}
+
+LayoutNode vedicTitleBox(
+    const VedicObjectSettings& settings, const QString& titleKey, const VedicRenderContext& context)
+{
+    TextStyle style;
+    style.color = settings.titleForegroundColor;
+    style.fontSize = 16.0;
+    style.fontWeight = vedicTitleWeight(context);
+    LayoutNode title = sizedNode(
+        settings.width, vedicTitleHeight(settings), textNode(context.tr(titleKey), style, TextAlign::center));
+    title.fill = settings.titleBackgroundColor;
+    title.border = BorderSide {settings.titleBorderColor, settings.borderWidth};
+    title.radius = settings.titleBorderRadius;
+    title.alignment = Alignment {0, 0};
+    title.key = QStringLiteral("vedic-title");
+    return title;
+}
+
+LayoutNode vedicTableFrame(const VedicObjectSettings& settings, const QString& titleKey,
+    const VedicRenderContext& context, std::optional<LayoutNode> content)
+{
+    std::vector<LayoutNode> items;
+    if (settings.showTitle) {
+        items.push_back(vedicTitleBox(settings, titleKey, context));
+        LayoutNode gap = sizedNode(settings.width, kVedicTitleGap);
+        gap.key = QStringLiteral("vedic-gap");
+        items.push_back(std::move(gap));
+    }
+    std::vector<LayoutNode> inner;
+    if (content) {
+        inner.push_back(std::move(*content));
+    }
+    LayoutNode column = columnNode(std::move(inner));
+    column.crossAxisAlignment = CrossAxisAlignment::center;
+    LayoutNode body = sizedNode(settings.width, std::max(0.0, vedicBodyHeight(settings)), std::move(column));
+    body.fill = settings.backgroundColor;
+    body.border = BorderSide {settings.borderColor, settings.borderWidth};
+    body.radius = settings.titleBorderRadius;
+    body.padding = Insets::all(settings.borderWidth); // the table stays inside the outline
+    body.clip = true; // a table taller than the box is cut at its edge
+    body.key = QStringLiteral("vedic-body");
+    items.push_back(std::move(body));
+
+    LayoutNode frame = columnNode(std::move(items));
+    frame.crossAxisAlignment = CrossAxisAlignment::start;
+    frame.mainAxisAlignment = MainAxisAlignment::start;
+    return frame;
+}
+
+LayoutNode vedicCellText(const QString& text, const VedicObjectSettings& settings, const VedicRenderContext& context,
+    int weight, std::optional<quint32> color)
+{
+    TextStyle style;
+    style.color = color.value_or(settings.foregroundColor);
+    style.fontSize = context.baseFontSize;
+    style.fontWeight = weight;
+    return textNode(text, style, TextAlign::left);
+}
+
+LayoutNode vedicHeaderCell(LayoutNode content, int column, const VedicObjectSettings& settings,
+    const VedicRenderContext& context, VedicRowPattern pattern)
+{
+    return cellWithRule(std::move(content), cellPadding(column, pattern, true), vedicHeaderTint(context),
+        settings.borderColor, settings.borderWidth);
+}
+
+LayoutNode vedicBodyCell(
+    LayoutNode content, int row, int column, const VedicRenderContext& context, VedicRowPattern pattern)
+{
+    const std::optional<quint32> tint = row % 2 == 1 ? std::optional(vedicOddRowTint(context)) : std::nullopt;
+    return cellWithRule(std::move(content), cellPadding(column, pattern, false), tint, context.themeDividerColor, 1.0);
+}
+
+std::vector<LayoutNode> vedicHeaderRow(const std::vector<QString>& columnKeys, const VedicObjectSettings& settings,
+    const VedicRenderContext& context, VedicRowPattern pattern)
+{
+    std::vector<LayoutNode> cells;
+    for (size_t i = 0; i < columnKeys.size(); ++i) {
+        cells.push_back(vedicHeaderCell(vedicCellText(context.tr(columnKeys[i]), settings, context, 700),
+            static_cast<int>(i), settings, context, pattern));
+    }
+    return cells;
+}
+
+LayoutNode vedicTable(std::vector<std::vector<LayoutNode>> rows, const std::vector<double>& weights)
+{
+    std::vector<ColumnWidth> widths;
+    for (double w : weights) {
+        widths.push_back(ColumnWidth::flexible(w));
+    }
+    LayoutNode table = tableNode(std::move(rows), std::move(widths));
+    table.cellAlignment = CellVerticalAlignment::fill;
+    table.key = QStringLiteral("vedic-table");
+    return table;
+}
+
+} // namespace kelvora
