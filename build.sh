@@ -29,6 +29,14 @@ build() {
     if [[ ! -f "$build_dir/build.ninja" ]]; then
         cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
+    # Qt's moc step can miss a header that arrived with a pull: make it look again when any
+    # header is newer than its last run.
+    local stamp
+    for stamp in "$build_dir"/app/kelvora_*_autogen/timestamp; do
+        if [[ -f "$stamp" && -n "$(find app -name '*.h' -newer "$stamp" -print -quit)" ]]; then
+            rm -f "$stamp"
+        fi
+    done
     cmake --build "$build_dir"
 }
 
