@@ -12,6 +12,14 @@
 
 namespace kelvora {
 
+struct ChartAnalysis;
+
+// The lists of a chart analysis as the vedic objects read them: the natal, transit and annual
+// layers present in it, the atmakaraka, the ashtakavarga tables turned to ascendant-first order,
+// the gulikaadi points (the ascendant at the start of each planet's part of the day or night,
+// Sun … Saturn), the five dhoomaadi points and the sunrise reckoning of the natal day.
+VedicChartData vedicChartDataOf(const ChartAnalysis& analysis, LagnaInTransit lagnaInTransit);
+
 // The view that serves each kind of vedic object. Every kind reaches exactly one; kinds that share
 // a view (the chart diagrams, the divisional tables, the pinda shodhana tables …) are told apart by
 // their kind key.

@@ -1,8 +1,75 @@
 #include "objects/view/vedic_object_view.h"
 
+#include <algorithm>
+
+#include <QColor>
+
+#include "calculators/chart_analysis.h"
+#include "calculators/current_chart_analysis.h"
+#include "drawing/chart_cell.h"
+#include "drawing/view/north_chart_painter.h"
+#include "drawing/view/south_chart_painter.h"
 #include "objects/vedic_object_settings.h"
+#include "objects/vedic_table_frame.h"
+#include "settings_ui/planet_palette.h"
+#include "startup/app_settings.h"
 
 namespace kelvora {
+
+std::shared_ptr<const VedicChartData> currentVedicChartData()
+{
+    // Builds run on the interface thread; the conversion is kept for as long as its analysis is
+    // the current one.
+    static std::weak_ptr<const ChartAnalysis> lastAnalysis;
+    static std::shared_ptr<const VedicChartData> lastData;
+    const std::shared_ptr<const ChartAnalysis> analysis = currentChartAnalysis();
+    if (!analysis) {
+        return nullptr;
+    }
+    if (lastAnalysis.lock() != analysis || !lastData) {
+        lastData = std::make_shared<const VedicChartData>(vedicChartDataOf(*analysis, globalSettings().lagnaInTransit));
+        lastAnalysis = analysis;
+    }
+    return lastData;
+}
+
+ChartDiagramFactory chartPainterFactory(ChartDiagramPainting painting)
+{
+    return [painting = std::move(painting)](const ChartDiagramRequest& request, const VedicObjectSettings& settings) {
+        const double side
+            = std::max(0.0, std::min(settings.width, vedicBodyHeight(settings)) - 2.0 * settings.borderWidth);
+        std::vector<ChartCell> cells = chartCellsOf(request.placements);
+        LayoutNode node;
+        if (request.chartStyle == ChartStyle::northIndian) {
+            NorthChartPainter::Inputs inputs;
+            inputs.cells = std::move(cells);
+            inputs.foreground = QColor::fromRgba(painting.foreground);
+            inputs.background = QColor::fromRgba(painting.background);
+            inputs.palette = painting.palette;
+            inputs.controller = painting.controller;
+            inputs.translate = painting.translate;
+            inputs.fonts = painting.fonts;
+            auto painter = std::make_shared<NorthChartPainter>(std::move(inputs));
+            node = painterNode(painter);
+            node.fitParticipant = painter;
+        } else {
+            SouthChartPainter::Inputs inputs;
+            inputs.cells = std::make_shared<const std::vector<ChartCell>>(std::move(cells));
+            inputs.showDegrees = request.secondFlag;
+            inputs.foreground = QColor::fromRgba(painting.foreground);
+            inputs.background = QColor::fromRgba(painting.background);
+            inputs.palette = painting.palette;
+            inputs.controller = painting.controller;
+            inputs.translate = painting.translate;
+            inputs.fonts = painting.fonts;
+            auto painter = std::make_shared<SouthChartPainter>(std::move(inputs));
+            node = painterNode(painter);
+            node.fitParticipant = painter;
+        }
+        node.key = QStringLiteral("vedic-chart");
+        return sizedNode(side, side, std::move(node));
+    };
+}
 
 ObjectViewBuilder vedicObjectViewBuilder(VedicObjectSources sources)
 {
@@ -14,9 +81,9 @@ ObjectViewBuilder vedicObjectViewBuilder(VedicObjectSources sources)
         if (!inputs.context.translate && build.translate) {
             inputs.context.translate = build.translate;
         }
-        std::shared_ptr<const VedicChartData> chart = sources.chart ? sources.chart() : nullptr;
+        const std::shared_ptr<const VedicChartData> chart = sources.chart ? sources.chart() : currentVedicChartData();
         inputs.chart = chart.get();
-        inputs.chartStyle = sources.chartStyle ? sources.chartStyle() : ChartStyle::southIndian;
+        inputs.chartStyle = sources.chartStyle ? sources.chartStyle() : globalSettings().chartType;
         inputs.chartDiagram = sources.chartDiagram;
         const std::optional<VedicObject> kind = storedVedicObjectKind(object);
         if (!kind) {

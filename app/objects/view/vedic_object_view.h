@@ -8,14 +8,36 @@
 
 namespace kelvora {
 
+class DesignDocumentController;
+class FontService;
+struct PlanetPalette;
+
 // Where the vedic objects of a page take what is not their own: the chart of the active document,
 // the chart style, the table context (mode, screen class, theme colours) and the diagram painters.
 struct VedicObjectSources {
-    std::function<std::shared_ptr<const VedicChartData>()> chart; // none or null: no chart yet
-    std::function<ChartStyle()> chartStyle; // none: South Indian
+    std::function<std::shared_ptr<const VedicChartData>()> chart; // none: the current analysis
+    std::function<ChartStyle()> chartStyle; // none: the "chartType" setting
     std::function<VedicRenderContext()> context; // none: display mode on a large screen
     ChartDiagramFactory chartDiagram; // none: chart bodies stay empty
 };
+
+// The chart of the active document's analysis as the vedic objects read it, converted once per
+// analysis; null while no analysis is there.
+std::shared_ptr<const VedicChartData> currentVedicChartData();
+
+// What the North and South chart painters of the diagrams draw with.
+struct ChartDiagramPainting {
+    std::shared_ptr<const PlanetPalette> palette; // none: every label in the foreground colour
+    quint32 foreground = 0xFF000000;
+    quint32 background = 0xFFFFFFFF;
+    const DesignDocumentController* controller = nullptr;
+    KeyTranslator translate;
+    const FontService* fonts = nullptr;
+};
+
+// Chart diagrams drawn by the North or South painter in the largest square of the frame's body;
+// the painters join the object's auto-fit box.
+ChartDiagramFactory chartPainterFactory(ChartDiagramPainting painting);
 
 // The builder of "VedicObjectWidget" objects: reads the kind and the settings of the object and
 // returns its content. A stored kind outside the member list shows the error placeholder.

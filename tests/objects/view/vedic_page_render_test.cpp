@@ -1,0 +1,161 @@
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "calculators/calculators_fixture.h"
+#include "calculators/chart_analysis.h"
+#include "design/design_theme.h"
+#include "design/layout_files.h"
+#include "drawing/layout_engine.h"
+#include "drawing/view/chart_view_fixtures.h"
+#include "drawing/view/layout_painter.h"
+#include "objects/chart_diagram_placements.h"
+#include "objects/page_objects.h"
+#include "objects/view/object_image_provider.h"
+#include "objects/view/object_views.h"
+#include "objects/view/vedic_object_view.h"
+#include "support/test_support.h"
+
+namespace kelvora {
+namespace {
+
+// The Delhi fixture chart, computed as the home screen would with a fixed present moment.
+std::shared_ptr<const VedicChartData> delhiChartData()
+{
+    static const auto data = [] {
+        auto record = std::make_shared<ChartRecord>(test::delhiChart());
+        AnalysisEnvironment environment {fallbackDefaultPlace(), [] { return momentOfUtc(2025, 1, 1, 6, 30, 0); }};
+        ChartAnalysisCaches caches;
+        const auto analysis = computeChartAnalysis(record, newSettings(), environment, caches);
+        return std::make_shared<const VedicChartData>(vedicChartDataOf(*analysis, LagnaInTransit::lagnaAtTimeOfEvent));
+    }();
+    return data;
+}
+
+ObjectKindRegistry pageRegistry(ChartStyle style)
+{
+    ObjectKindRegistry registry;
+    registerDesignObjectKinds(registry);
+    VedicObjectSources sources;
+    sources.chart = delhiChartData;
+    sources.chartStyle = [style] { return style; };
+    sources.context = [] {
+        VedicRenderContext context;
+        context.showMilliSeconds = false;
+        return context;
+    };
+    ChartDiagramPainting painting;
+    painting.palette = test::testPalette();
+    sources.chartDiagram = chartPainterFactory(painting);
+    installVedicObjectView(registry, sources);
+    return registry;
+}
+
+LayoutNode defaultBirthChartPage(const ObjectKindRegistry& registry, ChartStyle style)
+{
+    const Json list = readLayoutList(parseJson(readBundledAsset(LayoutFiles::mainAssetName)));
+    const LayoutPage page = pageLayoutFromJson(list.at(0)).pages.at(0);
+    ObjectBuildContext context;
+    context.designTheme = defaultDesignTheme({});
+    context.designTheme.fontFamily = QStringLiteral("Noto Sans");
+    context.colors.background = 0xFFFFFFFF;
+    return sizedNode(1920, 959, buildPageObjectsLayer(page.objects, style, registry, context));
+}
+
+int differingPixels(const QImage& a, const QImage& b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
+                || std::abs(qBlue(p) - qBlue(q)) > tolerance) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+TEST(VedicPageRender, DefaultBirthChartPageHasChartsAndThePositionTable)
+{
+    test::useChartTestFonts();
+    for (ChartStyle style : {ChartStyle::southIndian, ChartStyle::northIndian}) {
+        const ObjectKindRegistry registry = pageRegistry(style);
+        const LayoutNode page = defaultBirthChartPage(registry, style);
+        KeyedRects rects;
+        renderToImage(page, {1920, 959}, 1.0, {}, &rects);
+        int charts = 0;
+        int tables = 0;
+        for (const auto& [key, rect] : rects) {
+            charts += key == QLatin1String("vedic-chart");
+            tables += key == QLatin1String("vedic-table");
+        }
+        EXPECT_EQ(charts, 2); // birth chart and navamsha
+        EXPECT_EQ(tables, 1); // planetary positions
+        // The position table lists the ascendant and the nine bodies under its header.
+        const LayoutNode* table = findNode(page, QStringLiteral("vedic-table"));
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->children.size(), 11u);
+    }
+}
+
+TEST(VedicPageRender, AnalysisTablesReachTheChartsInAscendantFirstOrder)
+{
+    // With the classical rules the seven planets' bindus always add up to 337, the Sun's own
+    // table to 48, Saturn's to 39 and the ascendant's to 49, whatever the chart.
+    const VedicChartData& chart = *delhiChartData();
+    const auto labelSum = [&](const char* key) {
+        int sum = 0;
+        for (const PlacementBody& p : chartDiagramPoints(QLatin1String(key), chart).points) {
+            sum += p.label.toInt();
+        }
+        return sum;
+    };
+    EXPECT_EQ(labelSum("sarashatakVarga"), 337);
+    EXPECT_EQ(labelSum("binashtakVargaSun"), 48);
+    EXPECT_EQ(labelSum("binashtakVargaSaturn"), 39);
+    EXPECT_EQ(labelSum("binashtakVargaAcendant"), 49);
+    EXPECT_EQ(chart.gulikaadi.size(), 7u);
+    EXPECT_EQ(chart.dhoomaadi.size(), 5u);
+    ASSERT_TRUE(chart.atmakaraka);
+}
+
+TEST(VedicPageRender, DefaultBirthChartPageMatchesItsReviewedImage)
+{
+    test::useChartTestFonts();
+    const ObjectKindRegistry registry = pageRegistry(ChartStyle::southIndian);
+    const LayoutNode page = defaultBirthChartPage(registry, ChartStyle::southIndian);
+    ObjectImageProvider images;
+    PaintEnvironment environment;
+    environment.images = &images;
+    const QImage image = renderToImage(page, {1920, 959}, 1.0, environment).convertToFormat(QImage::Format_ARGB32);
+    const QString name = QStringLiteral("golden/default_birth_chart_page.png");
+    if (qEnvironmentVariableIntValue("KELVORA_UPDATE_GOLDEN") == 1) {
+        QDir().mkpath(test::dataPath(QStringLiteral("golden")));
+        ASSERT_TRUE(image.save(test::dataPath(name)));
+        return;
+    }
+    const QImage expected = QImage(test::dataPath(name)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(expected.isNull());
+    ASSERT_EQ(expected.size(), image.size());
+    // Glyph edges may shift by a shade between rasteriser versions; the drawing may not.
+    EXPECT_LE(differingPixels(image, expected, 48), 400) << "of 1841280 pixels";
+}
+
+TEST(VedicPageRender, AnUnknownStoredKindShowsThePlaceholderAndThePageGoesOn)
+{
+    const ObjectKindRegistry registry = pageRegistry(ChartStyle::southIndian);
+    DesignObject unknown(
+        QStringLiteral("[#x1]"), QStringLiteral("VedicObjectWidget"), 0, 0, 300, 300, 0, Json {{"objectType", 200}});
+    DesignObject known(
+        QStringLiteral("[#x2]"), QStringLiteral("VedicObjectWidget"), 300, 0, 300, 300, 0, Json {{"objectType", 9}});
+    const LayoutNode layer = buildPageObjectsLayer({unknown, known}, ChartStyle::southIndian, registry, {});
+    EXPECT_TRUE(findNode(layer, QStringLiteral("vedic-error")));
+    EXPECT_TRUE(findNode(layer, QStringLiteral("vedic-table"))); // the bhava table beside it
+}
+
+} // namespace
+} // namespace kelvora
