@@ -84,7 +84,15 @@ ObjectViewBuilder vedicObjectViewBuilder(VedicObjectSources sources)
         const std::shared_ptr<const VedicChartData> chart = sources.chart ? sources.chart() : currentVedicChartData();
         inputs.chart = chart.get();
         inputs.chartStyle = sources.chartStyle ? sources.chartStyle() : globalSettings().chartType;
-        inputs.chartDiagram = sources.chartDiagram;
+        if (sources.chartDiagram) {
+            inputs.chartDiagram = sources.chartDiagram;
+        } else {
+            ChartDiagramPainting painting;
+            painting.foreground = build.colors.foreground;
+            painting.background = build.colors.background;
+            painting.translate = inputs.context.translate;
+            inputs.chartDiagram = chartPainterFactory(std::move(painting));
+        }
         const std::optional<VedicObject> kind = storedVedicObjectKind(object);
         if (!kind) {
             return vedicErrorPlaceholder(settings, inputs.context);

@@ -18,7 +18,7 @@ struct VedicObjectSources {
     std::function<std::shared_ptr<const VedicChartData>()> chart; // none: the current analysis
     std::function<ChartStyle()> chartStyle; // none: the "chartType" setting
     std::function<VedicRenderContext()> context; // none: display mode on a large screen
-    ChartDiagramFactory chartDiagram; // none: chart bodies stay empty
+    ChartDiagramFactory chartDiagram; // none: the painters in the object's colours, no palette
 };
 
 // The chart of the active document's analysis as the vedic objects read it, converted once per

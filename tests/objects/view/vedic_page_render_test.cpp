@@ -157,5 +157,20 @@ TEST(VedicPageRender, AnUnknownStoredKindShowsThePlaceholderAndThePageGoesOn)
     EXPECT_TRUE(findNode(layer, QStringLiteral("vedic-table"))); // the bhava table beside it
 }
 
+TEST(VedicPageRender, WithoutAFactoryTheChartsStillDrawAndWithoutAChartTheFramesAreEmpty)
+{
+    const DesignObject chart(
+        QStringLiteral("[#x3]"), QStringLiteral("VedicObjectWidget"), 0, 0, 300, 300, 0, Json {{"objectType", 27}});
+    ObjectKindRegistry registry;
+    registerDesignObjectKinds(registry);
+    installVedicObjectView(registry, {.chart = delhiChartData});
+    EXPECT_TRUE(
+        findNode(buildPageObjectsLayer({chart}, ChartStyle::northIndian, registry, {}), QStringLiteral("vedic-chart")));
+    installVedicObjectView(registry, {.chart = [] { return std::shared_ptr<const VedicChartData>(); }});
+    const LayoutNode empty = buildPageObjectsLayer({chart}, ChartStyle::northIndian, registry, {});
+    EXPECT_TRUE(findNode(empty, QStringLiteral("vedic-title")));
+    EXPECT_FALSE(findNode(empty, QStringLiteral("vedic-chart")));
+}
+
 } // namespace
 } // namespace kelvora
