@@ -72,6 +72,16 @@ template <typename Value> const Value* findKeyed(const KeyedValues<Value>& map, 
     return nullptr;
 }
 
+// A date of a solar month (the Sun in one sidereal sign).
+struct SolarMonthDate {
+    int signIndex = 0; // 0 Aries … 11 Pisces
+    int day = 1; // 1 on the month's first date
+    int monthLength = 0; // days from this month's first date to the next month's
+    std::chrono::year_month_day firstDate {}; // the local date on which the month begins
+
+    friend bool operator==(const SolarMonthDate&, const SolarMonthDate&) = default;
+};
+
 // Indian national civil calendar date.
 struct CivilShakaDate {
     int year = 0;

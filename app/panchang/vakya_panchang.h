@@ -21,6 +21,7 @@ struct VakyaPanchang {
     KeyedValues<PanchangTransition> values; // at the requested moment
     KeyedValues<std::vector<PanchangTransition>> transitions; // across the range
     int moonPada = 1; // 1 to 4, of the vakya Moon at the requested moment
+    std::optional<SolarMonthDate> tamilSolarDate; // filled by the daily panchang
 };
 
 // Days since the vakya epoch: Julian day − 588465.5, less a quarter day to count from sunrise, plus
