@@ -66,6 +66,8 @@ struct DailyPanchang {
     KeyedValues<std::vector<PanchangInterval>> specialPeriods;
     KeyedValues<std::vector<PanchangInterval>> muhurtaLists;
     KeyedValues<std::vector<LabelledInterval>> labelledPeriods;
+
+    friend bool operator==(const DailyPanchang&, const DailyPanchang&) = default;
 };
 
 // The value holding at a moment and its span.

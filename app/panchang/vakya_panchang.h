@@ -22,6 +22,8 @@ struct VakyaPanchang {
     KeyedValues<std::vector<PanchangTransition>> transitions; // across the range
     int moonPada = 1; // 1 to 4, of the vakya Moon at the requested moment
     std::optional<SolarMonthDate> tamilSolarDate; // filled by the daily panchang
+
+    friend bool operator==(const VakyaPanchang&, const VakyaPanchang&) = default;
 };
 
 // Days since the vakya epoch: Julian day − 588465.5, less a quarter day to count from sunrise, plus
