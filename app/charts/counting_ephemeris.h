@@ -69,7 +69,18 @@ public:
         ++m_horizontalCalls;
         return m_inner.equatorialToHorizontal(julianDayUt, place, rightAscension, declination);
     }
+    std::optional<LocalEclipse> solarEclipseAt(double julianDayUt, int flags, const GeoPosition& place) override
+    {
+        ++m_eclipseCalls;
+        return m_inner.solarEclipseAt(julianDayUt, flags, place);
+    }
+    std::optional<LocalEclipse> lunarEclipseAt(double julianDayUt, int flags, const GeoPosition& place) override
+    {
+        ++m_eclipseCalls;
+        return m_inner.lunarEclipseAt(julianDayUt, flags, place);
+    }
     int horizontalCalls() const { return m_horizontalCalls; }
+    int eclipseCalls() const { return m_eclipseCalls; }
 
     int calcBodyCalls() const { return m_calcBodyCalls; }
     int setSiderealModeCalls() const { return m_setSiderealModeCalls; }
@@ -95,6 +106,7 @@ private:
     int m_houseCalls = 0;
     int m_crossingCalls = 0;
     int m_horizontalCalls = 0;
+    int m_eclipseCalls = 0;
 };
 
 } // namespace kelvora

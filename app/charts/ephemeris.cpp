@@ -158,6 +158,16 @@ HorizontalCoordinates Ephemeris::equatorialToHorizontal(double, const GeoPositio
     failNotProvided("swe_azalt");
 }
 
+std::optional<LocalEclipse> Ephemeris::solarEclipseAt(double, int, const GeoPosition&)
+{
+    failNotProvided("swe_sol_eclipse_when_loc");
+}
+
+std::optional<LocalEclipse> Ephemeris::lunarEclipseAt(double, int, const GeoPosition&)
+{
+    failNotProvided("swe_lun_eclipse_when_loc");
+}
+
 std::optional<double> SwissEphemeris::riseTransit(
     double julianDayUt, int body, int flags, int event, const GeoPosition& place, double pressure, double temperature)
 {
@@ -230,6 +240,40 @@ double SwissEphemeris::moonCrossing(double longitude, double julianDayUt, int fl
 {
     usePath();
     return crossing(&swe_mooncross_ut, longitude, julianDayUt, flags);
+}
+
+std::optional<LocalEclipse> SwissEphemeris::solarEclipseAt(double julianDayUt, int flags, const GeoPosition& place)
+{
+    usePath();
+    double position[3] = {place.longitude, place.latitude, place.altitude};
+    LocalEclipse eclipse;
+    double attributes[20] = {};
+    char error[kErrorBufferSize] = {};
+    const int code = swe_sol_eclipse_when_loc(julianDayUt, flags, position, eclipse.times.data(), attributes, 0, error);
+    if (code < 0) {
+        if (error[0] == 0) {
+            return std::nullopt;
+        }
+        failWithLibraryText(error);
+    }
+    return eclipse;
+}
+
+std::optional<LocalEclipse> SwissEphemeris::lunarEclipseAt(double julianDayUt, int flags, const GeoPosition& place)
+{
+    usePath();
+    double position[3] = {place.longitude, place.latitude, place.altitude};
+    LocalEclipse eclipse;
+    double attributes[20] = {};
+    char error[kErrorBufferSize] = {};
+    const int code = swe_lun_eclipse_when_loc(julianDayUt, flags, position, eclipse.times.data(), attributes, 0, error);
+    if (code < 0) {
+        if (error[0] == 0) {
+            return std::nullopt;
+        }
+        failWithLibraryText(error);
+    }
+    return eclipse;
 }
 
 HorizontalCoordinates SwissEphemeris::equatorialToHorizontal(

@@ -135,6 +135,13 @@ struct HorizontalCoordinates {
     double altitude = 0;
 };
 
+// A local eclipse as `swe_sol_eclipse_when_loc` / `swe_lun_eclipse_when_loc` give it: the UT Julian
+// days of the library's `tret` array (0 maximum; solar 1 to 4 the contacts, 5 and 6 sunrise and
+// sunset; lunar 2 and 3 the partial phase, 8 and 9 moonrise and moonset), 0 where a time is absent.
+struct LocalEclipse {
+    std::array<double, 10> times {};
+};
+
 // The calculations of the library that depend on its state. All failures throw StateError with the
 // library's message. Implementations are used by one thread only.
 class Ephemeris {
@@ -185,6 +192,12 @@ public:
     // true altitude.
     virtual HorizontalCoordinates equatorialToHorizontal(
         double julianDayUt, const GeoPosition& place, double rightAscension, double declination);
+
+    // `swe_sol_eclipse_when_loc` and `swe_lun_eclipse_when_loc`, searching forward from a UT Julian
+    // day with `flags`: the next eclipse visible at the place, or none when the library finds none;
+    // an error throws with the library's text.
+    virtual std::optional<LocalEclipse> solarEclipseAt(double julianDayUt, int flags, const GeoPosition& place);
+    virtual std::optional<LocalEclipse> lunarEclipseAt(double julianDayUt, int flags, const GeoPosition& place);
 };
 
 // The Swiss Ephemeris of the calling thread. Sets the data path (`ephemerisDataFolder`) before its
@@ -208,6 +221,8 @@ public:
     double moonCrossing(double longitude, double julianDayUt, int flags) override;
     HorizontalCoordinates equatorialToHorizontal(
         double julianDayUt, const GeoPosition& place, double rightAscension, double declination) override;
+    std::optional<LocalEclipse> solarEclipseAt(double julianDayUt, int flags, const GeoPosition& place) override;
+    std::optional<LocalEclipse> lunarEclipseAt(double julianDayUt, int flags, const GeoPosition& place) override;
 
 private:
     void usePath();

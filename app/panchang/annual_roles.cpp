@@ -1,0 +1,144 @@
+#include "panchang/annual_roles.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "charts/ephemeris.h"
+#include "charts/sidereal_mode.h"
+#include "common/math_util.h"
+#include "panchang/panchang_elements.h"
+#include "panchang/upakarma.h"
+
+namespace kelvora {
+
+namespace {
+
+using std::chrono::hours;
+using std::chrono::seconds;
+
+int weekdayOfSunrise(const PanchangContext& context, std::optional<Moment> sunrise)
+{
+    if (!sunrise) {
+        return 0;
+    }
+    const std::chrono::weekday w {std::chrono::sys_days(context.localDate(*sunrise))};
+    return static_cast<int>(w.iso_encoding());
+}
+
+} // namespace
+
+const std::vector<AnnualRoleDefinition>& annualRoleDefinitions()
+{
+    static const std::vector<AnnualRoleDefinition> roles = {
+        {"annualRaja", std::nullopt},
+        {"annualMantri", 0.0},
+        {"annualSenadhipati", 120.0},
+        {"annualSasyadhipati", 90.0},
+        {"annualDhanyadhipati", 240.0},
+        {"annualDhanadhipati", 150.0},
+        {"annualMeghadhipati", 66.66666666666667},
+        {"annualRasadhipati", 180.0},
+        {"annualNirasadhipati", 270.0},
+        {"annualPhaladhipati", 330.0},
+    };
+    return roles;
+}
+
+AnnualRoles annualRoles(PanchangContext& context, Moment yearStart)
+{
+    const Moment s = yearStart + seconds(2);
+    const std::optional<Moment> d0 = context.sunriseOfDay(yearStart);
+    const std::optional<Moment> d1 = context.nextRiseOrSet(s, ephemeris_body::sun, true);
+    const Moment firstTithiEnd = findPanchangBoundary(context, PanchangKind::tithi, s, 12.0, true);
+    // The Raja is the lord of the weekday on which the first tithi prevails at sunrise.
+    const std::optional<Moment> rajaDay = d1 && *d1 < firstTithiEnd ? d1 : d0;
+
+    AnnualRoles result;
+    result.year = static_cast<int>(context.localDate(yearStart).year());
+    for (const auto& definition : annualRoleDefinitions()) {
+        AnnualRole role;
+        role.key = QString::fromLatin1(definition.key);
+        if (definition.sunLongitude) {
+            role.event = findPanchangBoundary(context, PanchangKind::solar, s, *definition.sunLongitude, true);
+            role.decidingSunrise = context.sunriseOfDay(role.event);
+        } else {
+            role.event = yearStart;
+            role.decidingSunrise = rajaDay;
+        }
+        role.weekday = weekdayOfSunrise(context, role.decidingSunrise);
+        result.roles.push_back(role);
+    }
+    result.upakarma = upakarmaDates(context, yearStart);
+    return result;
+}
+
+bool isCombust(PanchangContext& context, int planet, Moment moment)
+{
+    const double sun = context.sunMoonLongitudes(moment).sun;
+    const PanchangModeScope modeScope;
+    context.applyAyanamsa();
+    const int flags
+        = positionFlags(context.request().settings) | ephemeris_flag::swissEphemeris | ephemeris_flag::speed;
+    const BodyPosition position = ephemeris().calcBody(planet, flags, julianDayOfMoment(moment));
+    const double longitude = posMod(position.longitude, 360.0);
+    const double separation = std::fabs(posMod(longitude - sun + 180.0, 360.0) - 180.0);
+    double orb = 11.0;
+    if (planet == ephemeris_body::venus) {
+        orb = position.longitudeSpeed < 0 ? 8.0 : 10.0;
+    }
+    return separation <= orb;
+}
+
+std::vector<PanchangInterval> predicateRuns(const PanchangInterval& span, const std::function<bool(Moment)>& test)
+{
+    constexpr Microseconds step = hours(4);
+    constexpr Microseconds precision {250'000};
+    std::vector<PanchangInterval> runs;
+    bool holding = test(span.start);
+    Moment openedAt = span.start;
+    Moment at = span.start;
+    while (at < span.end) {
+        const Moment next = std::min(at + step, span.end);
+        const bool nextHolds = test(next);
+        if (nextHolds != holding) {
+            Moment low = at;
+            Moment high = next;
+            while (high - low > precision) {
+                const Moment middle = low + (high - low) / 2;
+                if (test(middle) == holding) {
+                    low = middle;
+                } else {
+                    high = middle;
+                }
+            }
+            if (nextHolds) {
+                openedAt = high;
+            } else {
+                runs.push_back({openedAt, high});
+            }
+            holding = nextHolds;
+        }
+        at = next;
+    }
+    if (holding) {
+        runs.push_back({openedAt, span.end});
+    }
+    return runs;
+}
+
+KeyedValues<PanchangInterval> combustionSpans(PanchangContext& context, const ObservanceDay& day)
+{
+    KeyedValues<PanchangInterval> spans;
+    const std::pair<const char*, int> planets[]
+        = {{"obsGuruCombust", ephemeris_body::jupiter}, {"obsShukraCombust", ephemeris_body::venus}};
+    for (const auto& [key, planet] : planets) {
+        const auto runs
+            = predicateRuns(daylightOf(day), [&, planet = planet](Moment m) { return isCombust(context, planet, m); });
+        if (!runs.empty()) {
+            spans.emplace_back(QString::fromLatin1(key), PanchangInterval {runs.front().start, runs.back().end});
+        }
+    }
+    return spans;
+}
+
+} // namespace kelvora

@@ -1,0 +1,426 @@
+#include "panchang/upakarma.h"
+
+#include <chrono>
+#include <map>
+#include <tuple>
+
+#include "charts/ephemeris.h"
+#include "common/math_util.h"
+#include "panchang/annual_roles.h"
+#include "panchang/panchang_elements.h"
+
+namespace kelvora {
+
+namespace {
+
+using std::chrono::days;
+using std::chrono::hours;
+using std::chrono::minutes;
+using std::chrono::seconds;
+
+enum class UpakarmaKind { yajur, rig, sama };
+
+constexpr int kSwissEphemerisFlag = 2;
+
+struct Candidate {
+    std::optional<ObservanceDay> day;
+    PanchangInterval decidingSpan;
+    std::optional<PanchangTransition> n;
+};
+
+PanchangInterval pointAt(Moment m)
+{
+    return {m, m};
+}
+
+Moment momentOfDay(double julianDay)
+{
+    return momentOfJulianDay(julianDay);
+}
+
+// One call's view: the place, its day records and the spans of the rule parts, each found once.
+class UpakarmaSearch {
+public:
+    UpakarmaSearch(PanchangContext& context, std::vector<LunarMonthInfo> months)
+        : m_context(context)
+        , m_months(std::move(months))
+    {
+        m_range = {m_months.front().start - days(2), m_months.back().end + days(2)};
+        findEclipses();
+    }
+
+    const LunarMonthInfo& month(int index) const { return m_months[static_cast<std::size_t>(index - 3)]; }
+
+    PanchangTransition window(bool byNakshatra, int monthIndex, int index)
+    {
+        const auto key = std::make_tuple(byNakshatra, monthIndex, index);
+        if (const auto found = m_windows.find(key); found != m_windows.end()) {
+            return found->second;
+        }
+        const PanchangKind kind = byNakshatra ? PanchangKind::nakshatra : PanchangKind::tithi;
+        const double target = byNakshatra ? index * 40.0 / 3.0 : index * 12.0;
+        const Moment crossing
+            = findPanchangBoundary(m_context, kind, month(monthIndex).start + seconds(2), target, true);
+        const PanchangTransition span = transitionAt(m_context, kind, crossing + seconds(2));
+        m_windows.emplace(key, span);
+        return span;
+    }
+
+    std::optional<ObservanceDay> dayRecordAt(Moment localMidnight)
+    {
+        const auto key = microsecondsSinceEpoch(localMidnight);
+        if (const auto found = m_days.find(key); found != m_days.end()) {
+            return found->second;
+        }
+        std::optional<ObservanceDay> record;
+        const Moment nextMidnight = m_context.localDayStart(m_context.localWallTime(localMidnight), 1);
+        const auto sunrise = m_context.nextRiseOrSet(localMidnight, ephemeris_body::sun, true);
+        if (sunrise && *sunrise < nextMidnight) {
+            const auto sunset = m_context.nextRiseOrSet(*sunrise, ephemeris_body::sun, false);
+            const auto nextSunrise
+                = sunset ? m_context.nextRiseOrSet(*sunset, ephemeris_body::sun, true) : std::nullopt;
+            if (sunset && nextSunrise && *sunset < *nextSunrise) {
+                record = ObservanceDay {*sunrise, *sunset, *nextSunrise, std::nullopt};
+            }
+        }
+        m_days.emplace(key, record);
+        return record;
+    }
+
+    std::optional<ObservanceDay> dayRecordOffset(Moment moment, int n)
+    {
+        return dayRecordAt(m_context.localDayStart(m_context.localWallTime(moment), n));
+    }
+
+    std::vector<ObservanceDay> daysAround(Moment moment)
+    {
+        std::vector<ObservanceDay> result;
+        for (int n = -1; n <= 2; ++n) {
+            if (const auto record = dayRecordOffset(moment, n)) {
+                result.push_back(*record);
+            }
+        }
+        return result;
+    }
+
+    KeyedValues<PanchangInterval> dayDetails(const ObservanceDay& day)
+    {
+        const auto key = microsecondsSinceEpoch(day.sunrise);
+        if (const auto found = m_details.find(key); found != m_details.end()) {
+            return found->second;
+        }
+        KeyedValues<PanchangInterval> details;
+        const auto previous = dayRecordOffset(day.sunrise, -1);
+        if (!previous) {
+            details.emplace_back(QStringLiteral("obsUpakarmaUnavailable"), pointAt(day.sunrise));
+        } else {
+            const PanchangInterval span {nightFraction(*previous, 0.5, 0.5).start, nightFraction(day, 0.5, 0.5).start};
+            const PanchangTransition sign = transitionAt(m_context, PanchangKind::solar, span.start);
+            if (intervalContains(span, sign.start)) {
+                details.emplace_back(QStringLiteral("obsSolarIngress"), pointAt(sign.start));
+            } else if (intervalContains(span, sign.end)) {
+                details.emplace_back(QStringLiteral("obsSolarIngress"), pointAt(sign.end));
+            }
+            std::optional<PanchangInterval> eclipse;
+            for (const auto& part : m_eclipses) {
+                if (intervalContains(span, part.start)) {
+                    eclipse = part;
+                }
+            }
+            if (eclipse) {
+                details.emplace_back(QStringLiteral("obsVisibleEclipse"), *eclipse);
+            }
+        }
+        m_details.emplace(key, details);
+        return details;
+    }
+
+    KeyedValues<PanchangInterval> combustion(const ObservanceDay& day)
+    {
+        const auto key = microsecondsSinceEpoch(day.sunrise);
+        if (const auto found = m_combustion.find(key); found != m_combustion.end()) {
+            return found->second;
+        }
+        const auto spans = combustionSpans(m_context, day);
+        m_combustion.emplace(key, spans);
+        return spans;
+    }
+
+    bool inDarkHalf(Moment moment)
+    {
+        const SunMoon sunMoon = m_context.sunMoonLongitudes(moment);
+        return posMod(sunMoon.moon - sunMoon.sun, 360.0) >= 180.0;
+    }
+
+private:
+    void findEclipses()
+    {
+        const GeoPosition place {m_context.request().longitude, m_context.request().latitude, 0};
+        const double rangeEnd = julianDayOfMoment(m_range.end);
+        for (const bool lunar : {true, false}) {
+            double from = julianDayOfMoment(m_range.start);
+            for (int i = 0; i < 8; ++i) {
+                const auto eclipse = lunar ? ephemeris().lunarEclipseAt(from, kSwissEphemerisFlag, place)
+                                           : ephemeris().solarEclipseAt(from, kSwissEphemerisFlag, place);
+                if (!eclipse || eclipse->times[0] == 0 || eclipse->times[0] > rangeEnd) {
+                    break;
+                }
+                const auto& t = eclipse->times;
+                const double begin = lunar ? t[2] : t[1];
+                const double end = lunar ? t[3] : t[4];
+                const double rise = lunar ? t[8] : t[5];
+                const double set = lunar ? t[9] : t[6];
+                if (begin != 0 && end != 0) {
+                    const double visibleStart = rise != 0 && rise > begin ? rise : begin;
+                    const double visibleEnd = set != 0 && set < end ? set : end;
+                    if (visibleStart < visibleEnd) {
+                        m_eclipses.push_back({momentOfDay(visibleStart), momentOfDay(visibleEnd)});
+                    }
+                }
+                from = t[0] + 1.0;
+            }
+        }
+    }
+
+    PanchangContext& m_context;
+    std::vector<LunarMonthInfo> m_months;
+    PanchangInterval m_range;
+    std::vector<PanchangInterval> m_eclipses;
+    std::map<std::tuple<bool, int, int>, PanchangTransition> m_windows;
+    std::map<std::int64_t, std::optional<ObservanceDay>> m_days;
+    std::map<std::int64_t, KeyedValues<PanchangInterval>> m_details;
+    std::map<std::int64_t, KeyedValues<PanchangInterval>> m_combustion;
+};
+
+std::optional<ObservanceDay> chooseUpakarmaDay(
+    UpakarmaKind kind, const PanchangInterval& span, const std::vector<ObservanceDay>& days)
+{
+    std::optional<std::size_t> a;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (intervalContains({days[i].sunrise, days[i].nextSunrise}, span.start)) {
+            a = i;
+            break;
+        }
+    }
+    if (!a || *a + 1 >= days.size()) {
+        return std::nullopt;
+    }
+    const ObservanceDay& dayA = days[*a];
+    const ObservanceDay& next = days[*a + 1];
+    if (kind == UpakarmaKind::sama) {
+        const bool missesNext = !intersectIntervals(span, daylightFraction(next, 0.6, 0.8));
+        const bool meetsA = intersectIntervals(span, daylightFraction(dayA, 0.6, 0.8)).has_value();
+        return missesNext && meetsA ? dayA : next;
+    }
+    if (kind == UpakarmaKind::yajur && intervalContains(span, dayA.sunrise)) {
+        return dayA;
+    }
+    const Microseconds reach
+        = kind == UpakarmaKind::yajur ? Microseconds(hours(4) + minutes(48)) : Microseconds(hours(2) + minutes(24));
+    return span.end >= next.sunrise + reach ? next : dayA;
+}
+
+QString entryKeyOf(const QString& school)
+{
+    if (school == QLatin1String("obsRigSchool")) {
+        return QStringLiteral("obsRigUpakarma");
+    }
+    if (school == QLatin1String("obsSamaSchool")) {
+        return QStringLiteral("obsSamaUpakarma");
+    }
+    if (school == QLatin1String("obsAtharva")) {
+        return QStringLiteral("obsAtharvaUpakarma");
+    }
+    return QStringLiteral("obsYajurUpakarma");
+}
+
+bool isBlocking(const QString& key)
+{
+    return key == QLatin1String("obsSolarIngress") || key == QLatin1String("obsVisibleEclipse")
+        || key == QLatin1String("obsUpakarmaUnavailable");
+}
+
+} // namespace
+
+const std::vector<QString>& upakarmaSchools()
+{
+    static const std::vector<QString> schools = {QStringLiteral("obsApastamba"), QStringLiteral("obsBodhayana"),
+        QStringLiteral("obsHiranyakeshi"), QStringLiteral("obsKanva"), QStringLiteral("obsMadhyandina"),
+        QStringLiteral("obsAtharva"), QStringLiteral("obsRigSchool"), QStringLiteral("obsSamaSchool")};
+    return schools;
+}
+
+std::vector<UpakarmaRule> upakarmaRules(const QString& school)
+{
+    const auto tithi = [](int month, int index) { return UpakarmaRule {false, month, index, std::nullopt}; };
+    const auto star = [](int month, int index) { return UpakarmaRule {true, month, index, std::nullopt}; };
+    if (school == QLatin1String("obsHiranyakeshi")) {
+        return {tithi(4, 14), star(4, 12), star(5, 12)};
+    }
+    if (school == QLatin1String("obsKanva") || school == QLatin1String("obsMadhyandina")) {
+        return {tithi(4, 14), UpakarmaRule {false, 4, 4, 12}, tithi(5, 14), tithi(5, 4)};
+    }
+    if (school == QLatin1String("obsAtharva")) {
+        return {tithi(4, 14), tithi(5, 14)};
+    }
+    if (school == QLatin1String("obsRigSchool")) {
+        return {star(4, 21), tithi(4, 4), star(4, 12), star(5, 21), tithi(5, 4), star(5, 12)};
+    }
+    if (school == QLatin1String("obsSamaSchool")) {
+        return {star(5, 12), star(4, 12), tithi(5, 4), tithi(4, 4)};
+    }
+    return {tithi(4, 14), tithi(5, 14), tithi(3, 14)};
+}
+
+std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment yearStart)
+{
+    std::vector<LunarMonthInfo> months;
+    Moment at = yearStart + seconds(2);
+    for (int i = 0; i < 9; ++i) {
+        const LunarMonthInfo month = lunarMonthAt(context, at);
+        at = month.end + seconds(2);
+        if (!month.adhika && month.monthIndex >= 3 && month.monthIndex <= 5) {
+            months.push_back(month);
+            if (month.monthIndex == 5) {
+                break;
+            }
+        }
+    }
+    if (months.size() != 3 || months[0].monthIndex != 3 || months[1].monthIndex != 4 || months[2].monthIndex != 5) {
+        return {};
+    }
+    UpakarmaSearch search(context, std::move(months));
+    std::vector<DatedObservance> result;
+    for (const QString& school : upakarmaSchools()) {
+        const bool atharva = school == QLatin1String("obsAtharva");
+        std::vector<Candidate> candidates;
+        for (const UpakarmaRule& rule : upakarmaRules(school)) {
+            Candidate candidate;
+            const PanchangTransition l = search.window(rule.byNakshatra, rule.month, rule.index);
+            std::optional<PanchangInterval> deciding = l;
+            if (rule.alsoNakshatra) {
+                candidate.n = search.window(true, rule.month, *rule.alsoNakshatra);
+                deciding = intersectIntervals(l, *candidate.n);
+            } else if (rule.byNakshatra) {
+                candidate.n = l;
+            }
+            candidate.decidingSpan = deciding ? *deciding : PanchangInterval(l);
+            if (deciding) {
+                const std::vector<ObservanceDay> days = search.daysAround(deciding->start);
+                if (atharva) {
+                    for (const auto& day : days) {
+                        if (intervalContains(*deciding, day.sunrise)) {
+                            candidate.day = day;
+                            break;
+                        }
+                    }
+                } else {
+                    const UpakarmaKind kind = school == QLatin1String("obsSamaSchool")  ? UpakarmaKind::sama
+                        : (school == QLatin1String("obsRigSchool") || rule.byNakshatra) ? UpakarmaKind::rig
+                                                                                        : UpakarmaKind::yajur;
+                    candidate.day = chooseUpakarmaDay(kind, *deciding, days);
+                    if (candidate.day && search.inDarkHalf(candidate.day->sunrise)) {
+                        candidate.day.reset();
+                    }
+                }
+            }
+            candidates.push_back(candidate);
+        }
+        for (const bool strict : {false, true}) {
+            std::optional<std::size_t> chosen;
+            std::optional<KeyedValues<PanchangInterval>> blockingDetails;
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                if (!candidates[i].day) {
+                    continue;
+                }
+                KeyedValues<PanchangInterval> details = search.dayDetails(*candidates[i].day);
+                bool clean = std::none_of(
+                    details.begin(), details.end(), [](const auto& detail) { return isBlocking(detail.first); });
+                if (strict || i > 0) {
+                    const auto combust = search.combustion(*candidates[i].day);
+                    clean = clean && combust.empty();
+                    details.insert(details.end(), combust.begin(), combust.end());
+                }
+                if (clean) {
+                    chosen = i;
+                    break;
+                }
+                if (!blockingDetails) {
+                    blockingDetails = details;
+                }
+            }
+            bool shanti = false;
+            if (!chosen) {
+                for (std::size_t i = 0; i < candidates.size() && !chosen; ++i) {
+                    if (candidates[i].day) {
+                        chosen = i;
+                        shanti = true;
+                    }
+                }
+            }
+            if (!chosen) {
+                continue;
+            }
+            const Candidate& pick = candidates[*chosen];
+            const ObservanceDay& day = *pick.day;
+            ObservanceEntry entry;
+            entry.key = entryKeyOf(school);
+            entry.anchor = DayAnchor::aparahna;
+            entry.rulingTransition = transitionAt(context, PanchangKind::tithi, day.sunrise);
+            const PanchangInterval aparahna = daylightFraction(day, 0.6, 0.8);
+            if (!shanti) {
+                entry.window = aparahna;
+            }
+            entry.ruleKey = shanti ? QStringLiteral("obsUpakarmaShanti")
+                : *chosen == 0     ? QStringLiteral("obsUpakarmaRule")
+                                   : QStringLiteral("obsUpakarmaAdjusted");
+            entry.extra = pick.n;
+            entry.school = school;
+            entry.strict = strict;
+            if (*chosen > 0 && candidates.front().day) {
+                entry.details.emplace_back(
+                    QStringLiteral("obsUpakarmaOriginal"), pointAt(candidates.front().day->sunrise));
+            }
+            entry.details.emplace_back(QStringLiteral("obsUpakarmaDecidingSpan"), pick.decidingSpan);
+            entry.details.emplace_back(QStringLiteral("obsUtsarjanaWindow"), daylightFraction(day, 0, 0.5));
+            if (!shanti) {
+                entry.details.emplace_back(QStringLiteral("obsUpakarmaRiteWindow"), aparahna);
+            }
+            if (blockingDetails) {
+                entry.details.insert(entry.details.end(), blockingDetails->begin(), blockingDetails->end());
+            }
+            const bool yajur = entry.key == QLatin1String("obsYajurUpakarma");
+            result.push_back({day.sunrise, std::move(entry)});
+            if (!yajur) {
+                continue;
+            }
+            // Gayatri Japam keeps to the Shravana Purnima wherever the Upakarma moved.
+            const PanchangTransition purnima = search.window(false, 4, 14);
+            const auto s = chooseUpakarmaDay(UpakarmaKind::yajur, purnima, search.daysAround(purnima.start));
+            if (!s) {
+                continue;
+            }
+            std::optional<ObservanceDay> japamDay = s;
+            const bool endsInMorning
+                = purnima.end >= s->sunrise + hours(4) + minutes(48) && purnima.end <= s->sunrise + hours(6);
+            if (!endsInMorning) {
+                japamDay = search.dayRecordOffset(s->sunrise, 1);
+            }
+            if (!japamDay) {
+                continue;
+            }
+            ObservanceEntry japam;
+            japam.key = QStringLiteral("obsGayatriJapam");
+            japam.anchor = DayAnchor::sunrise;
+            japam.rulingTransition = transitionAt(context, PanchangKind::tithi, japamDay->sunrise);
+            japam.window = daylightFraction(*japamDay, 0, 0.2);
+            japam.ruleKey = QStringLiteral("obsJapamRule");
+            japam.school = school;
+            japam.strict = strict;
+            result.push_back({japamDay->sunrise, std::move(japam)});
+        }
+    }
+    return result;
+}
+
+} // namespace kelvora
