@@ -63,18 +63,36 @@ const std::vector<PanchangTransition>& listOf(
     return found != nullptr ? *found : empty;
 }
 
-// The moment in [start, end] at which `degreeAt` (rising through the span) reaches `x`, known to lie
-// strictly between its values at the ends.
-Moment momentAtDegree(const std::function<double(Moment)>& degreeAt, Moment start, Moment end, double x)
+// The later end of a bracket of at most a quarter second around the moment at which `degreeAt`,
+// rising through [low, high], reaches `x`; `atLow` < x ≤ `atHigh`. Each round probes a quarter
+// second around the linear estimate of the crossing, which over minutes of the Ascendant's motion
+// lands within that quarter second; a round that does not halve the bracket is followed by a
+// halving, so the search never takes more steps than bisection alone.
+Moment narrowCrossing(
+    const std::function<double(Moment)>& degreeAt, Moment low, Moment high, double atLow, double atHigh, double x)
 {
-    Moment low = start;
-    Moment high = end;
-    while (high - low > kBisectionLimit) {
-        const Moment middle = low + (high - low) / 2;
-        if (degreeAt(middle) < x) {
-            low = middle;
+    const auto probe = [&](Moment t) {
+        const double value = degreeAt(t);
+        if (value >= x) {
+            high = t;
+            atHigh = value;
         } else {
-            high = middle;
+            low = t;
+            atLow = value;
+        }
+    };
+    while (high - low > kBisectionLimit) {
+        const Microseconds width = high - low;
+        const double share = std::clamp((x - atLow) / (atHigh - atLow), 0.0, 1.0);
+        const Moment estimate = low + std::chrono::duration_cast<Microseconds>(width * share);
+        const Moment before = std::max(low + Microseconds(1), estimate - kBisectionLimit / 2);
+        const Moment after = std::min(high - Microseconds(1), estimate + kBisectionLimit / 2);
+        probe(before);
+        if (high - low > kBisectionLimit && after > low && after < high) {
+            probe(after);
+        }
+        if (high - low > width / 2 && high - low > kBisectionLimit) {
+            probe(low + (high - low) / 2);
         }
     }
     return high;
@@ -124,17 +142,14 @@ std::vector<PanchangTransition> udayaLagnaTransitions(
             return {};
         }
         if (signOf(g) != sign) {
-            Moment low = p;
-            Moment high = q;
-            while (high - low > kBisectionLimit) {
-                const Moment middle = low + (high - low) / 2;
-                const double m = ascendantAt(middle);
-                if (std::isfinite(m) && signOf(m) == sign) {
-                    low = middle;
-                } else {
-                    high = middle;
-                }
-            }
+            // Degrees from the start of the old sign pass 30 at the change.
+            const double base = 30.0 * sign;
+            const auto degreeAt = [&](Moment t) {
+                const double value = ascendantAt(t);
+                return std::isfinite(value) ? posMod(value - base, 360.0) : 360.0;
+            };
+            const Moment high
+                = narrowCrossing(degreeAt, p, q, posMod(previous - base, 360.0), posMod(g - base, 360.0), 30.0);
             list.push_back({{segmentStart, high}, sign});
             segmentStart = high;
             sign = signOf(g);
@@ -163,7 +178,7 @@ PushkaraSpans pushkaraSpans(const AscendantFunction& ascendantAt, const std::vec
             if (x >= d1) {
                 return segment.end;
             }
-            return momentAtDegree(degreeAt, segment.start, segment.end, x);
+            return narrowCrossing(degreeAt, segment.start, segment.end, d0, degreeAt(segment.end), x);
         };
         for (const int n : kPushkaraNavamshas[k % 4]) {
             const double first = (n - 1) * 10.0 / 3.0;

@@ -1,0 +1,53 @@
+// Cost of the whole daily panchang of a day at one place: frame, element and astronomy changes,
+// udaya lagna and pushkara spans, periods, calendars, the Tamil and vakya solar dates.
+#include "panchang/daily_panchang.h"
+
+#include <benchmark/benchmark.h>
+
+#include "charts/ephemeris.h"
+#include "panchang/panchang_context.h"
+
+using namespace kelvora;
+using namespace std::chrono_literals;
+
+namespace {
+
+PanchangRequest ujjain(Moment moment)
+{
+    PanchangRequest request;
+    request.moment = moment;
+    request.latitude = 23.1765;
+    request.longitude = 75.7885;
+    request.utcOffset = 5h + 30min;
+    request.sunriseDay = true;
+    return request;
+}
+
+const Moment kFirstDay = momentOfUtc(2024, 3, 15, 6, 30);
+
+void BM_DailyPanchangCold(benchmark::State& state)
+{
+    setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
+    for (auto _ : state) {
+        PanchangContext context(ujjain(kFirstDay));
+        benchmark::DoNotOptimize(dailyPanchangTransitions(context));
+    }
+}
+BENCHMARK(BM_DailyPanchangCold)->Unit(benchmark::kMillisecond);
+
+// Stepping through a month day by day, as the panchang screen does.
+void BM_ThirtyConsecutiveDays(benchmark::State& state)
+{
+    setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
+    for (auto _ : state) {
+        for (int day = 0; day < 30; ++day) {
+            PanchangContext context(ujjain(kFirstDay + day * 24h));
+            benchmark::DoNotOptimize(dailyPanchangTransitions(context));
+        }
+    }
+}
+BENCHMARK(BM_ThirtyConsecutiveDays)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
