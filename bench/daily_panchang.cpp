@@ -35,14 +35,18 @@ void BM_DailyPanchangCold(benchmark::State& state)
 }
 BENCHMARK(BM_DailyPanchangCold)->Unit(benchmark::kMillisecond);
 
-// Stepping through a month day by day, as the panchang screen does.
+// Stepping through a month day by day, as the panchang screen does: the annual roles of the lunar
+// year are computed on the first day and handed to the next ones, as the runner does.
 void BM_ThirtyConsecutiveDays(benchmark::State& state)
 {
     setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
     for (auto _ : state) {
+        AnnualRolesCache annualRoles;
         for (int day = 0; day < 30; ++day) {
             PanchangContext context(ujjain(kFirstDay + day * 24h));
-            benchmark::DoNotOptimize(dailyPanchangTransitions(context));
+            const DailyPanchang panchang = dailyPanchangTransitions(context, annualRoles);
+            annualRoles.emplace(panchang.annualRoles.year, panchang.annualRoles);
+            benchmark::DoNotOptimize(panchang);
         }
     }
 }

@@ -217,7 +217,7 @@ std::optional<SolarMonthDate> solarMonthDateOf(const PanchangContext& context, c
         month.index, daysBetween(*first, context.localDate(sunset)) + 1, daysBetween(*first, *next), *first};
 }
 
-DailyPanchang dailyPanchangTransitions(PanchangContext& context)
+DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRolesCache& annualRolesCache)
 {
     const PanchangModeScope modeScope;
     const PanchangRequest& request = context.request();
@@ -366,6 +366,19 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context)
         context.applyAyanamsa();
         day.vakya.tamilSolarDate = solarMonthDateOf(
             context, vakyaElementAt(QStringLiteral("solar"), beforeSunset), *day.sunset, sunsetAfter);
+    }
+
+    // The year's role holders and the day's observances.
+    const auto cached = annualRolesCache.find(g);
+    day.annualRoles = cached != annualRolesCache.end() ? cached->second : annualRoles(context, yearStart);
+    day.observances = observanceCalendar(context, sunrise);
+    if (sunrise) {
+        for (const DatedObservance& dated : day.annualRoles.upakarma) {
+            const auto apart = std::chrono::duration_cast<seconds>(dated.moment - *sunrise);
+            if (std::chrono::abs(apart) <= seconds(1)) {
+                day.observances.push_back(dated.entry);
+            }
+        }
     }
 
     // Positions at the reference moment.

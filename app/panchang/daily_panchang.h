@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include <QString>
 
 #include "common/moment.h"
+#include "panchang/annual_roles.h"
+#include "panchang/observance_calendar.h"
 #include "panchang/panchang_context.h"
 #include "panchang/panchang_records.h"
 #include "panchang/vakya_panchang.h"
@@ -66,9 +69,14 @@ struct DailyPanchang {
     KeyedValues<std::vector<PanchangInterval>> specialPeriods;
     KeyedValues<std::vector<PanchangInterval>> muhurtaLists;
     KeyedValues<std::vector<LabelledInterval>> labelledPeriods;
+    AnnualRoles annualRoles; // of the lunar year holding the day
+    std::vector<ObservanceEntry> observances;
 
     friend bool operator==(const DailyPanchang&, const DailyPanchang&) = default;
 };
+
+// Annual roles of lunar years, keyed by the Gregorian year in which each began.
+using AnnualRolesCache = std::map<int, AnnualRoles>;
 
 // The value holding at a moment and its span.
 using TransitionFunction = std::function<PanchangTransition(Moment)>;
@@ -106,6 +114,6 @@ std::optional<SolarMonthDate> solarMonthDateOf(const PanchangContext& context, c
 // already known (keyed by the Gregorian year of its start); it is only read. Fails with the state
 // errors of the element searches, "Too many daily Panchang transitions" and "Too many astronomy
 // transitions"; nothing partial is returned. The thread's sidereal mode is as before on return.
-DailyPanchang dailyPanchangTransitions(PanchangContext& context);
+DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRolesCache& annualRolesCache = {});
 
 } // namespace kelvora

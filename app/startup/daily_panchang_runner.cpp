@@ -27,30 +27,47 @@ QString flagText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+// The settings of a request that the panchang reads. The panchang ayanamsa decides every sidereal
+// value, so it belongs here with the chart ayanamsa fields the panchang replaces.
+QStringList settingsTexts(const AppSettings& s)
+{
+    return {enumMemberText(s.ayanamsaType), numberText(s.ayanDiffOffset), QString::number(s.userDefinedStartYear),
+        QString::number(s.userDefinedStartMonth), QString::number(s.userDefinedStartDay),
+        numberText(s.userDefinedStartAyan), flagText(s.calcOnDiskCenter), flagText(s.allowForRefraction),
+        enumMemberText(s.panchangAyanamsaType)};
+}
+
+QString offsetText(const PanchangRequest& request)
+{
+    return QString::number(std::chrono::duration_cast<std::chrono::seconds>(request.utcOffset).count());
+}
+
 } // namespace
 
 QString panchangRequestKey(const PanchangRequest& request)
 {
-    const AppSettings& s = request.settings;
-    const auto offsetSeconds = std::chrono::duration_cast<std::chrono::seconds>(request.utcOffset).count();
-    // The panchang ayanamsa decides every sidereal value, so it belongs to the key with the chart
-    // ayanamsa fields the panchang replaces.
-    return QStringList {QString::number(microsecondsSinceEpoch(request.moment)), QString::number(offsetSeconds),
-        request.timeZoneName.value_or(QString()), flagText(request.sunriseDay), numberText(request.latitude),
-        numberText(request.longitude), enumMemberText(s.ayanamsaType), numberText(s.ayanDiffOffset),
-        QString::number(s.userDefinedStartYear), QString::number(s.userDefinedStartMonth),
-        QString::number(s.userDefinedStartDay), numberText(s.userDefinedStartAyan), flagText(s.calcOnDiskCenter),
-        flagText(s.allowForRefraction), enumMemberText(s.panchangAyanamsaType)}
+    return (QStringList {QString::number(microsecondsSinceEpoch(request.moment)), offsetText(request),
+                request.timeZoneName.value_or(QString()), flagText(request.sunriseDay), numberText(request.latitude),
+                numberText(request.longitude)}
+        + settingsTexts(request.settings))
         .join(QLatin1Char('/'));
 }
 
-DailyPanchang computeDailyPanchangNow(const PanchangRequest& request)
+QString annualRolesPrefix(const PanchangRequest& request)
+{
+    return (QStringList {offsetText(request), request.timeZoneName.value_or(QString()), numberText(request.latitude),
+                numberText(request.longitude)}
+        + settingsTexts(request.settings))
+        .join(QLatin1Char('/'));
+}
+
+DailyPanchang computeDailyPanchangNow(const PanchangRequest& request, const AnnualRolesCache& annualRoles)
 {
     // `ephemeris()` hands the worker's own library state the data folder before its first call;
     // the request's sidereal mode is set here and the thread's previous one restored on every exit.
     PanchangContext context(request);
     const SiderealModeGuard mode(siderealModeOf(context.request().settings));
-    return dailyPanchangTransitions(context);
+    return dailyPanchangTransitions(context, annualRoles);
 }
 
 DailyPanchangRunner::DailyPanchangRunner(DailyPanchangComputation computation, QObject* parent)
@@ -83,22 +100,40 @@ QFuture<DailyPanchang> DailyPanchangRunner::computeDailyPanchang(const PanchangR
     if (const auto found = findResult(key); found != m_results.end()) {
         return found->second;
     }
+    const QString prefix = annualRolesPrefix(request) + QLatin1Char('/');
+    AnnualRolesCache seed;
+    for (const auto& [rolesKey, roles] : m_annualRoles) {
+        if (rolesKey.startsWith(prefix)) {
+            seed.emplace(roles.year, roles);
+        }
+    }
     auto promise = std::make_shared<QPromise<DailyPanchang>>();
     promise->start();
     QFuture<DailyPanchang> result = promise->future();
     m_results.emplace_back(key, result);
 
     QFuture<DailyPanchang> worker
-        = QtConcurrent::run([computation = m_computation, request](QPromise<DailyPanchang>& workerPromise) {
+        = QtConcurrent::run([computation = m_computation, request, seed](QPromise<DailyPanchang>& workerPromise) {
               try {
-                  workerPromise.addResult(computation(request));
+                  workerPromise.addResult(computation(request, seed));
               } catch (...) {
                   workerPromise.setException(std::current_exception());
               }
           });
-    worker.then(this, [this, key, promise](QFuture<DailyPanchang> finished) {
+    worker.then(this, [this, key, prefix, promise](QFuture<DailyPanchang> finished) {
         try {
             DailyPanchang panchang = finished.result();
+            const QString rolesKey = prefix + QString::number(panchang.annualRoles.year);
+            const auto known = std::find_if(
+                m_annualRoles.begin(), m_annualRoles.end(), [&](const auto& entry) { return entry.first == rolesKey; });
+            if (known != m_annualRoles.end()) {
+                known->second = panchang.annualRoles;
+            } else {
+                m_annualRoles.emplace_back(rolesKey, panchang.annualRoles);
+                if (m_annualRoles.size() > kMaxAnnualRoles) {
+                    m_annualRoles.erase(m_annualRoles.begin());
+                }
+            }
             if (m_results.size() > kMaxResults) {
                 m_results.erase(m_results.begin());
             }

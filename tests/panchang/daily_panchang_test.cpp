@@ -332,3 +332,19 @@ TEST(DailyPanchang, PanchangAyanamsaDecidesTheSiderealValues)
     ASSERT_TRUE(day.calendar.tamilSolarDate);
     EXPECT_EQ(day.calendar.tamilSolarDate->signIndex, 10);
 }
+
+TEST(DailyPanchang, AnnualRolesComeFromTheCacheWhenTheYearIsThere)
+{
+    PanchangContext context(ujjainRequest(momentOfUtc(2024, 6, 1, 6, 30)));
+    const DailyPanchang computed = dailyPanchangTransitions(context);
+    // The lunar year that began in April 2024 (Chaitra).
+    EXPECT_EQ(computed.annualRoles.year, 2024);
+    EXPECT_EQ(computed.annualRoles.roles.size(), 10u);
+
+    AnnualRoles marked = computed.annualRoles;
+    marked.roles.resize(1);
+    PanchangContext again(ujjainRequest(momentOfUtc(2024, 6, 1, 6, 30)));
+    const DailyPanchang fromCache = dailyPanchangTransitions(again, {{2024, marked}});
+    EXPECT_EQ(fromCache.annualRoles, marked);
+    EXPECT_EQ(fromCache.observances, computed.observances);
+}

@@ -47,6 +47,7 @@ DailyPanchang fakePanchang(const PanchangRequest& request)
     DailyPanchang panchang;
     panchang.moment = request.moment;
     panchang.latitude = request.latitude;
+    panchang.annualRoles.year = static_cast<int>(civilDateTimeOf(request.moment, 0).date.year());
     return panchang;
 }
 
@@ -86,7 +87,7 @@ struct Runner : ::testing::Test {
 
     DailyPanchangComputation counting()
     {
-        return [this](const PanchangRequest& request) {
+        return [this](const PanchangRequest& request, const AnnualRolesCache&) {
             ++computations;
             return fakePanchang(request);
         };
@@ -129,7 +130,7 @@ public:
 TEST_F(Runner, IdenticalRequestsShareOneComputation)
 {
     QSemaphore release;
-    DailyPanchangRunner runner([&](const PanchangRequest& request) {
+    DailyPanchangRunner runner([&](const PanchangRequest& request, const AnnualRolesCache&) {
         ++computations;
         release.acquire(); // still running when the second request comes
         return fakePanchang(request);
@@ -149,7 +150,7 @@ TEST_F(Runner, IdenticalRequestsShareOneComputation)
 
 TEST_F(Runner, AFailureIsPassedOnAndTheNextRequestComputesAgain)
 {
-    DailyPanchangRunner runner([&](const PanchangRequest& request) {
+    DailyPanchangRunner runner([&](const PanchangRequest& request, const AnnualRolesCache&) {
         if (++computations == 1) {
             throw StateError(QStringLiteral("Too many daily Panchang transitions"));
         }
@@ -254,7 +255,7 @@ TEST_F(Runner, DaysOnTwoThreadsAtOnceEqualTheDaysOneAfterTheOther)
 
 TEST_F(Runner, RefreshAppliesOnlyTheLatestRequest)
 {
-    DailyPanchangRunner runner([&](const PanchangRequest& request) {
+    DailyPanchangRunner runner([&](const PanchangRequest& request, const AnnualRolesCache&) {
         ++computations;
         if (request.moment == ujjainDay(1).moment) {
             std::this_thread::sleep_for(200ms); // the older request finishes last
@@ -277,7 +278,7 @@ TEST_F(Runner, RefreshAppliesOnlyTheLatestRequest)
 
 TEST_F(Runner, RefreshOfAScreenNotReadyWithoutPlaceHiddenOrFailing)
 {
-    DailyPanchangRunner runner([&](const PanchangRequest& request) -> DailyPanchang {
+    DailyPanchangRunner runner([&](const PanchangRequest& request, const AnnualRolesCache&) -> DailyPanchang {
         ++computations;
         if (request.latitude > 60) {
             throw ArgumentError(QStringLiteral("Invalid Panchang location or UTC offset"));
@@ -308,4 +309,52 @@ TEST_F(Runner, RefreshOfAScreenNotReadyWithoutPlaceHiddenOrFailing)
     EXPECT_TRUE(failing.applied.empty());
     EXPECT_EQ(failing.failures, std::vector<QString>({QStringLiteral("Invalid Panchang location or UTC offset")}));
     EXPECT_FALSE(runner.holdsResult(*failing.request));
+}
+
+TEST_F(Runner, AnnualRolesOfAYearServeLaterRequestsOfTheSamePlaceAndSettings)
+{
+    std::vector<std::vector<int>> seeds; // the years handed to each computation
+    DailyPanchangRunner runner([&](const PanchangRequest& request, const AnnualRolesCache& known) {
+        std::vector<int> years;
+        for (const auto& [year, roles] : known) {
+            EXPECT_EQ(roles.year, year);
+            years.push_back(year);
+        }
+        seeds.push_back(years);
+        return fakePanchang(request);
+    });
+    const auto dayOfYear = [](int year, double latitude = 23.18) {
+        PanchangRequest request = ujjainDay();
+        request.moment = momentOfUtc(year, 6, 1, 6, 30);
+        request.latitude = latitude;
+        return request;
+    };
+    waitFor(runner.computeDailyPanchang(dayOfYear(2024)));
+    PanchangRequest nextDay = dayOfYear(2024);
+    nextDay.moment += 24h;
+    nextDay.sunriseDay = false;
+    waitFor(runner.computeDailyPanchang(nextDay));
+    waitFor(runner.computeDailyPanchang(dayOfYear(2024, 40.0))); // another place
+    PanchangRequest otherOffset = dayOfYear(2024);
+    otherOffset.moment += 48h;
+    otherOffset.settings.ayanDiffOffset = 1.0; // other settings make other keys too
+    waitFor(runner.computeDailyPanchang(otherOffset));
+    ASSERT_EQ(seeds.size(), 4u);
+    EXPECT_TRUE(seeds[0].empty());
+    EXPECT_EQ(seeds[1], std::vector<int>({2024}));
+    EXPECT_TRUE(seeds[2].empty());
+    EXPECT_TRUE(seeds[3].empty());
+    EXPECT_EQ(runner.annualRolesCount(), 3u); // the second day of 2024 found its year already there
+
+    // 33 more years at the first place: 36 entries, the oldest 4 go (the three of 2024 and 1990).
+    for (int year = 1990; year < 2023; ++year) {
+        waitFor(runner.computeDailyPanchang(dayOfYear(year)));
+    }
+    EXPECT_EQ(runner.annualRolesCount(), 32u);
+    PanchangRequest later = dayOfYear(2024);
+    later.moment += 72h;
+    waitFor(runner.computeDailyPanchang(later));
+    EXPECT_EQ(seeds.back().size(), 32u);
+    EXPECT_EQ(seeds.back().front(), 1991);
+    EXPECT_EQ(seeds.back().back(), 2022);
 }
