@@ -138,6 +138,16 @@ TEST(SthiraStartPlanet, CandidateReplacementsAndHandOvers)
         input.planetStrengths = c.strengths;
         EXPECT_EQ(sthiraStartPlanet(input), c.expected);
     }
+
+    // Rahu, the stronger planet in Mars's eighth sign Capricorn, hands over to Mercury.
+    const auto rahuInCapricorn = bodiesAt({10.5, 45.0, 62.0, 100.0, 200.0, 359.0, 271.0, 280.0, 100.0});
+    SthiraStartInput rahu;
+    rahu.planets = rahuInCapricorn;
+    rahu.risingLongitude = 15;
+    rahu.descendingLongitude = 195;
+    rahu.karakas.ranks[0] = 2;
+    rahu.planetStrengths = {0, 0, 0, 0, 0, 0, 50, 60, 0};
+    EXPECT_EQ(sthiraStartPlanet(rahu), 3);
 }
 
 TEST(SthiraStartPlanet, FromTheComputedListsOfAChart)
