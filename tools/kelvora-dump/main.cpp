@@ -19,6 +19,7 @@
 #include "calculators/chart_analysis_dump.h"
 #include "charts/chart_record.h"
 #include "common/json.h"
+#include "dump_panchang.h"
 #include "startup/app_settings.h"
 #include "startup/startup_assets.h"
 
@@ -47,6 +48,9 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (!arguments.isEmpty() && arguments.at(0) == QStringLiteral("panchang")) {
+        return dumpPanchang(arguments.mid(1));
+    }
     if (arguments.size() < 2 || arguments.at(0) != QStringLiteral("chart")) {
         return usage();
     }
