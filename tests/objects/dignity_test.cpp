@@ -117,6 +117,39 @@ TEST(DignityKey, TheSignLordsCompoundRelation)
     }
 }
 
+// Ketu's natural lists hold each planet once (Saturn a friend; Mercury, Mars and Jupiter
+// neutrals), so the key of a sign ruled by one of them follows from the temporal relation alone
+// and not from which compound test happens to come first.
+TEST(DignityKey, KetuJudgesEachSignLordByOneNaturalRelation)
+{
+    struct Case {
+        const char* name;
+        double ketu;
+        int ruler;
+        double rulerLongitude;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"Mercury, temporal friend", 65, 3, 125, "friend"},
+        {"Mercury, temporal enemy", 65, 3, 75, "enemy"},
+        {"Saturn, temporal friend", 280, 6, 340, "grtfriend"},
+        {"Saturn, temporal enemy", 280, 6, 285, "neutral"},
+        {"Mars, temporal friend", 5, 2, 65, "friend"},
+        {"Mars, temporal enemy", 5, 2, 15, "enemy"},
+        {"Jupiter, temporal friend", 245, 4, 305, "friend"},
+        {"Jupiter, temporal enemy", 245, 4, 250, "enemy"},
+        {"the Sun, temporal enemy", 125, 0, 130, "extenemy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> longitudes = quietChart();
+        longitudes[8] = c.ketu;
+        longitudes[c.ruler] = c.rulerLongitude;
+        const ChartLists chart = natalChartAt(longitudes);
+        EXPECT_EQ(dignityKey(chart.bodies(PositionSetKind::natal)[8], c.ketu), QString::fromLatin1(c.key));
+    }
+}
+
 TEST(DignityKey, ADivisionalLongitudeKeepsTheRelationsOfTheOwnSign)
 {
     // The Sun stands in Aries; Venus in Taurus is a temporal friend from Aries (a temporal enemy
