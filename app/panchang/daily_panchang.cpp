@@ -358,7 +358,12 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
         PanchangRequest lahiriRequest = request;
         lahiriRequest.settings.panchangAyanamsaType = AyanamsaType::lahiri;
         lahiriRequest.sunriseDay = false;
-        PanchangContext lahiri(lahiriRequest);
+        // With a Lahiri panchang the day's own context (and its positions) serves.
+        std::optional<PanchangContext> ownLahiri;
+        if (panchangRequestWithDefaults(lahiriRequest) != panchangRequestWithDefaults(request)) {
+            ownLahiri.emplace(lahiriRequest);
+        }
+        PanchangContext& lahiri = ownLahiri ? *ownLahiri : context;
         const auto lahiriSunsetAfter
             = [&](Moment after) { return lahiri.nextRiseOrSet(after, ephemeris_body::sun, false); };
         calendar.tamilSolarDate = solarMonthDateOf(
