@@ -1,0 +1,170 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "panchang/annual_roles.h"
+#include "panchang/panchang_elements.h"
+#include "panchang/upakarma.h"
+
+namespace kelvora {
+namespace {
+
+using namespace std::chrono_literals;
+
+PanchangRequest ujjain()
+{
+    PanchangRequest request;
+    request.latitude = 23.1765;
+    request.longitude = 75.7885;
+    request.utcOffset = 5h + 30min;
+    request.settings.panchangAyanamsaType = AyanamsaType::lahiri;
+    return request;
+}
+
+// Sun, Moon and one planet standing where the test puts them.
+class PlacedEphemeris final : public Ephemeris {
+public:
+    double sun = 0;
+    double planet = 0;
+    double planetSpeed = 1;
+    std::function<double(double)> planetAt; // by Julian day, when set
+
+    BodyPosition calcBody(int body, int, double julianDay) override
+    {
+        BodyPosition p;
+        if (body == ephemeris_body::sun) {
+            p.longitude = sun;
+        } else if (body == ephemeris_body::moon) {
+            p.longitude = 0;
+        } else {
+            p.longitude = planetAt ? planetAt(julianDay) : planet;
+            p.longitudeSpeed = planetSpeed;
+        }
+        return p;
+    }
+    void setSiderealMode(const SiderealMode& mode) override { m_mode = mode; }
+    SiderealMode siderealMode() const override { return m_mode; }
+    double ayanamsaAt(double) override { return 0; }
+    void setTopocentricPlace(const TopocentricPlace&) override { }
+    TopocentricPlace topocentricPlace() const override { return {}; }
+
+private:
+    SiderealMode m_mode;
+};
+
+TEST(Combustion, OrbsOfJupiterAndVenus)
+{
+    struct Case {
+        int planet;
+        double sun;
+        double longitude;
+        double speed;
+        bool combust;
+    };
+    const Case cases[] = {
+        {ephemeris_body::jupiter, 100, 111, 1, true}, {ephemeris_body::jupiter, 100, 88.9, 1, false},
+        {ephemeris_body::venus, 100, 90, 1, true}, {ephemeris_body::venus, 100, 110.5, 1, false},
+        {ephemeris_body::venus, 100, 108, -0.5, true}, // retrograde: orb 8
+        {ephemeris_body::venus, 100, 109, -0.5, false}, {ephemeris_body::jupiter, 355, 5, 1, true}, // across 0°
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.longitude);
+        PlacedEphemeris placed;
+        placed.sun = c.sun;
+        placed.planet = c.longitude;
+        placed.planetSpeed = c.speed;
+        const EphemerisOverride use(placed);
+        PanchangContext context(ujjain());
+        EXPECT_EQ(isCombust(context, c.planet, momentOfUtc(2024, 5, 1)), c.combust);
+    }
+}
+
+TEST(Combustion, RunsWithinADay)
+{
+    const Moment sunrise = momentOfUtc(2024, 5, 1, 0, 30);
+    const ObservanceDay day {sunrise, sunrise + 13h, sunrise + 24h, std::nullopt};
+    // Jupiter sweeps past the Sun during the day; Venus stays far away.
+    PlacedEphemeris placed;
+    placed.sun = 100;
+    const double startDay = julianDayOfMoment(sunrise);
+    placed.planetAt = [&](double jd) { return 85 + (jd - startDay) * 48; }; // 89° at 2 h, 111° at 13 h
+    const EphemerisOverride use(placed);
+    PanchangContext context(ujjain());
+    const auto spans = combustionSpans(context, day);
+    ASSERT_EQ(spans.size(), 2u); // Venus follows the same placed planet
+    EXPECT_EQ(spans[0].first, "obsGuruCombust");
+    EXPECT_LE(std::chrono::abs(spans[0].second.start - (sunrise + 2h)), 250ms);
+    EXPECT_EQ(spans[0].second.end, day.sunset);
+    EXPECT_EQ(spans[1].first, "obsShukraCombust");
+    EXPECT_LE(std::chrono::abs(spans[1].second.start - (sunrise + 2h + 30min)), 250ms);
+    EXPECT_LE(std::chrono::abs(spans[1].second.end - (sunrise + 12h + 30min)), 250ms);
+
+    placed.planetAt = [](double) { return 300.0; };
+    PanchangContext far(ujjain());
+    EXPECT_TRUE(combustionSpans(far, day).empty());
+}
+
+TEST(Combustion, PredicateRunsOpenAndCloseAtTheirChanges)
+{
+    const Moment start = momentOfUtc(2024, 1, 1);
+    const PanchangInterval span {start, start + 24h};
+    const auto runs = predicateRuns(
+        span, [&](Moment m) { return m < start + 1h || (m >= start + 9h + 17min && m < start + 15h + 58min); });
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].start, start);
+    EXPECT_LE(std::chrono::abs(runs[0].end - (start + 1h)), 250ms);
+    EXPECT_LE(std::chrono::abs(runs[1].start - (start + 9h + 17min)), 250ms);
+    EXPECT_LE(std::chrono::abs(runs[1].end - (start + 15h + 58min)), 250ms);
+    EXPECT_EQ(predicateRuns(span, [](Moment) { return true; }), (std::vector<PanchangInterval> {span}));
+    EXPECT_TRUE(predicateRuns(span, [](Moment) { return false; }).empty());
+}
+
+// Krodhi samvatsara (2024–25) at Ujjain: Chaitra Shukla Pratipada rises on Tuesday 9 April 2024,
+// the Sun enters Aries on Saturday 13 April.
+TEST(AnnualRoles, LunarYear2024AtUjjain)
+{
+    PanchangContext context(ujjain());
+    const Moment yearStart = lunarYearStart(context, momentOfUtc(2024, 4, 20), 0);
+    const AnnualRoles roles = annualRoles(context, yearStart);
+    EXPECT_EQ(roles.year, 2024);
+    ASSERT_EQ(roles.roles.size(), 10u);
+    EXPECT_EQ(roles.roles[0].key, "annualRaja");
+    EXPECT_EQ(roles.roles[0].weekday, 2); // Mars
+    EXPECT_EQ(roles.roles[0].event, yearStart);
+    EXPECT_EQ(roles.roles[1].key, "annualMantri");
+    EXPECT_EQ(roles.roles[1].weekday, 6); // Saturn
+    EXPECT_EQ(context.localDate(*roles.roles[1].decidingSunrise), std::chrono::year_month_day {2024y / 4 / 13});
+    for (const auto& role : roles.roles) {
+        SCOPED_TRACE(role.key.toStdString());
+        EXPECT_GE(role.weekday, 1);
+        EXPECT_LE(role.weekday, 7);
+    }
+
+    // Yajurveda Upakarma on Shravana Purnima, Monday 19 August 2024, in both passes.
+    std::vector<const DatedObservance*> yajur;
+    for (const auto& dated : roles.upakarma) {
+        if (dated.entry.key == "obsYajurUpakarma" && dated.entry.school == "obsApastamba") {
+            yajur.push_back(&dated);
+        }
+    }
+    ASSERT_EQ(yajur.size(), 2u);
+    EXPECT_FALSE(yajur[0]->entry.strict);
+    EXPECT_TRUE(yajur[1]->entry.strict);
+    EXPECT_EQ(context.localDate(yajur[0]->moment), std::chrono::year_month_day {2024y / 8 / 19});
+    EXPECT_EQ(yajur[0]->entry.anchor, DayAnchor::aparahna);
+    EXPECT_TRUE(yajur[0]->entry.window);
+}
+
+TEST(Upakarma, RulesAndMissingMonths)
+{
+    EXPECT_EQ(upakarmaSchools().size(), 8u);
+    EXPECT_EQ(upakarmaRules("obsKanva")[1], (UpakarmaRule {false, 4, 4, 12}));
+    EXPECT_EQ(upakarmaRules("obsApastamba").size(), 3u);
+    EXPECT_EQ(upakarmaRules("obsRigSchool").front(), (UpakarmaRule {true, 4, 21, std::nullopt}));
+    // From Ashvin, nine months reach no Ashadha to Bhadrapada.
+    PanchangContext context(ujjain());
+    EXPECT_TRUE(upakarmaDates(context, momentOfUtc(2024, 10, 3)).empty());
+}
+
+} // namespace
+} // namespace kelvora
