@@ -29,7 +29,10 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: kelvora-dump chart FILE.kvra [--settings SETTINGS.json] [--transit ISO-UTC]\n", stderr);
+    std::fputs("usage: kelvora-dump chart FILE.kvra [--settings SETTINGS.json] [--transit ISO-UTC]\n"
+               "       kelvora-dump panchang --date YYYY-MM-DD --lat LAT --lon LON (--zone NAME | --offset +HH:MM)"
+               " [--settings SETTINGS.json]\n",
+        stderr);
     return 2;
 }
 
