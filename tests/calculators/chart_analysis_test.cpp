@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "calculators/calculators_fixture.h"
@@ -142,6 +144,41 @@ TEST_F(ChartAnalysisTest, WhatChangedDecidesWhichLayersAreComputedAgain)
         EXPECT_EQ(shared.progression, c.expected.progression);
         EXPECT_EQ(shared.rotated, c.expected.rotated);
         EXPECT_EQ(shared.annual, c.expected.annual);
+    }
+}
+
+TEST_F(ChartAnalysisTest, AyanDiffOffsetLowersEveryLayerByExactlyItsValue)
+{
+    const auto plain = compute();
+    settings.ayanDiffOffset = 1.5;
+    const auto lowered = compute();
+    const auto lower = [](double a, double b) { return std::fmod(a - b + 720.0, 360.0); };
+    // The progressed layer moves each lowered natal longitude at the rate of the sub-period it
+    // stands in, which is not a shift, so it is left out here.
+    const std::pair<const char*, std::pair<PointList, PointList>> points[] = {
+        {"natal", {plain->natalPoints, lowered->natalPoints}},
+        {"transit", {plain->transitPoints, lowered->transitPoints}},
+        {"annual", {plain->annualPoints, lowered->annualPoints}},
+    };
+    for (const auto& [layer, lists] : points) {
+        SCOPED_TRACE(layer);
+        ASSERT_EQ(lists.first->size(), lists.second->size());
+        for (std::size_t j = 0; j < lists.first->size(); ++j) {
+            EXPECT_NEAR(lower(lists.first->at(j).longitude, lists.second->at(j).longitude), 1.5, 1e-9) << j;
+        }
+    }
+    const std::pair<const char*, std::pair<CuspList, CuspList>> cusps[] = {
+        {"natal", {plain->natalCusps, lowered->natalCusps}},
+        {"transit", {plain->transitCusps, lowered->transitCusps}},
+        {"rotated", {plain->rotatedCusps, lowered->rotatedCusps}},
+        {"annual", {plain->annualCusps, lowered->annualCusps}},
+    };
+    for (const auto& [layer, lists] : cusps) {
+        SCOPED_TRACE(layer);
+        ASSERT_EQ(lists.first->size(), 12u);
+        for (std::size_t j = 0; j < 12; ++j) {
+            EXPECT_NEAR(lower(lists.first->at(j).kpCusp, lists.second->at(j).kpCusp), 1.5, 1e-9) << j;
+        }
     }
 }
 

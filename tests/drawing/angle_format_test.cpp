@@ -25,8 +25,10 @@ TEST(FormatAngleDms, SignRelativeAndAbsoluteForms)
         {-0.0, false, false, {}, "00°00'00\""},
         {29.99999, false, false, {}, "00°00'00\""}, // carries into the next sign
         {359.99999, true, false, {}, "360°00'00\""}, // absolute degrees never wrap
-        {10.123456, false, true, {}, "10°07'24.442\""},
+        {10.123456, false, true, {}, "10°07'24.442\""}, {123.4567, true, false, {}, "123°27'24\""},
         {123.4567, true, false, 1, "123°27'24\""}, // padding never cuts digits
+        {29.0 + 59.0 / 60.0 + 59.4 / 3600.0, false, false, {}, "29°59'59\""},
+        {29.0 + 59.0 / 60.0 + 59.6 / 3600.0, false, false, {}, "00°00'00\""},
         {1.0 - 0.0004 / 3600.0, true, true, 2, "01°00'00.000\""}, // 999.6 ms carries
     };
     for (const auto& c : cases) {
@@ -39,6 +41,8 @@ TEST(FormatAngleDms, ShownSignFollowsTheRoundedText)
 {
     EXPECT_EQ(shownSignIndex(29.99999, false), 1);
     EXPECT_EQ(shownSignIndex(29.99999, true), 0); // 29°59'59.964" stays in Aries
+    EXPECT_EQ(shownSignIndex(29.0 + 59.0 / 60.0 + 59.4 / 3600.0, false), 0);
+    EXPECT_EQ(shownSignIndex(29.0 + 59.0 / 60.0 + 59.6 / 3600.0, false), 1);
     EXPECT_EQ(shownSignIndex(359.99999, false), 0);
     EXPECT_EQ(shownSignIndex(45.5, false), 1);
     EXPECT_EQ(shownSignIndex(-15.0, false), 11);

@@ -3,7 +3,7 @@
 //
 //     kelvora-dump chart FILE.kvra [--settings SETTINGS.json] [--transit 2025-01-01T06:30:00Z]
 //
-// The default settings are used unless a stored settings map is given; the transit moment is the
+// The default settings are used for every key that a given settings map leaves out; the transit moment is the
 // present unless one is given. The ephemeris files are copied into a temporary support folder.
 
 #include <cstdio>
@@ -80,8 +80,18 @@ int main(int argc, char* argv[])
         }
         prepareEphemerisFolder(ephemerisDataAssets(), support.path());
 
-        const AppSettings settings
-            = settingsPath.isEmpty() ? newSettings() : settingsFromJson(parseJson(readAll(settingsPath)));
+        // A settings file may name only the keys it changes; the others keep their defaults.
+        Json settingsMap = settingsToJson(newSettings());
+        if (!settingsPath.isEmpty()) {
+            const Json given = parseJson(readAll(settingsPath));
+            if (!given.is_object()) {
+                throw TypeError(QStringLiteral("Invalid settings file: ") + settingsPath);
+            }
+            for (const auto& [key, value] : given.items()) {
+                settingsMap[key] = value;
+            }
+        }
+        const AppSettings settings = settingsFromJson(settingsMap);
         auto record = std::make_shared<ChartRecord>(chartRecordFromJson(parseJson(readAll(chartPath))));
         AnalysisEnvironment environment {fallbackDefaultPlace(), {}};
         if (!transitText.isEmpty()) {
