@@ -155,6 +155,124 @@ TEST(AnnualRoles, LunarYear2024AtUjjain)
     EXPECT_TRUE(yajur[0]->entry.window);
 }
 
+// The real ephemeris with lunar eclipses, visible an hour either side of local noon, on the
+// given dates only.
+class EclipseEphemeris final : public Ephemeris {
+public:
+    explicit EclipseEphemeris(std::vector<Moment> noons)
+        : m_inner(ephemeris())
+        , m_noons(std::move(noons))
+    {
+    }
+
+    BodyPosition calcBody(int body, int flags, double jd) override { return m_inner.calcBody(body, flags, jd); }
+    void setSiderealMode(const SiderealMode& mode) override { m_inner.setSiderealMode(mode); }
+    SiderealMode siderealMode() const override { return m_inner.siderealMode(); }
+    double ayanamsaAt(double jd) override { return m_inner.ayanamsaAt(jd); }
+    void setTopocentricPlace(const TopocentricPlace& place) override { m_inner.setTopocentricPlace(place); }
+    TopocentricPlace topocentricPlace() const override { return m_inner.topocentricPlace(); }
+    std::optional<double> riseTransit(double jd, int body, int flags, int event, const GeoPosition& place,
+        double pressure, double temperature) override
+    {
+        return m_inner.riseTransit(jd, body, flags, event, place, pressure, temperature);
+    }
+    double sunCrossing(double longitude, double jd, int flags) override
+    {
+        return m_inner.sunCrossing(longitude, jd, flags);
+    }
+    double moonCrossing(double longitude, double jd, int flags) override
+    {
+        return m_inner.moonCrossing(longitude, jd, flags);
+    }
+    std::optional<LocalEclipse> lunarEclipseAt(double jd, int, const GeoPosition&) override
+    {
+        for (const Moment noon : m_noons) {
+            const double max = julianDayOfMoment(noon);
+            if (max >= jd) {
+                LocalEclipse eclipse;
+                eclipse.times[0] = max;
+                eclipse.times[2] = max - 1.0 / 24;
+                eclipse.times[3] = max + 1.0 / 24;
+                return eclipse;
+            }
+        }
+        return std::nullopt;
+    }
+    std::optional<LocalEclipse> solarEclipseAt(double, int, const GeoPosition&) override { return std::nullopt; }
+
+private:
+    Ephemeris& m_inner;
+    std::vector<Moment> m_noons;
+};
+
+const DatedObservance& lenientApastamba(const std::vector<DatedObservance>& list)
+{
+    for (const auto& dated : list) {
+        if (dated.entry.school == "obsApastamba" && !dated.entry.strict && dated.entry.key == "obsYajurUpakarma") {
+            return dated;
+        }
+    }
+    throw std::runtime_error("no Apastamba Upakarma");
+}
+
+// Apastamba 2024 at Ujjain: the Shravana Purnima of 19 August, then the Bhadrapada Purnima day of
+// 17 September, then the Ashadha Purnima day of 21 July.
+TEST(Upakarma, VisibleEclipsesMoveOrBlockTheDate)
+{
+    const Moment noonAugust = momentOfUtc(2024, 8, 19, 6, 30);
+    const Moment noonSeptember = momentOfUtc(2024, 9, 17, 6, 30);
+    const Moment noonJuly = momentOfUtc(2024, 7, 21, 6, 30);
+    PanchangContext context(ujjain());
+    const Moment yearStart = lunarYearStart(context, momentOfUtc(2024, 4, 20), 0);
+    {
+        EclipseEphemeris eclipses({noonAugust});
+        const EphemerisOverride use(eclipses);
+        PanchangContext eclipsed(ujjain());
+        const auto list = upakarmaDates(eclipsed, yearStart);
+        const ObservanceEntry& entry = lenientApastamba(list).entry;
+        EXPECT_EQ(entry.ruleKey, "obsUpakarmaAdjusted");
+        EXPECT_EQ(context.localDate(lenientApastamba(list).moment), std::chrono::year_month_day {2024y / 9 / 17});
+        ASSERT_TRUE(findKeyed(entry.details, "obsUpakarmaOriginal"));
+        EXPECT_EQ(context.localDate(findKeyed(entry.details, "obsUpakarmaOriginal")->start),
+            std::chrono::year_month_day {2024y / 8 / 19});
+        ASSERT_TRUE(findKeyed(entry.details, "obsVisibleEclipse"));
+        // Julian days carry the moment to some tens of microseconds.
+        EXPECT_LE(std::chrono::abs(findKeyed(entry.details, "obsVisibleEclipse")->start - (noonAugust - 1h)), 1ms);
+    }
+    {
+        EclipseEphemeris eclipses({noonJuly, noonAugust, noonSeptember});
+        const EphemerisOverride use(eclipses);
+        PanchangContext eclipsed(ujjain());
+        const auto list = upakarmaDates(eclipsed, yearStart);
+        const ObservanceEntry& entry = lenientApastamba(list).entry;
+        EXPECT_EQ(entry.ruleKey, "obsUpakarmaShanti");
+        EXPECT_FALSE(entry.window);
+        EXPECT_FALSE(findKeyed(entry.details, "obsUpakarmaRiteWindow"));
+        EXPECT_EQ(context.localDate(lenientApastamba(list).moment), std::chrono::year_month_day {2024y / 8 / 19});
+    }
+}
+
+// swetest -lunecl -local -geopos75.7885,23.1765,0 -b1.9.2025 -n1 -eswe
+// total lunar eclipse 7.09.2025 18:11:50.3; partial phase 16:27:05.6 to 19:56:35.0 UT
+// swetest -solecl -local -geopos75.7885,23.1765,0 -b1.1.2019 -n1 -eswe
+// partial 26.12.2019 03:56:36.2, first contact 02:39:07.3, last contact 05:28:56.5 UT
+TEST(Upakarma, EclipseSearchAgreesWithSwetest)
+{
+    const GeoPosition ujjainPlace {75.7885, 23.1765, 0};
+    const auto near
+        = [](double jd, Moment expected) { return std::chrono::abs(momentOfJulianDay(jd) - expected) < 1s; };
+    const auto lunar = ephemeris().lunarEclipseAt(julianDayOfMoment(momentOfUtc(2025, 9, 1)), 2, ujjainPlace);
+    ASSERT_TRUE(lunar);
+    EXPECT_TRUE(near(lunar->times[0], momentOfUtc(2025, 9, 7, 18, 11, 50, 300000)));
+    EXPECT_TRUE(near(lunar->times[2], momentOfUtc(2025, 9, 7, 16, 27, 5, 600000)));
+    EXPECT_TRUE(near(lunar->times[3], momentOfUtc(2025, 9, 7, 19, 56, 35)));
+    const auto solar = ephemeris().solarEclipseAt(julianDayOfMoment(momentOfUtc(2019, 1, 1)), 2, ujjainPlace);
+    ASSERT_TRUE(solar);
+    EXPECT_TRUE(near(solar->times[0], momentOfUtc(2019, 12, 26, 3, 56, 36, 200000)));
+    EXPECT_TRUE(near(solar->times[1], momentOfUtc(2019, 12, 26, 2, 39, 7, 300000)));
+    EXPECT_TRUE(near(solar->times[4], momentOfUtc(2019, 12, 26, 5, 28, 56, 500000)));
+}
+
 TEST(Upakarma, RulesAndMissingMonths)
 {
     EXPECT_EQ(upakarmaSchools().size(), 8u);
