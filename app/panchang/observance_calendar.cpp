@@ -7,6 +7,7 @@
 #include "charts/ephemeris.h"
 #include "charts/sidereal_mode.h"
 #include "common/math_util.h"
+#include "panchang/daily_panchang.h"
 #include "panchang/observance_day_rules.h"
 #include "panchang/panchang_elements.h"
 
@@ -51,43 +52,19 @@ const PanchangTransition* spanOfIndex(const std::vector<PanchangTransition>& spa
     return nullptr;
 }
 
-// The sidereal rising sign in 10-minute steps, each change narrowed to a second.
+// The rising-sign spans of the daily panchang between two moments.
 std::vector<PanchangTransition> risingSignSpans(PanchangContext& context, Moment from, Moment to)
 {
     const PanchangModeScope modeScope;
-    context.applyAyanamsa();
     const auto& request = context.request();
     const int flags = positionFlags(request.settings);
-    const auto signAt = [&](Moment m) {
-        const HouseCusps cusps
-            = ephemeris().housesAtPlace(julianDayOfMoment(m), flags, request.latitude, request.longitude, 'P');
-        return static_cast<int>(std::floor(posMod(cusps.angles[0], 360.0) / 30.0)) % 12;
+    context.applyAyanamsa();
+    const AscendantFunction ascendantAt = [&](Moment m) {
+        const HouseCusps houses
+            = ephemeris().housesAtPlace(julianDayOfMoment(m), flags, request.latitude, request.longitude, 'A');
+        return posMod(houses.angles[0] - request.settings.ayanDiffOffset, 360.0);
     };
-    std::vector<PanchangTransition> spans;
-    PanchangTransition current;
-    current.start = from;
-    current.index = signAt(from);
-    Moment at = from;
-    while (at < to) {
-        const Moment next = std::min(at + minutes(10), to);
-        const int sign = signAt(next);
-        if (sign != current.index) {
-            Moment low = at;
-            Moment high = next;
-            while (high - low > seconds(1)) {
-                const Moment middle = low + (high - low) / 2;
-                (signAt(middle) == current.index ? low : high) = middle;
-            }
-            current.end = high;
-            spans.push_back(current);
-            current.start = high;
-            current.index = sign;
-        }
-        at = next;
-    }
-    current.end = to;
-    spans.push_back(current);
-    return spans;
+    return udayaLagnaTransitions(ascendantAt, from, to, request.latitude);
 }
 
 bool isSkandaRow(const QString& key)

@@ -95,6 +95,23 @@ TEST(ObservanceCalendar, MajorFestivalsOf2024AtUjjain)
     }
 }
 
+// Sharad Navratri 2024: the Sun (sidereal Virgo) brings Virgo to rise in the morning window.
+TEST(ObservanceCalendar, GhatasthapanaInTheVirgoLagna)
+{
+    std::vector<ObservanceEntry> entries;
+    ujjainOn(2024y / 10 / 3, &entries);
+    const auto found = std::find_if(
+        entries.begin(), entries.end(), [](const ObservanceEntry& e) { return e.key == "obsGhatasthapana"; });
+    ASSERT_NE(found, entries.end());
+    EXPECT_EQ(found->ruleKey, "obsGhataLagnaRule");
+    const PanchangInterval* lagna = findKeyed(found->details, "obsGhataLagna1");
+    const PanchangInterval* window = findKeyed(found->details, "obsGhatasthapanaWindow1");
+    ASSERT_TRUE(lagna && window);
+    EXPECT_GE(lagna->start, window->start);
+    EXPECT_LE(lagna->end, window->end);
+    EXPECT_TRUE(findKeyed(found->details, "obsGhatasthapanaAbhijit"));
+}
+
 TEST(ObservanceCalendar, EkadashiIsShownAgainOnItsParanaDay)
 {
     std::vector<ObservanceEntry> fastDay;
