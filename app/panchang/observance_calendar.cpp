@@ -112,10 +112,10 @@ public:
     }
 
 private:
-    const LunarMonthInfo& monthOf(const PanchangTransition& t) { return m_week.lunarMonthOfTransition(t); }
+    LunarMonthInfo monthOf(const PanchangTransition& t) { return m_week.lunarMonthOfTransition(t); }
     bool inMonth(const PanchangTransition& t, int month)
     {
-        const LunarMonthInfo& info = monthOf(t);
+        const LunarMonthInfo info = monthOf(t);
         return !info.adhika && info.monthIndex == month;
     }
     bool requested(std::optional<int> index) const { return m_week.isRequestedIndex(index); }
@@ -186,7 +186,7 @@ private:
         static const std::array<std::tuple<int, int, const char*>, 4> yugadi = {{{1, 2, "obsTretaShraddha"},
             {5, 27, "obsKaliShraddha"}, {7, 8, "obsKritaShraddha"}, {10, 29, "obsDwaparaShraddha"}}};
         for (const auto& tithi : m_tithis) {
-            const LunarMonthInfo& month = monthOf(tithi);
+            const LunarMonthInfo month = monthOf(tithi);
             const int m = month.monthIndex;
             const int t = tithi.index;
             if (t == 29) {
@@ -824,7 +824,7 @@ private:
             }
             const PanchangTransition dwadashi
                 = transitionAt(m_context, PanchangKind::tithi, ekadashi->end + seconds(2));
-            const LunarMonthInfo& month = monthOf(*ekadashi);
+            const LunarMonthInfo month = monthOf(*ekadashi);
             const QString name = ekadashiName(month.monthIndex, index == 25, month.adhika);
             const auto nakshatraAt = [&](Moment m) { return m_week.nakshatraAt(m); };
             if (const auto mhd = mahadvadashi(*ekadashi, dwadashi, m_days, nakshatraAt, pakshavardhini(*ekadashi))) {

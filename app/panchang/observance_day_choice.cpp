@@ -358,7 +358,7 @@ PanchangTransition ObservanceWeek::nakshatraAt(Moment moment) const
     return transitionAt(m_context, PanchangKind::nakshatra, moment);
 }
 
-const LunarMonthInfo& ObservanceWeek::lunarMonthOfTransition(const PanchangTransition& transition)
+LunarMonthInfo ObservanceWeek::lunarMonthOfTransition(const PanchangTransition& transition)
 {
     for (const auto& [index, month] : m_monthCache) {
         if (index == transition.index) {

@@ -158,7 +158,7 @@ public:
     PanchangTransition tithiAt(Moment moment) const;
     PanchangTransition nakshatraAt(Moment moment) const;
     // The lunar month at the transition's midpoint, cached by the transition's index.
-    const LunarMonthInfo& lunarMonthOfTransition(const PanchangTransition& transition);
+    LunarMonthInfo lunarMonthOfTransition(const PanchangTransition& transition);
     // Not adhika, month 0, 3, 6 or 10.
     bool isNavaratriMonth(const PanchangTransition& transition);
 
