@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "common/json.h"
 #include "drawing/font_service.h"
 #include "startup/app_settings.h"
 
@@ -80,35 +79,50 @@ TextSpan restyleSpan(const TextSpan& span, const TextFitState& state, double siz
 
 namespace {
 
-Json spanKeyJson(const TextSpan& span)
+// Length-prefixed so that no two spans share a key; built directly because it runs on every
+// measurement of an auto-fit search.
+void appendSpanKey(QByteArray& key, const TextSpan& span)
 {
+    const auto appendText = [&key](const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        key += QByteArray::number(utf8.size());
+        key += ':';
+        key += utf8;
+    };
     if (span.embedded) {
-        return Json(plainText(span).toStdString());
+        key += 'e';
+        appendText(plainText(span));
+        return;
     }
-    Json key = Json::array();
-    key.push_back(span.text.toStdString());
+    key += 's';
+    appendText(span.text);
     if (span.style) {
         const TextStyle& s = *span.style;
-        key.push_back(s.inherit);
-        key.push_back(s.fontWeight ? Json(*s.fontWeight) : Json());
-        key.push_back(s.fontStyle ? Json(static_cast<int>(*s.fontStyle)) : Json());
-        key.push_back(s.height ? Json(*s.height) : Json());
+        key += s.inherit ? "(1," : "(0,";
+        key += s.fontWeight ? QByteArray::number(*s.fontWeight) : QByteArray("-");
+        key += ',';
+        key += s.fontStyle ? QByteArray::number(static_cast<int>(*s.fontStyle)) : QByteArray("-");
+        key += ',';
+        key += s.height ? QByteArray::number(*s.height, 'g', 17) : QByteArray("-");
+        key += ')';
     } else {
-        key.push_back(nullptr);
+        key += 'n';
     }
-    Json children = Json::array();
+    key += '[';
     for (const auto& child : span.children) {
-        children.push_back(spanKeyJson(child));
+        appendSpanKey(key, child);
     }
-    key.push_back(std::move(children));
-    return key;
+    key += ']';
 }
 
 } // namespace
 
 QByteArray spanFitKey(const TextSpan& span)
 {
-    return QByteArray::fromStdString(jsonCompact(spanKeyJson(span)));
+    QByteArray key;
+    key.reserve(64);
+    appendSpanKey(key, span);
+    return key;
 }
 
 double fitFontSize(TextMeasurer& measurer, const TextSpan& text, QSizeF box, TextFitState& state, bool wrap)

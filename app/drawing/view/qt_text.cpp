@@ -162,14 +162,22 @@ QtTextMeasurer::QtTextMeasurer(const FontService& service)
 
 QSizeF QtTextMeasurer::measure(const TextSpan& text, const Params& params, double maxWidth)
 {
+    // Doubles enter the key as their bytes: exact like a round-trip decimal, far cheaper.
+    const auto appendDouble
+        = [](QByteArray& key, double value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
     QByteArray key = spanFitKey(text);
     for (const auto& run : flattenSpan(text)) {
-        key += '|' + run.style.fontFamily.value_or(QString()).toUtf8() + ':'
-            + QByteArray::number(run.style.fontSize.value_or(0), 'g', 17);
+        key += '|';
+        key += run.style.fontFamily.value_or(QString()).toUtf8();
+        key += ':';
+        appendDouble(key, run.style.fontSize.value_or(0));
     }
-    key += '|' + QByteArray::number(maxWidth, 'g', 17) + '|' + QByteArray::number(static_cast<int>(params.align))
-        + QByteArray::number(params.maxLines.value_or(-1)) + (params.ellipsis ? 'e' : 'n')
-        + QByteArray::number(params.textScale, 'g', 17) + QByteArray::number(static_cast<int>(params.direction));
+    key += '|';
+    appendDouble(key, maxWidth);
+    key += '|' + QByteArray::number(static_cast<int>(params.align)) + QByteArray::number(params.maxLines.value_or(-1))
+        + (params.ellipsis ? 'e' : 'n');
+    appendDouble(key, params.textScale);
+    key += QByteArray::number(static_cast<int>(params.direction));
     if (const auto it = m_cache.constFind(key); it != m_cache.constEnd()) {
         return *it;
     }
