@@ -36,14 +36,16 @@ void BM_DailyPanchangCold(benchmark::State& state)
 BENCHMARK(BM_DailyPanchangCold)->Unit(benchmark::kMillisecond);
 
 // Stepping through a month day by day, as the panchang screen does: the annual roles of the lunar
-// year are computed on the first day and handed to the next ones, as the runner does.
+// year are computed on the first day and handed to the next ones, and the lunar months looked back
+// through are shared, as the runner does.
 void BM_ThirtyConsecutiveDays(benchmark::State& state)
 {
     setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
     for (auto _ : state) {
         AnnualRolesCache annualRoles;
+        const auto records = std::make_shared<LunarMonthRecords>();
         for (int day = 0; day < 30; ++day) {
-            PanchangContext context(ujjain(kFirstDay + day * 24h));
+            PanchangContext context(ujjain(kFirstDay + day * 24h), records);
             const DailyPanchang panchang = dailyPanchangTransitions(context, annualRoles);
             annualRoles.emplace(panchang.annualRoles.year, panchang.annualRoles);
             benchmark::DoNotOptimize(panchang);

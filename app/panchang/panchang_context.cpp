@@ -40,10 +40,40 @@ PanchangRequest panchangRequestWithDefaults(const PanchangRequest& request)
     return copy;
 }
 
-PanchangContext::PanchangContext(const PanchangRequest& request)
+std::optional<LunarMonthInfo> LunarMonthRecords::monthHolding(
+    const SiderealMode& mode, int positionFlags, Moment moment) const
+{
+    const std::scoped_lock lock(m_mutex);
+    for (const Entry& entry : m_months) {
+        if (entry.positionFlags == positionFlags && entry.mode == mode
+            && entry.month.start + std::chrono::seconds(1) < moment
+            && moment < entry.month.end - std::chrono::seconds(1)) {
+            return entry.month;
+        }
+    }
+    return std::nullopt;
+}
+
+void LunarMonthRecords::addMonth(const SiderealMode& mode, int positionFlags, const LunarMonthInfo& month)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_months.push_back({mode, positionFlags, month});
+    if (m_months.size() > kMaxMonths) {
+        m_months.pop_front();
+    }
+}
+
+std::size_t LunarMonthRecords::size() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_months.size();
+}
+
+PanchangContext::PanchangContext(const PanchangRequest& request, std::shared_ptr<LunarMonthRecords> records)
     : m_request(panchangRequestWithDefaults(request))
     , m_siderealMode(siderealModeOf(m_request.settings))
     , m_positionFlags(positionFlags(m_request.settings))
+    , m_records(records ? std::move(records) : std::make_shared<LunarMonthRecords>())
 {
     const double latitude = m_request.latitude;
     const double longitude = m_request.longitude;
@@ -100,6 +130,27 @@ SunMoon PanchangContext::sunMoonLongitudes(Moment moment)
         ephemerisOfThread.calcBody(ephemeris_body::moon, m_positionFlags, jd).longitude};
     m_sunMoonCache.emplace(key, value);
     return value;
+}
+
+std::optional<LunarMonthInfo> PanchangContext::recordedLunarMonth(Moment moment) const
+{
+    return m_records->monthHolding(m_siderealMode, m_positionFlags, moment);
+}
+
+void PanchangContext::recordLunarMonth(const LunarMonthInfo& month)
+{
+    m_records->addMonth(m_siderealMode, m_positionFlags, month);
+}
+
+const LunarMonthInfo* PanchangContext::lunarMonthComputedAt(Moment moment) const
+{
+    const auto found = m_lunarMonthAt.find(microsecondsSinceEpoch(moment));
+    return found == m_lunarMonthAt.end() ? nullptr : &found->second;
+}
+
+void PanchangContext::keepLunarMonthComputedAt(Moment moment, const LunarMonthInfo& month)
+{
+    m_lunarMonthAt.emplace(microsecondsSinceEpoch(moment), month);
 }
 
 WallTime PanchangContext::localWallTime(Moment instant) const

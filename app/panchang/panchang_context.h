@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -26,13 +29,38 @@ struct SunMoon {
     double moon = 0;
 };
 
+// Lunar months (new moon to new moon) found by earlier panchang calculations, so that the days of
+// one lunar year need not look back through the same months again. A month is found only within a
+// second of its new moons, so one serves a moment more than a second inside it; it is kept with the
+// sidereal mode and position flags its angles were measured with. Safe to share between threads;
+// the oldest months beyond `kMaxMonths` are dropped.
+class LunarMonthRecords {
+public:
+    static constexpr std::size_t kMaxMonths = 256;
+
+    std::optional<LunarMonthInfo> monthHolding(const SiderealMode& mode, int positionFlags, Moment moment) const;
+    void addMonth(const SiderealMode& mode, int positionFlags, const LunarMonthInfo& month);
+    std::size_t size() const;
+
+private:
+    struct Entry {
+        SiderealMode mode;
+        int positionFlags = 0;
+        LunarMonthInfo month;
+    };
+    mutable std::mutex m_mutex;
+    std::deque<Entry> m_months; // oldest first
+};
+
 // One daily panchang's view of its request: the place and clock, the ayanamsa, and a cache of the
 // Sun and Moon at every moment asked. Used by one call chain on one thread, then dropped.
 class PanchangContext {
 public:
     // Fails with ArgumentError "Invalid Panchang location or UTC offset" for a latitude beyond ±90,
     // a longitude beyond ±180 (or either not finite), or an offset beyond ±14 hours.
-    explicit PanchangContext(const PanchangRequest& request);
+    // `records` are lunar months shared with other calculations (the days at one place and
+    // settings); without them the context keeps its own.
+    explicit PanchangContext(const PanchangRequest& request, std::shared_ptr<LunarMonthRecords> records = nullptr);
 
     const PanchangRequest& request() const { return m_request; }
 
@@ -44,6 +72,14 @@ public:
     // the thread's sidereal mode is as before when the call returns.
     SunMoon sunMoonLongitudes(Moment moment);
     std::size_t cachedMoments() const { return m_sunMoonCache.size(); }
+
+    // An earlier lunar month holding `moment` (see `LunarMonthRecords`), or none; `recordLunarMonth`
+    // keeps one for later calculations.
+    std::optional<LunarMonthInfo> recordedLunarMonth(Moment moment) const;
+    void recordLunarMonth(const LunarMonthInfo& month);
+    // The amanta month computed at exactly `moment` before by this context, or none.
+    const LunarMonthInfo* lunarMonthComputedAt(Moment moment) const;
+    void keepLunarMonthComputedAt(Moment moment, const LunarMonthInfo& month);
 
     // The place's clock reading of an instant: the zone's offset then, else the fixed offset.
     WallTime localWallTime(Moment instant) const;
@@ -69,6 +105,8 @@ private:
     SiderealMode m_siderealMode;
     int m_positionFlags = 0;
     std::unordered_map<std::int64_t, SunMoon> m_sunMoonCache;
+    std::unordered_map<std::int64_t, LunarMonthInfo> m_lunarMonthAt;
+    std::shared_ptr<LunarMonthRecords> m_records;
 };
 
 // Puts the thread's sidereal mode back as it was when the outermost scope of the thread began, on

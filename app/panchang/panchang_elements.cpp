@@ -214,6 +214,9 @@ Moment findPanchangBoundary(PanchangContext& context, PanchangKind kind, Moment 
 
 LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment)
 {
+    if (const LunarMonthInfo* known = context.lunarMonthComputedAt(moment)) {
+        return *known;
+    }
     const PanchangModeScope modeScope;
     LunarMonthInfo month;
     const double elongation = elementAngle(context, PanchangKind::lunation, moment);
@@ -228,13 +231,19 @@ LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment)
     if (ingresses >= 2) {
         month.kshayaMonthIndex = (a + 2) % 12;
     }
+    context.keepLunarMonthComputedAt(moment, month);
     return month;
 }
 
 Moment lunarYearStart(PanchangContext& context, Moment moment, int monthIndex)
 {
     const PanchangModeScope modeScope;
+    // The month of `moment` itself is found afresh; the earlier ones, which every day of the lunar
+    // year passes through, are taken from the months recorded before when one holds the moment.
     LunarMonthInfo month = lunarMonthAt(context, moment);
+    if (!context.recordedLunarMonth(month.start + (month.end - month.start) / 2)) {
+        context.recordLunarMonth(month);
+    }
     for (int i = 0;; ++i) {
         if (month.monthIndex == monthIndex && !month.adhika) {
             return month.start;
@@ -242,7 +251,13 @@ Moment lunarYearStart(PanchangContext& context, Moment moment, int monthIndex)
         if (i == 14) {
             break;
         }
-        month = lunarMonthAt(context, month.start - seconds(2));
+        const Moment before = month.start - seconds(2);
+        if (std::optional<LunarMonthInfo> recorded = context.recordedLunarMonth(before)) {
+            month = *recorded;
+        } else {
+            month = lunarMonthAt(context, before);
+            context.recordLunarMonth(month);
+        }
     }
     throw StateError(QStringLiteral("Lunar year start not found"));
 }

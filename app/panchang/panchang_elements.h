@@ -58,7 +58,8 @@ Moment findPanchangBoundary(PanchangContext& context, PanchangKind kind, Moment 
 LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment);
 
 // The start of the latest non-adhika month `monthIndex` at or before the month of `moment`,
-// looking back at most 15 months; else StateError "Lunar year start not found".
+// looking back at most 15 months; else StateError "Lunar year start not found". The months before
+// that of `moment` come from the context's lunar month records where they hold one.
 Moment lunarYearStart(PanchangContext& context, Moment moment, int monthIndex);
 
 // The local calendar year in which the Kartika (month 7) year holding `moment` began.

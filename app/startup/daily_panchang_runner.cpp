@@ -65,7 +65,10 @@ DailyPanchang computeDailyPanchangNow(const PanchangRequest& request, const Annu
 {
     // `ephemeris()` hands the worker's own library state the data folder before its first call;
     // the request's sidereal mode is set here and the thread's previous one restored on every exit.
-    PanchangContext context(request);
+    // The lunar months looked back through are shared by every computation of the process: the
+    // days of one lunar year pass through the same ones, and each is kept with its ayanamsa.
+    static const auto records = std::make_shared<LunarMonthRecords>();
+    PanchangContext context(request, records);
     const SiderealModeGuard mode(siderealModeOf(context.request().settings));
     return dailyPanchangTransitions(context, annualRoles);
 }

@@ -348,3 +348,32 @@ TEST(DailyPanchang, AnnualRolesComeFromTheCacheWhenTheYearIsThere)
     EXPECT_EQ(fromCache.annualRoles, marked);
     EXPECT_EQ(fromCache.observances, computed.observances);
 }
+
+// Days that share the lunar months looked back through, as the runner's days do, give the same
+// panchang as each day alone: across a new moon, the Chaitra and Kartika year starts, and a sayana
+// day after sidereal ones (its months are measured on other angles and must not be taken).
+TEST(DailyPanchang, DaysSharingLunarMonthsEqualDaysComputedAlone)
+{
+    struct Case {
+        Moment moment;
+        bool sayana;
+    };
+    const std::vector<Case> cases = {{momentOfUtc(2024, 3, 15, 6, 30), false}, {momentOfUtc(2024, 4, 7, 6, 30), false},
+        {momentOfUtc(2024, 4, 9, 6, 30), false}, {momentOfUtc(2024, 11, 2, 6, 30), false},
+        {momentOfUtc(2024, 4, 9, 6, 30), true}};
+    const auto shared = std::make_shared<LunarMonthRecords>();
+    AnnualRolesCache annualRoles;
+    for (const Case& c : cases) {
+        PanchangRequest request = ujjainRequest(c.moment);
+        if (c.sayana) {
+            request.settings.panchangAyanamsaType = AyanamsaType::sayana;
+            annualRoles.clear();
+        }
+        PanchangContext sharing(request, shared);
+        const DailyPanchang withRecords = dailyPanchangTransitions(sharing, annualRoles);
+        annualRoles.emplace(withRecords.annualRoles.year, withRecords.annualRoles);
+        PanchangContext own(request);
+        EXPECT_EQ(dailyPanchangTransitions(own, annualRoles), withRecords) << isoUtcText(c.moment).toStdString();
+    }
+    EXPECT_GT(shared->size(), 12u);
+}

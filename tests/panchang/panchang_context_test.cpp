@@ -192,3 +192,34 @@ TEST(PanchangContext, RiseEventsCarryTheSettingsFlagsAndSunriseOfDayLooksBack)
     EXPECT_EQ(laterSunriseBefore(boundary + 7h, early, late), late);
     EXPECT_EQ(laterSunriseBefore(boundary, std::nullopt, late), std::nullopt);
 }
+
+TEST(LunarMonthRecords, AMonthServesMomentsMoreThanASecondInsideItAtItsOwnAngles)
+{
+    LunarMonthRecords records;
+    const SiderealMode lahiri {sidereal_mode::lahiri, 0, 0, 0};
+    LunarMonthInfo month;
+    month.start = momentOfUtc(2024, 4, 8, 18, 21);
+    month.end = momentOfUtc(2024, 5, 8, 3, 22);
+    month.monthIndex = 1;
+    records.addMonth(lahiri, 2, month);
+
+    struct Case {
+        Moment moment;
+        SiderealMode mode;
+        int flags;
+        bool served;
+    };
+    const std::vector<Case> cases = {{month.start + std::chrono::seconds(2), lahiri, 2, true},
+        {month.end - std::chrono::seconds(2), lahiri, 2, true},
+        {month.start + std::chrono::seconds(1), lahiri, 2, false},
+        {month.end - std::chrono::seconds(1), lahiri, 2, false}, {month.end + std::chrono::hours(1), lahiri, 2, false},
+        {month.start + std::chrono::hours(240), SiderealMode {sidereal_mode::raman, 0, 0, 0}, 2, false},
+        {month.start + std::chrono::hours(240), lahiri, 0, false}};
+    for (const Case& c : cases) {
+        const std::optional<LunarMonthInfo> found = records.monthHolding(c.mode, c.flags, c.moment);
+        EXPECT_EQ(found.has_value(), c.served) << isoUtcText(c.moment).toStdString();
+        if (found) {
+            EXPECT_EQ(*found, month);
+        }
+    }
+}
