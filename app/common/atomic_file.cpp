@@ -65,6 +65,15 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes, FileWrite
     writeFileAtomically(path, bytes, QStringLiteral(".tmp"), steps);
 }
 
+QByteArray readWholeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw IoError(QStringLiteral("Could not read %1").arg(path));
+    }
+    return file.readAll();
+}
+
 void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     FileWriteSteps steps;

@@ -25,4 +25,7 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes, FileWrite
 void writeFileAtomically(
     const QString& path, const QByteArray& bytes, const QString& temporarySuffix, FileWriteSteps& steps);
 
+// The whole contents of a file; IoError "Could not read <path>" when it cannot be opened.
+QByteArray readWholeFile(const QString& path);
+
 } // namespace kelvora

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "common/atomic_file.h"
 #include "common/errors.h"
 
 namespace kelvora {
@@ -72,11 +73,7 @@ ColorTheme parseColorTheme(const Json& object)
 
 ColorTheme readThemeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw IoError(QStringLiteral("Could not read %1").arg(path));
-    }
-    const Json root = parseJson(file.readAll());
+    const Json root = parseJson(readWholeFile(path));
     if (!root.is_object()) {
         throw ArgumentError(QStringLiteral("Theme JSON root must be an object."));
     }

@@ -34,15 +34,6 @@ QString errorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-QByteArray readWholeFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw IoError(QStringLiteral("Could not read %1").arg(path));
-    }
-    return file.readAll();
-}
-
 Json readCatalogMap(const QString& path)
 {
     Json map = parseJson(readWholeFile(path));

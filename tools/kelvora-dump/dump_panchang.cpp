@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "charts/time_zone.h"
+#include "common/atomic_file.h"
 #include "common/errors.h"
 #include "common/json.h"
 #include "panchang/daily_panchang.h"
@@ -47,15 +48,6 @@ Microseconds offsetArgument(const QString& text)
     const Microseconds size
         = std::chrono::hours(match.captured(2).toInt()) + std::chrono::minutes(match.captured(3).toInt());
     return match.captured(1) == QStringLiteral("-") ? -size : size;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw IoError(QStringLiteral("Cannot read ") + path);
-    }
-    return file.readAll();
 }
 
 } // namespace
@@ -102,7 +94,8 @@ int dumpPanchang(const QStringList& arguments)
         prepareEphemerisFolder(ephemerisDataAssets(), support.path());
 
         PanchangRequest request;
-        request.settings = settingsPath.isEmpty() ? newSettings() : settingsFromJson(parseJson(readAll(settingsPath)));
+        request.settings
+            = settingsPath.isEmpty() ? newSettings() : settingsFromJson(parseJson(readWholeFile(settingsPath)));
         request.latitude = numberArgument(latitudeText, "latitude");
         request.longitude = numberArgument(longitudeText, "longitude");
         request.sunriseDay = true;

@@ -18,6 +18,7 @@
 #include "calculators/chart_analysis.h"
 #include "calculators/chart_analysis_dump.h"
 #include "charts/chart_record.h"
+#include "common/atomic_file.h"
 #include "common/json.h"
 #include "dump_panchang.h"
 #include "startup/app_settings.h"
@@ -34,15 +35,6 @@ int usage()
                " [--settings SETTINGS.json]\n",
         stderr);
     return 2;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw IoError(QStringLiteral("Cannot read ") + path);
-    }
-    return file.readAll();
 }
 
 } // namespace
@@ -83,7 +75,7 @@ int main(int argc, char* argv[])
         // A settings file may name only the keys it changes; the others keep their defaults.
         Json settingsMap = settingsToJson(newSettings());
         if (!settingsPath.isEmpty()) {
-            const Json given = parseJson(readAll(settingsPath));
+            const Json given = parseJson(readWholeFile(settingsPath));
             if (!given.is_object()) {
                 throw TypeError(QStringLiteral("Invalid settings file: ") + settingsPath);
             }
@@ -92,7 +84,7 @@ int main(int argc, char* argv[])
             }
         }
         const AppSettings settings = settingsFromJson(settingsMap);
-        auto record = std::make_shared<ChartRecord>(chartRecordFromJson(parseJson(readAll(chartPath))));
+        auto record = std::make_shared<ChartRecord>(chartRecordFromJson(parseJson(readWholeFile(chartPath))));
         AnalysisEnvironment environment {fallbackDefaultPlace(), {}};
         if (!transitText.isEmpty()) {
             const QDateTime transit = QDateTime::fromString(transitText, Qt::ISODate);
