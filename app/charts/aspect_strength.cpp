@@ -5,17 +5,13 @@
 #include "common/errors.h"
 #include "common/math_util.h"
 #include "dasa/planet_relations.h"
+#include "objects/body_index.h"
 
 namespace kelvora {
 
 namespace {
 
-constexpr int sun = 0;
-constexpr int moon = 1;
-constexpr int mars = 2;
-constexpr int mercury = 3;
-constexpr int jupiter = 4;
-constexpr int saturn = 6;
+using namespace body;
 
 double aspectAngle(double aspected, double aspecting)
 {

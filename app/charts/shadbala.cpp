@@ -8,6 +8,7 @@
 #include "common/math_util.h"
 #include "dasa/planet_relations.h"
 #include "objects/astro_names.h"
+#include "objects/body_index.h"
 #include "objects/chart_point.h"
 #include "objects/sputa.h"
 #include "startup/app_settings.h"
@@ -17,13 +18,7 @@ namespace kelvora {
 
 namespace {
 
-constexpr int sun = 0;
-constexpr int moon = 1;
-constexpr int mars = 2;
-constexpr int mercury = 3;
-constexpr int jupiter = 4;
-constexpr int venus = 5;
-constexpr int saturn = 6;
+using namespace body;
 
 std::size_t at(int planet)
 {

@@ -9,6 +9,7 @@
 #include "common/math_util.h"
 #include "dasa/planet_relations.h"
 #include "objects/astro_names.h"
+#include "objects/body_index.h"
 #include "objects/dignity.h"
 #include "vedic/varga.h"
 
@@ -16,7 +17,7 @@ namespace kelvora {
 
 namespace {
 
-constexpr int rahu = 7;
+using namespace body;
 
 double degreeInSign(const ChartPoint& point)
 {

@@ -5,21 +5,14 @@
 #include "common/errors.h"
 #include "common/math_util.h"
 #include "objects/astro_names.h"
+#include "objects/body_index.h"
 #include "vedic/varga.h"
 
 namespace kelvora {
 
 namespace {
 
-constexpr int sun = 0;
-constexpr int moon = 1;
-constexpr int mars = 2;
-constexpr int mercury = 3;
-constexpr int jupiter = 4;
-constexpr int venus = 5;
-constexpr int saturn = 6;
-constexpr int rahu = 7;
-constexpr int ketu = 8;
+using namespace body;
 
 struct NaturalTable {
     std::vector<int> friends;

@@ -9,6 +9,7 @@
 #include "common/math_util.h"
 #include "dasa/chara_karakas.h"
 #include "objects/astro_names.h"
+#include "objects/body_index.h"
 #include "vedic/varga.h"
 
 namespace kelvora {
@@ -17,8 +18,7 @@ namespace {
 
 constexpr int scorpio = 7;
 constexpr int aquarius = 10;
-constexpr int rahu = 7;
-constexpr int ketu = 8;
+using namespace body;
 
 void requireSignAndYearLength(int sign, double yearDays)
 {

@@ -5,14 +5,14 @@
 #include "common/errors.h"
 #include "common/math_util.h"
 #include "objects/astro_names.h"
+#include "objects/body_index.h"
 #include "vedic/varga.h"
 
 namespace kelvora {
 
 namespace {
 
-constexpr int mercury = 3;
-constexpr int jupiter = 4;
+using namespace body;
 
 int signLord(int sign)
 {
