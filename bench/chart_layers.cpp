@@ -90,6 +90,9 @@ void BM_FiveLayersAndDayDetails(benchmark::State& state)
     state.counters["rise"] = counting.riseTransitCalls();
     state.counters["crossings"] = counting.crossingCalls();
     state.counters["horizontal"] = counting.horizontalCalls();
+    state.counters["modes"] = counting.setSiderealModeCalls();
+    state.counters["topo"] = counting.setTopocentricPlaceCalls();
+    state.counters["ayanamsa"] = counting.ayanamsaCalls();
 }
 BENCHMARK(BM_FiveLayersAndDayDetails)->Unit(benchmark::kMicrosecond);
 

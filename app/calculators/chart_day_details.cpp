@@ -68,8 +68,7 @@ ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Micr
     const Microseconds offset = dstOffset + zoneOffset;
     const auto offsetMinutes = std::chrono::duration_cast<std::chrono::minutes>(offset);
     const SolarEventOptions options {settings.calcOnDiskCenter, settings.allowForRefraction};
-    const ChartSolarEvents day
-        = chartSolarEvents(utMoment, static_cast<int>(offsetMinutes.count()), longitude, latitude, options);
+    const SolarDay day = chartSolarDay(utMoment, static_cast<int>(offsetMinutes.count()), longitude, latitude, options);
 
     ChartDayDetails details;
     details.utMoment = utMoment;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include <QDir>
@@ -30,6 +31,10 @@ struct ThreadState {
     SiderealMode siderealMode;
     TopocentricPlace topocentricPlace;
     quint64 pathGeneration = 0;
+    // The sidereal time of the last horizontal conversion: a chart converts all its bodies at one
+    // moment, and the library would work it out again for each.
+    double horizontalJulianDay = std::numeric_limits<double>::quiet_NaN();
+    double horizontalSiderealHours = 0;
 };
 thread_local ThreadState t_state;
 thread_local Ephemeris* t_override = nullptr;
@@ -62,6 +67,8 @@ void SwissEphemeris::usePath()
         swe_set_ephe_path(folder.toUtf8().constData());
     }
     t_state.pathGeneration = generation;
+    // Delta T, and so the sidereal time, follows the data files.
+    t_state.horizontalJulianDay = std::numeric_limits<double>::quiet_NaN();
 }
 
 BodyPosition SwissEphemeris::calcBody(int body, int flags, double julianDayUt)
@@ -280,12 +287,16 @@ HorizontalCoordinates SwissEphemeris::equatorialToHorizontal(
     double julianDayUt, const GeoPosition& place, double rightAscension, double declination)
 {
     usePath();
-    double position[3] = {place.longitude, place.latitude, place.altitude};
-    double equatorial[3] = {rightAscension, declination, 1.0};
-    double horizontal[3] = {};
-    // The true altitude does not depend on the atmosphere; standard values keep the call defined.
-    swe_azalt(julianDayUt, SE_EQU2HOR, position, 1013.25, 15.0, equatorial, horizontal);
-    return {horizontal[0], horizontal[1]};
+    // The rotation of `swe_azalt` (equatorial input, true altitude), with its sidereal time taken
+    // once per moment; the results are bit for bit the library's.
+    if (!(t_state.horizontalJulianDay == julianDayUt)) {
+        t_state.horizontalSiderealHours = swe_sidtime(julianDayUt);
+        t_state.horizontalJulianDay = julianDayUt;
+    }
+    const double armc = swe_degnorm(t_state.horizontalSiderealHours * 15.0 + place.longitude);
+    double x[3] = {swe_degnorm(swe_degnorm(rightAscension - armc) - 90.0), declination, 1.0};
+    swe_cotrans(x, x, 90.0 - place.latitude);
+    return {360.0 - swe_degnorm(x[0] + 90.0), x[1]};
 }
 
 Ephemeris& ephemeris()

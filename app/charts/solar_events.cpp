@@ -61,22 +61,29 @@ Moment solarMidnight(Moment after, double longitude, double latitude, const Sola
     return solarEvent(after, longitude, latitude, options, rise_event::lowerTransit);
 }
 
-ChartSolarEvents chartSolarEvents(
+SolarDay chartSolarDay(
     Moment birth, int utcOffsetMinutes, double longitude, double latitude, const SolarEventOptions& options)
 {
     const std::chrono::minutes offset(utcOffsetMinutes);
     const Moment dayStart = localDayStart(birth, offset);
-    ChartSolarEvents events;
-    events.sunrise = solarSunrise(dayStart, longitude, latitude, options);
-    if (events.sunrise > birth) {
-        events.sunrise = solarSunrise(dayStart - std::chrono::days(1), longitude, latitude, options);
+    SolarDay day;
+    day.sunrise = solarSunrise(dayStart, longitude, latitude, options);
+    if (day.sunrise > birth) {
+        day.sunrise = solarSunrise(dayStart - std::chrono::days(1), longitude, latitude, options);
     }
-    events.noon = solarNoon(events.sunrise, longitude, latitude, options);
-    events.sunset = solarSunset(events.sunrise, longitude, latitude, options);
-    events.midnight = solarMidnight(events.sunset, longitude, latitude, options);
-    events.nextSunrise = solarSunrise(events.sunset, longitude, latitude, options);
-    events.isDayBirth = birth <= events.sunset;
-    return events;
+    day.noon = solarNoon(day.sunrise, longitude, latitude, options);
+    day.sunset = solarSunset(day.sunrise, longitude, latitude, options);
+    day.nextSunrise = solarSunrise(day.sunset, longitude, latitude, options);
+    day.isDayBirth = birth <= day.sunset;
+    return day;
+}
+
+ChartSolarEvents chartSolarEvents(
+    Moment birth, int utcOffsetMinutes, double longitude, double latitude, const SolarEventOptions& options)
+{
+    const SolarDay day = chartSolarDay(birth, utcOffsetMinutes, longitude, latitude, options);
+    return {day.sunrise, day.noon, day.sunset, solarMidnight(day.sunset, longitude, latitude, options), day.nextSunrise,
+        day.isDayBirth};
 }
 
 Moment mandiRiseMoment(

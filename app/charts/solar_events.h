@@ -33,6 +33,17 @@ Moment solarSunset(Moment after, double longitude, double latitude, const SolarE
 Moment solarNoon(Moment after, double longitude, double latitude, const SolarEventOptions& options = {});
 Moment solarMidnight(Moment after, double longitude, double latitude, const SolarEventOptions& options = {});
 
+// The solar day that holds a birth, without its midnight.
+struct SolarDay {
+    Moment sunrise; // the last sunrise at or before the birth
+    Moment noon; // after that sunrise
+    Moment sunset; // after that sunrise
+    Moment nextSunrise; // after that sunset
+    bool isDayBirth = true; // the birth is not after the sunset
+
+    friend bool operator==(const SolarDay&, const SolarDay&) = default;
+};
+
 // The solar day that holds a birth.
 struct ChartSolarEvents {
     Moment sunrise; // the last sunrise at or before the birth
@@ -50,6 +61,10 @@ struct ChartSolarEvents {
 // start of the day before when that one comes after the birth, so that a birth before dawn
 // belongs to the previous day, wherever the zone lies.
 ChartSolarEvents chartSolarEvents(
+    Moment birth, int utcOffsetMinutes, double longitude, double latitude, const SolarEventOptions& options = {});
+// The same day without the midnight, one library search fewer, for the chart pages, which do not
+// show it.
+SolarDay chartSolarDay(
     Moment birth, int utcOffsetMinutes, double longitude, double latitude, const SolarEventOptions& options = {});
 
 // The Mandi (Gulika's son, Maandi) rise of a chart: the base (sunrise for a day birth, sunset for a

@@ -3,6 +3,7 @@
 #include "calculators/chart_day_details.h"
 #include "calculators/chart_positions.h"
 #include "calculators_fixture.h"
+#include "charts/counting_ephemeris.h"
 #include "charts/ephemeris.h"
 #include "charts/sidereal_mode.h"
 #include "charts/solar_events.h"
@@ -134,4 +135,20 @@ TEST(ChartDayDetails, TamilDateOnlyForTheRoundedTamilMonthAndTheChartModeStays)
     EXPECT_EQ(details.tamilSolarDate->month, 0);
     EXPECT_EQ(details.tamilSolarDate->day, 7);
     EXPECT_EQ(ephemeris().siderealMode(), siderealModeOf(settings));
+}
+
+TEST(ChartDayDetails, AskTheLibraryForTheFourSolarEventsTheyShowAndNoMore)
+{
+    // Sunrise, noon, sunset and next sunrise; a moment after the sunrise needs no second search.
+    const Moment local = momentOfUtc(2024, 3, 6, 12, 0, 0);
+    const Moment universal = local - kIst;
+    const AppSettings settings = newSettings();
+    const LayerPositions layer
+        = computePlacePositions(julianDayOf(universal), kChennaiLatitude, kChennaiLongitude, settings);
+    CountingEphemeris counting;
+    const EphemerisOverride use(counting);
+    const ChartDayDetails details = computeChartDayDetails(local, universal, Microseconds::zero(), kIst,
+        test::delhiChart(), kChennaiLatitude, kChennaiLongitude, layer.cusps, layer.points, settings);
+    EXPECT_EQ(counting.riseTransitCalls(), 4);
+    EXPECT_LT(details.localNoon, details.localSunset);
 }

@@ -174,6 +174,21 @@ TEST(BodyPositions, NatalBodiesAndCuspsAgreeWithSwetest)
 
         const auto points = computeBodyPositions(jd, settings, ObserverPlace {c.latitude, c.longitude});
 
+        // swetest -bj<jd> -ut -p0123456789 -topo<lon>,<lat>,0 -geopos<lon>,<lat>,0 -fPih -head -eswe
+        // (azimuth from the south, true altitude)
+        const QString place = QStringLiteral("%1,%2,0").arg(c.longitude, 0, 'f', 12).arg(c.latitude, 0, 'f', 12);
+        const auto horizontal = swetestValues(test::runSwetest({date, time, QStringLiteral("-p0123456789"),
+            QStringLiteral("-topo") + place, QStringLiteral("-geopos") + place, QStringLiteral("-fPih"),
+            QStringLiteral("-head"), QStringLiteral("-eswe")}));
+        for (std::size_t j = 0; j < 12; ++j) {
+            if (j == 7 || j == 8) {
+                continue;
+            }
+            const auto& [azimuth, altitude] = horizontal.at(kNames[j]);
+            EXPECT_LT(angleGap(points[j].details->horizontal->azimuth, azimuth + 180.0), 1e-6) << kNames[j];
+            EXPECT_NEAR(points[j].details->horizontal->altitude, altitude, 1e-6) << kNames[j];
+        }
+
         for (const char letter : {'P', 'K', 'E', 'W'}) {
             SCOPED_TRACE(letter);
             // swetest -bj<jd> -ut -sid<n> -p0123456789m -fPls -house<lon>,<lat>,<letter> -head -eswe

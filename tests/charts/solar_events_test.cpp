@@ -231,6 +231,8 @@ TEST(ChartSolarEvents, TheSunriseIsTheLastOneAtOrBeforeTheBirth)
         EXPECT_LT(events.sunset, events.midnight);
         EXPECT_LT(events.midnight, events.nextSunrise);
         EXPECT_EQ(events.nextSunrise, solarSunrise(events.sunset, c.longitude, c.latitude));
+        EXPECT_EQ(chartSolarDay(c.birth, c.offsetMinutes, c.longitude, c.latitude),
+            (SolarDay {events.sunrise, events.noon, events.sunset, events.nextSunrise, events.isDayBirth}));
     }
 }
 
