@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "charts/birth_star.h"
 #include "common/errors.h"
@@ -25,53 +26,111 @@ constexpr double kOnBoundary = 1e-7;
 constexpr std::array<const char*, 11> kKindKeys = {"tithi", "nakshatra", "yoga", "karana", "lunation", "solar",
     "moonSign", "moonPada", "sunNakshatra", "sunPada", "sunDegree"};
 
-// Narrows a step in which the motion reaches `need` (motion 0 at `nearSide`, `farMotion` ≥ need at
-// `farSide`) to at most one second and returns the bound beyond the crossing. Each trial point is
-// the linear estimate of the crossing, set half a second past it towards the bound that has not
-// moved yet, so that two good estimates close the bracket; after two trials that did not halve it,
-// one bisection. The angles are smooth over a step, so this takes about 4 positions where halving
-// 6 hours down to a second takes 15.
-template <typename MotionAt>
-Moment refineCrossing(Moment nearSide, Moment farSide, double farMotion, double need, bool forward, MotionAt motionAt)
+// How a kind's angle moves: its mean motion (degrees a day), which makes the first estimate of a
+// crossing, and the longest single step (days), short enough that the angle cannot turn by half a
+// circle in it even at twice the fastest real motion, so a difference of angles says how far it
+// went.
+struct KindMotion {
+    double meanPerDay;
+    double longestStepDays;
+};
+
+KindMotion motionOf(PanchangKind kind)
 {
-    const Microseconds half = forward ? Microseconds(500'000) : Microseconds(-500'000);
-    Moment lo = nearSide;
-    Moment hi = farSide;
-    double motionLo = 0;
-    double motionHi = farMotion;
-    enum class Moved { none, lo, hi } moved = Moved::none;
+    switch (kind) {
+    case PanchangKind::tithi:
+    case PanchangKind::karana:
+    case PanchangKind::lunation:
+        return {12.19, 5.0};
+    case PanchangKind::nakshatra:
+    case PanchangKind::moonSign:
+    case PanchangKind::moonPada:
+        return {13.18, 5.0};
+    case PanchangKind::yoga:
+        return {14.16, 5.0};
+    case PanchangKind::solar:
+    case PanchangKind::sunNakshatra:
+    case PanchangKind::sunPada:
+    case PanchangKind::sunDegree:
+        break;
+    }
+    return {0.9856, 80.0};
+}
+
+// The moment, at most one second beyond the crossing, at which `motionAt` (degrees moved from
+// `from` towards the target, growing with the distance from `from`) reaches `need`; none when it
+// does not within `reach`. Each trial is the secant estimate of the crossing from the last two
+// trials (the mean motion for the first), set a little past it towards the side of the crossing
+// that has not been reached yet, so that two good estimates close the bracket; once the crossing
+// is bracketed a trial outside the bracket, or two trials that did not halve it, give way to a
+// bisection. The angles are smooth, so a boundary takes about five positions wherever it lies.
+template <typename MotionAt>
+std::optional<Moment> searchCrossing(
+    Moment from, bool forward, double need, KindMotion kindMotion, Microseconds reach, MotionAt motionAt)
+{
+    constexpr std::int64_t kSecond = 1'000'000;
+    constexpr std::int64_t kLean = 400'000; // towards the side not reached yet
+    constexpr double kMicrosecondsPerDay = 86'400'000'000.0;
+    const std::int64_t longestStep = std::llround(kindMotion.longestStepDays * kMicrosecondsPerDay);
+    const std::int64_t limit = reach.count();
+    const auto at = [&](std::int64_t x) { return from + Microseconds(forward ? x : -x); };
+
+    // Distances from `from` (µs) and the motion there.
+    std::int64_t xLo = 0;
+    double mLo = 0;
+    std::optional<std::int64_t> xHi;
+    // The last two trials, for the secant.
+    std::int64_t x1 = 0;
+    double m1 = 0;
+    std::optional<std::int64_t> x2;
+    double m2 = 0;
+    bool hiMovedLast = false;
     int poorSteps = 0;
-    while (std::chrono::abs(hi - lo) > seconds(1)) {
-        const std::int64_t width = (hi - lo).count();
-        std::int64_t offset = 0;
-        if (poorSteps >= 2) {
-            offset = width / 2;
-            poorSteps = 0;
-        } else {
-            offset = std::llround((need - motionLo) / (motionHi - motionLo) * static_cast<double>(width));
-            if (moved == Moved::hi) {
-                offset -= half.count();
-            } else if (moved == Moved::lo) {
-                offset += half.count();
+    for (;;) {
+        if (xHi && *xHi - xLo <= kSecond) {
+            return at(*xHi);
+        }
+        double estimate = static_cast<double>(xLo) + (need - mLo) / kindMotion.meanPerDay * kMicrosecondsPerDay;
+        if (x2 && *x2 != x1) {
+            const double slope = (m2 - m1) / static_cast<double>(*x2 - x1);
+            if (slope > 0) {
+                estimate = static_cast<double>(*x2) + (need - m2) / slope;
             }
         }
-        // Strictly inside the bracket.
-        offset = forward ? std::clamp<std::int64_t>(offset, 1, width - 1)
-                         : std::clamp<std::int64_t>(offset, width + 1, -1);
-        const Moment trial = lo + Microseconds(offset);
-        const double motionTrial = motionAt(trial);
-        if (need <= motionTrial) {
-            hi = trial;
-            motionHi = motionTrial;
-            moved = Moved::hi;
-        } else {
-            lo = trial;
-            motionLo = motionTrial;
-            moved = Moved::lo;
+        const double lean = static_cast<double>(xHi && hiMovedLast ? -kLean : kLean);
+        const double wanted = std::clamp(
+            estimate + lean, static_cast<double>(xLo) + 1.0, static_cast<double>(std::min(xLo + longestStep, limit)));
+        std::int64_t x = std::llround(wanted);
+        if (xHi) {
+            const std::int64_t width = *xHi - xLo;
+            if (poorSteps >= 2 || x <= xLo || x >= *xHi) {
+                x = xLo + width / 2;
+                poorSteps = 0;
+            }
+        } else if (x <= xLo) {
+            return std::nullopt; // the reach is used up
         }
-        poorSteps = std::chrono::abs(hi - lo).count() * 2 > std::abs(width) ? poorSteps + 1 : 0;
+        const std::int64_t widthBefore = xHi ? *xHi - xLo : 0;
+        const double m = motionAt(at(x), at(xLo), mLo);
+        if (m >= need) {
+            xHi = x;
+            hiMovedLast = true;
+        } else {
+            xLo = x;
+            mLo = m;
+            hiMovedLast = false;
+            if (!xHi && x >= limit) {
+                return std::nullopt;
+            }
+        }
+        if (widthBefore > 0) {
+            poorSteps = (*xHi - xLo) * 2 > widthBefore ? poorSteps + 1 : 0;
+        }
+        x1 = x2.value_or(0);
+        m1 = x2 ? m2 : 0;
+        x2 = x;
+        m2 = m;
     }
-    return hi;
 }
 
 double sunLongitudeAt(PanchangContext& context, Moment moment)
@@ -182,32 +241,23 @@ PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Mom
 Moment findPanchangBoundary(PanchangContext& context, PanchangKind kind, Moment from, double targetAngle, bool forward)
 {
     const PanchangModeScope modeScope;
-    const auto motion = [forward](double later, double earlier) {
-        return posMod(forward ? later - earlier : earlier - later, 360.0);
-    };
     const double start = elementAngle(context, kind, from);
-    double remaining = motion(targetAngle, start);
+    double remaining = posMod(forward ? targetAngle - start : start - targetAngle, 360.0);
     if (remaining < kOnBoundary) {
         remaining = 360.0;
     }
-    const bool solar = kind == PanchangKind::solar;
-    const Microseconds step = (forward ? 1 : -1) * (solar ? Microseconds(days(1)) : Microseconds(hours(6)));
-    const int maxSteps = solar ? 400 : 180;
-
-    double previous = start;
-    double covered = 0;
-    Moment r = from;
-    for (int i = 0; i < maxSteps; ++i) {
-        Moment next = r + step;
-        const double g = elementAngle(context, kind, next);
-        const double coveredNext = covered + motion(g, previous);
-        if (remaining <= coveredNext) {
-            return refineCrossing(r, next, coveredNext - covered, remaining - covered, forward,
-                [&](Moment m) { return motion(elementAngle(context, kind, m), previous); });
-        }
-        r = next;
-        covered = coveredNext;
-        previous = g;
+    // As far as 180 steps of 6 hours, or 400 days for the solar month, would have looked.
+    const Microseconds reach = kind == PanchangKind::solar ? Microseconds(days(400)) : Microseconds(hours(6 * 180));
+    // The motion at `moment`, from that at the near side of the bracket: a step turns the angle
+    // by less than half a circle, so the signed difference of the angles is the motion, and a tiny
+    // backward wobble of the positions does not read as a full turn.
+    const auto motionAt = [&](Moment moment, Moment near, double nearMotion) {
+        const double angle = elementAngle(context, kind, moment);
+        const double nearAngle = elementAngle(context, kind, near);
+        return nearMotion + posMod((forward ? angle - nearAngle : nearAngle - angle) + 180.0, 360.0) - 180.0;
+    };
+    if (const std::optional<Moment> found = searchCrossing(from, forward, remaining, motionOf(kind), reach, motionAt)) {
+        return *found;
     }
     throw StateError(QStringLiteral("Panchang boundary not found: ") + panchangKindKey(kind));
 }

@@ -48,9 +48,10 @@ int elementIndexOf(PanchangKind kind, const SunMoon& sunMoon);
 PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Moment moment);
 
 // The moment, within one second and on the far side from `from`, at which the kind's angle reaches
-// `targetAngle`, searching forward or backward in steps of 6 hours (1 day for "solar") and then
-// narrowing the step that crosses it to a second. A target equal to the angle at `from` is a full turn away. Fails with
-// StateError "Panchang boundary not found: <key>" after 180 steps (400 for "solar").
+// `targetAngle`, searching forward or backward: the angles only grow, so each trial is the estimate
+// of the crossing from the motion seen so far, and the bracket around it is closed to a second. A
+// target equal to the angle at `from` is a full turn away. Fails with StateError "Panchang
+// boundary not found: <key>" when the crossing lies beyond 45 days (400 days for "solar").
 Moment findPanchangBoundary(PanchangContext& context, PanchangKind kind, Moment from, double targetAngle, bool forward);
 
 // The amanta month (new moon to new moon) holding `moment`: named after the sign the Sun enters in

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/sidereal_mode.h"
+#include "common/errors.h"
 #include "panchang/panchang_context.h"
 #include "panchang/panchang_elements.h"
 
@@ -165,5 +166,64 @@ TEST(PanchangBoundaryOracle, EveryEndOf2024AgreesWithTheEphemeris)
             EXPECT_EQ(elementIndexOf(kKinds[k], oracle[probe++]), t.index);
             EXPECT_EQ(elementIndexOf(kKinds[k], oracle[probe++]), (t.index + 1) % valueCount(kKinds[k]));
         }
+    }
+}
+
+// Searches that reach far, go backward or start on their target: the found moment is past the
+// crossing (read with the wrapper), and the command-line program sees the crossing within the
+// second before it (forward) or after it (backward).
+TEST(PanchangBoundaryOracle, FarBackwardAndImmediateTargetsAgreeWithTheEphemeris)
+{
+    PanchangContext context = ujjainContext();
+    const Moment from = momentOfUtc(2024, 3, 15, 6, 30);
+    const auto angleAt = [&](PanchangKind kind) { return elementAngle(context, kind, from); };
+    struct Case {
+        const char* what;
+        PanchangKind kind;
+        double target;
+        bool forward;
+        double minDays; // how far from `from` the crossing lies
+        double maxDays;
+    };
+    const Case cases[] = {
+        {"solar, a full turn ahead", PanchangKind::solar, angleAt(PanchangKind::solar), true, 365.0, 365.5},
+        {"solar, back to Mesha", PanchangKind::solar, 0.0, false, 330.0, 340.0},
+        {"lunation, a full turn back", PanchangKind::lunation, angleAt(PanchangKind::lunation), false, 29.2, 29.9},
+        {"nakshatra, 359 degrees ahead", PanchangKind::nakshatra, angleAt(PanchangKind::nakshatra) - 1.0, true, 26.0,
+            29.0},
+        {"yoga, 350 degrees back", PanchangKind::yoga, angleAt(PanchangKind::yoga) + 10.0, false, 22.0, 27.5},
+        {"tithi, a millionth of a degree ahead", PanchangKind::tithi, angleAt(PanchangKind::tithi) + 1e-6, true, 0.0,
+            1.0 / 86400.0},
+        {"sun degree, half a degree back", PanchangKind::sunDegree, angleAt(PanchangKind::sunDegree) - 0.5, false, 0.45,
+            0.55},
+    };
+    std::vector<Moment> found;
+    std::vector<Moment> probes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Moment m = findPanchangBoundary(context, c.kind, from, c.target, c.forward);
+        const double days = std::fabs(std::chrono::duration<double, std::ratio<86400>>(m - from).count());
+        EXPECT_GE(days, c.minDays);
+        EXPECT_LE(days, c.maxDays);
+        // Past the target, on the far side from `from`.
+        const double beyond = std::remainder(elementAngle(context, c.kind, m) - c.target, 360.0);
+        EXPECT_GE(c.forward ? beyond : -beyond, 0.0);
+        found.push_back(m);
+        probes.push_back(c.forward ? m - 1s : m + 1s);
+    }
+    const std::vector<SunMoon> oracle = swetestSunMoon(probes);
+    ASSERT_EQ(oracle.size(), probes.size());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const double before = std::remainder(elementAngleOf(cases[i].kind, oracle[i]) - cases[i].target, 360.0);
+        EXPECT_LT(cases[i].forward ? before : -before, 0.0) << isoUtcText(found[i]).toStdString();
+    }
+
+    // A full turn of a solar kind other than the month lies beyond the search's reach.
+    try {
+        findPanchangBoundary(context, PanchangKind::sunDegree, from, angleAt(PanchangKind::sunDegree), true);
+        ADD_FAILURE() << "found";
+    } catch (const StateError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Panchang boundary not found: sunDegree"));
     }
 }
