@@ -34,10 +34,16 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, const FontServic
         = node.maxLines ? node.maxLines : (!node.softWrap && node.ellipsis ? std::optional<int>(1) : std::nullopt);
     params.ellipsis = node.ellipsis;
     const bool wraps = node.softWrap || node.ellipsis;
-    const ParagraphLayout paragraph
-        = layoutParagraphText(laid.text, params, wraps ? laid.size.width() : Constraints::infinity, fonts);
+    const double width = wraps ? laid.size.width() : Constraints::infinity;
+    const std::vector<StyledRun> runs = flattenSpan(laid.text);
+    // A single run is drawn with the pen in its colour; several keep their colours in formats.
+    const bool single = runs.size() == 1;
+    const ParagraphLayout paragraph = single ? layoutUncolouredText(laid.text, params, width, fonts)
+                                             : layoutParagraphText(laid.text, params, width, fonts);
+    const QColor firstColour
+        = !runs.empty() && runs.front().style.color ? colour(*runs.front().style.color) : QColor(Qt::black);
     painter.save();
-    painter.setPen(Qt::black);
+    painter.setPen(single ? firstColour : QColor(Qt::black));
     const int shown = paragraph.elidedLastLine.isEmpty() ? paragraph.layout->lineCount() : [&] {
         int count = 0;
         for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
@@ -53,10 +59,7 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, const FontServic
             continue;
         }
         if (!paragraph.elidedLastLine.isEmpty() && i == shown - 1) {
-            const std::vector<StyledRun> runs = flattenSpan(laid.text);
-            if (!runs.empty() && runs.front().style.color) {
-                painter.setPen(colour(*runs.front().style.color));
-            }
+            painter.setPen(firstColour);
             painter.setFont(paragraph.lastLineFont);
             painter.drawText(QPointF(0, line.y() + line.ascent()), paragraph.elidedLastLine);
             continue;

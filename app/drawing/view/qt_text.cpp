@@ -1,6 +1,8 @@
 #include "drawing/view/qt_text.h"
 
 #include <cmath>
+#include <string>
+#include <type_traits>
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -76,31 +78,43 @@ QFont fontForStyle(const TextStyle& style, const FontService& service)
     return font;
 }
 
-ParagraphLayout layoutParagraphText(
-    const TextSpan& text, const TextMeasurer::Params& params, double maxWidth, const FontService& service)
+namespace {
+
+// Lays out runs already flattened. Without colours the text carries no colour of its own (the
+// painter's pen draws it), so a single run needs no format at all: formats cost about as much
+// as the line layout of a short text.
+ParagraphLayout layoutRuns(const std::vector<StyledRun>& runs, const TextMeasurer::Params& params, double maxWidth,
+    const FontService& service, bool withColours, SharedFonts* shared = nullptr)
 {
-    const std::vector<StyledRun> runs = flattenSpan(text);
     QString plain;
     QList<QTextLayout::FormatRange> formats;
     double lineHeightFactor = 0;
     double largest = 0;
     QFont first;
+    const bool single = runs.size() == 1;
     for (size_t i = 0; i < runs.size(); ++i) {
         TextStyle style = runs[i].style;
         if (params.textScale != 1.0) {
             style.fontSize = style.fontSize.value_or(kDefaultSize) * params.textScale;
         }
-        const QFont font = fontForStyle(style, service);
+        const QFont font = shared ? shared->shared(fontForStyle(style, service)) : fontForStyle(style, service);
         if (i == 0) {
             first = font;
         }
-        QTextCharFormat format;
-        format.setFont(font);
-        if (style.color) {
-            format.setForeground(QColor::fromRgba(*style.color));
+        const bool coloured = withColours && style.color;
+        if (!single || coloured) {
+            QTextCharFormat format;
+            format.setFont(font);
+            if (coloured) {
+                format.setForeground(QColor::fromRgba(*style.color));
+            }
+            formats.append({static_cast<int>(plain.size()), static_cast<int>(runs[i].text.size()), format});
         }
-        formats.append({static_cast<int>(plain.size()), static_cast<int>(runs[i].text.size()), format});
-        plain += runs[i].text;
+        if (single) {
+            plain = runs[i].text;
+        } else {
+            plain += runs[i].text;
+        }
         largest = std::max(largest, style.fontSize.value_or(kDefaultSize));
         if (style.height) {
             lineHeightFactor = std::max(lineHeightFactor, *style.height);
@@ -113,7 +127,9 @@ ParagraphLayout layoutParagraphText(
     option.setTextDirection(params.direction == TextDirection::rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setUseDesignMetrics(true);
     out.layout->setTextOption(option);
-    out.layout->setFormats(formats);
+    if (!formats.isEmpty()) {
+        out.layout->setFormats(formats);
+    }
     out.layout->setCacheEnabled(true);
 
     const double lineWidth = std::isfinite(maxWidth) ? std::max(0.0, maxWidth) : 1e9;
@@ -151,6 +167,106 @@ ParagraphLayout layoutParagraphText(
     return out;
 }
 
+// Length-prefixed raw bytes: no two strings or lists share an encoding. Built in a std::string,
+// whose small appends are inlined: the key is made on every measurement of a fit search.
+void appendRaw(std::string& key, const void* data, size_t size)
+{
+    key.append(static_cast<const char*>(data), size);
+}
+
+template <typename T> void appendValue(std::string& key, const T& value)
+{
+    appendRaw(key, &value, sizeof value);
+}
+
+void appendString(std::string& key, const QString& text)
+{
+    appendValue(key, text.size());
+    appendRaw(key, text.constData(), size_t(text.size()) * sizeof(QChar));
+}
+
+template <typename T> void appendOptional(std::string& key, const std::optional<T>& value)
+{
+    key += value ? '1' : '0';
+    if (value) {
+        if constexpr (std::is_same_v<T, QString>) {
+            appendString(key, *value);
+        } else if constexpr (std::is_same_v<T, QStringList>) {
+            appendValue(key, value->size());
+            for (const QString& item : *value) {
+                appendString(key, item);
+            }
+        } else {
+            appendValue(key, *value);
+        }
+    }
+}
+
+// Everything of a span that its runs are laid out from, colour aside (it changes no size).
+void appendMeasureKey(std::string& key, const TextSpan& span)
+{
+    key += span.embedded ? 'e' : 's';
+    appendString(key, span.text);
+    if (span.style) {
+        const TextStyle& s = *span.style;
+        key += s.inherit ? 'i' : 'r';
+        appendOptional(key, s.fontSize);
+        appendOptional(key, s.fontWeight);
+        appendOptional(key, s.fontStyle);
+        appendOptional(key, s.height);
+        appendOptional(key, s.decoration);
+        appendOptional(key, s.fontFamily);
+        appendOptional(key, s.fontFamilyFallback);
+    } else {
+        key += 'n';
+    }
+    appendValue(key, span.children.size());
+    for (const auto& child : span.children) {
+        appendMeasureKey(key, child);
+    }
+}
+
+// What a size is cached under: the text with every style attribute but colour, the parameters
+// and the width. Alignment only places lines within the width: it changes neither the line
+// breaks nor the natural widths. Justified text is kept apart all the same.
+void measureKey(std::string& key, const TextSpan& text, const TextMeasurer::Params& params, double maxWidth)
+{
+    key.clear();
+    appendMeasureKey(key, text);
+    key += params.align == TextAlign::justify ? 'j' : 'a';
+    key += params.direction == TextDirection::rightToLeft ? 'r' : 'l';
+    appendValue(key, params.textScale);
+    appendOptional(key, params.maxLines);
+    key += params.ellipsis ? 'e' : 'n';
+    appendValue(key, maxWidth);
+}
+
+} // namespace
+
+ParagraphLayout layoutParagraphText(
+    const TextSpan& text, const TextMeasurer::Params& params, double maxWidth, const FontService& service)
+{
+    return layoutRuns(flattenSpan(text), params, maxWidth, service, true);
+}
+
+ParagraphLayout layoutUncolouredText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
+    const FontService& service, SharedFonts* fonts)
+{
+    return layoutRuns(flattenSpan(text), params, maxWidth, service, false, fonts);
+}
+
+QFont SharedFonts::shared(const QFont& font)
+{
+    if (const auto it = m_fonts.constFind(font); it != m_fonts.constEnd()) {
+        return *it;
+    }
+    if (m_fonts.size() > 1024) {
+        m_fonts.clear();
+    }
+    m_fonts.insert(font);
+    return font;
+}
+
 QtTextMeasurer::QtTextMeasurer(const FontService& service)
     : m_service(service)
 {
@@ -162,30 +278,15 @@ QtTextMeasurer::QtTextMeasurer(const FontService& service)
 
 QSizeF QtTextMeasurer::measure(const TextSpan& text, const Params& params, double maxWidth)
 {
-    // Doubles enter the key as their bytes: exact like a round-trip decimal, far cheaper.
-    const auto appendDouble
-        = [](QByteArray& key, double value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
-    QByteArray key = spanFitKey(text);
-    for (const auto& run : flattenSpan(text)) {
-        key += '|';
-        key += run.style.fontFamily.value_or(QString()).toUtf8();
-        key += ':';
-        appendDouble(key, run.style.fontSize.value_or(0));
-    }
-    key += '|';
-    appendDouble(key, maxWidth);
-    key += '|' + QByteArray::number(static_cast<int>(params.align)) + QByteArray::number(params.maxLines.value_or(-1))
-        + (params.ellipsis ? 'e' : 'n');
-    appendDouble(key, params.textScale);
-    key += QByteArray::number(static_cast<int>(params.direction));
-    if (const auto it = m_cache.constFind(key); it != m_cache.constEnd()) {
-        return *it;
+    measureKey(m_key, text, params, maxWidth);
+    if (const auto it = m_cache.find(m_key); it != m_cache.end()) {
+        return it->second;
     }
     if (m_cache.size() > 4096) {
         m_cache.clear();
     }
-    const QSizeF size = layoutParagraphText(text, params, maxWidth, m_service).size;
-    m_cache.insert(key, size);
+    const QSizeF size = layoutUncolouredText(text, params, maxWidth, m_service, &m_fonts).size;
+    m_cache.emplace(m_key, size);
     return size;
 }
 

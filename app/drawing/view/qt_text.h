@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include <QFont>
-#include <QHash>
+#include <QSet>
 #include <QSizeF>
 #include <QTextLayout>
 
@@ -30,6 +32,23 @@ struct ParagraphLayout {
 ParagraphLayout layoutParagraphText(
     const TextSpan& text, const TextMeasurer::Params& params, double maxWidth, const FontService& service);
 
+// Hands out one QFont object for equal fonts. A QFont keeps the font engines it was drawn with;
+// a fresh but equal one looks them up in the font database again, which costs as much as
+// shaping a short text.
+class SharedFonts {
+public:
+    QFont shared(const QFont& font);
+
+private:
+    QSet<QFont> m_fonts;
+};
+
+// The same without the runs' colours, for measuring and for text drawn with the painter's pen:
+// the sizes are those of `layoutParagraphText`, and a single run costs less. Fonts come from
+// `fonts` when given.
+ParagraphLayout layoutUncolouredText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
+    const FontService& service, SharedFonts* fonts = nullptr);
+
 // The view's measurer, with a small cache of sizes (texts repeat across the trials of a fit).
 class QtTextMeasurer : public TextMeasurer {
 public:
@@ -38,7 +57,9 @@ public:
 
 private:
     const FontService& m_service;
-    QHash<QByteArray, QSizeF> m_cache;
+    SharedFonts m_fonts;
+    std::string m_key; // reused: most measurements are answered from the cache
+    std::unordered_map<std::string, QSizeF> m_cache;
 };
 
 // Makes the font service register local font files with QFontDatabase.

@@ -1,0 +1,121 @@
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "drawing/font_service.h"
+#include "drawing/layout_engine.h"
+#include "drawing/view/layout_painter.h"
+#include "drawing/view/qt_text.h"
+
+namespace kelvora {
+namespace {
+
+TextSpan plainSpan(const QString& text, double size, std::optional<quint32> colour = {})
+{
+    TextSpan span;
+    span.text = text;
+    TextStyle style;
+    style.fontSize = size;
+    style.color = colour;
+    span.style = style;
+    return span;
+}
+
+// Two runs in different weights and colours, as a label with a bold name.
+TextSpan twoRuns(double size)
+{
+    TextSpan span = plainSpan(QStringLiteral("Mercury "), size, 0xFF0000FF);
+    TextStyle bold;
+    bold.fontWeight = 700;
+    bold.color = 0xFFFF0000;
+    TextSpan child;
+    child.text = QStringLiteral("12°34'56\" Vishakha 3");
+    child.style = bold;
+    span.children.push_back(child);
+    return span;
+}
+
+// The measurer answers from a cache shared by every alignment and colour, and lays text out
+// without colour formats. Each answer must be the size the full, coloured layout gives for
+// exactly that request.
+TEST(QtTextMeasurer, CachedAnswersEqualTheFullLayoutOfEachRequest)
+{
+    const FontService& fonts = fontService();
+    QtTextMeasurer measurer(fonts);
+    const double inf = Constraints::infinity;
+    const std::vector<TextSpan> texts = {plainSpan(QStringLiteral("Sun"), 18.4765625),
+        plainSpan(QStringLiteral("Ve/Ju/Ve"), 15, 0xFF336699), plainSpan(QString(), 12),
+        plainSpan(QStringLiteral("The quick brown fox jumps over the lazy dog"), 20, 0xFF000000), twoRuns(17.5)};
+    const std::vector<double> widths = {inf, 40, 95.5, 300};
+    const TextAlign aligns[]
+        = {TextAlign::start, TextAlign::left, TextAlign::center, TextAlign::right, TextAlign::end, TextAlign::justify};
+    struct Limits {
+        std::optional<int> maxLines;
+        bool ellipsis;
+    };
+    const Limits limits[] = {{std::nullopt, false}, {1, true}, {2, false}};
+    for (const TextDirection direction : {TextDirection::leftToRight, TextDirection::rightToLeft}) {
+        for (const auto& text : texts) {
+            for (const double width : widths) {
+                for (const Limits& limit : limits) {
+                    for (const TextAlign align : aligns) {
+                        TextMeasurer::Params params;
+                        params.align = align;
+                        params.direction = direction;
+                        params.maxLines = limit.maxLines;
+                        params.ellipsis = limit.ellipsis;
+                        SCOPED_TRACE(plainText(text).toStdString() + " width " + std::to_string(width) + " align "
+                            + std::to_string(static_cast<int>(align)));
+                        const QSizeF full = layoutParagraphText(text, params, width, fonts).size;
+                        EXPECT_EQ(measurer.measure(text, params, width), full);
+                        // Another colour is answered from the same entry, and must agree too.
+                        TextSpan recoloured = text;
+                        recoloured.style->color = 0xFF00FF00;
+                        EXPECT_EQ(measurer.measure(recoloured, params, width), full);
+                    }
+                }
+            }
+        }
+    }
+    // What does change the size changes the answer: the weight, the text scale.
+    TextSpan bold = plainSpan(QStringLiteral("Saturn"), 20);
+    const QSizeF normal = measurer.measure(bold, {}, inf);
+    bold.style->fontWeight = 900;
+    EXPECT_GT(measurer.measure(bold, {}, inf).width(), normal.width());
+    TextMeasurer::Params scaled;
+    scaled.textScale = 2;
+    EXPECT_GT(measurer.measure(bold, scaled, inf).width(), 1.9 * normal.width());
+}
+
+int pixelsNear(const QImage& image, QColor colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40
+                && std::abs(c.blue() - colour.blue()) < 40;
+        }
+    }
+    return count;
+}
+
+// A single run is drawn with the pen in its colour, several runs keep theirs in formats.
+TEST(LayoutPainter, TextRunsDrawInTheirOwnColours)
+{
+    LayoutNode single = textNode(QStringLiteral("HHHH"), *plainSpan({}, 30, 0xFF00C000).style);
+    const QImage green = renderToImage(single, {200, 60}, 1.0);
+    EXPECT_GT(pixelsNear(green, QColor(0, 0xC0, 0)), 100);
+
+    LayoutNode runs;
+    runs.kind = LayoutKind::paragraph;
+    runs.text = twoRuns(24);
+    runs.softWrap = true;
+    const QImage both = renderToImage(runs, {600, 60}, 1.0);
+    EXPECT_GT(pixelsNear(both, QColor(0, 0, 0xFF)), 50);
+    EXPECT_GT(pixelsNear(both, QColor(0xFF, 0, 0)), 50);
+    EXPECT_LT(pixelsNear(both, QColor(0, 0, 0)), 20);
+}
+
+} // namespace
+} // namespace kelvora
