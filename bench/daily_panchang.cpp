@@ -43,7 +43,7 @@ void BM_ThirtyConsecutiveDays(benchmark::State& state)
     setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
     for (auto _ : state) {
         AnnualRolesCache annualRoles;
-        const auto records = std::make_shared<LunarMonthRecords>();
+        const auto records = std::make_shared<PanchangRecords>();
         for (int day = 0; day < 30; ++day) {
             PanchangContext context(ujjain(kFirstDay + day * 24h), records);
             const DailyPanchang panchang = dailyPanchangTransitions(context, annualRoles);

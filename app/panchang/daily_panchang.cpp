@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <map>
+#include <unordered_map>
 
 #include "charts/sidereal_mode.h"
 #include "common/errors.h"
@@ -64,38 +67,120 @@ const std::vector<PanchangTransition>& listOf(
 }
 
 // The later end of a bracket of at most a quarter second around the moment at which `degreeAt`,
-// rising through [low, high], reaches `x`; `atLow` < x ≤ `atHigh`. Each round probes a quarter
-// second around the linear estimate of the crossing, which over minutes of the Ascendant's motion
-// lands within that quarter second; a round that does not halve the bracket is followed by a
-// halving, so the search never takes more steps than bisection alone.
+// rising through [low, high], reaches `x`; `atLow` < x ≤ `atHigh`. Each probe is the secant
+// estimate of the crossing from the last two probes (the bracket's ends at first), a tenth of a
+// second past it towards the end that has not moved yet, so that two good estimates close the
+// bracket; two probes that do not halve it are followed by a halving.
 Moment narrowCrossing(
     const std::function<double(Moment)>& degreeAt, Moment low, Moment high, double atLow, double atHigh, double x)
 {
-    const auto probe = [&](Moment t) {
-        const double value = degreeAt(t);
-        if (value >= x) {
-            high = t;
-            atHigh = value;
-        } else {
-            low = t;
-            atLow = value;
-        }
-    };
+    constexpr Microseconds lean = kBisectionLimit * 2 / 5;
+    Moment p1 = low;
+    double v1 = atLow;
+    Moment p2 = high;
+    double v2 = atHigh;
+    enum class Moved { none, low, high } moved = Moved::none;
+    int poorProbes = 0;
     while (high - low > kBisectionLimit) {
         const Microseconds width = high - low;
-        const double share = std::clamp((x - atLow) / (atHigh - atLow), 0.0, 1.0);
-        const Moment estimate = low + std::chrono::duration_cast<Microseconds>(width * share);
-        const Moment before = std::max(low + Microseconds(1), estimate - kBisectionLimit / 2);
-        const Moment after = std::min(high - Microseconds(1), estimate + kBisectionLimit / 2);
-        probe(before);
-        if (high - low > kBisectionLimit && after > low && after < high) {
-            probe(after);
+        Moment trial = low + width / 2;
+        if (poorProbes < 2 && v2 != v1) {
+            const double offset = (x - v2) / (v2 - v1) * static_cast<double>((p2 - p1).count());
+            trial = p2 + Microseconds(std::llround(std::clamp(offset, -1e12, 1e12)));
+            trial += moved == Moved::high ? -lean : (moved == Moved::low ? lean : Microseconds(0));
+        } else {
+            poorProbes = 0;
         }
-        if (high - low > width / 2 && high - low > kBisectionLimit) {
-            probe(low + (high - low) / 2);
+        trial = std::clamp(trial, low + Microseconds(1), high - Microseconds(1));
+        const double value = degreeAt(trial);
+        if (value >= x) {
+            high = trial;
+            moved = Moved::high;
+        } else {
+            low = trial;
+            moved = Moved::low;
         }
+        poorProbes = (high - low) * 2 > width ? poorProbes + 1 : 0;
+        p1 = p2;
+        v1 = v2;
+        p2 = trial;
+        v2 = value;
     }
     return high;
+}
+
+// The sign changes of a steadily rising Ascendant, each found by estimates of its moment from the
+// Ascendant's motion so far and narrowed to a quarter second like the sampled ones; none when a
+// reading is not finite or goes back.
+std::optional<std::vector<PanchangTransition>> steadyAscendantSigns(
+    const AscendantFunction& ascendantAt, Moment rangeStart, Moment rangeEnd, double atStart)
+{
+    constexpr double kMeanPerMicrosecond = 360.0 / 86'164'090'000.0; // a turn in a sidereal day
+    // Even the fastest signs turn it by far less than the 330° that would make a reading ambiguous.
+    constexpr Microseconds kLongestStep = std::chrono::hours(3);
+    constexpr Microseconds kLean = kBisectionLimit * 2 / 5;
+    std::vector<PanchangTransition> list;
+    int sign = signOf(atStart);
+    Moment segmentStart = rangeStart;
+    Moment lo = rangeStart;
+    double degreeLo = posMod(atStart - 30.0 * sign, 360.0);
+    double speed = kMeanPerMicrosecond;
+    bool steady = true;
+    while (lo < rangeEnd) {
+        const double base = 30.0 * sign;
+        const auto degreeAt = [&](Moment t) {
+            const double value = ascendantAt(t);
+            steady = steady && std::isfinite(value);
+            return steady ? posMod(value - base, 360.0) : 360.0;
+        };
+        // Trials up to the change of sign, each just beyond the estimate of it.
+        std::optional<Moment> hi;
+        double degreeHi = 0;
+        Moment last = lo;
+        double degreeLast = degreeLo;
+        while (!hi) {
+            const double ahead = std::min((30.0 - degreeLo) / speed, 1e12);
+            const Moment limit = std::min(lo + kLongestStep, rangeEnd);
+            const Moment trial
+                = std::clamp(lo + Microseconds(std::llround(ahead)) + kLean, lo + Microseconds(1), limit);
+            const double degree = degreeAt(trial);
+            // Gone back: the reading of a later moment stands below the earlier one, or wraps.
+            if (!steady || degree < degreeLo || degree >= 330.0) {
+                return std::nullopt;
+            }
+            if (degree >= 30.0) {
+                hi = trial;
+                degreeHi = degree;
+            } else {
+                lo = trial;
+                degreeLo = degree;
+                if (trial == rangeEnd) {
+                    break;
+                }
+            }
+            if (trial != last && degree > degreeLast) {
+                speed = (degree - degreeLast) / static_cast<double>((trial - last).count());
+            }
+            last = trial;
+            degreeLast = degree;
+        }
+        if (!hi) {
+            break;
+        }
+        const Moment high = narrowCrossing(degreeAt, lo, *hi, degreeLo, degreeHi, 30.0);
+        if (!steady) {
+            return std::nullopt;
+        }
+        list.push_back({{segmentStart, high}, sign});
+        segmentStart = high;
+        sign = (sign + 1) % 12;
+        lo = high;
+        degreeLo = posMod(ascendantAt(high) - 30.0 * sign, 360.0);
+    }
+    if (segmentStart < rangeEnd) {
+        list.push_back({{segmentStart, rangeEnd}, sign});
+    }
+    return list;
 }
 
 } // namespace
@@ -163,12 +248,33 @@ std::vector<PanchangTransition> udayaLagnaTransitions(
     return list;
 }
 
+std::vector<PanchangTransition> steadyUdayaLagnaTransitions(
+    const AscendantFunction& ascendantAt, Moment rangeStart, Moment rangeEnd, double latitude)
+{
+    if (std::fabs(latitude) <= kSteadyAscendantLatitude) {
+        const double a = ascendantAt(rangeStart);
+        if (std::isfinite(a)) {
+            if (auto signs = steadyAscendantSigns(ascendantAt, rangeStart, rangeEnd, a)) {
+                return std::move(*signs);
+            }
+        }
+    }
+    return udayaLagnaTransitions(ascendantAt, rangeStart, rangeEnd, latitude);
+}
+
 PushkaraSpans pushkaraSpans(const AscendantFunction& ascendantAt, const std::vector<PanchangTransition>& udayaLagna)
 {
     PushkaraSpans spans;
     for (const PanchangTransition& segment : udayaLagna) {
         const int k = segment.index;
-        const auto degreeAt = [&](Moment t) { return posMod(ascendantAt(t) - 30.0 * k, 360.0); };
+        // Every degree read in the sign, by moment: each moment is narrowed from the closest
+        // readings around it, so the later ones start from the earlier ones' probes.
+        std::map<Moment, double> readings;
+        const std::function<double(Moment)> degreeAt = [&](Moment t) {
+            const double degree = posMod(ascendantAt(t) - 30.0 * k, 360.0);
+            readings.emplace(t, degree);
+            return degree;
+        };
         const double d0 = degreeAt(segment.start);
         const double d1 = std::min(degreeAt(segment.end), 30.0);
         const auto momentAt = [&](double x) {
@@ -178,7 +284,10 @@ PushkaraSpans pushkaraSpans(const AscendantFunction& ascendantAt, const std::vec
             if (x >= d1) {
                 return segment.end;
             }
-            return narrowCrossing(degreeAt, segment.start, segment.end, d0, degreeAt(segment.end), x);
+            const auto above = std::find_if(
+                readings.begin(), readings.end(), [x](const auto& reading) { return reading.second >= x; });
+            const auto below = std::prev(above);
+            return narrowCrossing(degreeAt, below->first, above->first, below->second, above->second, x);
         };
         for (const int n : kPushkaraNavamshas[k % 4]) {
             const double first = (n - 1) * 10.0 / 3.0;
@@ -283,13 +392,20 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
             transitionsThrough(at, rangeStart, rangeEnd, kMaxAstronomyChanges, tooManyAstronomy));
     }
     const int houseFlags = positionFlags(settings);
+    // The sign changes and the pushkara spans read the Ascendant at some of the same moments.
+    std::unordered_map<std::int64_t, double> ascendants;
     const AscendantFunction ascendantAt = [&](Moment t) {
-        useOwnMode();
-        const HouseCusps houses
-            = eph.housesAtPlace(julianDayOf(t), houseFlags, request.latitude, request.longitude, 'A');
-        return posMod(houses.angles[0] - settings.ayanDiffOffset, 360.0);
+        const auto [known, added] = ascendants.try_emplace(microsecondsSinceEpoch(t), 0.0);
+        if (added) {
+            useOwnMode();
+            const HouseCusps houses
+                = eph.housesAtPlace(julianDayOf(t), houseFlags, request.latitude, request.longitude, 'A');
+            known->second = posMod(houses.angles[0] - settings.ayanDiffOffset, 360.0);
+        }
+        return known->second;
     };
-    std::vector<PanchangTransition> lagna = udayaLagnaTransitions(ascendantAt, rangeStart, rangeEnd, request.latitude);
+    std::vector<PanchangTransition> lagna
+        = steadyUdayaLagnaTransitions(ascendantAt, rangeStart, rangeEnd, request.latitude);
     PushkaraSpans pushkara = pushkaraSpans(ascendantAt, lagna);
     day.astronomy.emplace_back(QStringLiteral("udayaLagna"), lagna);
     day.astronomy.emplace_back(QStringLiteral("pushkaraNavamsha"), std::move(pushkara.navamsha));

@@ -96,6 +96,17 @@ using AscendantFunction = std::function<double(Moment)>;
 std::vector<PanchangTransition> udayaLagnaTransitions(
     const AscendantFunction& ascendantAt, Moment rangeStart, Moment rangeEnd, double latitude);
 
+// Up to this latitude the real Ascendant only moves forward, and by less than a sign in five
+// minutes (about 11° at most), so no 5-minute sample of a day can fail.
+constexpr double kSteadyAscendantLatitude = 60.0;
+
+// The same list for the real Ascendant: within `kSteadyAscendantLatitude` each change of sign is
+// sought from estimates of its moment instead of every 5-minute sample (about 70 readings a day in
+// place of 300), narrowed to the same quarter second; a reading that goes back or is not finite,
+// and any higher latitude, gives the sampled list.
+std::vector<PanchangTransition> steadyUdayaLagnaTransitions(
+    const AscendantFunction& ascendantAt, Moment rangeStart, Moment rangeEnd, double latitude);
+
 // The pushkara navamshas and pushkara bhaga degrees the Ascendant passes through in each sign of
 // `udayaLagna`; a bhaga is an entry whose start and end are the same moment.
 struct PushkaraSpans {

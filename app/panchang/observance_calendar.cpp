@@ -64,7 +64,7 @@ std::vector<PanchangTransition> risingSignSpans(PanchangContext& context, Moment
             = ephemeris().housesAtPlace(julianDayOfMoment(m), flags, request.latitude, request.longitude, 'A');
         return posMod(houses.angles[0] - request.settings.ayanDiffOffset, 360.0);
     };
-    return udayaLagnaTransitions(ascendantAt, from, to, request.latitude);
+    return steadyUdayaLagnaTransitions(ascendantAt, from, to, request.latitude);
 }
 
 bool isSkandaRow(const QString& key)

@@ -40,40 +40,118 @@ PanchangRequest panchangRequestWithDefaults(const PanchangRequest& request)
     return copy;
 }
 
-std::optional<LunarMonthInfo> LunarMonthRecords::monthHolding(
+namespace {
+
+// A month or span serves moments more than this inside it: a new search from there ends on the
+// same whole seconds, and the angle there stands clear of the boundaries.
+constexpr Microseconds kInside = std::chrono::seconds(2);
+
+bool holds(const PanchangInterval& span, Moment moment)
+{
+    return span.start + kInside < moment && moment < span.end - kInside;
+}
+
+} // namespace
+
+std::optional<LunarMonthInfo> PanchangRecords::monthHolding(
     const SiderealMode& mode, int positionFlags, Moment moment) const
 {
     const std::scoped_lock lock(m_mutex);
     for (const Entry& entry : m_months) {
-        if (entry.positionFlags == positionFlags && entry.mode == mode
-            && entry.month.start + std::chrono::seconds(1) < moment
-            && moment < entry.month.end - std::chrono::seconds(1)) {
+        if (entry.positionFlags == positionFlags && entry.mode == mode && holds(entry.month, moment)) {
             return entry.month;
         }
     }
     return std::nullopt;
 }
 
-void LunarMonthRecords::addMonth(const SiderealMode& mode, int positionFlags, const LunarMonthInfo& month)
+void PanchangRecords::addMonth(const SiderealMode& mode, int positionFlags, const LunarMonthInfo& month)
 {
     const std::scoped_lock lock(m_mutex);
+    for (const Entry& entry : m_months) {
+        if (entry.positionFlags == positionFlags && entry.mode == mode && entry.month == month) {
+            return;
+        }
+    }
     m_months.push_back({mode, positionFlags, month});
     if (m_months.size() > kMaxMonths) {
         m_months.pop_front();
     }
 }
 
-std::size_t LunarMonthRecords::size() const
+std::size_t PanchangRecords::size() const
 {
     const std::scoped_lock lock(m_mutex);
     return m_months.size();
 }
 
-PanchangContext::PanchangContext(const PanchangRequest& request, std::shared_ptr<LunarMonthRecords> records)
+const PanchangRecords::SpanBook* PanchangRecords::bookOf(const SiderealMode& mode, int positionFlags, int kind) const
+{
+    for (const SpanBook& book : m_spans) {
+        if (book.kind == kind && book.positionFlags == positionFlags && book.mode == mode) {
+            return &book;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<PanchangTransition> PanchangRecords::spanHolding(
+    const SiderealMode& mode, int positionFlags, int kind, Moment moment) const
+{
+    const std::scoped_lock lock(m_mutex);
+    const SpanBook* book = bookOf(mode, positionFlags, kind);
+    if (book == nullptr) {
+        return std::nullopt;
+    }
+    // The spans of one kind do not overlap: the one starting last before the moment.
+    auto found = book->byStart.lower_bound(moment);
+    if (found == book->byStart.begin()) {
+        return std::nullopt;
+    }
+    --found;
+    if (!holds(found->second, moment)) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void PanchangRecords::addSpan(const SiderealMode& mode, int positionFlags, int kind, const PanchangTransition& span)
+{
+    const std::scoped_lock lock(m_mutex);
+    auto* book = const_cast<SpanBook*>(bookOf(mode, positionFlags, kind));
+    if (book == nullptr) {
+        book = &m_spans.emplace_back(SpanBook {mode, positionFlags, kind, {}});
+    }
+    if (book->byStart.size() >= kMaxSpans) {
+        book->byStart.clear();
+    }
+    book->byStart.insert_or_assign(span.start, span);
+}
+
+std::optional<std::optional<Moment>> PanchangRecords::event(const EventQuery& query) const
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto found = m_events.find(query);
+    if (found == m_events.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void PanchangRecords::addEvent(const EventQuery& query, std::optional<Moment> answer)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_events.size() >= kMaxEvents) {
+        m_events.clear();
+    }
+    m_events.insert_or_assign(query, answer);
+}
+
+PanchangContext::PanchangContext(const PanchangRequest& request, std::shared_ptr<PanchangRecords> records)
     : m_request(panchangRequestWithDefaults(request))
     , m_siderealMode(siderealModeOf(m_request.settings))
     , m_positionFlags(positionFlags(m_request.settings))
-    , m_records(records ? std::move(records) : std::make_shared<LunarMonthRecords>())
+    , m_records(records ? std::move(records) : std::make_shared<PanchangRecords>())
 {
     const double latitude = m_request.latitude;
     const double longitude = m_request.longitude;
@@ -142,6 +220,16 @@ void PanchangContext::recordLunarMonth(const LunarMonthInfo& month)
     m_records->addMonth(m_siderealMode, m_positionFlags, month);
 }
 
+std::optional<PanchangTransition> PanchangContext::recordedSpan(int kind, Moment moment) const
+{
+    return m_records->spanHolding(m_siderealMode, m_positionFlags, kind, moment);
+}
+
+void PanchangContext::recordSpan(int kind, const PanchangTransition& span)
+{
+    m_records->addSpan(m_siderealMode, m_positionFlags, kind, span);
+}
+
 const LunarMonthInfo* PanchangContext::lunarMonthComputedAt(Moment moment) const
 {
     const auto found = m_lunarMonthAt.find(microsecondsSinceEpoch(moment));
@@ -179,6 +267,17 @@ std::chrono::year_month_day PanchangContext::localDate(Moment instant) const
 }
 
 std::optional<Moment> PanchangContext::riseTransit(Moment after, int body, int event) const
+{
+    const PanchangRecords::EventQuery query {m_request.latitude, m_request.longitude, body, event, after};
+    if (const std::optional<std::optional<Moment>> known = m_records->event(query)) {
+        return *known;
+    }
+    const std::optional<Moment> answer = searchRiseTransit(after, body, event);
+    m_records->addEvent(query, answer);
+    return answer;
+}
+
+std::optional<Moment> PanchangContext::searchRiseTransit(Moment after, int body, int event) const
 {
     const std::optional<double> found = ephemeris().riseTransit(julianDayOf(after), body,
         ephemeris_flag::swissEphemeris, event, GeoPosition {m_request.longitude, m_request.latitude, 0.0}, 0.0, 0.0);

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "charts/ephemeris.h"
 #include "common/moment.h"
@@ -29,18 +31,43 @@ struct SunMoon {
     double moon = 0;
 };
 
-// Lunar months (new moon to new moon) found by earlier panchang calculations, so that the days of
-// one lunar year need not look back through the same months again. A month is found only within a
-// second of its new moons, so one serves a moment more than a second inside it; it is kept with the
-// sidereal mode and position flags its angles were measured with. Safe to share between threads;
-// the oldest months beyond `kMaxMonths` are dropped.
-class LunarMonthRecords {
+// What earlier panchang calculations found, so that the days at one place need not search for the
+// same things again: lunar months (new moon to new moon), the spans of the elements' values, and
+// the risings and settings asked for. The searches end on whole seconds whatever moment they start
+// from, so a month or a span found once is what a new search from any moment more than two seconds
+// inside it would find; each is kept with the sidereal mode and position flags its angles were
+// measured with, and a rising or setting with the place and the event asked. Safe to share between
+// threads; the oldest months beyond `kMaxMonths` are dropped, and a full store of spans or events is
+// emptied.
+class PanchangRecords {
 public:
     static constexpr std::size_t kMaxMonths = 256;
+    static constexpr std::size_t kMaxSpans = 4096; // of one kind at one mode and flags
+    static constexpr std::size_t kMaxEvents = 8192;
 
     std::optional<LunarMonthInfo> monthHolding(const SiderealMode& mode, int positionFlags, Moment moment) const;
     void addMonth(const SiderealMode& mode, int positionFlags, const LunarMonthInfo& month);
-    std::size_t size() const;
+    std::size_t size() const; // months
+
+    // The span of value of element kind `kind` (the `PanchangKind` number) holding `moment`.
+    std::optional<PanchangTransition> spanHolding(
+        const SiderealMode& mode, int positionFlags, int kind, Moment moment) const;
+    void addSpan(const SiderealMode& mode, int positionFlags, int kind, const PanchangTransition& span);
+
+    // A rising, setting or transit asked before: the body, the event flags, the place and the
+    // moment searched from.
+    struct EventQuery {
+        double latitude = 0;
+        double longitude = 0;
+        int body = 0;
+        int event = 0;
+        Moment after {};
+
+        auto operator<=>(const EventQuery&) const = default;
+    };
+    // None when not asked before; else the answer, which itself may be none (polar day or night).
+    std::optional<std::optional<Moment>> event(const EventQuery& query) const;
+    void addEvent(const EventQuery& query, std::optional<Moment> answer);
 
 private:
     struct Entry {
@@ -48,8 +75,18 @@ private:
         int positionFlags = 0;
         LunarMonthInfo month;
     };
+    struct SpanBook {
+        SiderealMode mode;
+        int positionFlags = 0;
+        int kind = 0;
+        std::map<Moment, PanchangTransition> byStart;
+    };
+    const SpanBook* bookOf(const SiderealMode& mode, int positionFlags, int kind) const;
+
     mutable std::mutex m_mutex;
     std::deque<Entry> m_months; // oldest first
+    std::vector<SpanBook> m_spans;
+    std::map<EventQuery, std::optional<Moment>> m_events;
 };
 
 // One daily panchang's view of its request: the place and clock, the ayanamsa, and a cache of the
@@ -58,9 +95,9 @@ class PanchangContext {
 public:
     // Fails with ArgumentError "Invalid Panchang location or UTC offset" for a latitude beyond ±90,
     // a longitude beyond ±180 (or either not finite), or an offset beyond ±14 hours.
-    // `records` are lunar months shared with other calculations (the days at one place and
-    // settings); without them the context keeps its own.
-    explicit PanchangContext(const PanchangRequest& request, std::shared_ptr<LunarMonthRecords> records = nullptr);
+    // `records` are shared with other calculations (the days at one place and settings); without
+    // them the context keeps its own.
+    explicit PanchangContext(const PanchangRequest& request, std::shared_ptr<PanchangRecords> records = nullptr);
 
     const PanchangRequest& request() const { return m_request; }
 
@@ -73,10 +110,13 @@ public:
     SunMoon sunMoonLongitudes(Moment moment);
     std::size_t cachedMoments() const { return m_sunMoonCache.size(); }
 
-    // An earlier lunar month holding `moment` (see `LunarMonthRecords`), or none; `recordLunarMonth`
+    // An earlier lunar month holding `moment` (see `PanchangRecords`), or none; `recordLunarMonth`
     // keeps one for later calculations.
     std::optional<LunarMonthInfo> recordedLunarMonth(Moment moment) const;
     void recordLunarMonth(const LunarMonthInfo& month);
+    // The same for the span of an element's value (`kind` is the `PanchangKind` number).
+    std::optional<PanchangTransition> recordedSpan(int kind, Moment moment) const;
+    void recordSpan(int kind, const PanchangTransition& span);
     // The amanta month computed at exactly `moment` before by this context, or none.
     const LunarMonthInfo* lunarMonthComputedAt(Moment moment) const;
     void keepLunarMonthComputedAt(Moment moment, const LunarMonthInfo& month);
@@ -100,13 +140,14 @@ public:
 
 private:
     std::optional<Moment> riseTransit(Moment after, int body, int event) const;
+    std::optional<Moment> searchRiseTransit(Moment after, int body, int event) const;
 
     PanchangRequest m_request;
     SiderealMode m_siderealMode;
     int m_positionFlags = 0;
     std::unordered_map<std::int64_t, SunMoon> m_sunMoonCache;
     std::unordered_map<std::int64_t, LunarMonthInfo> m_lunarMonthAt;
-    std::shared_ptr<LunarMonthRecords> m_records;
+    std::shared_ptr<PanchangRecords> m_records;
 };
 
 // Puts the thread's sidereal mode back as it was when the outermost scope of the thread began, on

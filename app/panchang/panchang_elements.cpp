@@ -57,25 +57,45 @@ KindMotion motionOf(PanchangKind kind)
     return {0.9856, 80.0};
 }
 
-// The moment, at most one second beyond the crossing, at which `motionAt` (degrees moved from
-// `from` towards the target, growing with the distance from `from`) reaches `need`; none when it
-// does not within `reach`. Each trial is the secant estimate of the crossing from the last two
-// trials (the mean motion for the first), set a little past it towards the side of the crossing
-// that has not been reached yet, so that two good estimates close the bracket; once the crossing
-// is bracketed a trial outside the bracket, or two trials that did not halve it, give way to a
-// bisection. The angles are smooth, so a boundary takes about five positions wherever it lies.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+// The first whole second of UTC at or beyond which `motionAt` (degrees moved from `from` towards
+// the target, growing with the distance from `from`) has reached `need`, searching forward or
+// backward; none when that is farther than `reach`. Every trial after `from` is a whole second, so
+// the answer is the same from wherever the search starts (results found before can serve later
+// searches unchanged). Each trial is the whole second next to the secant estimate of the crossing
+// from the last two trials (the mean motion for the first), on the side of the crossing not
+// reached yet, so that two good estimates close the bracket; once the crossing is bracketed a
+// trial outside it, or two trials that did not halve it, give way to a bisection. The angles are
+// smooth, so a boundary takes about five positions wherever it lies.
 template <typename MotionAt>
 std::optional<Moment> searchCrossing(
     Moment from, bool forward, double need, KindMotion kindMotion, Microseconds reach, MotionAt motionAt)
 {
     constexpr std::int64_t kSecond = 1'000'000;
-    constexpr std::int64_t kLean = 400'000; // towards the side not reached yet
     constexpr double kMicrosecondsPerDay = 86'400'000'000.0;
     const std::int64_t longestStep = std::llround(kindMotion.longestStepDays * kMicrosecondsPerDay);
     const std::int64_t limit = reach.count();
+    const std::int64_t origin = microsecondsSinceEpoch(from);
     const auto at = [&](std::int64_t x) { return from + Microseconds(forward ? x : -x); };
+    // Distances x from `from` grow in the direction of the search; these are the whole seconds
+    // nearest to x beyond it (at or beyond it) and short of it (at or short of it).
+    const auto secondAtOrBeyond = [&](std::int64_t x) {
+        const std::int64_t t = forward ? origin + x : origin - x;
+        const std::int64_t down = floorDiv(t, kSecond) * kSecond;
+        const std::int64_t whole = forward ? (down == t ? t : down + kSecond) : down;
+        return forward ? whole - origin : origin - whole;
+    };
+    const auto secondAtOrShort = [&](std::int64_t x) {
+        const std::int64_t t = forward ? origin + x : origin - x;
+        const std::int64_t down = floorDiv(t, kSecond) * kSecond;
+        const std::int64_t whole = forward ? down : (down == t ? t : down + kSecond);
+        return forward ? whole - origin : origin - whole;
+    };
 
-    // Distances from `from` (µs) and the motion there.
     std::int64_t xLo = 0;
     double mLo = 0;
     std::optional<std::int64_t> xHi;
@@ -97,18 +117,23 @@ std::optional<Moment> searchCrossing(
                 estimate = static_cast<double>(*x2) + (need - m2) / slope;
             }
         }
-        const double lean = static_cast<double>(xHi && hiMovedLast ? -kLean : kLean);
-        const double wanted = std::clamp(
-            estimate + lean, static_cast<double>(xLo) + 1.0, static_cast<double>(std::min(xLo + longestStep, limit)));
-        std::int64_t x = std::llround(wanted);
+        const std::int64_t rounded = std::llround(std::clamp(estimate, -1e17, 1e17));
+        std::int64_t x = xHi && hiMovedLast ? secondAtOrShort(rounded) : secondAtOrBeyond(rounded);
         if (xHi) {
-            const std::int64_t width = *xHi - xLo;
-            if (poorSteps >= 2 || x <= xLo || x >= *xHi) {
-                x = xLo + width / 2;
+            // Whole seconds strictly inside the bracket; there is one, as it is wider than a second.
+            const std::int64_t lowest = secondAtOrBeyond(xLo + 1);
+            const std::int64_t highest = secondAtOrShort(*xHi - 1);
+            if (poorSteps >= 2 || x < lowest || x > highest) {
+                x = std::clamp(secondAtOrShort(xLo + (*xHi - xLo) / 2), lowest, highest);
                 poorSteps = 0;
             }
-        } else if (x <= xLo) {
-            return std::nullopt; // the reach is used up
+        } else {
+            const std::int64_t lowest = secondAtOrBeyond(xLo + 1);
+            const std::int64_t highest = std::min(secondAtOrShort(xLo + longestStep), limit);
+            x = lowest > highest ? limit : std::clamp(x, lowest, highest);
+            if (x <= xLo) {
+                return std::nullopt; // the reach is used up
+            }
         }
         const std::int64_t widthBefore = xHi ? *xHi - xLo : 0;
         const double m = motionAt(at(x), at(xLo), mLo);
@@ -223,18 +248,24 @@ int elementIndexOf(PanchangKind kind, const SunMoon& sunMoon)
 
 PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Moment moment)
 {
+    if (std::optional<PanchangTransition> known = context.recordedSpan(static_cast<int>(kind), moment)) {
+        return *known;
+    }
     const PanchangModeScope modeScope;
     const double unit = elementUnit(kind);
     const SunMoon sunMoon = context.sunMoonLongitudes(moment);
     const double angle = elementAngleOf(kind, sunMoon);
     const double n = std::floor(angle / unit);
     const double rest = angle - n * unit;
+    const bool onBoundary = rest == 0.0 || std::fabs(rest) < kOnBoundary;
     PanchangTransition transition;
-    transition.start = (rest == 0.0 || std::fabs(rest) < kOnBoundary)
-        ? moment
-        : findPanchangBoundary(context, kind, moment, n * unit, false);
+    transition.start = onBoundary ? moment : findPanchangBoundary(context, kind, moment, n * unit, false);
     transition.end = findPanchangBoundary(context, kind, moment, n * unit + unit, true);
     transition.index = kind == PanchangKind::karana ? karanaIndexOf(sunMoon.sun, sunMoon.moon) : static_cast<int>(n);
+    // A span that starts at the asked moment itself is not what a search from inside would find.
+    if (!onBoundary) {
+        context.recordSpan(static_cast<int>(kind), transition);
+    }
     return transition;
 }
 
@@ -267,11 +298,14 @@ LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment)
     if (const LunarMonthInfo* known = context.lunarMonthComputedAt(moment)) {
         return *known;
     }
+    if (std::optional<LunarMonthInfo> recorded = context.recordedLunarMonth(moment)) {
+        return *recorded;
+    }
     const PanchangModeScope modeScope;
     LunarMonthInfo month;
     const double elongation = elementAngle(context, PanchangKind::lunation, moment);
-    month.start
-        = elongation < kOnBoundary ? moment : findPanchangBoundary(context, PanchangKind::lunation, moment, 0.0, false);
+    const bool atNewMoon = elongation < kOnBoundary;
+    month.start = atNewMoon ? moment : findPanchangBoundary(context, PanchangKind::lunation, moment, 0.0, false);
     month.end = findPanchangBoundary(context, PanchangKind::lunation, moment, 0.0, true);
     const int a = static_cast<int>(std::floor(sunLongitudeAt(context, month.start + seconds(2)) / 30.0));
     const int b = static_cast<int>(std::floor(sunLongitudeAt(context, month.end + seconds(2)) / 30.0));
@@ -282,18 +316,18 @@ LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment)
         month.kshayaMonthIndex = (a + 2) % 12;
     }
     context.keepLunarMonthComputedAt(moment, month);
+    if (!atNewMoon) {
+        context.recordLunarMonth(month);
+    }
     return month;
 }
 
 Moment lunarYearStart(PanchangContext& context, Moment moment, int monthIndex)
 {
     const PanchangModeScope modeScope;
-    // The month of `moment` itself is found afresh; the earlier ones, which every day of the lunar
-    // year passes through, are taken from the months recorded before when one holds the moment.
+    // Every day of the lunar year looks back through the same months: `lunarMonthAt` takes them
+    // from the recorded ones.
     LunarMonthInfo month = lunarMonthAt(context, moment);
-    if (!context.recordedLunarMonth(month.start + (month.end - month.start) / 2)) {
-        context.recordLunarMonth(month);
-    }
     for (int i = 0;; ++i) {
         if (month.monthIndex == monthIndex && !month.adhika) {
             return month.start;
@@ -301,13 +335,7 @@ Moment lunarYearStart(PanchangContext& context, Moment moment, int monthIndex)
         if (i == 14) {
             break;
         }
-        const Moment before = month.start - seconds(2);
-        if (std::optional<LunarMonthInfo> recorded = context.recordedLunarMonth(before)) {
-            month = *recorded;
-        } else {
-            month = lunarMonthAt(context, before);
-            context.recordLunarMonth(month);
-        }
+        month = lunarMonthAt(context, month.start - seconds(2));
     }
     throw StateError(QStringLiteral("Lunar year start not found"));
 }

@@ -44,7 +44,8 @@ double elementUnit(PanchangKind kind);
 int elementIndexOf(PanchangKind kind, const SunMoon& sunMoon);
 
 // The span in which the value holding at `moment` holds; its start is `moment` itself when the
-// angle stands on a unit boundary (within 1e-7°). Fails like `findPanchangBoundary`.
+// angle stands on a unit boundary (within 1e-7°). Taken from the context's records when one holds
+// the moment, and recorded when found. Fails like `findPanchangBoundary`.
 PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Moment moment);
 
 // The moment, within one second and on the far side from `from`, at which the kind's angle reaches
@@ -55,12 +56,12 @@ PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Mom
 Moment findPanchangBoundary(PanchangContext& context, PanchangKind kind, Moment from, double targetAngle, bool forward);
 
 // The amanta month (new moon to new moon) holding `moment`: named after the sign the Sun enters in
-// it, adhika when it enters none, and naming the skipped month when it enters two.
+// it, adhika when it enters none, and naming the skipped month when it enters two. Taken from the
+// context's records when one holds the moment, and recorded when found.
 LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment);
 
 // The start of the latest non-adhika month `monthIndex` at or before the month of `moment`,
-// looking back at most 15 months; else StateError "Lunar year start not found". The months before
-// that of `moment` come from the context's lunar month records where they hold one.
+// looking back at most 15 months; else StateError "Lunar year start not found".
 Moment lunarYearStart(PanchangContext& context, Moment moment, int monthIndex);
 
 // The local calendar year in which the Kartika (month 7) year holding `moment` began.

@@ -67,7 +67,7 @@ DailyPanchang computeDailyPanchangNow(const PanchangRequest& request, const Annu
     // the request's sidereal mode is set here and the thread's previous one restored on every exit.
     // The lunar months looked back through are shared by every computation of the process: the
     // days of one lunar year pass through the same ones, and each is kept with its ayanamsa.
-    static const auto records = std::make_shared<LunarMonthRecords>();
+    static const auto records = std::make_shared<PanchangRecords>();
     PanchangContext context(request, records);
     const SiderealModeGuard mode(siderealModeOf(context.request().settings));
     return dailyPanchangTransitions(context, annualRoles);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "charts/ephemeris.h"
+#include "charts/sidereal_mode.h"
 #include "common/errors.h"
+#include "common/math_util.h"
 #include "common/moment.h"
 #include "panchang/daily_panchang.h"
 #include "support/test_support.h"
@@ -197,6 +200,45 @@ TEST(UdayaLagna, AFailedStepLeavesTheDayWithoutLagnaOrPushkara)
     }
 }
 
+// Sought by estimates, the real Ascendant's signs are those of the 5-minute samples, each change
+// within the quarter second after it; beyond 60° of latitude the samples decide.
+TEST(UdayaLagna, TheRealAscendantSoughtByEstimatesHasTheSampledSigns)
+{
+    const SiderealModeGuard lahiri(siderealModeOf(AyanamsaType::lahiri));
+    const int flags = positionFlags(AyanamsaType::lahiri);
+    const Moment start = momentOfUtc(2024, 3, 15, 1, 0);
+    const std::pair<double, double> places[] = {{23.18, 75.79}, {-33.87, 151.21}, {59.9, 30.3}, {64.1, -21.9}};
+    for (const auto& [latitude, longitude] : places) {
+        SCOPED_TRACE(latitude);
+        const AscendantFunction ascendant = [&, latitude = latitude, longitude = longitude](Moment t) {
+            return posMod(ephemeris().housesAtPlace(julianDayOf(t), flags, latitude, longitude, 'A').angles[0], 360.0);
+        };
+        const auto sampled = udayaLagnaTransitions(ascendant, start, start + 24h, latitude);
+        const auto sought = steadyUdayaLagnaTransitions(ascendant, start, start + 24h, latitude);
+        ASSERT_EQ(sought.size(), sampled.size());
+        ASSERT_GE(sought.size(), 12u);
+        if (std::fabs(latitude) > kSteadyAscendantLatitude) {
+            EXPECT_EQ(sought, sampled);
+        }
+        EXPECT_EQ(sought.front().start, start);
+        EXPECT_EQ(sought.back().end, start + 24h);
+        for (std::size_t i = 0; i + 1 < sought.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(sought[i].index, sampled[i].index);
+            EXPECT_EQ(sought[i + 1].start, sought[i].end);
+            EXPECT_LE(std::chrono::abs(sought[i].end - sampled[i].end), 250ms);
+            EXPECT_EQ(static_cast<int>(ascendant(sought[i].end) / 30.0), sought[i + 1].index);
+            EXPECT_EQ(static_cast<int>(ascendant(sought[i].end - 250ms) / 30.0), sought[i].index);
+        }
+    }
+
+    // A reading that is not finite gives the sampled answer: no list.
+    const auto steady = linearAscendant(start, 10.0, 15.0);
+    const AscendantFunction broken
+        = [&](Moment t) { return t > start + 2h ? std::numeric_limits<double>::quiet_NaN() : steady(t); };
+    EXPECT_TRUE(steadyUdayaLagnaTransitions(broken, start, start + 4h, 23.0).empty());
+}
+
 TEST(DailyPanchang, UjjainDayHasItsFrameListsAndAscendantChanges)
 {
     // 1 March 2024, 12:00 at Ujjain (a Friday).
@@ -361,7 +403,7 @@ TEST(DailyPanchang, DaysSharingLunarMonthsEqualDaysComputedAlone)
     const std::vector<Case> cases = {{momentOfUtc(2024, 3, 15, 6, 30), false}, {momentOfUtc(2024, 4, 7, 6, 30), false},
         {momentOfUtc(2024, 4, 9, 6, 30), false}, {momentOfUtc(2024, 11, 2, 6, 30), false},
         {momentOfUtc(2024, 4, 9, 6, 30), true}};
-    const auto shared = std::make_shared<LunarMonthRecords>();
+    const auto shared = std::make_shared<PanchangRecords>();
     AnnualRolesCache annualRoles;
     for (const Case& c : cases) {
         PanchangRequest request = ujjainRequest(c.moment);

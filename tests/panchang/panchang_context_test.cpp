@@ -181,9 +181,10 @@ TEST(PanchangContext, RiseEventsCarryTheSettingsFlagsAndSunriseOfDayLooksBack)
     EXPECT_EQ(context.sunriseOfDay(momentOfUtc(2024, 5, 1, 7)), momentOfUtc(2024, 5, 1, 6));
     EXPECT_EQ(context.sunriseOfDay(momentOfUtc(2024, 5, 1, 5)), momentOfUtc(2024, 4, 30, 6));
 
-    fake.riseAfterDays.reset(); // polar night
-    EXPECT_EQ(context.sunriseOfDay(momentOfUtc(2024, 5, 1, 7)), std::nullopt);
-    EXPECT_EQ(context.nextRiseOrSet(after, ephemeris_body::sun, true), std::nullopt);
+    fake.riseAfterDays.reset(); // polar night; a new context, as the first one keeps what it was told
+    PanchangContext polar(request);
+    EXPECT_EQ(polar.sunriseOfDay(momentOfUtc(2024, 5, 1, 7)), std::nullopt);
+    EXPECT_EQ(polar.nextRiseOrSet(after, ephemeris_body::sun, true), std::nullopt);
 
     const Moment boundary = momentOfUtc(2024, 5, 1);
     const Moment early = momentOfUtc(2024, 4, 30, 6);
@@ -193,9 +194,9 @@ TEST(PanchangContext, RiseEventsCarryTheSettingsFlagsAndSunriseOfDayLooksBack)
     EXPECT_EQ(laterSunriseBefore(boundary, std::nullopt, late), std::nullopt);
 }
 
-TEST(LunarMonthRecords, AMonthServesMomentsMoreThanASecondInsideItAtItsOwnAngles)
+TEST(PanchangRecords, AMonthServesMomentsMoreThanTwoSecondsInsideItAtItsOwnAngles)
 {
-    LunarMonthRecords records;
+    PanchangRecords records;
     const SiderealMode lahiri {sidereal_mode::lahiri, 0, 0, 0};
     LunarMonthInfo month;
     month.start = momentOfUtc(2024, 4, 8, 18, 21);
@@ -209,10 +210,10 @@ TEST(LunarMonthRecords, AMonthServesMomentsMoreThanASecondInsideItAtItsOwnAngles
         int flags;
         bool served;
     };
-    const std::vector<Case> cases = {{month.start + std::chrono::seconds(2), lahiri, 2, true},
-        {month.end - std::chrono::seconds(2), lahiri, 2, true},
-        {month.start + std::chrono::seconds(1), lahiri, 2, false},
-        {month.end - std::chrono::seconds(1), lahiri, 2, false}, {month.end + std::chrono::hours(1), lahiri, 2, false},
+    const std::vector<Case> cases = {{month.start + std::chrono::seconds(3), lahiri, 2, true},
+        {month.end - std::chrono::seconds(3), lahiri, 2, true},
+        {month.start + std::chrono::seconds(2), lahiri, 2, false},
+        {month.end - std::chrono::seconds(2), lahiri, 2, false}, {month.end + std::chrono::hours(1), lahiri, 2, false},
         {month.start + std::chrono::hours(240), SiderealMode {sidereal_mode::raman, 0, 0, 0}, 2, false},
         {month.start + std::chrono::hours(240), lahiri, 0, false}};
     for (const Case& c : cases) {
