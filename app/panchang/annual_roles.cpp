@@ -74,7 +74,7 @@ AnnualRoles annualRoles(PanchangContext& context, Moment yearStart)
 
 bool isCombust(PanchangContext& context, int planet, Moment moment)
 {
-    const double sun = context.sunMoonLongitudes(moment).sun;
+    const double sun = context.sunLongitude(moment);
     const PanchangModeScope modeScope;
     context.applyAyanamsa();
     const int flags

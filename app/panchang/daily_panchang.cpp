@@ -391,16 +391,33 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
         day.astronomy.emplace_back(panchangKindKey(kind),
             transitionsThrough(at, rangeStart, rangeEnd, kMaxAstronomyChanges, tooManyAstronomy));
     }
-    const int houseFlags = positionFlags(settings);
+    // The library's sidereal Ascendant is its tropical one less the ayanamsa of the moment. The
+    // ayanamsa changes by well under an arc second in a day, so it is taken from the parabola
+    // through its values at the start, middle and end of the range (within 1e-9°), and each reading
+    // costs one tropical house calculation instead of one with its own ayanamsa.
+    const bool sidereal = settings.ayanamsaType != AyanamsaType::sayana;
+    const Moment rangeMiddle = rangeStart + (rangeEnd - rangeStart) / 2;
+    std::array<double, 3> ayanamsas {};
+    if (sidereal) {
+        useOwnMode();
+        ayanamsas = {eph.ayanamsaAt(julianDayOf(rangeStart)), eph.ayanamsaAt(julianDayOf(rangeMiddle)),
+            eph.ayanamsaAt(julianDayOf(rangeEnd))};
+    }
+    const double halfRange = static_cast<double>((rangeEnd - rangeMiddle).count());
+    const auto ayanamsaAt = [&](Moment t) {
+        const double u = static_cast<double>((t - rangeMiddle).count()) / halfRange; // -1 … 1
+        return ayanamsas[1] + u * (ayanamsas[2] - ayanamsas[0]) / 2
+            + u * u * ((ayanamsas[2] + ayanamsas[0]) / 2 - ayanamsas[1]);
+    };
     // The sign changes and the pushkara spans read the Ascendant at some of the same moments.
     std::unordered_map<std::int64_t, double> ascendants;
     const AscendantFunction ascendantAt = [&](Moment t) {
         const auto [known, added] = ascendants.try_emplace(microsecondsSinceEpoch(t), 0.0);
         if (added) {
-            useOwnMode();
-            const HouseCusps houses
-                = eph.housesAtPlace(julianDayOf(t), houseFlags, request.latitude, request.longitude, 'A');
-            known->second = posMod(houses.angles[0] - settings.ayanDiffOffset, 360.0);
+            const HouseCusps houses = eph.housesAtPlace(
+                julianDayOf(t), ephemeris_flag::swissEphemeris, request.latitude, request.longitude, 'A');
+            const double ayanamsa = sidereal ? ayanamsaAt(t) : 0.0;
+            known->second = posMod(houses.angles[0] - ayanamsa - settings.ayanDiffOffset, 360.0);
         }
         return known->second;
     };

@@ -661,7 +661,7 @@ private:
             if (k == 2) {
                 karthigai(star, middle);
             }
-            const int sign = static_cast<int>(std::floor(m_context.sunMoonLongitudes(middle).sun / 30.0)) % 12;
+            const int sign = static_cast<int>(std::floor(m_context.sunLongitude(middle) / 30.0)) % 12;
             const std::tuple<int, int, const char*> tamil[]
                 = {{9, 7, "obsThaipusam"}, {10, 9, "obsMasiMagam"}, {11, 11, "obsPanguniUthiram"}};
             for (const auto& [s, kk, key] : tamil) {

@@ -115,6 +115,26 @@ std::optional<PanchangTransition> PanchangRecords::spanHolding(
     return found->second;
 }
 
+std::optional<PanchangTransition> PanchangRecords::spanEndedBefore(
+    const SiderealMode& mode, int positionFlags, int kind, Moment moment, Microseconds within) const
+{
+    const std::scoped_lock lock(m_mutex);
+    const SpanBook* book = bookOf(mode, positionFlags, kind);
+    if (book == nullptr) {
+        return std::nullopt;
+    }
+    auto found = book->byStart.lower_bound(moment);
+    if (found == book->byStart.begin()) {
+        return std::nullopt;
+    }
+    --found;
+    const Moment end = found->second.end;
+    if (end > moment || moment - end > within) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 void PanchangRecords::addSpan(const SiderealMode& mode, int positionFlags, int kind, const PanchangTransition& span)
 {
     const std::scoped_lock lock(m_mutex);
@@ -191,23 +211,46 @@ PanchangModeScope::~PanchangModeScope()
     }
 }
 
-SunMoon PanchangContext::sunMoonLongitudes(Moment moment)
+double PanchangContext::positionOf(int body, Moment moment)
 {
-    const std::int64_t key = microsecondsSinceEpoch(moment);
-    if (const auto found = m_sunMoonCache.find(key); found != m_sunMoonCache.end()) {
-        return found->second;
-    }
     const PanchangModeScope modeScope;
     Ephemeris& ephemerisOfThread = ephemeris();
     // Setting the mode resets the library's position cache, so it is set only when it changed.
     if (ephemerisOfThread.siderealMode() != m_siderealMode) {
         ephemerisOfThread.setSiderealMode(m_siderealMode);
     }
-    const double jd = julianDayOf(moment);
-    const SunMoon value {ephemerisOfThread.calcBody(ephemeris_body::sun, m_positionFlags, jd).longitude,
-        ephemerisOfThread.calcBody(ephemeris_body::moon, m_positionFlags, jd).longitude};
+    return ephemerisOfThread.calcBody(body, m_positionFlags, julianDayOf(moment)).longitude;
+}
+
+SunMoon PanchangContext::sunMoonLongitudes(Moment moment)
+{
+    const std::int64_t key = microsecondsSinceEpoch(moment);
+    if (const auto found = m_sunMoonCache.find(key); found != m_sunMoonCache.end()) {
+        return found->second;
+    }
+    SunMoon value;
+    if (const auto sunOnly = m_sunCache.find(key); sunOnly != m_sunCache.end()) {
+        value.sun = sunOnly->second;
+        m_sunCache.erase(sunOnly);
+    } else {
+        value.sun = positionOf(ephemeris_body::sun, moment);
+    }
+    value.moon = positionOf(ephemeris_body::moon, moment);
     m_sunMoonCache.emplace(key, value);
     return value;
+}
+
+double PanchangContext::sunLongitude(Moment moment)
+{
+    const std::int64_t key = microsecondsSinceEpoch(moment);
+    if (const auto found = m_sunMoonCache.find(key); found != m_sunMoonCache.end()) {
+        return found->second.sun;
+    }
+    const auto [found, added] = m_sunCache.try_emplace(key, 0.0);
+    if (added) {
+        found->second = positionOf(ephemeris_body::sun, moment);
+    }
+    return found->second;
 }
 
 std::optional<LunarMonthInfo> PanchangContext::recordedLunarMonth(Moment moment) const
@@ -223,6 +266,12 @@ void PanchangContext::recordLunarMonth(const LunarMonthInfo& month)
 std::optional<PanchangTransition> PanchangContext::recordedSpan(int kind, Moment moment) const
 {
     return m_records->spanHolding(m_siderealMode, m_positionFlags, kind, moment);
+}
+
+std::optional<PanchangTransition> PanchangContext::recordedSpanEndedBefore(
+    int kind, Moment moment, Microseconds within) const
+{
+    return m_records->spanEndedBefore(m_siderealMode, m_positionFlags, kind, moment, within);
 }
 
 void PanchangContext::recordSpan(int kind, const PanchangTransition& span)

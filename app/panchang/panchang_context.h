@@ -53,6 +53,9 @@ public:
     std::optional<PanchangTransition> spanHolding(
         const SiderealMode& mode, int positionFlags, int kind, Moment moment) const;
     void addSpan(const SiderealMode& mode, int positionFlags, int kind, const PanchangTransition& span);
+    // The span that ended at most `within` before `moment` (the value before the one at `moment`).
+    std::optional<PanchangTransition> spanEndedBefore(
+        const SiderealMode& mode, int positionFlags, int kind, Moment moment, Microseconds within) const;
 
     // A rising, setting or transit asked before: the body, the event flags, the place and the
     // moment searched from.
@@ -108,7 +111,10 @@ public:
     // Sidereal (tropical for sayana) Sun and Moon at a moment, computed once per microsecond key;
     // the thread's sidereal mode is as before when the call returns.
     SunMoon sunMoonLongitudes(Moment moment);
-    std::size_t cachedMoments() const { return m_sunMoonCache.size(); }
+    // The Sun's alone, for what needs no Moon (the solar kinds): the Moon is computed only when
+    // asked at that moment.
+    double sunLongitude(Moment moment);
+    std::size_t cachedMoments() const { return m_sunMoonCache.size() + m_sunCache.size(); }
 
     // An earlier lunar month holding `moment` (see `PanchangRecords`), or none; `recordLunarMonth`
     // keeps one for later calculations.
@@ -116,6 +122,7 @@ public:
     void recordLunarMonth(const LunarMonthInfo& month);
     // The same for the span of an element's value (`kind` is the `PanchangKind` number).
     std::optional<PanchangTransition> recordedSpan(int kind, Moment moment) const;
+    std::optional<PanchangTransition> recordedSpanEndedBefore(int kind, Moment moment, Microseconds within) const;
     void recordSpan(int kind, const PanchangTransition& span);
     // The amanta month computed at exactly `moment` before by this context, or none.
     const LunarMonthInfo* lunarMonthComputedAt(Moment moment) const;
@@ -145,7 +152,10 @@ private:
     PanchangRequest m_request;
     SiderealMode m_siderealMode;
     int m_positionFlags = 0;
+    double positionOf(int body, Moment moment);
+
     std::unordered_map<std::int64_t, SunMoon> m_sunMoonCache;
+    std::unordered_map<std::int64_t, double> m_sunCache; // moments without the Moon
     std::unordered_map<std::int64_t, LunarMonthInfo> m_lunarMonthAt;
     std::shared_ptr<PanchangRecords> m_records;
 };

@@ -160,7 +160,7 @@ std::optional<Moment> searchCrossing(
 
 double sunLongitudeAt(PanchangContext& context, Moment moment)
 {
-    return context.sunMoonLongitudes(moment).sun;
+    return context.sunLongitude(moment);
 }
 
 } // namespace
@@ -204,7 +204,15 @@ double elementAngleOf(PanchangKind kind, const SunMoon& sunMoon)
 
 double elementAngle(PanchangContext& context, PanchangKind kind, Moment moment)
 {
-    return elementAngleOf(kind, context.sunMoonLongitudes(moment));
+    switch (kind) {
+    case PanchangKind::solar:
+    case PanchangKind::sunNakshatra:
+    case PanchangKind::sunPada:
+    case PanchangKind::sunDegree:
+        return posMod(context.sunLongitude(moment), 360.0);
+    default:
+        return elementAngleOf(kind, context.sunMoonLongitudes(moment));
+    }
 }
 
 double elementUnit(PanchangKind kind)
@@ -253,15 +261,24 @@ PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Mom
     }
     const PanchangModeScope modeScope;
     const double unit = elementUnit(kind);
-    const SunMoon sunMoon = context.sunMoonLongitudes(moment);
-    const double angle = elementAngleOf(kind, sunMoon);
+    const double angle = elementAngle(context, kind, moment);
     const double n = std::floor(angle / unit);
     const double rest = angle - n * unit;
     const bool onBoundary = rest == 0.0 || std::fabs(rest) < kOnBoundary;
     PanchangTransition transition;
-    transition.start = onBoundary ? moment : findPanchangBoundary(context, kind, moment, n * unit, false);
+    if (onBoundary) {
+        transition.start = moment;
+    } else if (const auto before = context.recordedSpanEndedBefore(static_cast<int>(kind), moment, seconds(3))) {
+        // The value before ended within the last seconds, found as the first whole second past
+        // the crossing: the search back from here ends on the second before it. (No value lasts
+        // only seconds, so that crossing is this value's start.)
+        transition.start = before->end - seconds(1);
+    } else {
+        transition.start = findPanchangBoundary(context, kind, moment, n * unit, false);
+    }
     transition.end = findPanchangBoundary(context, kind, moment, n * unit + unit, true);
-    transition.index = kind == PanchangKind::karana ? karanaIndexOf(sunMoon.sun, sunMoon.moon) : static_cast<int>(n);
+    transition.index
+        = kind == PanchangKind::karana ? elementIndexOf(kind, context.sunMoonLongitudes(moment)) : static_cast<int>(n);
     // A span that starts at the asked moment itself is not what a search from inside would find.
     if (!onBoundary) {
         context.recordSpan(static_cast<int>(kind), transition);
