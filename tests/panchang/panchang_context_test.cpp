@@ -224,3 +224,50 @@ TEST(PanchangRecords, AMonthServesMomentsMoreThanTwoSecondsInsideItAtItsOwnAngle
         }
     }
 }
+
+TEST(PanchangRecords, SpansServeTheirInsideAndTheMomentsJustAfterAndEventsTheirOwnQuery)
+{
+    PanchangRecords records;
+    const SiderealMode lahiri {sidereal_mode::lahiri, 0, 0, 0};
+    const Moment start = momentOfUtc(2024, 3, 15, 4, 10, 7);
+    const PanchangTransition first {{start, start + 20h}, 5};
+    const PanchangTransition second {{first.end - 1s, first.end + 22h}, 6};
+    records.addSpan(lahiri, 2, 0, first);
+
+    struct Case {
+        Moment moment;
+        int kind;
+        std::optional<int> holding;
+        std::optional<int> endedBefore; // within 3 seconds
+    };
+    const auto check = [&records, &lahiri](const Case& c) {
+        SCOPED_TRACE(isoUtcText(c.moment).toStdString());
+        const auto holding = records.spanHolding(lahiri, 2, c.kind, c.moment);
+        EXPECT_EQ(holding ? std::optional<int>(holding->index) : std::nullopt, c.holding);
+        const auto before = records.spanEndedBefore(lahiri, 2, c.kind, c.moment, 3s);
+        EXPECT_EQ(before ? std::optional<int>(before->index) : std::nullopt, c.endedBefore);
+    };
+    for (const Case& c : {Case {start + 3s, 0, 5, std::nullopt}, Case {start + 2s, 0, std::nullopt, std::nullopt},
+             Case {first.end - 3s, 0, 5, std::nullopt}, Case {first.end + 2s, 0, std::nullopt, 5},
+             Case {first.end + 3s, 0, std::nullopt, 5}, Case {first.end + 4s, 0, std::nullopt, std::nullopt},
+             Case {start + 1h, 1, std::nullopt, std::nullopt}}) {
+        check(c);
+    }
+    // Once the next value is known, the moments after the change are its own.
+    records.addSpan(lahiri, 2, 0, second);
+    check({first.end + 2s, 0, 6, std::nullopt});
+    check({second.end + 2s, 0, std::nullopt, 6});
+    EXPECT_FALSE(records.spanHolding(SiderealMode {sidereal_mode::raman, 0, 0, 0}, 2, 0, start + 1h));
+    EXPECT_FALSE(records.spanHolding(lahiri, 0, 0, start + 1h));
+
+    // A rising is kept for its exact query, a polar answer (none) too.
+    const PanchangRecords::EventQuery query {23.18, 75.79, 0, 1, start};
+    EXPECT_FALSE(records.event(query));
+    records.addEvent(query, start + 2h);
+    records.addEvent({23.18, 75.79, 0, 2, start}, std::nullopt);
+    EXPECT_EQ(records.event(query), std::optional<std::optional<Moment>>(start + 2h));
+    EXPECT_EQ(records.event({23.18, 75.79, 0, 2, start}), std::make_optional(std::optional<Moment>()));
+    EXPECT_FALSE(records.event({23.18, 75.8, 0, 1, start}));
+    EXPECT_FALSE(records.event({23.18, 75.79, 1, 1, start}));
+    EXPECT_FALSE(records.event({23.18, 75.79, 0, 1, start + 1us}));
+}

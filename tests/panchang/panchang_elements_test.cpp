@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
@@ -212,4 +214,35 @@ TEST(PanchangElements, FractionsOfASpanRoundToTheMicrosecond)
     EXPECT_EQ(fractionOfSpan(start, start + 3us, 0.5, 1.0), (PanchangInterval {start + 2us, start + 3us}));
     const PanchangInterval eighth = fractionOfSpan(start, start + 12h, 1.0 / 8.0, 2.0 / 8.0);
     EXPECT_EQ(eighth, (PanchangInterval {start + 90min, start + 180min}));
+}
+
+// The records that days share rest on this: a value's span is the same whole seconds from any
+// moment inside it, each end on the second past its crossing (start: the second before it), so a
+// span found by one search serves every later one unchanged.
+TEST(PanchangElements, ASpanIsTheSameWholeSecondsFromAnyMomentInsideIt)
+{
+    const std::pair<PanchangKind, Moment> probes[] = {{PanchangKind::tithi, momentOfUtc(2024, 3, 15, 6, 30)},
+        {PanchangKind::karana, momentOfUtc(2024, 3, 15, 6, 30)}, {PanchangKind::yoga, momentOfUtc(2024, 6, 1)},
+        {PanchangKind::moonPada, momentOfUtc(2024, 6, 1)}, {PanchangKind::sunDegree, momentOfUtc(2024, 6, 1)},
+        {PanchangKind::solar, momentOfUtc(2024, 6, 1)}, {PanchangKind::lunation, momentOfUtc(2024, 6, 1)}};
+    for (const auto& [kind, moment] : probes) {
+        SCOPED_TRACE(panchangKindKey(kind).toStdString());
+        PanchangContext first(ujjain());
+        const PanchangTransition span = transitionAt(first, kind, moment);
+        EXPECT_EQ(microsecondsSinceEpoch(span.start) % 1'000'000, 0);
+        EXPECT_EQ(microsecondsSinceEpoch(span.end) % 1'000'000, 0);
+        const double unit = elementUnit(kind);
+        // The crossings lie within the second after the start and the second before the end.
+        // (A lunation's one unit is the whole turn: its crossing is where the elongation wraps.)
+        const auto unitOf = [&](Moment m) {
+            const double angle = elementAngle(first, kind, m);
+            return kind == PanchangKind::lunation ? (angle < 180.0 ? 1.0 : 0.0) : std::floor(angle / unit);
+        };
+        EXPECT_NE(unitOf(span.start), unitOf(span.start + 1s));
+        EXPECT_NE(unitOf(span.end - 1s), unitOf(span.end));
+        for (const Moment inside : {span.start + 3s, span.start + (span.end - span.start) / 3, span.end - 3s}) {
+            PanchangContext fresh(ujjain());
+            EXPECT_EQ(transitionAt(fresh, kind, inside), span) << isoUtcText(inside).toStdString();
+        }
+    }
 }
