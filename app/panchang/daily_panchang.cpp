@@ -491,10 +491,14 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
         PanchangRequest lahiriRequest = request;
         lahiriRequest.settings.panchangAyanamsaType = AyanamsaType::lahiri;
         lahiriRequest.sunriseDay = false;
-        // With a Lahiri panchang the day's own context (and its positions) serves.
+        // With a Lahiri panchang the day's own context (and its positions) serves: the second
+        // context only finds the solar month and sunsets, which the sunrise-day flag does not touch.
+        // Else it shares the day's records, which keep its angles apart.
+        PanchangRequest asSecond = request;
+        asSecond.sunriseDay = false;
         std::optional<PanchangContext> ownLahiri;
-        if (panchangRequestWithDefaults(lahiriRequest) != panchangRequestWithDefaults(request)) {
-            ownLahiri.emplace(lahiriRequest);
+        if (panchangRequestWithDefaults(lahiriRequest) != panchangRequestWithDefaults(asSecond)) {
+            ownLahiri.emplace(lahiriRequest, context.records());
         }
         PanchangContext& lahiri = ownLahiri ? *ownLahiri : context;
         const auto lahiriSunsetAfter

@@ -103,6 +103,8 @@ public:
     explicit PanchangContext(const PanchangRequest& request, std::shared_ptr<PanchangRecords> records = nullptr);
 
     const PanchangRequest& request() const { return m_request; }
+    // The records the context reads and adds to, for a second context of the same calculation.
+    const std::shared_ptr<PanchangRecords>& records() const { return m_records; }
 
     // Sets the thread's sidereal mode to the context's ayanamsa. The mode is thread-wide state:
     // after a calculation under another mode, call this again before the next position.
