@@ -31,6 +31,28 @@ namespace {
 struct FitContext {
     const TextFitState* state = nullptr;
     std::unordered_map<const LayoutNode*, std::optional<double>> paragraphs;
+    // The paragraphs measured by the last layout of the box's child, with what they were
+    // measured for: the next trial of the search most likely measures the same at its size.
+    struct Measured {
+        const LayoutNode* node;
+        TextMeasurer::Params params;
+        double maxWidth;
+    };
+    std::vector<Measured> measured;
+    // Each paragraph's text restyled at the size it was last given: the prefetch and the layout
+    // after it ask for the same.
+    std::unordered_map<const LayoutNode*, std::pair<double, TextSpan>> restyled;
+
+    const TextSpan& restyledText(const LayoutNode& node, double size)
+    {
+        const auto it = restyled.find(&node);
+        if (it != restyled.end() && it->second.first == size) {
+            return it->second.second;
+        }
+        auto& slot = restyled[&node];
+        slot = {size, restyleSpan(node.text, *state, size)};
+        return slot.second;
+    }
 };
 
 double finiteOr(double value, double other)
@@ -329,7 +351,7 @@ private:
         out.text = node.text;
         if (m_fit) {
             if (const auto it = m_fit->paragraphs.find(&node); it != m_fit->paragraphs.end()) {
-                out.text = restyleSpan(node.text, *m_fit->state, it->second.value_or(m_fit->state->currentFontSize));
+                out.text = m_fit->restyledText(node, it->second.value_or(m_fit->state->currentFontSize));
             }
         }
         TextMeasurer::Params params;
@@ -341,7 +363,11 @@ private:
             = node.maxLines ? node.maxLines : (!node.softWrap && node.ellipsis ? std::optional<int>(1) : std::nullopt);
         params.ellipsis = node.ellipsis;
         const bool wraps = node.softWrap || node.ellipsis;
-        out.textSize = m_measurer.measure(out.text, params, wraps ? c.maxWidth : Constraints::infinity);
+        const double width = wraps ? c.maxWidth : Constraints::infinity;
+        if (m_fit && m_prefetching && m_fit->paragraphs.contains(&node)) {
+            m_fit->measured.push_back({&node, params, width});
+        }
+        out.textSize = m_measurer.measure(out.text, params, width);
         out.size = c.constrain(out.textSize);
     }
 
@@ -504,9 +530,12 @@ private:
         for (const LayoutNode* p : collected.paragraphs) {
             context.paragraphs[p] = std::nullopt;
         }
-        const FitContext* outer = m_fit;
+        FitContext* outer = m_fit;
         const auto layoutChild = [&](double common) {
             state.currentFontSize = common;
+            if (m_prefetching) {
+                prefetchMeasured(context);
+            }
             m_fit = &context;
             LaidOutNode laid = layout(childNode, c);
             m_fit = outer;
@@ -595,9 +624,27 @@ private:
         out.children.push_back(std::move(child));
     }
 
+    // Hands the measurer the paragraphs of the last layout restyled as the next layout restyles
+    // them, so that a search trial measures its new texts together.
+    void prefetchMeasured(FitContext& context)
+    {
+        std::vector<TextMeasurer::Request> requests;
+        requests.reserve(context.measured.size());
+        for (const auto& measured : context.measured) {
+            const auto own = context.paragraphs.at(measured.node);
+            requests.push_back({context.restyledText(*measured.node, own.value_or(context.state->currentFontSize)),
+                measured.params, measured.maxWidth});
+        }
+        context.measured.clear();
+        if (!requests.empty()) {
+            m_measurer.prefetch(requests);
+        }
+    }
+
     TextMeasurer& m_measurer;
     QString m_language;
-    const FitContext* m_fit = nullptr;
+    FitContext* m_fit = nullptr;
+    const bool m_prefetching = m_measurer.prefetches();
 };
 
 void collectKeyed(const LaidOutNode& node, QPointF origin, double scale, std::vector<std::pair<QString, QRectF>>& into)

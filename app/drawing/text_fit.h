@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include <QByteArray>
 #include <QSizeF>
@@ -55,6 +56,16 @@ public:
     };
     // The size of the laid-out text for a maximum line width (infinite: no wrapping).
     virtual QSizeF measure(const TextSpan& text, const Params& params, double maxWidth) = 0;
+
+    // Texts about to be measured, given ahead so that a measurer can lay them out together (in
+    // parallel) before `measure` asks for them one by one. Answers must not depend on it.
+    struct Request {
+        TextSpan text;
+        Params params;
+        double maxWidth;
+    };
+    virtual bool prefetches() const { return false; }
+    virtual void prefetch(const std::vector<Request>& requests) { (void)requests; }
 };
 
 // The largest size in [low, high] for which `fits` holds, to (high - low) / 256: high when it

@@ -1,3 +1,6 @@
+#include <set>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "drawing/layout_engine.h"
@@ -224,6 +227,74 @@ TEST(AutoFit, SearchesAgainOnlyWhenSomethingChanges)
     fontsChanged(tree);
     layoutTree(tree, Constraints::tight({46, 200}), measurer, QStringLiteral("ta"));
     EXPECT_EQ(memory->searches, 5);
+}
+
+// Takes note of what it is told ahead and of every measurement that was not.
+class PrefetchingMeasurer : public test::FakeMeasurer {
+public:
+    static std::string describe(const TextSpan& text, double maxWidth)
+    {
+        return plainText(text).toStdString() + "|"
+            + std::to_string(flattenSpan(text).front().style.fontSize.value_or(0)) + "|" + std::to_string(maxWidth);
+    }
+    bool prefetches() const override { return true; }
+    void prefetch(const std::vector<Request>& requests) override
+    {
+        for (const auto& request : requests) {
+            announced.insert(describe(request.text, request.maxWidth));
+        }
+    }
+    QSizeF measure(const TextSpan& text, const Params& params, double maxWidth) override
+    {
+        if (!announced.contains(describe(text, maxWidth))) {
+            unannounced.insert(describe(text, maxWidth));
+        }
+        return FakeMeasurer::measure(text, params, maxWidth);
+    }
+    std::set<std::string> announced;
+    std::set<std::string> unannounced;
+};
+
+// A search tells the measurer each trial's texts, restyled at the trial's size, before the
+// trial measures them: only the first trial (at the maximum) is measured unannounced. The
+// layout itself is the one made without announcements.
+TEST(AutoFit, EachTrialAnnouncesTheTextsItMeasures)
+{
+    for (const bool perParagraph : {false, true}) {
+        SCOPED_TRACE(perParagraph ? "per paragraph" : "common");
+        const auto tree = [&] {
+            LayoutNode table = tableNode({{textNode(QStringLiteral("abcdef"), {}), textNode(QStringLiteral("ab"), {})},
+                                             {textNode(QStringLiteral("abc"), {}), textNode(QStringLiteral("a"), {})}},
+                {ColumnWidth::flexible(), ColumnWidth::flexible()});
+            for (auto& row : table.children) {
+                for (auto& cell : row.children) {
+                    cell.softWrap = false; // "abcdef" fits its 45 wide column up to 15
+                }
+            }
+            return autoFitNode(table, fit(10, 20, perParagraph));
+        };
+        PrefetchingMeasurer prefetching;
+        test::FakeMeasurer plain;
+        const LayoutNode announcedTree = tree();
+        const LayoutNode plainTree = tree();
+        const LaidOutNode withAnnouncements = layoutTree(announcedTree, Constraints::tight({90, 200}), prefetching);
+        const LaidOutNode without = layoutTree(plainTree, Constraints::tight({90, 200}), plain);
+        EXPECT_EQ(prefetching.calls, plain.calls);
+        EXPECT_EQ(*announcedTree.fitMemory->lastFontSize, *plainTree.fitMemory->lastFontSize);
+        EXPECT_LT(announcedTree.fitMemory->lastParagraphSizes.front(), 15.01);
+        EXPECT_EQ(announcedTree.fitMemory->lastParagraphSizes, plainTree.fitMemory->lastParagraphSizes);
+        ASSERT_EQ(withAnnouncements.children.size(), 1u);
+        EXPECT_EQ(withAnnouncements.children[0].size, without.children[0].size);
+
+        EXPECT_FALSE(prefetching.announced.empty());
+        for (const auto& request : prefetching.unannounced) {
+            // Unannounced: the first trial at 20 and, per paragraph, the minimum the others
+            // start from.
+            EXPECT_TRUE(request.find("|20.000000|") != std::string::npos
+                || (perParagraph && request.find("|10.000000|") != std::string::npos))
+                << request;
+        }
+    }
 }
 
 TEST(AutoFit, TextOutsideTheBoxGetsTheMinimumAndAnEmptyBoxIsSmallest)

@@ -18,12 +18,18 @@ namespace kelvora {
 
 namespace {
 
+// The fonts of one paint: equal fonts are one QFont, which keeps its engines between texts.
+struct PaintFonts {
+    const FontService& service;
+    SharedFonts shared;
+};
+
 QColor colour(quint32 argb)
 {
     return QColor::fromRgba(argb);
 }
 
-void paintParagraph(QPainter& painter, const LaidOutNode& laid, const FontService& fonts)
+void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& fonts)
 {
     const LayoutNode& node = *laid.node;
     TextMeasurer::Params params;
@@ -38,8 +44,9 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, const FontServic
     const std::vector<StyledRun> runs = flattenSpan(laid.text);
     // A single run is drawn with the pen in its colour; several keep their colours in formats.
     const bool single = runs.size() == 1;
-    const ParagraphLayout paragraph = single ? layoutUncolouredText(laid.text, params, width, fonts)
-                                             : layoutParagraphText(laid.text, params, width, fonts);
+    const ParagraphLayout paragraph = single
+        ? layoutUncolouredText(laid.text, params, width, fonts.service, &fonts.shared)
+        : layoutParagraphText(laid.text, params, width, fonts.service, &fonts.shared);
     const QColor firstColour
         = !runs.empty() && runs.front().style.color ? colour(*runs.front().style.color) : QColor(Qt::black);
     painter.save();
@@ -92,16 +99,16 @@ void paintBorderLines(QPainter& painter, const LaidOutNode& laid)
     painter.drawRect(QRectF(inset, inset, w - side.width, h - side.width));
 }
 
-void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, const FontService& fonts);
+void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts);
 
-void paintChildren(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, const FontService& fonts)
+void paintChildren(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts)
 {
     for (const auto& child : laid.children) {
         paintNode(painter, child, env, fonts);
     }
 }
 
-void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, const FontService& fonts)
+void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts)
 {
     const LayoutNode& node = *laid.node;
     painter.save();
@@ -187,7 +194,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
 
 void paintLayout(QPainter& painter, const LaidOutNode& root, const PaintEnvironment& environment)
 {
-    const FontService& fonts = environment.fonts ? *environment.fonts : fontService();
+    PaintFonts fonts {environment.fonts ? *environment.fonts : fontService(), {}};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -1,12 +1,20 @@
 #include "drawing/view/qt_text.h"
 
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSemaphore>
 #include <QTextLine>
+#include <QThread>
+#include <QThreadPool>
 
 #include "drawing/font_service.h"
 
@@ -243,10 +251,10 @@ void measureKey(std::string& key, const TextSpan& text, const TextMeasurer::Para
 
 } // namespace
 
-ParagraphLayout layoutParagraphText(
-    const TextSpan& text, const TextMeasurer::Params& params, double maxWidth, const FontService& service)
+ParagraphLayout layoutParagraphText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
+    const FontService& service, SharedFonts* fonts)
 {
-    return layoutRuns(flattenSpan(text), params, maxWidth, service, true);
+    return layoutRuns(flattenSpan(text), params, maxWidth, service, true, fonts);
 }
 
 ParagraphLayout layoutUncolouredText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
@@ -288,6 +296,92 @@ QSizeF QtTextMeasurer::measure(const TextSpan& text, const Params& params, doubl
     const QSizeF size = layoutUncolouredText(text, params, maxWidth, m_service, &m_fonts).size;
     m_cache.emplace(m_key, size);
     return size;
+}
+
+namespace {
+
+// Threads that lay text out for the measurers, kept while the fonts stay the same: each thread
+// holds its own font engines, which a new thread would load again. Qt renews the engines only
+// of the thread that adds a font, so a change of the font database ends the threads.
+QThreadPool* measuringThreads()
+{
+    static QPointer<QThreadPool> pool; // goes with the application at the latest
+    static bool stale = false;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (pool && stale) {
+        delete pool; // waits for the idle threads to end
+    }
+    stale = false;
+    const int threads = std::min(4, QThread::idealThreadCount() - 1);
+    if (!pool && app && threads > 0) {
+        pool = new QThreadPool(app);
+        pool->setMaxThreadCount(threads);
+        pool->setExpiryTimeout(-1);
+        QObject::connect(app, &QGuiApplication::fontDatabaseChanged, pool, [] { stale = true; });
+    }
+    return pool;
+}
+
+// Below this many new texts the threads cost more than they save.
+constexpr size_t kParallelMinimum = 12;
+
+} // namespace
+
+void QtTextMeasurer::prefetch(const std::vector<Request>& requests)
+{
+    QThreadPool* pool = measuringThreads();
+    if (!pool || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        return;
+    }
+    struct Job {
+        const Request* request;
+        std::string key;
+        QSizeF size;
+    };
+    std::vector<Job> jobs;
+    std::unordered_set<std::string> seen;
+    for (const Request& request : requests) {
+        measureKey(m_key, request.text, request.params, request.maxWidth);
+        if (!m_cache.contains(m_key) && seen.insert(m_key).second) {
+            jobs.push_back({&request, m_key, {}});
+        }
+    }
+    if (jobs.size() < kParallelMinimum) {
+        return;
+    }
+    // The jobs are taken in turn by the workers and by this thread, which so never waits for a
+    // worker that has not started. Each thread keeps its own fonts: a QFont caches the engines
+    // of the thread that used it (and Qt empties them when that thread ends).
+    std::atomic<size_t> next = 0;
+    const auto work = [&](SharedFonts& fonts) {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            const Request& request = *jobs[i].request;
+            jobs[i].size = layoutUncolouredText(request.text, request.params, request.maxWidth, m_service, &fonts).size;
+        }
+    };
+    const int helpers = std::min<int>(pool->maxThreadCount(), static_cast<int>(jobs.size() / kParallelMinimum));
+    QSemaphore finished;
+    for (int i = 0; i < helpers; ++i) {
+        pool->start([&] {
+            thread_local SharedFonts fonts;
+            work(fonts);
+            finished.release();
+        });
+    }
+    work(m_fonts);
+    finished.acquire(helpers);
+    if (m_cache.size() + jobs.size() > 4096) {
+        m_cache.clear();
+    }
+    for (Job& job : jobs) {
+        m_cache.emplace(std::move(job.key), job.size);
+    }
+}
+
+bool QtTextMeasurer::remembers(const TextSpan& text, const Params& params, double maxWidth)
+{
+    measureKey(m_key, text, params, maxWidth);
+    return m_cache.contains(m_key);
 }
 
 void installQtFontRegistrar(FontService& service)

@@ -20,18 +20,6 @@ class FontService;
 // the size in page units whatever the device (the layout is made without a paint device).
 QFont fontForStyle(const TextStyle& style, const FontService& service);
 
-// A paragraph laid out by QTextLayout: lines placed from y = 0, the last line elided when the
-// line limit cuts the text and an ellipsis is asked for.
-struct ParagraphLayout {
-    std::unique_ptr<QTextLayout> layout;
-    QSizeF size; // longest line and total height
-    QString elidedLastLine; // non-empty when the last shown line is drawn elided
-    QFont lastLineFont;
-    QPointF lastLinePosition;
-};
-ParagraphLayout layoutParagraphText(
-    const TextSpan& text, const TextMeasurer::Params& params, double maxWidth, const FontService& service);
-
 // Hands out one QFont object for equal fonts. A QFont keeps the font engines it was drawn with;
 // a fresh but equal one looks them up in the font database again, which costs as much as
 // shaping a short text.
@@ -43,9 +31,20 @@ private:
     QSet<QFont> m_fonts;
 };
 
+// A paragraph laid out by QTextLayout: lines placed from y = 0, the last line elided when the
+// line limit cuts the text and an ellipsis is asked for.
+struct ParagraphLayout {
+    std::unique_ptr<QTextLayout> layout;
+    QSizeF size; // longest line and total height
+    QString elidedLastLine; // non-empty when the last shown line is drawn elided
+    QFont lastLineFont;
+    QPointF lastLinePosition;
+};
+// Fonts come from `fonts` when given.
+ParagraphLayout layoutParagraphText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
+    const FontService& service, SharedFonts* fonts = nullptr);
 // The same without the runs' colours, for measuring and for text drawn with the painter's pen:
-// the sizes are those of `layoutParagraphText`, and a single run costs less. Fonts come from
-// `fonts` when given.
+// the sizes are those of `layoutParagraphText`, and a single run costs less.
 ParagraphLayout layoutUncolouredText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
     const FontService& service, SharedFonts* fonts = nullptr);
 
@@ -54,6 +53,12 @@ class QtTextMeasurer : public TextMeasurer {
 public:
     explicit QtTextMeasurer(const FontService& service);
     QSizeF measure(const TextSpan& text, const Params& params, double maxWidth) override;
+    // Lays the texts not measured yet out on worker threads beside this one when there are
+    // enough of them to be worth it; the sizes are the same as measured here.
+    bool prefetches() const override { return true; }
+    void prefetch(const std::vector<Request>& requests) override;
+    // Whether a size for this request is kept (tests).
+    bool remembers(const TextSpan& text, const Params& params, double maxWidth);
 
 private:
     const FontService& m_service;
