@@ -55,6 +55,9 @@ struct FitContext {
     }
 };
 
+// Boxes with fewer texts are measured one by one: too few to share among threads.
+constexpr size_t kRecordedLayoutMinimum = 12;
+
 double finiteOr(double value, double other)
 {
     return std::isfinite(value) ? value : other;
@@ -506,6 +509,12 @@ private:
             out.size = c.constrain({});
             return;
         }
+        if (m_recording) {
+            // A box inside the one recording keeps its own texts and its memory untouched.
+            out.children.push_back(layout(node.children.front(), c));
+            out.size = c.constrain(out.children.back().size);
+            return;
+        }
         const TextFitSettings settings = node.fitSettings ? *node.fitSettings : textFitSettingsFrom(globalSettings());
         const std::shared_ptr<AutoFitMemory> memory
             = node.fitMemory ? node.fitMemory : std::make_shared<AutoFitMemory>();
@@ -531,9 +540,14 @@ private:
             context.paragraphs[p] = std::nullopt;
         }
         FitContext* outer = m_fit;
-        const auto layoutChild = [&](double common) {
+        const auto layoutChild = [&](double common, bool trial = false) {
             state.currentFontSize = common;
             if (m_prefetching) {
+                // The first trial of a box with many texts has no layout before it to tell what
+                // it measures: a layout that measures nothing finds that out.
+                if (trial && context.measured.empty() && collected.paragraphs.size() >= kRecordedLayoutMinimum) {
+                    recordMeasured(childNode, c, context);
+                }
                 prefetchMeasured(context);
             }
             m_fit = &context;
@@ -593,7 +607,7 @@ private:
             }
             upper = std::max(upper, settings.minimumFontSize);
             const auto fitsAt = [&](double common) {
-                const LaidOutNode trial = layoutChild(common);
+                const LaidOutNode trial = layoutChild(common, true);
                 return allFit(trial, c.constrain(trial.size), collected);
             };
             double common = settings.maximumFontSize;
@@ -624,6 +638,21 @@ private:
         out.children.push_back(std::move(child));
     }
 
+    // Lays the child out as a trial would, with every text measured as empty, to note what the
+    // trial measures: the widths a table or a flex gives its texts do not depend on them.
+    void recordMeasured(const LayoutNode& child, const Constraints& c, FitContext& context)
+    {
+        class Nothing : public TextMeasurer {
+        public:
+            QSizeF measure(const TextSpan&, const Params&, double) override { return {}; }
+        } nothing;
+        Layouter recording(nothing, m_language);
+        recording.m_recording = true;
+        recording.m_prefetching = true;
+        recording.m_fit = &context;
+        recording.layout(child, c);
+    }
+
     // Hands the measurer the paragraphs of the last layout restyled as the next layout restyles
     // them, so that a search trial measures its new texts together.
     void prefetchMeasured(FitContext& context)
@@ -644,7 +673,8 @@ private:
     TextMeasurer& m_measurer;
     QString m_language;
     FitContext* m_fit = nullptr;
-    const bool m_prefetching = m_measurer.prefetches();
+    bool m_prefetching = m_measurer.prefetches();
+    bool m_recording = false; // laying out only to note what a trial measures
 };
 
 void collectKeyed(const LaidOutNode& node, QPointF origin, double scale, std::vector<std::pair<QString, QRectF>>& into)

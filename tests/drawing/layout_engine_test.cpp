@@ -256,43 +256,60 @@ public:
 };
 
 // A search tells the measurer each trial's texts, restyled at the trial's size, before the
-// trial measures them: only the first trial (at the maximum) is measured unannounced. The
-// layout itself is the one made without announcements.
+// trial measures them. In a box with few texts the first trial (at the maximum) is measured
+// unannounced; a box with many first lays its child out measuring nothing, to announce that
+// one too, and leaves a box inside it alone. The layout is the one made without announcements.
 TEST(AutoFit, EachTrialAnnouncesTheTextsItMeasures)
 {
-    for (const bool perParagraph : {false, true}) {
-        SCOPED_TRACE(perParagraph ? "per paragraph" : "common");
-        const auto tree = [&] {
-            LayoutNode table = tableNode({{textNode(QStringLiteral("abcdef"), {}), textNode(QStringLiteral("ab"), {})},
-                                             {textNode(QStringLiteral("abc"), {}), textNode(QStringLiteral("a"), {})}},
-                {ColumnWidth::flexible(), ColumnWidth::flexible()});
-            for (auto& row : table.children) {
-                for (auto& cell : row.children) {
-                    cell.softWrap = false; // "abcdef" fits its 45 wide column up to 15
+    for (const size_t rows : {2, 7}) {
+        for (const bool perParagraph : {false, true}) {
+            SCOPED_TRACE(std::to_string(rows) + (perParagraph ? " rows, per paragraph" : " rows, common"));
+            const auto tree = [&] {
+                std::vector<std::vector<LayoutNode>> cells;
+                for (size_t i = 0; i < rows; ++i) {
+                    cells.push_back({textNode(QStringLiteral("abcdef"), {}),
+                        textNode(i % 2 ? QStringLiteral("ab") : QStringLiteral("a"), {})});
+                    for (auto& cell : cells.back()) {
+                        cell.softWrap = false; // "abcdef" fits its 45 wide column up to 15
+                    }
                 }
+                if (rows > 2) {
+                    cells.back().back() = autoFitNode(textNode(QStringLiteral("nested"), {}), fit(10, 20));
+                }
+                return autoFitNode(
+                    tableNode(cells, {ColumnWidth::flexible(), ColumnWidth::flexible()}), fit(10, 20, perParagraph));
+            };
+            PrefetchingMeasurer prefetching;
+            test::FakeMeasurer plain;
+            const LayoutNode announcedTree = tree();
+            const LayoutNode plainTree = tree();
+            const Constraints box = Constraints::tight({90, 400});
+            const LaidOutNode withAnnouncements = layoutTree(announcedTree, box, prefetching);
+            const LaidOutNode without = layoutTree(plainTree, box, plain);
+            EXPECT_EQ(*announcedTree.fitMemory->lastFontSize, *plainTree.fitMemory->lastFontSize);
+            EXPECT_LT(announcedTree.fitMemory->lastParagraphSizes.front(), 15.01);
+            EXPECT_EQ(announcedTree.fitMemory->lastParagraphSizes, plainTree.fitMemory->lastParagraphSizes);
+            ASSERT_EQ(withAnnouncements.children.size(), 1u);
+            EXPECT_EQ(withAnnouncements.children[0].size, without.children[0].size);
+            if (rows > 2) {
+                const auto& nested = announcedTree.children[0].children.back().children.back();
+                const auto& plainNested = plainTree.children[0].children.back().children.back();
+                EXPECT_EQ(nested.fitMemory->searches, plainNested.fitMemory->searches);
+                EXPECT_EQ(nested.fitMemory->lastFontSize, plainNested.fitMemory->lastFontSize);
             }
-            return autoFitNode(table, fit(10, 20, perParagraph));
-        };
-        PrefetchingMeasurer prefetching;
-        test::FakeMeasurer plain;
-        const LayoutNode announcedTree = tree();
-        const LayoutNode plainTree = tree();
-        const LaidOutNode withAnnouncements = layoutTree(announcedTree, Constraints::tight({90, 200}), prefetching);
-        const LaidOutNode without = layoutTree(plainTree, Constraints::tight({90, 200}), plain);
-        EXPECT_EQ(prefetching.calls, plain.calls);
-        EXPECT_EQ(*announcedTree.fitMemory->lastFontSize, *plainTree.fitMemory->lastFontSize);
-        EXPECT_LT(announcedTree.fitMemory->lastParagraphSizes.front(), 15.01);
-        EXPECT_EQ(announcedTree.fitMemory->lastParagraphSizes, plainTree.fitMemory->lastParagraphSizes);
-        ASSERT_EQ(withAnnouncements.children.size(), 1u);
-        EXPECT_EQ(withAnnouncements.children[0].size, without.children[0].size);
 
-        EXPECT_FALSE(prefetching.announced.empty());
-        for (const auto& request : prefetching.unannounced) {
-            // Unannounced: the first trial at 20 and, per paragraph, the minimum the others
-            // start from.
-            EXPECT_TRUE(request.find("|20.000000|") != std::string::npos
-                || (perParagraph && request.find("|10.000000|") != std::string::npos))
-                << request;
+            EXPECT_FALSE(prefetching.announced.empty());
+            for (const auto& request : prefetching.unannounced) {
+                if (request.starts_with("nested|")) {
+                    continue; // the inner box's own search
+                }
+                // Unannounced in a small box: the first trial at 20 and, per paragraph, the
+                // minimum the others start from.
+                EXPECT_TRUE(rows == 2
+                    && (request.find("|20.000000|") != std::string::npos
+                        || (perParagraph && request.find("|10.000000|") != std::string::npos)))
+                    << request;
+            }
         }
     }
 }
