@@ -224,7 +224,8 @@ TEST(PanchangElements, ASpanIsTheSameWholeSecondsFromAnyMomentInsideIt)
     const std::pair<PanchangKind, Moment> probes[] = {{PanchangKind::tithi, momentOfUtc(2024, 3, 15, 6, 30)},
         {PanchangKind::karana, momentOfUtc(2024, 3, 15, 6, 30)}, {PanchangKind::yoga, momentOfUtc(2024, 6, 1)},
         {PanchangKind::moonPada, momentOfUtc(2024, 6, 1)}, {PanchangKind::sunDegree, momentOfUtc(2024, 6, 1)},
-        {PanchangKind::solar, momentOfUtc(2024, 6, 1)}, {PanchangKind::lunation, momentOfUtc(2024, 6, 1)}};
+        {PanchangKind::solar, momentOfUtc(2024, 6, 1)}, {PanchangKind::lunation, momentOfUtc(2024, 6, 1)},
+        {PanchangKind::nakshatra, momentOfUtc(1950, 6, 1, 12)}}; // before 1970: seconds below zero
     for (const auto& [kind, moment] : probes) {
         SCOPED_TRACE(panchangKindKey(kind).toStdString());
         PanchangContext first(ujjain());
