@@ -109,23 +109,122 @@ Moment narrowCrossing(
     return high;
 }
 
-// The sign changes of a steadily rising Ascendant, each found by estimates of its moment from the
-// Ascendant's motion so far and narrowed to a quarter second like the sampled ones; none when a
-// reading is not finite or goes back.
-std::optional<std::vector<PanchangTransition>> steadyAscendantSigns(
-    const AscendantFunction& ascendantAt, Moment rangeStart, Moment rangeEnd, double atStart)
+// A reading of the Ascendant's degree (in some sign) at a moment.
+struct DegreeReading {
+    Moment at;
+    double degree = 0;
+};
+
+constexpr std::int64_t kQuarterSecond = 250'000;
+
+Moment quarterAtOrBefore(Moment t)
 {
-    constexpr double kMeanPerMicrosecond = 360.0 / 86'164'090'000.0; // a turn in a sidereal day
-    // Even the fastest signs turn it by far less than the 330° that would make a reading ambiguous.
-    constexpr Microseconds kLongestStep = std::chrono::hours(3);
-    constexpr Microseconds kLean = kBisectionLimit * 2 / 5;
+    const std::int64_t us = microsecondsSinceEpoch(t);
+    const std::int64_t down = us / kQuarterSecond * kQuarterSecond - (us % kQuarterSecond < 0 ? kQuarterSecond : 0);
+    return t + Microseconds(down - us);
+}
+
+Moment quarterAtOrAfter(Moment t)
+{
+    const Moment down = quarterAtOrBefore(t);
+    return down == t ? t : down + Microseconds(kQuarterSecond);
+}
+
+// The first quarter second (of UTC) at which `degreeAt`, rising from `low` (below x), has reached
+// x: within [low, high] when `high` (at or above x) is given, else no later than `limit` (none when
+// not reached by then). Every trial is a quarter second, so the answer is the same whichever
+// estimates found it. The first trial is the quarter second after `guess` when there is one, the
+// next its neighbour across it; the others the quarter second next to the secant estimate from the
+// last two readings (from `low` at the local rate `rate`, degrees a microsecond, at first), on the
+// side not reached yet; two trials that do not halve a bracket give way to a halving. `wentBack`
+// is set, and none returned, when a reading stands below `low`'s.
+std::optional<Moment> quarterSecondCrossing(const std::function<double(Moment)>& degreeAt, DegreeReading low,
+    std::optional<DegreeReading> high, double x, Moment limit, std::optional<Moment> guess, double rate, bool& wentBack)
+{
+    constexpr Microseconds kLongestStep = std::chrono::hours(1);
+    constexpr Microseconds kQuarter {kQuarterSecond};
+    DegreeReading lo = low;
+    std::optional<DegreeReading> hi = high;
+    DegreeReading last = low;
+    std::optional<DegreeReading> beforeLast = high;
+    bool hiMovedLast = false;
+    int poorTrials = 0;
+    for (int trials = 0;; ++trials) {
+        if (hi && hi->at - lo.at <= kQuarter) {
+            return hi->at;
+        }
+        Moment trial;
+        if (guess && trials == 0) {
+            trial = quarterAtOrAfter(*guess);
+        } else if (guess && trials == 1) {
+            trial = hiMovedLast ? last.at - kQuarter : last.at + kQuarter;
+        } else {
+            double ahead = (x - lo.degree) / rate;
+            double from = static_cast<double>(microsecondsSinceEpoch(lo.at));
+            if (beforeLast && beforeLast->degree != last.degree) {
+                ahead = (x - last.degree) / (last.degree - beforeLast->degree)
+                    * static_cast<double>((last.at - beforeLast->at).count());
+                from = static_cast<double>(microsecondsSinceEpoch(last.at));
+            }
+            const double estimate = std::clamp(from + ahead, -1e17, 1e17);
+            const Moment at = Moment(Microseconds(std::llround(estimate)));
+            trial = hi && hiMovedLast ? quarterAtOrBefore(at) : quarterAtOrAfter(at);
+        }
+        const Microseconds widthBefore = hi ? hi->at - lo.at : Microseconds(0);
+        if (hi) {
+            const Moment lowest = quarterAtOrAfter(lo.at + Microseconds(1));
+            const Moment highest = quarterAtOrBefore(hi->at - Microseconds(1));
+            if (poorTrials >= 2 || trial < lowest || trial > highest) {
+                trial = std::clamp(quarterAtOrBefore(lo.at + (hi->at - lo.at) / 2), lowest, highest);
+                poorTrials = 0;
+            }
+        } else {
+            // A guess comes from a real crossing, so it may reach farther than an estimate.
+            const Moment lowest = quarterAtOrAfter(lo.at + Microseconds(1));
+            const Moment farthest = guess && trials < 2 ? limit : lo.at + kLongestStep;
+            const Moment highest = std::min(quarterAtOrBefore(farthest), limit);
+            trial = lowest > highest ? limit : std::clamp(trial, lowest, highest);
+            if (trial <= lo.at) {
+                return std::nullopt;
+            }
+        }
+        const double degree = degreeAt(trial);
+        if (degree < low.degree) {
+            wentBack = true;
+            return std::nullopt;
+        }
+        if (degree >= x) {
+            hi = DegreeReading {trial, degree};
+            hiMovedLast = true;
+        } else {
+            lo = DegreeReading {trial, degree};
+            hiMovedLast = false;
+            if (!hi && trial >= limit) {
+                return std::nullopt;
+            }
+        }
+        if (widthBefore > Microseconds(0)) {
+            poorTrials = (hi->at - lo.at) * 2 > widthBefore ? poorTrials + 1 : 0;
+        }
+        beforeLast = last;
+        last = DegreeReading {trial, degree};
+    }
+}
+
+// The sign changes of a steadily rising Ascendant (see `steadyUdayaLagnaTransitions`); none when a
+// reading is not finite or goes back.
+std::optional<std::vector<PanchangTransition>> steadyAscendantSigns(const AscendantFunction& ascendantAt,
+    Moment rangeStart, Moment rangeEnd, double atStart, const AscendantMemory* memory)
+{
+    constexpr Microseconds kLookAhead = std::chrono::hours(6);
     std::vector<PanchangTransition> list;
     int sign = signOf(atStart);
     Moment segmentStart = rangeStart;
     Moment lo = rangeStart;
     double degreeLo = posMod(atStart - 30.0 * sign, 360.0);
-    double speed = kMeanPerMicrosecond;
+    double rate = 360.0 / 86'164'090'000.0; // a turn in a sidereal day, degrees a microsecond
     bool steady = true;
+    bool wentBack = false;
     while (lo < rangeEnd) {
         const double base = 30.0 * sign;
         const auto degreeAt = [&](Moment t) {
@@ -133,49 +232,28 @@ std::optional<std::vector<PanchangTransition>> steadyAscendantSigns(
             steady = steady && std::isfinite(value);
             return steady ? posMod(value - base, 360.0) : 360.0;
         };
-        // Trials up to the change of sign, each just beyond the estimate of it.
-        std::optional<Moment> hi;
-        double degreeHi = 0;
-        Moment last = lo;
-        double degreeLast = degreeLo;
-        while (!hi) {
-            const double ahead = std::min((30.0 - degreeLo) / speed, 1e12);
-            const Moment limit = std::min(lo + kLongestStep, rangeEnd);
-            const Moment trial
-                = std::clamp(lo + Microseconds(std::llround(ahead)) + kLean, lo + Microseconds(1), limit);
-            const double degree = degreeAt(trial);
-            // Gone back: the reading of a later moment stands below the earlier one, or wraps.
-            if (!steady || degree < degreeLo || degree >= 330.0) {
-                return std::nullopt;
-            }
-            if (degree >= 30.0) {
-                hi = trial;
-                degreeHi = degree;
-            } else {
-                lo = trial;
-                degreeLo = degree;
-                if (trial == rangeEnd) {
-                    break;
-                }
-            }
-            if (trial != last && degree > degreeLast) {
-                speed = (degree - degreeLast) / static_cast<double>((trial - last).count());
-            }
-            last = trial;
-            degreeLast = degree;
-        }
-        if (!hi) {
-            break;
-        }
-        const Moment high = narrowCrossing(degreeAt, lo, *hi, degreeLo, degreeHi, 30.0);
-        if (!steady) {
+        const double change = posMod(base + 30.0, 360.0);
+        const std::optional<Moment> guess
+            = memory ? memory->guess(change, lo + Microseconds(1), std::min(lo + kLookAhead, rangeEnd)) : std::nullopt;
+        const std::optional<Moment> high
+            = quarterSecondCrossing(degreeAt, {lo, degreeLo}, std::nullopt, 30.0, rangeEnd, guess, rate, wentBack);
+        if (!steady || wentBack) {
             return std::nullopt;
         }
-        list.push_back({{segmentStart, high}, sign});
-        segmentStart = high;
+        if (!high) {
+            break;
+        }
+        if (memory) {
+            memory->found(change, *high);
+        }
+        if (*high > lo) {
+            rate = (30.0 - degreeLo) / static_cast<double>((*high - lo).count());
+        }
+        list.push_back({{segmentStart, *high}, sign});
+        segmentStart = *high;
         sign = (sign + 1) % 12;
-        lo = high;
-        degreeLo = posMod(ascendantAt(high) - 30.0 * sign, 360.0);
+        lo = *high;
+        degreeLo = posMod(ascendantAt(*high) - 30.0 * sign, 360.0);
     }
     if (segmentStart < rangeEnd) {
         list.push_back({{segmentStart, rangeEnd}, sign});
@@ -248,13 +326,13 @@ std::vector<PanchangTransition> udayaLagnaTransitions(
     return list;
 }
 
-std::vector<PanchangTransition> steadyUdayaLagnaTransitions(
-    const AscendantFunction& ascendantAt, Moment rangeStart, Moment rangeEnd, double latitude)
+std::vector<PanchangTransition> steadyUdayaLagnaTransitions(const AscendantFunction& ascendantAt, Moment rangeStart,
+    Moment rangeEnd, double latitude, const AscendantMemory* memory)
 {
     if (std::fabs(latitude) <= kSteadyAscendantLatitude) {
         const double a = ascendantAt(rangeStart);
         if (std::isfinite(a)) {
-            if (auto signs = steadyAscendantSigns(ascendantAt, rangeStart, rangeEnd, a)) {
+            if (auto signs = steadyAscendantSigns(ascendantAt, rangeStart, rangeEnd, a, memory)) {
                 return std::move(*signs);
             }
         }
@@ -262,7 +340,8 @@ std::vector<PanchangTransition> steadyUdayaLagnaTransitions(
     return udayaLagnaTransitions(ascendantAt, rangeStart, rangeEnd, latitude);
 }
 
-PushkaraSpans pushkaraSpans(const AscendantFunction& ascendantAt, const std::vector<PanchangTransition>& udayaLagna)
+PushkaraSpans pushkaraSpans(const AscendantFunction& ascendantAt, const std::vector<PanchangTransition>& udayaLagna,
+    const AscendantMemory* memory)
 {
     PushkaraSpans spans;
     for (const PanchangTransition& segment : udayaLagna) {
@@ -287,7 +366,18 @@ PushkaraSpans pushkaraSpans(const AscendantFunction& ascendantAt, const std::vec
             const auto above = std::find_if(
                 readings.begin(), readings.end(), [x](const auto& reading) { return reading.second >= x; });
             const auto below = std::prev(above);
-            return narrowCrossing(degreeAt, below->first, above->first, below->second, above->second, x);
+            const double degree = posMod(30.0 * k + x, 360.0);
+            const std::optional<Moment> guess
+                = memory ? memory->guess(degree, below->first, above->first) : std::nullopt;
+            bool wentBack = false;
+            const DegreeReading low {below->first, below->second};
+            const DegreeReading high {above->first, above->second};
+            const Moment at = quarterSecondCrossing(degreeAt, low, high, x, above->first, guess, 0.0, wentBack)
+                                  .value_or(above->first);
+            if (memory && !wentBack) {
+                memory->found(degree, at);
+            }
+            return at;
         };
         for (const int n : kPushkaraNavamshas[k % 4]) {
             const double first = (n - 1) * 10.0 / 3.0;
@@ -421,9 +511,22 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
         }
         return known->second;
     };
+    // The same crossings a stellar day apart, from the days before (or after) at the place.
+    const PanchangRecords::AscendantPlace place = context.ascendantPlace();
+    const AscendantMemory memory {[&](double degree, Moment from, Moment until) -> std::optional<Moment> {
+                                      // A crossing is kept as the quarter second past it: the middle
+                                      // of that quarter is the better guess.
+                                      const auto known
+                                          = context.records()->ascendantCrossingNear(place, degree, from, until);
+                                      if (!known) {
+                                          return std::nullopt;
+                                      }
+                                      return *known - Microseconds(kQuarterSecond / 2);
+                                  },
+        [&](double degree, Moment at) { context.records()->addAscendantCrossing(place, degree, at); }};
     std::vector<PanchangTransition> lagna
-        = steadyUdayaLagnaTransitions(ascendantAt, rangeStart, rangeEnd, request.latitude);
-    PushkaraSpans pushkara = pushkaraSpans(ascendantAt, lagna);
+        = steadyUdayaLagnaTransitions(ascendantAt, rangeStart, rangeEnd, request.latitude, &memory);
+    PushkaraSpans pushkara = pushkaraSpans(ascendantAt, lagna, &memory);
     day.astronomy.emplace_back(QStringLiteral("udayaLagna"), lagna);
     day.astronomy.emplace_back(QStringLiteral("pushkaraNavamsha"), std::move(pushkara.navamsha));
     day.astronomy.emplace_back(QStringLiteral("pushkaraBhaga"), std::move(pushkara.bhaga));

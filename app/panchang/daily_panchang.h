@@ -101,11 +101,19 @@ std::vector<PanchangTransition> udayaLagnaTransitions(
 constexpr double kSteadyAscendantLatitude = 60.0;
 
 // The same list for the real Ascendant: within `kSteadyAscendantLatitude` each change of sign is
-// sought from estimates of its moment instead of every 5-minute sample (about 70 readings a day in
-// place of 300), narrowed to the same quarter second; a reading that goes back or is not finite,
-// and any higher latitude, gives the sampled list.
-std::vector<PanchangTransition> steadyUdayaLagnaTransitions(
-    const AscendantFunction& ascendantAt, Moment rangeStart, Moment rangeEnd, double latitude);
+// sought from estimates of its moment (or from the same change a stellar day before or after, that
+// `memory` knows) instead of every 5-minute sample, and is the first quarter second (of UTC) past
+// it, so that it is the same whichever estimates found it; a reading that goes back or is not
+// finite, and any higher latitude, gives the sampled list.
+// Crossings of Ascendant degrees (sidereal, 0 to 360) known from other days at the same place and
+// settings: `guess` predicts where a degree is crossed between two moments, `found` notes one.
+struct AscendantMemory {
+    std::function<std::optional<Moment>(double degree, Moment from, Moment until)> guess;
+    std::function<void(double degree, Moment at)> found;
+};
+
+std::vector<PanchangTransition> steadyUdayaLagnaTransitions(const AscendantFunction& ascendantAt, Moment rangeStart,
+    Moment rangeEnd, double latitude, const AscendantMemory* memory = nullptr);
 
 // The pushkara navamshas and pushkara bhaga degrees the Ascendant passes through in each sign of
 // `udayaLagna`; a bhaga is an entry whose start and end are the same moment.
@@ -113,7 +121,10 @@ struct PushkaraSpans {
     std::vector<PanchangTransition> navamsha;
     std::vector<PanchangTransition> bhaga;
 };
-PushkaraSpans pushkaraSpans(const AscendantFunction& ascendantAt, const std::vector<PanchangTransition>& udayaLagna);
+// Each moment is the first quarter second (of UTC) at which the Ascendant stands at its degree, so
+// it is the same whichever estimates found it; `memory` lends and keeps crossings of other days.
+PushkaraSpans pushkaraSpans(const AscendantFunction& ascendantAt, const std::vector<PanchangTransition>& udayaLagna,
+    const AscendantMemory* memory = nullptr);
 
 // A solar month date from the month's transition (sign and ingresses): a month begins on the local
 // date of its ingress when the ingress comes before that date's sunset, else on the next date.

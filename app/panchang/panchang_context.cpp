@@ -167,6 +167,65 @@ void PanchangRecords::addEvent(const EventQuery& query, std::optional<Moment> an
     m_events.insert_or_assign(query, answer);
 }
 
+namespace {
+
+// The Earth's turn against the stars, after which the sidereal Ascendant stands where it stood
+// (within a few hundredths of a second of its motion).
+constexpr Microseconds kStellarDay {86'164'099'000};
+
+std::int64_t degreeKey(double degree)
+{
+    return std::llround(degree * 1e6);
+}
+
+} // namespace
+
+std::optional<Moment> PanchangRecords::ascendantCrossingNear(
+    const AscendantPlace& place, double degree, Moment from, Moment until) const
+{
+    const std::scoped_lock lock(m_mutex);
+    for (const AscendantBook& book : m_ascendants) {
+        if (!(book.place == place)) {
+            continue;
+        }
+        const auto [first, last] = book.byDegree.equal_range(degreeKey(degree));
+        for (const int days : {0, 1, -1, 2, -2, 3, -3}) {
+            for (auto it = first; it != last; ++it) {
+                const Moment predicted = it->second + days * kStellarDay;
+                if (from <= predicted && predicted <= until) {
+                    return predicted;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void PanchangRecords::addAscendantCrossing(const AscendantPlace& place, double degree, Moment at)
+{
+    const std::scoped_lock lock(m_mutex);
+    AscendantBook* book = nullptr;
+    for (AscendantBook& candidate : m_ascendants) {
+        if (candidate.place == place) {
+            book = &candidate;
+        }
+    }
+    if (book == nullptr) {
+        book = &m_ascendants.emplace_back(AscendantBook {place, {}});
+    }
+    if (book->byDegree.size() >= kMaxAscendantCrossings) {
+        book->byDegree.clear();
+    }
+    const std::int64_t key = degreeKey(degree);
+    const auto [first, last] = book->byDegree.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == at) {
+            return;
+        }
+    }
+    book->byDegree.emplace(key, at);
+}
+
 PanchangContext::PanchangContext(const PanchangRequest& request, std::shared_ptr<PanchangRecords> records)
     : m_request(panchangRequestWithDefaults(request))
     , m_siderealMode(siderealModeOf(m_request.settings))

@@ -44,6 +44,7 @@ public:
     static constexpr std::size_t kMaxMonths = 256;
     static constexpr std::size_t kMaxSpans = 4096; // of one kind at one mode and flags
     static constexpr std::size_t kMaxEvents = 8192;
+    static constexpr std::size_t kMaxAscendantCrossings = 8192; // of one place
 
     std::optional<LunarMonthInfo> monthHolding(const SiderealMode& mode, int positionFlags, Moment moment) const;
     void addMonth(const SiderealMode& mode, int positionFlags, const LunarMonthInfo& month);
@@ -72,11 +73,30 @@ public:
     std::optional<std::optional<Moment>> event(const EventQuery& query) const;
     void addEvent(const EventQuery& query, std::optional<Moment> answer);
 
+    // Where the sidereal Ascendant at a place crossed a degree (0 to 360) on another day, to
+    // predict its crossing between `from` and `until` (a whole number of stellar days later or
+    // earlier, the nearest first); none when no day at the place knows it.
+    struct AscendantPlace {
+        double latitude = 0;
+        double longitude = 0;
+        SiderealMode mode;
+        int positionFlags = 0;
+
+        bool operator==(const AscendantPlace&) const = default;
+    };
+    std::optional<Moment> ascendantCrossingNear(
+        const AscendantPlace& place, double degree, Moment from, Moment until) const;
+    void addAscendantCrossing(const AscendantPlace& place, double degree, Moment at);
+
 private:
     struct Entry {
         SiderealMode mode;
         int positionFlags = 0;
         LunarMonthInfo month;
+    };
+    struct AscendantBook {
+        AscendantPlace place;
+        std::multimap<std::int64_t, Moment> byDegree; // millionths of a degree
     };
     struct SpanBook {
         SiderealMode mode;
@@ -90,6 +110,7 @@ private:
     std::deque<Entry> m_months; // oldest first
     std::vector<SpanBook> m_spans;
     std::map<EventQuery, std::optional<Moment>> m_events;
+    std::vector<AscendantBook> m_ascendants;
 };
 
 // One daily panchang's view of its request: the place and clock, the ayanamsa, and a cache of the
@@ -103,6 +124,11 @@ public:
     explicit PanchangContext(const PanchangRequest& request, std::shared_ptr<PanchangRecords> records = nullptr);
 
     const PanchangRequest& request() const { return m_request; }
+    // The place and angles under which the context's Ascendant crossings are recorded.
+    PanchangRecords::AscendantPlace ascendantPlace() const
+    {
+        return {m_request.latitude, m_request.longitude, m_siderealMode, m_positionFlags};
+    }
     // The records the context reads and adds to, for a second context of the same calculation.
     const std::shared_ptr<PanchangRecords>& records() const { return m_records; }
 

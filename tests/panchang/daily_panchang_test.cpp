@@ -10,6 +10,7 @@
 #include "common/math_util.h"
 #include "common/moment.h"
 #include "panchang/daily_panchang.h"
+#include "panchang/panchang_context.h"
 #include "support/test_support.h"
 
 using namespace kelvora;
@@ -230,6 +231,34 @@ TEST(UdayaLagna, TheRealAscendantSoughtByEstimatesHasTheSampledSigns)
             EXPECT_EQ(static_cast<int>(ascendant(sought[i].end) / 30.0), sought[i + 1].index);
             EXPECT_EQ(static_cast<int>(ascendant(sought[i].end - 250ms) / 30.0), sought[i].index);
         }
+    }
+
+    // The changes and the pushkara moments are the first quarter seconds past their crossings, so
+    // the next day sought from this day's crossings a stellar day on is the same as sought afresh.
+    const SiderealMode lahiriMode = siderealModeOf(AyanamsaType::lahiri);
+    const PanchangRecords::AscendantPlace ujjain {23.18, 75.79, lahiriMode, flags};
+    PanchangRecords records;
+    const AscendantMemory memory {[&](double degree, Moment from, Moment until) {
+                                      return records.ascendantCrossingNear(ujjain, degree, from, until);
+                                  },
+        [&](double degree, Moment at) { records.addAscendantCrossing(ujjain, degree, at); }};
+    const AscendantFunction atUjjain = [&](Moment t) {
+        return posMod(ephemeris().housesAtPlace(julianDayOf(t), flags, 23.18, 75.79, 'A').angles[0], 360.0);
+    };
+    const auto lagnaOf = [&](Moment from, const AscendantMemory* with) {
+        return steadyUdayaLagnaTransitions(atUjjain, from, from + 24h, 23.18, with);
+    };
+    const auto firstDay = lagnaOf(start, &memory);
+    pushkaraSpans(atUjjain, firstDay, &memory);
+    const auto afresh = lagnaOf(start + 24h, nullptr);
+    const auto remembered = lagnaOf(start + 24h, &memory);
+    EXPECT_EQ(remembered, afresh);
+    EXPECT_EQ(pushkaraSpans(atUjjain, remembered, &memory).navamsha, pushkaraSpans(atUjjain, afresh).navamsha);
+    for (std::size_t i = 0; i + 1 < afresh.size(); ++i) {
+        EXPECT_EQ(microsecondsSinceEpoch(afresh[i].end) % 250'000, 0);
+    }
+    for (const PanchangTransition& bhaga : pushkaraSpans(atUjjain, afresh).bhaga) {
+        EXPECT_EQ(microsecondsSinceEpoch(bhaga.start) % 250'000, 0);
     }
 
     // A reading that is not finite gives the sampled answer: no list.
