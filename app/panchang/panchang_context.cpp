@@ -211,6 +211,9 @@ void PanchangRecords::addAscendantCrossing(const AscendantPlace& place, double d
         }
     }
     if (book == nullptr) {
+        if (m_ascendants.size() >= kMaxAscendantPlaces) {
+            m_ascendants.erase(m_ascendants.begin());
+        }
         book = &m_ascendants.emplace_back(AscendantBook {place, {}});
     }
     if (book->byDegree.size() >= kMaxAscendantCrossings) {

@@ -32,19 +32,21 @@ struct SunMoon {
 };
 
 // What earlier panchang calculations found, so that the days at one place need not search for the
-// same things again: lunar months (new moon to new moon), the spans of the elements' values, and
-// the risings and settings asked for. The searches end on whole seconds whatever moment they start
-// from, so a month or a span found once is what a new search from any moment more than two seconds
-// inside it would find; each is kept with the sidereal mode and position flags its angles were
-// measured with, and a rising or setting with the place and the event asked. Safe to share between
-// threads; the oldest months beyond `kMaxMonths` are dropped, and a full store of spans or events is
-// emptied.
+// same things again: lunar months (new moon to new moon), the spans of the elements' values, the
+// risings and settings asked for, and the Ascendant's crossings of degrees. The searches end on
+// whole seconds whatever moment they start from, so a month or a span found once is what a new
+// search from any moment more than two seconds inside it would find; each is kept with the
+// sidereal mode and position flags its angles were measured with, and a rising or setting with the
+// place and the event asked. Safe to share between
+// threads; the oldest months beyond `kMaxMonths` and places beyond `kMaxAscendantPlaces` are
+// dropped, and a full store of spans, events or crossings is emptied.
 class PanchangRecords {
 public:
     static constexpr std::size_t kMaxMonths = 256;
     static constexpr std::size_t kMaxSpans = 4096; // of one kind at one mode and flags
     static constexpr std::size_t kMaxEvents = 8192;
     static constexpr std::size_t kMaxAscendantCrossings = 8192; // of one place
+    static constexpr std::size_t kMaxAscendantPlaces = 16; // the first met is dropped beyond
 
     std::optional<LunarMonthInfo> monthHolding(const SiderealMode& mode, int positionFlags, Moment moment) const;
     void addMonth(const SiderealMode& mode, int positionFlags, const LunarMonthInfo& month);
