@@ -300,9 +300,12 @@ QSizeF QtTextMeasurer::measure(const TextSpan& text, const Params& params, doubl
 
 namespace {
 
-// Threads that lay text out for the measurers, kept while the fonts stay the same: each thread
-// holds its own font engines, which a new thread would load again. Qt renews the engines only
-// of the thread that adds a font, so a change of the font database ends the threads.
+// Threads that lay text out for the measurers. Each thread holds its own font engines, which a
+// new thread loads again (slowly, and under the font database's lock), so the threads stay
+// between searches. They run no event loop, where Qt trims a thread's engines; the engines they
+// gather stay few all the same, since the trial sizes of a search lie on a grid of 257 steps.
+// They end, and their engines with them, when idle for half a minute, and when the font
+// database changes: Qt renews the engines only of the thread that adds a font.
 QThreadPool* measuringThreads()
 {
     static QPointer<QThreadPool> pool; // goes with the application at the latest
@@ -311,12 +314,12 @@ QThreadPool* measuringThreads()
     if (pool && stale) {
         delete pool; // waits for the idle threads to end
     }
-    stale = false;
     const int threads = std::min(4, QThread::idealThreadCount() - 1);
     if (!pool && app && threads > 0) {
+        stale = false;
         pool = new QThreadPool(app);
         pool->setMaxThreadCount(threads);
-        pool->setExpiryTimeout(-1);
+        pool->setExpiryTimeout(30000);
         QObject::connect(app, &QGuiApplication::fontDatabaseChanged, pool, [] { stale = true; });
     }
     return pool;
@@ -329,8 +332,8 @@ constexpr size_t kParallelMinimum = 12;
 
 void QtTextMeasurer::prefetch(const std::vector<Request>& requests)
 {
-    QThreadPool* pool = measuringThreads();
-    if (!pool || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+        || QThread::currentThread() != QCoreApplication::instance()->thread()) {
         return;
     }
     struct Job {
@@ -346,7 +349,8 @@ void QtTextMeasurer::prefetch(const std::vector<Request>& requests)
             jobs.push_back({&request, m_key, {}});
         }
     }
-    if (jobs.size() < kParallelMinimum) {
+    QThreadPool* pool = jobs.size() < kParallelMinimum ? nullptr : measuringThreads();
+    if (!pool) {
         return;
     }
     // The jobs are taken in turn by the workers and by this thread, which so never waits for a
