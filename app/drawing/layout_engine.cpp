@@ -480,23 +480,28 @@ private:
         }
     }
 
-    bool allFit(const LaidOutNode& child, QSizeF box, const Collected& collected)
+    // Every collected paragraph laid out below `node` fits its text and lies inside the box,
+    // checked in tree order (the order of collection) up to the first that does not.
+    bool allFit(const LaidOutNode& node, QPointF origin, QSizeF box, const FitContext& context)
     {
-        std::unordered_map<const LayoutNode*, std::pair<const LaidOutNode*, QRectF>> where;
-        placed(child, {}, where);
-        for (const LayoutNode* paragraph : collected.paragraphs) {
-            const auto it = where.find(paragraph);
-            if (it == where.end()) {
-                continue;
-            }
-            const LaidOutNode& laid = *it->second.first;
-            const QRectF rect = it->second.second;
-            if (!textFitsBox(m_measurer, laid.text, laid.size, paragraph->softWrap, paragraph->textDirection,
-                    paragraph->textScale)) {
+        const QPointF at = origin + node.offset;
+        const LayoutNode& source = *node.node;
+        if (source.kind == LayoutKind::paragraph && context.paragraphs.contains(&source)) {
+            if (!textFitsBox(
+                    m_measurer, node.text, node.size, source.softWrap, source.textDirection, source.textScale)) {
                 return false;
             }
+            const QRectF rect(at, node.size);
             if (rect.left() < -0.1 || rect.top() < -0.1 || rect.right() > box.width() + 0.1
                 || rect.bottom() > box.height() + 0.1) {
+                return false;
+            }
+        }
+        if (source.kind == LayoutKind::autoFit) {
+            return true; // a box inside fits its own texts
+        }
+        for (const auto& child : node.children) {
+            if (!allFit(child, at, box, context)) {
                 return false;
             }
         }
@@ -608,7 +613,7 @@ private:
             upper = std::max(upper, settings.minimumFontSize);
             const auto fitsAt = [&](double common) {
                 const LaidOutNode trial = layoutChild(common, true);
-                return allFit(trial, c.constrain(trial.size), collected);
+                return allFit(trial, {}, c.constrain(trial.size), context);
             };
             double common = settings.maximumFontSize;
             if (!settings.allowDifferentFontSizes) {

@@ -149,7 +149,7 @@ void NorthChartPainter::layoutTexts(QSizeF size) const
             number.style = restyleWithFitState(*m_fitState, *number.style, fitted);
         }
         // Laid out centred in its maximum width, so the text's middle is the box's middle.
-        ParagraphLayout numberLayout = layoutParagraphText(number, centred, northNumberWidth(size), fonts);
+        ParagraphLayout numberLayout = layoutParagraphText(number, centred, northNumberWidth(size), fonts, &m_fonts);
         const QPointF numberAt = centredOn(anchors.number, {northNumberWidth(size), numberLayout.size.height()});
         m_laidOutTexts.push_back({numberAt, std::move(numberLayout)});
 
@@ -165,7 +165,7 @@ void NorthChartPainter::layoutTexts(QSizeF size) const
             for (auto& child : labels.children)
                 child.style = restyleWithFitState(*m_fitState, *child.style, fitted);
         }
-        ParagraphLayout labelLayout = layoutParagraphText(labels, centred, anchors.labelWidth, fonts);
+        ParagraphLayout labelLayout = layoutParagraphText(labels, centred, anchors.labelWidth, fonts, &m_fonts);
         const QPointF labelAt = centredOn(anchors.label, {anchors.labelWidth, labelLayout.size.height()});
         for (size_t i = 0; i < cell.bodies.size(); ++i) {
             if (cell.bodies[i].kind == BodyKind::unknown)

@@ -86,6 +86,7 @@ private:
     std::shared_ptr<const QString> m_contentKey;
     std::shared_ptr<TextFitState> m_fitState;
     std::unique_ptr<QtTextMeasurer> m_measurer;
+    mutable SharedFonts m_fonts; // the labels' fonts, kept with their engines between layouts
     mutable std::vector<PlacedChartText> m_laidOutTexts;
     mutable std::vector<ChartHitRegion> m_hitRegions;
     mutable std::optional<QSizeF> m_lastSize;

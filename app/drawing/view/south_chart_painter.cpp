@@ -115,10 +115,10 @@ void SouthChartPainter::layoutFixedCell(QPainter* painter, int index, QSizeF siz
 
     TextStyle probe = textStyle(m_inputs.foreground, false);
     const double normal
-        = layoutParagraphText(spanOf(QStringLiteral("Ay"), probe), {}, anchor.width, fonts).size.height();
+        = layoutParagraphText(spanOf(QStringLiteral("Ay"), probe), {}, anchor.width, fonts, &m_fonts).size.height();
     probe.height = kTightLineHeightFactor;
     const double tight
-        = layoutParagraphText(spanOf(QStringLiteral("Ay"), probe), {}, anchor.width, fonts).size.height();
+        = layoutParagraphText(spanOf(QStringLiteral("Ay"), probe), {}, anchor.width, fonts, &m_fonts).size.height();
     const double lineHeight = southUsesTightLineHeight(n, m_inputs.showDegrees) ? tight : normal;
 
     if (!m_inputs.showDegrees) {
@@ -126,8 +126,8 @@ void SouthChartPainter::layoutFixedCell(QPainter* painter, int index, QSizeF siz
         std::vector<double> widths;
         for (const auto& body : cell.bodies) {
             const QString text = m_inputs.translate ? m_inputs.translate(body.labelKey) : body.labelKey;
-            labels.push_back(
-                layoutParagraphText(spanOf(text, textStyle(labelColour(body.kind), false)), {}, anchor.width, fonts));
+            labels.push_back(layoutParagraphText(
+                spanOf(text, textStyle(labelColour(body.kind), false)), {}, anchor.width, fonts, &m_fonts));
             widths.push_back(labels.back().size.width());
         }
         const auto positions = southFlowingPositions(widths, anchor.width, lineHeight);
@@ -144,10 +144,11 @@ void SouthChartPainter::layoutFixedCell(QPainter* painter, int index, QSizeF siz
         const auto& body = cell.bodies[i];
         const double top = anchor.top + i * lineHeight;
         const QString text = m_inputs.translate ? m_inputs.translate(body.labelKey) : body.labelKey;
-        const ParagraphLayout label
-            = layoutParagraphText(spanOf(text, textStyle(labelColour(body.kind), true)), {}, anchor.width, fonts);
-        const ParagraphLayout degree = layoutParagraphText(
-            spanOf(degreeText(body.longitude), textStyle(m_inputs.foreground, true)), {}, anchor.width, fonts);
+        const ParagraphLayout label = layoutParagraphText(
+            spanOf(text, textStyle(labelColour(body.kind), true)), {}, anchor.width, fonts, &m_fonts);
+        const ParagraphLayout degree
+            = layoutParagraphText(spanOf(degreeText(body.longitude), textStyle(m_inputs.foreground, true)), {},
+                anchor.width, fonts, &m_fonts);
         const QPointF labelAt(anchor.left(), top);
         const QPointF degreeAt(anchor.right - degree.size.width(), top);
         addRegion(regions, QRectF(labelAt, label.size), body.kind);
@@ -171,7 +172,7 @@ std::vector<SouthChartPainter::CellLine> SouthChartPainter::cellLines(
         TextSpan span = spanOf(text, appTextStyle({.color = colour.rgba(), .fontWeight = kSouthLabelWeight}));
         const double sized = different ? fitFontSize(*m_measurer, span, box, *m_fitState, true) : fontSize;
         const TextSpan restyled = m_fitState ? restyleSpan(span, *m_fitState, sized) : span;
-        return layoutParagraphText(restyled, {}, box.width(), fonts);
+        return layoutParagraphText(restyled, {}, box.width(), fonts, &m_fonts);
     };
 
     std::vector<CellLine> lines;

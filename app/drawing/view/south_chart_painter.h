@@ -83,6 +83,7 @@ private:
     Inputs m_inputs;
     std::shared_ptr<TextFitState> m_fitState;
     std::unique_ptr<QtTextMeasurer> m_measurer;
+    mutable SharedFonts m_fonts; // the labels' fonts, kept with their engines between layouts
     mutable ChartHitRegionMap m_regions;
 };
 
