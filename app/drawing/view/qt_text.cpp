@@ -282,6 +282,12 @@ QtTextMeasurer::QtTextMeasurer(const FontService& service)
     if (&service == &fontService() && !fontService().hasRegistrar()) {
         installQtFontRegistrar(fontService());
     }
+    m_fontsChanged = QObject::connect(&service, &FontService::changed, [this] { m_cache.clear(); });
+}
+
+QtTextMeasurer::~QtTextMeasurer()
+{
+    QObject::disconnect(m_fontsChanged);
 }
 
 QSizeF QtTextMeasurer::measure(const TextSpan& text, const Params& params, double maxWidth)

@@ -51,7 +51,11 @@ ParagraphLayout layoutUncolouredText(const TextSpan& text, const TextMeasurer::P
 // The view's measurer, with a small cache of sizes (texts repeat across the trials of a fit).
 class QtTextMeasurer : public TextMeasurer {
 public:
+    // Forgets its sizes whenever the service's fonts change (a local family finished loading).
     explicit QtTextMeasurer(const FontService& service);
+    ~QtTextMeasurer() override;
+    QtTextMeasurer(const QtTextMeasurer&) = delete;
+    QtTextMeasurer& operator=(const QtTextMeasurer&) = delete;
     QSizeF measure(const TextSpan& text, const Params& params, double maxWidth) override;
     // Lays the texts not measured yet out on worker threads beside this one when there are
     // enough of them to be worth it; the sizes are the same as measured here.
@@ -65,6 +69,7 @@ private:
     SharedFonts m_fonts;
     std::string m_key; // reused: most measurements are answered from the cache
     std::unordered_map<std::string, QSizeF> m_cache;
+    QMetaObject::Connection m_fontsChanged;
 };
 
 // Makes the font service register local font files with QFontDatabase.

@@ -1,4 +1,6 @@
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,26 @@ TEST(QtTextMeasurer, PrefetchedSizesEqualMeasuredOnes)
         EXPECT_EQ(ahead.measure(request.text, request.params, request.maxWidth),
             oneByOne.measure(request.text, request.params, request.maxWidth));
     }
+}
+
+// A local family that finishes loading changes what its texts measure: the measurer forgets
+// the sizes it measured before.
+TEST(QtTextMeasurer, ForgetsSizesWhenALocalFamilyLoads)
+{
+    FontService fonts;
+    QtTextMeasurer measurer(fonts);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansTamil-Regular.ttf"),
+        dir.filePath(QStringLiteral("NotoSansTamil-Regular.ttf"))));
+    installQtFontRegistrar(fonts);
+    fonts.useLocalFontFolder(dir.path());
+    TextSpan text = plainSpan(QStringLiteral("Sun Moon Mars Mercury"), 20);
+    text.style = withFontFamily(fonts, QStringLiteral("Noto Sans Tamil"), *text.style);
+    const QSizeF before = measurer.measure(text, {}, Constraints::infinity);
+    fonts.finishPendingLoads();
+    const QSizeF after = QtTextMeasurer(fonts).measure(text, {}, Constraints::infinity);
+    ASSERT_NE(before, after); // the registered family draws differently from the fallback
+    EXPECT_EQ(measurer.measure(text, {}, Constraints::infinity), after);
 }
 
 int pixelsNear(const QImage& image, QColor colour)
