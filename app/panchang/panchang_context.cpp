@@ -1,6 +1,7 @@
 #include "panchang/panchang_context.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "charts/sidereal_mode.h"
 #include "charts/time_zone.h"
@@ -95,44 +96,41 @@ const PanchangRecords::SpanBook* PanchangRecords::bookOf(const SiderealMode& mod
     return nullptr;
 }
 
+const PanchangTransition* PanchangRecords::spanStartedBefore(
+    const SiderealMode& mode, int positionFlags, int kind, Moment moment) const
+{
+    const SpanBook* book = bookOf(mode, positionFlags, kind);
+    if (book == nullptr) {
+        return nullptr;
+    }
+    auto found = book->byStart.lower_bound(moment);
+    if (found == book->byStart.begin()) {
+        return nullptr;
+    }
+    return &std::prev(found)->second;
+}
+
 std::optional<PanchangTransition> PanchangRecords::spanHolding(
     const SiderealMode& mode, int positionFlags, int kind, Moment moment) const
 {
     const std::scoped_lock lock(m_mutex);
-    const SpanBook* book = bookOf(mode, positionFlags, kind);
-    if (book == nullptr) {
+    // The spans of one kind do not overlap: only the one starting last before the moment can hold it.
+    const PanchangTransition* span = spanStartedBefore(mode, positionFlags, kind, moment);
+    if (span == nullptr || !holds(*span, moment)) {
         return std::nullopt;
     }
-    // The spans of one kind do not overlap: the one starting last before the moment.
-    auto found = book->byStart.lower_bound(moment);
-    if (found == book->byStart.begin()) {
-        return std::nullopt;
-    }
-    --found;
-    if (!holds(found->second, moment)) {
-        return std::nullopt;
-    }
-    return found->second;
+    return *span;
 }
 
 std::optional<PanchangTransition> PanchangRecords::spanEndedBefore(
     const SiderealMode& mode, int positionFlags, int kind, Moment moment, Microseconds within) const
 {
     const std::scoped_lock lock(m_mutex);
-    const SpanBook* book = bookOf(mode, positionFlags, kind);
-    if (book == nullptr) {
+    const PanchangTransition* span = spanStartedBefore(mode, positionFlags, kind, moment);
+    if (span == nullptr || span->end > moment || moment - span->end > within) {
         return std::nullopt;
     }
-    auto found = book->byStart.lower_bound(moment);
-    if (found == book->byStart.begin()) {
-        return std::nullopt;
-    }
-    --found;
-    const Moment end = found->second.end;
-    if (end > moment || moment - end > within) {
-        return std::nullopt;
-    }
-    return found->second;
+    return *span;
 }
 
 void PanchangRecords::addSpan(const SiderealMode& mode, int positionFlags, int kind, const PanchangTransition& span)

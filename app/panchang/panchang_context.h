@@ -107,6 +107,9 @@ private:
         std::map<Moment, PanchangTransition> byStart;
     };
     const SpanBook* bookOf(const SiderealMode& mode, int positionFlags, int kind) const;
+    // The span of the kind that starts last before `moment`, or null; the caller holds the lock.
+    const PanchangTransition* spanStartedBefore(
+        const SiderealMode& mode, int positionFlags, int kind, Moment moment) const;
 
     mutable std::mutex m_mutex;
     std::deque<Entry> m_months; // oldest first
