@@ -12,6 +12,7 @@
 
 #include "charts/ephemeris.h"
 #include "common/moment.h"
+#include "objects/body_index.h"
 #include "startup/app_settings.h"
 #include "vedic/kp_horary_tables.h"
 
@@ -77,21 +78,10 @@ private:
 // within 274 years" when nothing is found within 100,010 days.
 Moment findTransit(TransitSearch& search, Moment start, const TransitRegion& region);
 
-// Points of the transit search.
+// Points of the transit search: the bodies by their point-list indexes (Fortuna, having no body of
+// its own, is searched as the Sun), then the cusps.
 namespace transit_point {
-inline constexpr int sun = 0;
-inline constexpr int moon = 1;
-inline constexpr int mars = 2;
-inline constexpr int mercury = 3;
-inline constexpr int jupiter = 4;
-inline constexpr int venus = 5;
-inline constexpr int saturn = 6;
-inline constexpr int rahu = 7;
-inline constexpr int ketu = 8;
-inline constexpr int uranus = 9;
-inline constexpr int neptune = 10;
-inline constexpr int pluto = 11;
-inline constexpr int fortuna = 12; // no body of its own: searched as the Sun
+using namespace body;
 inline constexpr int ascendant = 13; // cusps of houses 1 to 12 are 13 to 24
 inline constexpr int lastCusp = 24;
 } // namespace transit_point
