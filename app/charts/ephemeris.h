@@ -198,6 +198,19 @@ public:
     // an error throws with the library's text.
     virtual std::optional<LocalEclipse> solarEclipseAt(double julianDayUt, int flags, const GeoPosition& place);
     virtual std::optional<LocalEclipse> lunarEclipseAt(double julianDayUt, int flags, const GeoPosition& place);
+
+    // The eclipses seen at the place (lunar or solar) with their maximum by `untilJulianDay`: the
+    // search from `fromJulianDay`, each next one a day after the previous maximum, at most
+    // `maxSearches` of them, ending at a search that finds none or one past `untilJulianDay`.
+    std::vector<LocalEclipse> eclipsesUntil(
+        bool lunar, double fromJulianDay, double untilJulianDay, int flags, const GeoPosition& place, int maxSearches);
+
+protected:
+    // UT Julian days near which (within `kEclipseNearMoment`) the maximum of every eclipse seen at
+    // the place between two Julian days lies; none when not known, and every search is made.
+    virtual std::optional<std::vector<double>> eclipseMomentsBetween(
+        bool lunar, double fromJulianDay, double untilJulianDay, const GeoPosition& place);
+    static constexpr double kEclipseNearMoment = 0.5; // days
 };
 
 // The Swiss Ephemeris of the calling thread. Sets the data path (`ephemerisDataFolder`) before its
@@ -223,6 +236,12 @@ public:
         double julianDayUt, const GeoPosition& place, double rightAscension, double declination) override;
     std::optional<LocalEclipse> solarEclipseAt(double julianDayUt, int flags, const GeoPosition& place) override;
     std::optional<LocalEclipse> lunarEclipseAt(double julianDayUt, int flags, const GeoPosition& place) override;
+
+protected:
+    // The library's local search runs on through every eclipse not seen at the place, years ahead
+    // at times; the syzygies at which one can be seen there tell when it would find none in time.
+    std::optional<std::vector<double>> eclipseMomentsBetween(
+        bool lunar, double fromJulianDay, double untilJulianDay, const GeoPosition& place) override;
 
 private:
     void usePath();

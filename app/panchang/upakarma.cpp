@@ -21,6 +21,7 @@ using std::chrono::seconds;
 enum class UpakarmaKind { yajur, rig, sama };
 
 constexpr int kSwissEphemerisFlag = 2;
+constexpr int kMaxEclipseSearches = 8;
 
 struct Candidate {
     std::optional<ObservanceDay> day;
@@ -156,16 +157,11 @@ private:
     void findEclipses()
     {
         const GeoPosition place {m_context.request().longitude, m_context.request().latitude, 0};
-        const double rangeEnd = julianDayOfMoment(m_range.end);
         for (const bool lunar : {true, false}) {
-            double from = julianDayOfMoment(m_range.start);
-            for (int i = 0; i < 8; ++i) {
-                const auto eclipse = lunar ? ephemeris().lunarEclipseAt(from, kSwissEphemerisFlag, place)
-                                           : ephemeris().solarEclipseAt(from, kSwissEphemerisFlag, place);
-                if (!eclipse || eclipse->times[0] == 0 || eclipse->times[0] > rangeEnd) {
-                    break;
-                }
-                const auto& t = eclipse->times;
+            const auto eclipses = ephemeris().eclipsesUntil(lunar, julianDayOfMoment(m_range.start),
+                julianDayOfMoment(m_range.end), kSwissEphemerisFlag, place, kMaxEclipseSearches);
+            for (const LocalEclipse& eclipse : eclipses) {
+                const auto& t = eclipse.times;
                 const double begin = lunar ? t[2] : t[1];
                 const double end = lunar ? t[3] : t[4];
                 const double rise = lunar ? t[8] : t[5];
@@ -177,7 +173,6 @@ private:
                         m_eclipses.push_back({momentOfDay(visibleStart), momentOfDay(visibleEnd)});
                     }
                 }
-                from = t[0] + 1.0;
             }
         }
     }
