@@ -308,6 +308,11 @@ Ephemeris& ephemeris()
     return own;
 }
 
+bool ephemerisOverridden()
+{
+    return t_override != nullptr;
+}
+
 EphemerisOverride::EphemerisOverride(Ephemeris& replacement)
     : m_previous(t_override)
 {

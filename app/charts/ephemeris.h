@@ -255,6 +255,10 @@ private:
 // thread's own `SwissEphemeris`.
 Ephemeris& ephemeris();
 
+// Whether an `EphemerisOverride` serves the calling thread (work spread to other threads would
+// reach their own library instead).
+bool ephemerisOverridden();
+
 // Replaces `ephemeris()` on the calling thread for its lifetime (tests install a counting or fake
 // ephemeris). Overrides nest.
 class EphemerisOverride {

@@ -7,6 +7,7 @@
 #include "charts/sidereal_mode.h"
 #include "common/math_util.h"
 #include "panchang/panchang_elements.h"
+#include "panchang/panchang_workers.h"
 #include "panchang/upakarma.h"
 
 namespace kelvora {
@@ -46,6 +47,8 @@ const std::vector<AnnualRoleDefinition>& annualRoleDefinitions()
 
 AnnualRoles annualRoles(PanchangContext& context, Moment yearStart)
 {
+    PanchangTask<std::vector<DatedObservance>> upakarma(
+        context, [yearStart](PanchangContext& c) { return upakarmaDates(c, yearStart); });
     const Moment s = yearStart + seconds(2);
     const std::optional<Moment> d0 = context.sunriseOfDay(yearStart);
     const std::optional<Moment> d1 = context.nextRiseOrSet(s, ephemeris_body::sun, true);
@@ -68,7 +71,7 @@ AnnualRoles annualRoles(PanchangContext& context, Moment yearStart)
         role.weekday = weekdayOfSunrise(context, role.decidingSunrise);
         result.roles.push_back(role);
     }
-    result.upakarma = upakarmaDates(context, yearStart);
+    result.upakarma = upakarma.take(context);
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include "panchang/calendar_dates.h"
 #include "panchang/panchang_elements.h"
 #include "panchang/panchang_periods.h"
+#include "panchang/panchang_workers.h"
 #include "startup/settings_enums.h"
 
 namespace kelvora {
@@ -462,6 +463,16 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
     day.sunrise = sunrise;
     const bool fullDay = sunrise && day.nextSunrise;
 
+    // The year's role holders (the longest part of a first day) and the day's observances are
+    // reckoned on workers meanwhile.
+    PanchangTask<AnnualRoles> yearRoles(context, [m, &annualRolesCache](PanchangContext& c) {
+        const Moment yearStart = lunarYearStart(c, m, 0);
+        const auto cached = annualRolesCache.find(static_cast<int>(dateOf(c.localWallTime(yearStart)).year()));
+        return cached != annualRolesCache.end() ? cached->second : annualRoles(c, yearStart);
+    });
+    PanchangTask<std::vector<ObservanceEntry>> dayObservances(
+        context, [sunrise](PanchangContext& c) { return observanceCalendar(c, sunrise); });
+
     // Elements.
     const QString tooManyElements = QStringLiteral("Too many daily Panchang transitions");
     for (const PanchangKind kind : kElementKinds) {
@@ -614,9 +625,8 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
     }
 
     // The year's role holders and the day's observances.
-    const auto cached = annualRolesCache.find(g);
-    day.annualRoles = cached != annualRolesCache.end() ? cached->second : annualRoles(context, yearStart);
-    day.observances = observanceCalendar(context, sunrise);
+    day.annualRoles = yearRoles.take(context);
+    day.observances = dayObservances.take(context);
     if (sunrise) {
         for (const DatedObservance& dated : day.annualRoles.upakarma) {
             const auto apart = std::chrono::duration_cast<seconds>(dated.moment - *sunrise);

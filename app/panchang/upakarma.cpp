@@ -1,6 +1,8 @@
 #include "panchang/upakarma.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -8,6 +10,7 @@
 #include "common/math_util.h"
 #include "panchang/annual_roles.h"
 #include "panchang/panchang_elements.h"
+#include "panchang/panchang_workers.h"
 
 namespace kelvora {
 
@@ -39,6 +42,53 @@ Moment momentOfDay(double julianDay)
     return momentOfJulianDay(julianDay);
 }
 
+// A rule part: by nakshatra or tithi, the lunar month, the element's index.
+using WindowKey = std::tuple<bool, int, int>;
+constexpr WindowKey kShravanaPurnima {false, 4, 14};
+
+// The sunrise, sunset and next sunrise of the local date beginning at `localMidnight`; none
+// without a sunrise that date (or a sunset before the next).
+std::optional<ObservanceDay> dayRecordOf(PanchangContext& context, Moment localMidnight)
+{
+    const Moment nextMidnight = context.localDayStart(context.localWallTime(localMidnight), 1);
+    const auto sunrise = context.nextRiseOrSet(localMidnight, ephemeris_body::sun, true);
+    if (!sunrise || *sunrise >= nextMidnight) {
+        return std::nullopt;
+    }
+    const auto sunset = context.nextRiseOrSet(*sunrise, ephemeris_body::sun, false);
+    const auto nextSunrise = sunset ? context.nextRiseOrSet(*sunset, ephemeris_body::sun, true) : std::nullopt;
+    if (sunset && nextSunrise && *sunset < *nextSunrise) {
+        return ObservanceDay {*sunrise, *sunset, *nextSunrise, std::nullopt};
+    }
+    return std::nullopt;
+}
+
+// The visible parts of the eclipses seen at the place with their maximum in `range`.
+std::vector<PanchangInterval> visibleEclipses(PanchangContext& context, const PanchangInterval& range)
+{
+    std::vector<PanchangInterval> parts;
+    const GeoPosition place {context.request().longitude, context.request().latitude, 0};
+    for (const bool lunar : {true, false}) {
+        const auto eclipses = ephemeris().eclipsesUntil(lunar, julianDayOfMoment(range.start),
+            julianDayOfMoment(range.end), kSwissEphemerisFlag, place, kMaxEclipseSearches);
+        for (const LocalEclipse& eclipse : eclipses) {
+            const auto& t = eclipse.times;
+            const double begin = lunar ? t[2] : t[1];
+            const double end = lunar ? t[3] : t[4];
+            const double rise = lunar ? t[8] : t[5];
+            const double set = lunar ? t[9] : t[6];
+            if (begin != 0 && end != 0) {
+                const double visibleStart = rise != 0 && rise > begin ? rise : begin;
+                const double visibleEnd = set != 0 && set < end ? set : end;
+                if (visibleStart < visibleEnd) {
+                    parts.push_back({momentOfDay(visibleStart), momentOfDay(visibleEnd)});
+                }
+            }
+        }
+    }
+    return parts;
+}
+
 // One call's view: the place, its day records and the spans of the rule parts, each found once.
 class UpakarmaSearch {
 public:
@@ -46,23 +96,32 @@ public:
         : m_context(context)
         , m_months(std::move(months))
     {
-        m_range = {m_months.front().start - days(2), m_months.back().end + days(2)};
-        findEclipses();
+        const PanchangInterval range {m_months.front().start - days(2), m_months.back().end + days(2)};
+        m_eclipseSearch.emplace(context, [range](PanchangContext& c) { return visibleEclipses(c, range); });
+        if (!panchangWorkersAvailable()) {
+            eclipses();
+        }
     }
 
     const LunarMonthInfo& month(int index) const { return m_months[static_cast<std::size_t>(index - 3)]; }
 
+    // The span of a rule part's tithi or nakshatra in its month (the first one to begin there).
+    PanchangTransition windowOf(PanchangContext& context, const WindowKey& key) const
+    {
+        const auto [byNakshatra, monthIndex, index] = key;
+        const PanchangKind kind = byNakshatra ? PanchangKind::nakshatra : PanchangKind::tithi;
+        const double target = byNakshatra ? index * 40.0 / 3.0 : index * 12.0;
+        const Moment crossing = findPanchangBoundary(context, kind, month(monthIndex).start + seconds(2), target, true);
+        return transitionAt(context, kind, crossing + seconds(2));
+    }
+
     PanchangTransition window(bool byNakshatra, int monthIndex, int index)
     {
-        const auto key = std::make_tuple(byNakshatra, monthIndex, index);
+        const WindowKey key = std::make_tuple(byNakshatra, monthIndex, index);
         if (const auto found = m_windows.find(key); found != m_windows.end()) {
             return found->second;
         }
-        const PanchangKind kind = byNakshatra ? PanchangKind::nakshatra : PanchangKind::tithi;
-        const double target = byNakshatra ? index * 40.0 / 3.0 : index * 12.0;
-        const Moment crossing
-            = findPanchangBoundary(m_context, kind, month(monthIndex).start + seconds(2), target, true);
-        const PanchangTransition span = transitionAt(m_context, kind, crossing + seconds(2));
+        const PanchangTransition span = windowOf(m_context, key);
         m_windows.emplace(key, span);
         return span;
     }
@@ -73,19 +132,68 @@ public:
         if (const auto found = m_days.find(key); found != m_days.end()) {
             return found->second;
         }
-        std::optional<ObservanceDay> record;
-        const Moment nextMidnight = m_context.localDayStart(m_context.localWallTime(localMidnight), 1);
-        const auto sunrise = m_context.nextRiseOrSet(localMidnight, ephemeris_body::sun, true);
-        if (sunrise && *sunrise < nextMidnight) {
-            const auto sunset = m_context.nextRiseOrSet(*sunrise, ephemeris_body::sun, false);
-            const auto nextSunrise
-                = sunset ? m_context.nextRiseOrSet(*sunset, ephemeris_body::sun, true) : std::nullopt;
-            if (sunset && nextSunrise && *sunset < *nextSunrise) {
-                record = ObservanceDay {*sunrise, *sunset, *nextSunrise, std::nullopt};
-            }
-        }
+        const std::optional<ObservanceDay> record = dayRecordOf(m_context, localMidnight);
         m_days.emplace(key, record);
         return record;
+    }
+
+    // With workers, the windows of every rule part and then the day records about them are found
+    // at once, as they would be one by one on demand.
+    void prefetch()
+    {
+        std::vector<WindowKey> keys;
+        const auto add = [&](const WindowKey& key) {
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                keys.push_back(key);
+            }
+        };
+        for (const QString& school : upakarmaSchools()) {
+            for (const UpakarmaRule& rule : upakarmaRules(school)) {
+                add({rule.byNakshatra, rule.month, rule.index});
+                if (rule.alsoNakshatra) {
+                    add({true, rule.month, *rule.alsoNakshatra});
+                }
+            }
+        }
+        add(kShravanaPurnima);
+        const std::function<PanchangTransition(PanchangContext&, const WindowKey&)> findWindow
+            = [this](PanchangContext& c, const WindowKey& key) { return windowOf(c, key); };
+        const auto spans = onPanchangWorkers(m_context, keys, findWindow);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            m_windows.emplace(keys[i], spans[i]);
+        }
+        // A rule's days are those about the start of its deciding span, from the day before the
+        // previous one (its previous day's record) to the one after the next (the Japam's).
+        std::vector<Moment> midnights;
+        const auto addDaysAbout = [&](Moment moment) {
+            for (int n = -2; n <= 3; ++n) {
+                const Moment midnight = m_context.localDayStart(m_context.localWallTime(moment), n);
+                if (!m_days.contains(microsecondsSinceEpoch(midnight))
+                    && std::find(midnights.begin(), midnights.end(), midnight) == midnights.end()) {
+                    midnights.push_back(midnight);
+                }
+            }
+        };
+        for (const auto& [key, span] : m_windows) {
+            addDaysAbout(span.start);
+        }
+        for (const QString& school : upakarmaSchools()) {
+            for (const UpakarmaRule& rule : upakarmaRules(school)) {
+                if (rule.alsoNakshatra) {
+                    const auto both = intersectIntervals(window(rule.byNakshatra, rule.month, rule.index),
+                        window(true, rule.month, *rule.alsoNakshatra));
+                    if (both) {
+                        addDaysAbout(both->start);
+                    }
+                }
+            }
+        }
+        const std::function<std::optional<ObservanceDay>(PanchangContext&, const Moment&)> findDay
+            = [](PanchangContext& c, const Moment& midnight) { return dayRecordOf(c, midnight); };
+        const auto records = onPanchangWorkers(m_context, midnights, findDay);
+        for (std::size_t i = 0; i < midnights.size(); ++i) {
+            m_days.emplace(microsecondsSinceEpoch(midnights[i]), records[i]);
+        }
     }
 
     std::optional<ObservanceDay> dayRecordOffset(Moment moment, int n)
@@ -123,7 +231,7 @@ public:
                 details.emplace_back(QStringLiteral("obsSolarIngress"), pointAt(sign.end));
             }
             std::optional<PanchangInterval> eclipse;
-            for (const auto& part : m_eclipses) {
+            for (const auto& part : eclipses()) {
                 if (intervalContains(span, part.start)) {
                     eclipse = part;
                 }
@@ -154,34 +262,19 @@ public:
     }
 
 private:
-    void findEclipses()
-    {
-        const GeoPosition place {m_context.request().longitude, m_context.request().latitude, 0};
-        for (const bool lunar : {true, false}) {
-            const auto eclipses = ephemeris().eclipsesUntil(lunar, julianDayOfMoment(m_range.start),
-                julianDayOfMoment(m_range.end), kSwissEphemerisFlag, place, kMaxEclipseSearches);
-            for (const LocalEclipse& eclipse : eclipses) {
-                const auto& t = eclipse.times;
-                const double begin = lunar ? t[2] : t[1];
-                const double end = lunar ? t[3] : t[4];
-                const double rise = lunar ? t[8] : t[5];
-                const double set = lunar ? t[9] : t[6];
-                if (begin != 0 && end != 0) {
-                    const double visibleStart = rise != 0 && rise > begin ? rise : begin;
-                    const double visibleEnd = set != 0 && set < end ? set : end;
-                    if (visibleStart < visibleEnd) {
-                        m_eclipses.push_back({momentOfDay(visibleStart), momentOfDay(visibleEnd)});
-                    }
-                }
-            }
-        }
-    }
-
     PanchangContext& m_context;
     std::vector<LunarMonthInfo> m_months;
-    PanchangInterval m_range;
-    std::vector<PanchangInterval> m_eclipses;
-    std::map<std::tuple<bool, int, int>, PanchangTransition> m_windows;
+    const std::vector<PanchangInterval>& eclipses()
+    {
+        if (!m_eclipses) {
+            m_eclipses = m_eclipseSearch->take(m_context);
+        }
+        return *m_eclipses;
+    }
+
+    std::optional<PanchangTask<std::vector<PanchangInterval>>> m_eclipseSearch;
+    std::optional<std::vector<PanchangInterval>> m_eclipses;
+    std::map<WindowKey, PanchangTransition> m_windows;
     std::map<std::int64_t, std::optional<ObservanceDay>> m_days;
     std::map<std::int64_t, KeyedValues<PanchangInterval>> m_details;
     std::map<std::int64_t, KeyedValues<PanchangInterval>> m_combustion;
@@ -285,6 +378,9 @@ std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment year
         return {};
     }
     UpakarmaSearch search(context, std::move(months));
+    if (panchangWorkersAvailable()) {
+        search.prefetch();
+    }
     std::vector<DatedObservance> result;
     for (const QString& school : upakarmaSchools()) {
         const bool atharva = school == QLatin1String("obsAtharva");
@@ -390,7 +486,8 @@ std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment year
                 continue;
             }
             // Gayatri Japam keeps to the Shravana Purnima wherever the Upakarma moved.
-            const PanchangTransition purnima = search.window(false, 4, 14);
+            const auto [purnimaByNakshatra, purnimaMonth, purnimaIndex] = kShravanaPurnima;
+            const PanchangTransition purnima = search.window(purnimaByNakshatra, purnimaMonth, purnimaIndex);
             const auto s = chooseUpakarmaDay(UpakarmaKind::yajur, purnima, search.daysAround(purnima.start));
             if (!s) {
                 continue;

@@ -11,6 +11,7 @@
 #include "common/moment.h"
 #include "panchang/daily_panchang.h"
 #include "panchang/panchang_context.h"
+#include "panchang_request_fixture.h"
 #include "support/test_support.h"
 
 using namespace kelvora;
@@ -23,13 +24,7 @@ constexpr double kUjjainLongitude = 75.79;
 
 PanchangRequest requestAt(Moment moment, double latitude, double longitude, Microseconds offset, bool sunriseDay)
 {
-    PanchangRequest request;
-    request.moment = moment;
-    request.latitude = latitude;
-    request.longitude = longitude;
-    request.utcOffset = offset;
-    request.sunriseDay = sunriseDay;
-    return request;
+    return panchangRequestAt(moment, latitude, longitude, offset, sunriseDay);
 }
 
 PanchangRequest ujjainRequest(Moment moment, bool sunriseDay = true)

@@ -8,6 +8,7 @@
 #include "linear_ephemeris.h"
 #include "panchang/panchang_context.h"
 #include "panchang/panchang_elements.h"
+#include "panchang_request_fixture.h"
 
 using namespace kelvora;
 using namespace std::chrono_literals;
@@ -16,12 +17,7 @@ namespace {
 
 PanchangRequest requestAt(double latitude, double longitude, Microseconds offset)
 {
-    PanchangRequest request;
-    request.moment = momentOfUtc(2024, 1, 1);
-    request.latitude = latitude;
-    request.longitude = longitude;
-    request.utcOffset = offset;
-    return request;
+    return panchangRequestAt(momentOfUtc(2024, 1, 1), latitude, longitude, offset);
 }
 
 } // namespace
