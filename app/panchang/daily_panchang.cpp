@@ -262,6 +262,31 @@ std::optional<std::vector<PanchangTransition>> steadyAscendantSigns(const Ascend
     return list;
 }
 
+// A day looks back through the lunar months to its year's Chaitra, and the Upakarma of that year
+// on to the Bhadrapada after it: a day no earlier day at the place has seen finds those months at
+// once on workers, for the records (one more each way for an adhika month).
+void recordLunarMonthsAbout(PanchangContext& context, Moment moment)
+{
+    constexpr double kMeanLunation = 29.530589; // days
+    constexpr int kBhadrapada = 5;
+    if (!panchangWorkersAvailable()) {
+        return;
+    }
+    const int monthIndex = lunarMonthAt(context, moment).monthIndex;
+    std::vector<Moment> inside;
+    for (int k = -std::max(0, kBhadrapada - monthIndex + 1); k <= monthIndex + 1; ++k) {
+        const Moment t = moment - std::chrono::round<Microseconds>(k * kMeanLunation * days(1));
+        if (!context.recordedLunarMonth(t)) {
+            inside.push_back(t);
+        }
+    }
+    const std::function<bool(PanchangContext&, const Moment&)> find = [](PanchangContext& c, const Moment& t) {
+        lunarMonthAt(c, t);
+        return true;
+    };
+    onPanchangWorkers(context, inside, find);
+}
+
 } // namespace
 
 std::vector<PanchangTransition> transitionsThrough(const TransitionFunction& transitionAt, Moment rangeStart,
@@ -466,6 +491,7 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
     // The year's role holders (the longest part of a first day) and the day's observances are
     // reckoned on workers meanwhile.
     PanchangTask<AnnualRoles> yearRoles(context, [m, &annualRolesCache](PanchangContext& c) {
+        recordLunarMonthsAbout(c, m);
         const Moment yearStart = lunarYearStart(c, m, 0);
         const auto cached = annualRolesCache.find(static_cast<int>(dateOf(c.localWallTime(yearStart)).year()));
         return cached != annualRolesCache.end() ? cached->second : annualRoles(c, yearStart);

@@ -58,7 +58,7 @@ private:
 };
 
 // `work` for each of `keys` at once; the results in the order of the keys. The first failure in
-// that order is thrown once every part has ended.
+// that order is thrown, after the parts still running have ended (those not started are dropped).
 template <typename Key, typename T>
 std::vector<T> onPanchangWorkers(
     PanchangContext& context, const std::vector<Key>& keys, const std::function<T(PanchangContext&, const Key&)>& work)

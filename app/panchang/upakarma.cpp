@@ -89,6 +89,34 @@ std::vector<PanchangInterval> visibleEclipses(PanchangContext& context, const Pa
     return parts;
 }
 
+// The ingress and eclipse details of a candidate day.
+KeyedValues<PanchangInterval> dayDetailsOf(PanchangContext& context, const ObservanceDay& day,
+    const std::optional<ObservanceDay>& previous, const std::vector<PanchangInterval>& eclipses)
+{
+    KeyedValues<PanchangInterval> details;
+    if (!previous) {
+        details.emplace_back(QStringLiteral("obsUpakarmaUnavailable"), pointAt(day.sunrise));
+        return details;
+    }
+    const PanchangInterval span {nightFraction(*previous, 0.5, 0.5).start, nightFraction(day, 0.5, 0.5).start};
+    const PanchangTransition sign = transitionAt(context, PanchangKind::solar, span.start);
+    if (intervalContains(span, sign.start)) {
+        details.emplace_back(QStringLiteral("obsSolarIngress"), pointAt(sign.start));
+    } else if (intervalContains(span, sign.end)) {
+        details.emplace_back(QStringLiteral("obsSolarIngress"), pointAt(sign.end));
+    }
+    std::optional<PanchangInterval> eclipse;
+    for (const auto& part : eclipses) {
+        if (intervalContains(span, part.start)) {
+            eclipse = part;
+        }
+    }
+    if (eclipse) {
+        details.emplace_back(QStringLiteral("obsVisibleEclipse"), *eclipse);
+    }
+    return details;
+}
+
 // One call's view: the place, its day records and the spans of the rule parts, each found once.
 class UpakarmaSearch {
 public:
@@ -218,28 +246,7 @@ public:
         if (const auto found = m_details.find(key); found != m_details.end()) {
             return found->second;
         }
-        KeyedValues<PanchangInterval> details;
-        const auto previous = dayRecordOffset(day.sunrise, -1);
-        if (!previous) {
-            details.emplace_back(QStringLiteral("obsUpakarmaUnavailable"), pointAt(day.sunrise));
-        } else {
-            const PanchangInterval span {nightFraction(*previous, 0.5, 0.5).start, nightFraction(day, 0.5, 0.5).start};
-            const PanchangTransition sign = transitionAt(m_context, PanchangKind::solar, span.start);
-            if (intervalContains(span, sign.start)) {
-                details.emplace_back(QStringLiteral("obsSolarIngress"), pointAt(sign.start));
-            } else if (intervalContains(span, sign.end)) {
-                details.emplace_back(QStringLiteral("obsSolarIngress"), pointAt(sign.end));
-            }
-            std::optional<PanchangInterval> eclipse;
-            for (const auto& part : eclipses()) {
-                if (intervalContains(span, part.start)) {
-                    eclipse = part;
-                }
-            }
-            if (eclipse) {
-                details.emplace_back(QStringLiteral("obsVisibleEclipse"), *eclipse);
-            }
-        }
+        const auto details = dayDetailsOf(m_context, day, dayRecordOffset(day.sunrise, -1), eclipses());
         m_details.emplace(key, details);
         return details;
     }
@@ -253,6 +260,67 @@ public:
         const auto spans = combustionSpans(m_context, day);
         m_combustion.emplace(key, spans);
         return spans;
+    }
+
+    // With workers, the details of the candidate days, and the combustion spans of the days that
+    // are sure to be looked at, are found at once.
+    void prefetchDays(const std::vector<ObservanceDay>& candidateDays, const std::vector<ObservanceDay>& combustDays)
+    {
+        struct Day {
+            ObservanceDay day;
+            std::optional<ObservanceDay> previous;
+            bool details = false;
+            bool combustion = false;
+        };
+        struct Found {
+            std::optional<KeyedValues<PanchangInterval>> details;
+            std::optional<KeyedValues<PanchangInterval>> combustion;
+        };
+        std::vector<Day> days;
+        const auto add = [&](const ObservanceDay& day, bool combustion) {
+            const auto key = microsecondsSinceEpoch(day.sunrise);
+            if (combustion ? m_combustion.contains(key) : m_details.contains(key)) {
+                return;
+            }
+            auto known
+                = std::find_if(days.begin(), days.end(), [&](const Day& d) { return d.day.sunrise == day.sunrise; });
+            if (known == days.end()) {
+                known = days.insert(days.end(), Day {day, std::nullopt, false, false});
+            }
+            if (combustion) {
+                known->combustion = true;
+            } else {
+                known->previous = dayRecordOffset(day.sunrise, -1);
+                known->details = true;
+            }
+        };
+        for (const ObservanceDay& day : candidateDays) {
+            add(day, false);
+        }
+        for (const ObservanceDay& day : combustDays) {
+            add(day, true);
+        }
+        const std::vector<PanchangInterval>& parts = eclipses();
+        const std::function<Found(PanchangContext&, const Day&)> find = [&parts](PanchangContext& c, const Day& d) {
+            Found found;
+            if (d.details) {
+                found.details = dayDetailsOf(c, d.day, d.previous, parts);
+            }
+            if (d.combustion) {
+                found.combustion = combustionSpans(c, d.day);
+            }
+            return found;
+        };
+        const auto found = onPanchangWorkers(m_context, days, find);
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            const auto key = microsecondsSinceEpoch(days[i].day.sunrise);
+            if (found[i].details) {
+                m_details.emplace(key, *found[i].details);
+            }
+            if (found[i].combustion) {
+                m_combustion.emplace(key, *found[i].combustion);
+            }
+        }
     }
 
     bool inDarkHalf(Moment moment)
@@ -360,6 +428,46 @@ std::vector<UpakarmaRule> upakarmaRules(const QString& school)
     return {tithi(4, 14), tithi(5, 14), tithi(3, 14)};
 }
 
+// The candidates of a school's rules in order: each rule's deciding span and the day it gives.
+std::vector<Candidate> candidatesOf(UpakarmaSearch& search, const QString& school)
+{
+    const bool atharva = school == QLatin1String("obsAtharva");
+    std::vector<Candidate> candidates;
+    for (const UpakarmaRule& rule : upakarmaRules(school)) {
+        Candidate candidate;
+        const PanchangTransition l = search.window(rule.byNakshatra, rule.month, rule.index);
+        std::optional<PanchangInterval> deciding = l;
+        if (rule.alsoNakshatra) {
+            candidate.n = search.window(true, rule.month, *rule.alsoNakshatra);
+            deciding = intersectIntervals(l, *candidate.n);
+        } else if (rule.byNakshatra) {
+            candidate.n = l;
+        }
+        candidate.decidingSpan = deciding ? *deciding : PanchangInterval(l);
+        if (deciding) {
+            const std::vector<ObservanceDay> days = search.daysAround(deciding->start);
+            if (atharva) {
+                for (const auto& day : days) {
+                    if (intervalContains(*deciding, day.sunrise)) {
+                        candidate.day = day;
+                        break;
+                    }
+                }
+            } else {
+                const UpakarmaKind kind = school == QLatin1String("obsSamaSchool")  ? UpakarmaKind::sama
+                    : (school == QLatin1String("obsRigSchool") || rule.byNakshatra) ? UpakarmaKind::rig
+                                                                                    : UpakarmaKind::yajur;
+                candidate.day = chooseUpakarmaDay(kind, *deciding, days);
+                if (candidate.day && search.inDarkHalf(candidate.day->sunrise)) {
+                    candidate.day.reset();
+                }
+            }
+        }
+        candidates.push_back(candidate);
+    }
+    return candidates;
+}
+
 std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment yearStart)
 {
     std::vector<LunarMonthInfo> months;
@@ -381,42 +489,29 @@ std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment year
     if (panchangWorkersAvailable()) {
         search.prefetch();
     }
-    std::vector<DatedObservance> result;
+    std::vector<std::vector<Candidate>> candidatesBySchool;
+    std::vector<ObservanceDay> candidateDays;
+    std::vector<ObservanceDay> combustDays; // the strict pass looks at each school's first day
     for (const QString& school : upakarmaSchools()) {
-        const bool atharva = school == QLatin1String("obsAtharva");
-        std::vector<Candidate> candidates;
-        for (const UpakarmaRule& rule : upakarmaRules(school)) {
-            Candidate candidate;
-            const PanchangTransition l = search.window(rule.byNakshatra, rule.month, rule.index);
-            std::optional<PanchangInterval> deciding = l;
-            if (rule.alsoNakshatra) {
-                candidate.n = search.window(true, rule.month, *rule.alsoNakshatra);
-                deciding = intersectIntervals(l, *candidate.n);
-            } else if (rule.byNakshatra) {
-                candidate.n = l;
-            }
-            candidate.decidingSpan = deciding ? *deciding : PanchangInterval(l);
-            if (deciding) {
-                const std::vector<ObservanceDay> days = search.daysAround(deciding->start);
-                if (atharva) {
-                    for (const auto& day : days) {
-                        if (intervalContains(*deciding, day.sunrise)) {
-                            candidate.day = day;
-                            break;
-                        }
-                    }
-                } else {
-                    const UpakarmaKind kind = school == QLatin1String("obsSamaSchool")  ? UpakarmaKind::sama
-                        : (school == QLatin1String("obsRigSchool") || rule.byNakshatra) ? UpakarmaKind::rig
-                                                                                        : UpakarmaKind::yajur;
-                    candidate.day = chooseUpakarmaDay(kind, *deciding, days);
-                    if (candidate.day && search.inDarkHalf(candidate.day->sunrise)) {
-                        candidate.day.reset();
-                    }
+        candidatesBySchool.push_back(candidatesOf(search, school));
+        bool first = true;
+        for (const Candidate& candidate : candidatesBySchool.back()) {
+            if (candidate.day) {
+                candidateDays.push_back(*candidate.day);
+                if (first) {
+                    combustDays.push_back(*candidate.day);
+                    first = false;
                 }
             }
-            candidates.push_back(candidate);
         }
+    }
+    if (panchangWorkersAvailable()) {
+        search.prefetchDays(candidateDays, combustDays);
+    }
+    std::vector<DatedObservance> result;
+    std::size_t schoolIndex = 0;
+    for (const QString& school : upakarmaSchools()) {
+        const std::vector<Candidate>& candidates = candidatesBySchool[schoolIndex++];
         for (const bool strict : {false, true}) {
             std::optional<std::size_t> chosen;
             std::optional<KeyedValues<PanchangInterval>> blockingDetails;
