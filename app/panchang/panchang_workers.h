@@ -31,8 +31,9 @@ public:
     // its failure. Once.
     void finish(PanchangContext& context);
 
+    class Runner; // the part as a worker runs it
+
 private:
-    class Runner;
     std::unique_ptr<Runner> m_runner;
     std::function<void(PanchangContext&)> m_work; // kept for running here
 };
