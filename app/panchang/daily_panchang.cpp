@@ -284,7 +284,7 @@ void recordLunarMonthsAbout(PanchangContext& context, Moment moment)
         lunarMonthAt(c, t);
         return true;
     };
-    onPanchangWorkers(context, inside, find);
+    aheadOnPanchangWorkers(context, inside, find);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +77,23 @@ std::vector<T> onPanchangWorkers(
         results.push_back(task->take(context));
     }
     return results;
+}
+
+// The same for work done ahead of need, to fill a calculation's caches: a part that fails gives
+// none, and the calculation meets that failure itself if it comes to need the part.
+template <typename Key, typename T>
+std::vector<std::optional<T>> aheadOnPanchangWorkers(
+    PanchangContext& context, const std::vector<Key>& keys, const std::function<T(PanchangContext&, const Key&)>& work)
+{
+    const std::function<std::optional<T>(PanchangContext&, const Key&)> guarded
+        = [&work](PanchangContext& c, const Key& key) -> std::optional<T> {
+        try {
+            return work(c, key);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    return onPanchangWorkers(context, keys, guarded);
 }
 
 } // namespace kelvora

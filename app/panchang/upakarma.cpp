@@ -186,9 +186,11 @@ public:
         add(kShravanaPurnima);
         const std::function<PanchangTransition(PanchangContext&, const WindowKey&)> findWindow
             = [this](PanchangContext& c, const WindowKey& key) { return windowOf(c, key); };
-        const auto spans = onPanchangWorkers(m_context, keys, findWindow);
+        const auto spans = aheadOnPanchangWorkers(m_context, keys, findWindow);
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            m_windows.emplace(keys[i], spans[i]);
+            if (spans[i]) {
+                m_windows.emplace(keys[i], *spans[i]);
+            }
         }
         // A rule's days are those about the start of its deciding span, from the day before the
         // previous one (its previous day's record) to the one after the next (the Japam's).
@@ -218,9 +220,11 @@ public:
         }
         const std::function<std::optional<ObservanceDay>(PanchangContext&, const Moment&)> findDay
             = [](PanchangContext& c, const Moment& midnight) { return dayRecordOf(c, midnight); };
-        const auto records = onPanchangWorkers(m_context, midnights, findDay);
+        const auto records = aheadOnPanchangWorkers(m_context, midnights, findDay);
         for (std::size_t i = 0; i < midnights.size(); ++i) {
-            m_days.emplace(microsecondsSinceEpoch(midnights[i]), records[i]);
+            if (records[i]) {
+                m_days.emplace(microsecondsSinceEpoch(midnights[i]), *records[i]);
+            }
         }
     }
 
@@ -268,7 +272,7 @@ public:
     {
         struct Day {
             ObservanceDay day;
-            std::optional<ObservanceDay> previous;
+            std::optional<std::optional<ObservanceDay>> previous; // the previous day's record, when known
             bool details = false;
             bool combustion = false;
         };
@@ -290,7 +294,10 @@ public:
             if (combustion) {
                 known->combustion = true;
             } else {
-                known->previous = dayRecordOffset(day.sunrise, -1);
+                const Moment previousMidnight = m_context.localDayStart(m_context.localWallTime(day.sunrise), -1);
+                if (const auto record = m_days.find(microsecondsSinceEpoch(previousMidnight)); record != m_days.end()) {
+                    known->previous = record->second;
+                }
                 known->details = true;
             }
         };
@@ -304,21 +311,23 @@ public:
         const std::function<Found(PanchangContext&, const Day&)> find = [&parts](PanchangContext& c, const Day& d) {
             Found found;
             if (d.details) {
-                found.details = dayDetailsOf(c, d.day, d.previous, parts);
+                const auto previous
+                    = d.previous ? *d.previous : dayRecordOf(c, c.localDayStart(c.localWallTime(d.day.sunrise), -1));
+                found.details = dayDetailsOf(c, d.day, previous, parts);
             }
             if (d.combustion) {
                 found.combustion = combustionSpans(c, d.day);
             }
             return found;
         };
-        const auto found = onPanchangWorkers(m_context, days, find);
+        const auto found = aheadOnPanchangWorkers(m_context, days, find);
         for (std::size_t i = 0; i < days.size(); ++i) {
             const auto key = microsecondsSinceEpoch(days[i].day.sunrise);
-            if (found[i].details) {
-                m_details.emplace(key, *found[i].details);
+            if (found[i] && found[i]->details) {
+                m_details.emplace(key, *found[i]->details);
             }
-            if (found[i].combustion) {
-                m_combustion.emplace(key, *found[i].combustion);
+            if (found[i] && found[i]->combustion) {
+                m_combustion.emplace(key, *found[i]->combustion);
             }
         }
     }

@@ -84,6 +84,20 @@ TEST(PanchangWorkers, AFailedPartThrowsItsErrorAtTheCaller)
     EXPECT_EQ(ended.load(), seen);
 }
 
+// Work done ahead of need fails quietly: the part gives none and the others their results.
+TEST(PanchangWorkers, APartDoneAheadThatFailsGivesNone)
+{
+    PanchangContext context(dayAt(momentOfUtc(2024, 3, 15), 23.18, 75.79, 5h + 30min));
+    const std::vector<int> keys {0, 1, 2};
+    const std::function<int(PanchangContext&, const int&)> work = [](PanchangContext&, const int& n) {
+        if (n == 1) {
+            throw StateError(QStringLiteral("Panchang boundary not found: tithi"));
+        }
+        return 10 * n;
+    };
+    EXPECT_EQ(aheadOnPanchangWorkers(context, keys, work), (std::vector<std::optional<int>> {0, std::nullopt, 20}));
+}
+
 // A test ephemeris serves its own thread only: while one is installed, every part runs on the
 // calling thread, on the caller's context.
 TEST(PanchangWorkers, UnderATestEphemerisPartsRunOnTheCallingThread)
