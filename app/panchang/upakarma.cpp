@@ -125,6 +125,7 @@ public:
         , m_months(std::move(months))
     {
         const PanchangInterval range {m_months.front().start - days(2), m_months.back().end + days(2)};
+        // With workers the search runs beside the rest until a day's details need it.
         m_eclipseSearch.emplace(context, [range](PanchangContext& c) { return visibleEclipses(c, range); });
         if (!panchangWorkersAvailable()) {
             eclipses();
