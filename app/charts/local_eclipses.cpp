@@ -27,6 +27,7 @@ constexpr double kSeparationSpeed = 1.0 * 24;
 constexpr double kSeparationMargin = 0.05;
 constexpr double kShortestStep = 1.0 / 1440;
 constexpr double kMeanElongationSpeed = 12.19; // degrees a day
+constexpr double kMeanLunation = 29.530589; // days
 
 constexpr double kKilometresPerAu = 149597870.7;
 constexpr double kSunRadiusKm = 696000.0;
@@ -76,7 +77,7 @@ std::vector<double> syzygies(Ephemeris& eph, double angle, double from, double u
         if (t >= from && t <= until) {
             found.push_back(t);
         }
-        t += 29.53;
+        t += kMeanLunation;
     }
     return found;
 }
