@@ -6,27 +6,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_charts.h"
 #include "charts/ephemeris.h"
 
 using namespace kelvora;
 
 namespace {
 
-// Charts a few minutes apart, so that the library's cache of the last moment does not answer.
+// The bench charts, each with a sex for the analysis to carry.
 std::vector<ChartRecord> charts()
 {
-    std::vector<ChartRecord> records;
-    for (int k = 0; k < 60; ++k) {
-        ChartRecord record;
-        record.name = QStringLiteral("Bench");
+    std::vector<ChartRecord> records = benchCharts();
+    for (ChartRecord& record : records) {
         record.sex = QStringLiteral("Male");
-        record.date = QStringLiteral("15/07/1985");
-        record.time = QStringLiteral("16:%1:15").arg(k, 2, 10, QLatin1Char('0'));
-        record.latitude = QStringLiteral("28.6139");
-        record.longitude = QStringLiteral("77.209");
-        record.timeZone = QStringLiteral("+05:30");
-        record.dstOffset = QStringLiteral("+00:00");
-        records.push_back(record);
     }
     return records;
 }

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
+#include "bench_charts.h"
 #include "calculators/chart_day_details.h"
 #include "calculators/chart_positions.h"
 #include "calculators/solar_return.h"
@@ -20,24 +21,6 @@ namespace {
 
 constexpr double kTransitLatitude = 13.0827;
 constexpr double kTransitLongitude = 80.2707;
-
-// Charts a few minutes apart, so that the library's cache of the last moment does not answer.
-std::vector<ChartRecord> charts()
-{
-    std::vector<ChartRecord> records;
-    for (int k = 0; k < 60; ++k) {
-        ChartRecord record;
-        record.name = QStringLiteral("Bench");
-        record.date = QStringLiteral("15/07/1985");
-        record.time = QStringLiteral("16:%1:15").arg(k, 2, 10, QLatin1Char('0'));
-        record.latitude = QStringLiteral("28.6139");
-        record.longitude = QStringLiteral("77.209");
-        record.timeZone = QStringLiteral("+05:30");
-        record.dstOffset = QStringLiteral("+00:00");
-        records.push_back(record);
-    }
-    return records;
-}
 
 void computeAllLayers(const ChartRecord& record, const AppSettings& settings)
 {
@@ -75,7 +58,7 @@ void BM_FiveLayersAndDayDetails(benchmark::State& state)
     loadKpHoraryTables();
     AppSettings settings = newSettings();
     settings.useMeanSolarReturn = false;
-    const std::vector<ChartRecord> records = charts();
+    const std::vector<ChartRecord> records = benchCharts();
     CountingEphemeris counting;
     {
         const EphemerisOverride use(counting);
@@ -106,7 +89,7 @@ void BM_BareCallsOfTheLayers(benchmark::State& state)
     CountingEphemeris counting;
     {
         const EphemerisOverride use(counting);
-        computeAllLayers(charts()[0], settings);
+        computeAllLayers(benchCharts()[0], settings);
     }
     swe_set_ephe_path(KELVORA_EPHE_DIR);
     swe_set_sid_mode(SE_SIDM_KRISHNAMURTI, 0, 0);
