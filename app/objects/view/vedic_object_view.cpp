@@ -33,6 +33,27 @@ std::shared_ptr<const VedicChartData> currentVedicChartData()
     return lastData;
 }
 
+namespace {
+
+// The node of a chart painter made from its inputs and the colours, palette, fonts and texts of
+// the page.
+template <typename Painter>
+LayoutNode chartPainterNode(typename Painter::Inputs inputs, const ChartDiagramPainting& painting)
+{
+    inputs.foreground = QColor::fromRgba(painting.foreground);
+    inputs.background = QColor::fromRgba(painting.background);
+    inputs.palette = painting.palette;
+    inputs.controller = painting.controller;
+    inputs.translate = painting.translate;
+    inputs.fonts = painting.fonts;
+    auto painter = std::make_shared<Painter>(std::move(inputs));
+    LayoutNode node = painterNode(painter);
+    node.fitParticipant = painter;
+    return node;
+}
+
+} // namespace
+
 ChartDiagramFactory chartPainterFactory(ChartDiagramPainting painting)
 {
     return [painting = std::move(painting)](const ChartDiagramRequest& request, const VedicObjectSettings& settings) {
@@ -43,28 +64,12 @@ ChartDiagramFactory chartPainterFactory(ChartDiagramPainting painting)
         if (request.chartStyle == ChartStyle::northIndian) {
             NorthChartPainter::Inputs inputs;
             inputs.cells = std::move(cells);
-            inputs.foreground = QColor::fromRgba(painting.foreground);
-            inputs.background = QColor::fromRgba(painting.background);
-            inputs.palette = painting.palette;
-            inputs.controller = painting.controller;
-            inputs.translate = painting.translate;
-            inputs.fonts = painting.fonts;
-            auto painter = std::make_shared<NorthChartPainter>(std::move(inputs));
-            node = painterNode(painter);
-            node.fitParticipant = painter;
+            node = chartPainterNode<NorthChartPainter>(std::move(inputs), painting);
         } else {
             SouthChartPainter::Inputs inputs;
             inputs.cells = std::make_shared<const std::vector<ChartCell>>(std::move(cells));
             inputs.showDegrees = request.secondFlag;
-            inputs.foreground = QColor::fromRgba(painting.foreground);
-            inputs.background = QColor::fromRgba(painting.background);
-            inputs.palette = painting.palette;
-            inputs.controller = painting.controller;
-            inputs.translate = painting.translate;
-            inputs.fonts = painting.fonts;
-            auto painter = std::make_shared<SouthChartPainter>(std::move(inputs));
-            node = painterNode(painter);
-            node.fitParticipant = painter;
+            node = chartPainterNode<SouthChartPainter>(std::move(inputs), painting);
         }
         node.key = QStringLiteral("vedic-chart");
         return sizedNode(side, side, std::move(node));
