@@ -1,11 +1,10 @@
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 #include "drawing/view/chart_view_fixtures.h"
 #include "drawing/view/north_chart_painter.h"
 #include "drawing/view/south_chart_painter.h"
 #include "support/test_support.h"
+#include "support/view/golden_image.h"
 
 // Golden images of the chart painters at 400 × 400. Set KELVORA_UPDATE_GOLDEN=1 to write them
 // anew into tests/data/golden, then look at every image before committing it.
@@ -71,42 +70,15 @@ QImage render(const GoldenChart& chart, bool north)
     return image;
 }
 
-// Pixels whose channels differ by more than `tolerance`.
-int differingPixels(const QImage& a, const QImage& b, int tolerance)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
-                || std::abs(qBlue(p) - qBlue(q)) > tolerance)
-                ++count;
-        }
-    }
-    return count;
-}
-
 TEST(ChartGoldenImages, BothStylesMatchTheirReviewedImages)
 {
-    const bool update = qEnvironmentVariableIntValue("KELVORA_UPDATE_GOLDEN") == 1;
     for (const auto& chart : kCharts) {
         for (const bool north : {true, false}) {
             const QString name
                 = QStringLiteral("golden/%1_%2.png")
                       .arg(north ? QStringLiteral("north") : QStringLiteral("south"), QString::fromUtf8(chart.name));
             SCOPED_TRACE(name.toStdString());
-            const QImage image = render(chart, north);
-            if (update) {
-                QDir().mkpath(test::dataPath(QStringLiteral("golden")));
-                ASSERT_TRUE(image.save(test::dataPath(name)));
-                continue;
-            }
-            const QImage expected = QImage(test::dataPath(name)).convertToFormat(QImage::Format_ARGB32);
-            ASSERT_FALSE(expected.isNull());
-            ASSERT_EQ(expected.size(), image.size());
-            // Glyph edges may shift by a shade between rasteriser versions; the drawing may not.
-            EXPECT_LE(differingPixels(image, expected, 48), 24) << "of 160000 pixels";
+            test::expectMatchesReviewedImage(render(chart, north), name, 24);
         }
     }
 }

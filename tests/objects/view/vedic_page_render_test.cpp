@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include "objects/view/object_views.h"
 #include "objects/view/vedic_object_view.h"
 #include "support/test_support.h"
+#include "support/view/golden_image.h"
 
 namespace kelvora {
 namespace {
@@ -61,22 +61,6 @@ LayoutNode defaultBirthChartPage(const ObjectKindRegistry& registry, ChartStyle 
     context.designTheme.fontFamily = QStringLiteral("Noto Sans");
     context.colors.background = 0xFFFFFFFF;
     return sizedNode(1920, 959, buildPageObjectsLayer(page.objects, style, registry, context));
-}
-
-int differingPixels(const QImage& a, const QImage& b, int tolerance)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
-                || std::abs(qBlue(p) - qBlue(q)) > tolerance) {
-                ++count;
-            }
-        }
-    }
-    return count;
 }
 
 TEST(VedicPageRender, DefaultBirthChartPageHasChartsAndThePositionTable)
@@ -132,17 +116,7 @@ TEST(VedicPageRender, DefaultBirthChartPageMatchesItsReviewedImage)
     PaintEnvironment environment;
     environment.images = &images;
     const QImage image = renderToImage(page, {1920, 959}, 1.0, environment).convertToFormat(QImage::Format_ARGB32);
-    const QString name = QStringLiteral("golden/default_birth_chart_page.png");
-    if (qEnvironmentVariableIntValue("KELVORA_UPDATE_GOLDEN") == 1) {
-        QDir().mkpath(test::dataPath(QStringLiteral("golden")));
-        ASSERT_TRUE(image.save(test::dataPath(name)));
-        return;
-    }
-    const QImage expected = QImage(test::dataPath(name)).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_FALSE(expected.isNull());
-    ASSERT_EQ(expected.size(), image.size());
-    // Glyph edges may shift by a shade between rasteriser versions; the drawing may not.
-    EXPECT_LE(differingPixels(image, expected, 48), 400) << "of 1841280 pixels";
+    test::expectMatchesReviewedImage(image, QStringLiteral("golden/default_birth_chart_page.png"), 400);
 }
 
 TEST(VedicPageRender, AnUnknownStoredKindShowsThePlaceholderAndThePageGoesOn)
