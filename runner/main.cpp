@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "runner.h"
-#include "startup/diagnostics.h"
+#include "shell/diagnostics.h"
 
 int main(int argc, char** argv)
 {

@@ -7,12 +7,12 @@
 #include "common/errors.h"
 #include "common/method_channel.h"
 #include "common/view/qt_platform.h"
+#include "shell/diagnostics.h"
+#include "shell/file_open_channel.h"
+#include "shell/single_instance.h"
+#include "shell/view/application_entry.h"
+#include "shell/view/main_window.h"
 #include "start_gate.h"
-#include "startup/diagnostics.h"
-#include "startup/file_open_channel.h"
-#include "startup/single_instance.h"
-#include "startup/view/application_entry.h"
-#include "startup/view/main_window.h"
 
 namespace kelvora {
 

@@ -4,12 +4,12 @@
 
 #include <QDateTime>
 
+#include "astro/nakshatra.h"
 #include "charts/chart_moment.h"
 #include "charts/ephemeris.h"
 #include "charts/sidereal_mode.h"
 #include "common/errors.h"
 #include "common/math_util.h"
-#include "kp/nakshatra.h"
 
 namespace kelvora {
 

@@ -4,7 +4,7 @@
 
 #include "charts/chart_record.h"
 #include "common/moment.h"
-#include "startup/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace kelvora {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "astro/chart_point.h"
 #include "charts/chart_record.h"
 #include "common/json.h"
-#include "objects/chart_point.h"
 
 // The computed chart as the chart calculation fills it, and the small helpers around it.
 

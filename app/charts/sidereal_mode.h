@@ -1,7 +1,7 @@
 #pragma once
 
 #include "charts/ephemeris.h"
-#include "startup/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace kelvora {
 

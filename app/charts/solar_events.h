@@ -4,7 +4,7 @@
 
 #include "common/errors.h"
 #include "common/moment.h"
-#include "startup/app_settings.h"
+#include "settings/app_settings.h"
 
 // Sunrise, sunset, local noon and midnight of the Sun at a place, and the Mandi rise of a chart.
 

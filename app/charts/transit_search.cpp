@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/kp_horary_tables.h"
 #include "charts/sidereal_mode.h"
 #include "common/errors.h"
 #include "common/math_util.h"
-#include "vedic/kp_horary_tables.h"
 
 namespace kelvora {
 

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "astro/body_index.h"
+#include "astro/kp_horary_tables.h"
 #include "charts/ephemeris.h"
 #include "common/moment.h"
-#include "objects/body_index.h"
-#include "startup/app_settings.h"
-#include "vedic/kp_horary_tables.h"
+#include "settings/app_settings.h"
 
 // When a moving point of the sky (a planet, a node or a house cusp) leaves the division of the
 // zodiac it stands in: the search behind the transit and ingress lists.

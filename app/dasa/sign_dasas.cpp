@@ -5,12 +5,12 @@
 
 #include <QString>
 
+#include "astro/astro_names.h"
+#include "astro/body_index.h"
+#include "astro/varga.h"
 #include "common/errors.h"
 #include "common/math_util.h"
-#include "dasa/chara_karakas.h"
-#include "objects/astro_names.h"
-#include "objects/body_index.h"
-#include "vedic/varga.h"
+#include "vedic/chara_karakas.h"
 
 namespace kelvora {
 

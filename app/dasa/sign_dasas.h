@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "astro/chart_point.h"
 #include "dasa/dasa_period.h"
-#include "objects/chart_point.h"
 
 namespace kelvora {
 

@@ -4,9 +4,9 @@
 
 #include <QString>
 
+#include "astro/nakshatra.h"
 #include "common/errors.h"
 #include "common/math_util.h"
-#include "kp/nakshatra.h"
 
 namespace kelvora {
 

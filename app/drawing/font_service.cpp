@@ -11,7 +11,7 @@
 
 #include "common/errors.h"
 #include "common/json.h"
-#include "startup/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace kelvora {
 

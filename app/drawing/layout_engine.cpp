@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "common/json.h"
-#include "startup/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace kelvora {
 

@@ -6,8 +6,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include "common/key_translator.h"
 #include "drawing/chart_cell.h"
-#include "objects/key_translator.h"
 
 namespace kelvora {
 

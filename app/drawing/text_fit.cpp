@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "drawing/font_service.h"
-#include "startup/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace kelvora {
 

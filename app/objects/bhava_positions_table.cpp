@@ -1,7 +1,7 @@
 #include "objects/bhava_positions_table.h"
 
-#include "drawing/angle_format.h"
-#include "objects/astro_names.h"
+#include "astro/angle_format.h"
+#include "astro/astro_names.h"
 #include "objects/position_tables.h"
 #include "objects/vedic_table_frame.h"
 #include "vedic/chart_kind.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "astro/astro_names.h"
+#include "astro/varga.h"
 #include "common/errors.h"
 #include "common/math_util.h"
-#include "objects/astro_names.h"
 #include "objects/chart_kind_placements.h"
-#include "vedic/varga.h"
 
 namespace kelvora {
 

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-#include "objects/key_translator.h"
+#include "common/key_translator.h"
 #include "objects/vedic_object_settings.h"
-#include "startup/settings_enums.h"
+#include "settings/settings_enums.h"
 #include "vedic/chart_kind.h"
 
 namespace kelvora {

@@ -6,9 +6,9 @@
 
 #include <QString>
 
+#include "astro/chart_point.h"
 #include "charts/chart_record.h"
 #include "design/design_enums.h"
-#include "objects/chart_point.h"
 #include "vedic/chart_kind.h"
 
 namespace kelvora {

@@ -6,7 +6,7 @@
 #include "common/errors.h"
 #include "design/design_enums.h"
 #include "drawing/font_service.h"
-#include "startup/translation_service.h"
+#include "settings/translation_service.h"
 
 namespace kelvora {
 

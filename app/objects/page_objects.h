@@ -9,7 +9,7 @@
 #include "design/page_layout.h"
 #include "drawing/layout_node.h"
 #include "objects/object_kinds.h"
-#include "startup/settings_enums.h"
+#include "settings/settings_enums.h"
 
 namespace kelvora {
 

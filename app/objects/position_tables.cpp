@@ -1,14 +1,14 @@
 #include "objects/position_tables.h"
 
+#include "astro/angle_format.h"
+#include "astro/astro_names.h"
+#include "astro/avastha.h"
+#include "astro/dignity.h"
+#include "astro/nakshatra.h"
+#include "astro/varga.h"
 #include "common/errors.h"
-#include "drawing/angle_format.h"
-#include "kp/nakshatra.h"
-#include "objects/astro_names.h"
-#include "objects/avastha.h"
-#include "objects/dignity.h"
 #include "objects/vedic_table_frame.h"
-#include "startup/app_settings.h"
-#include "vedic/varga.h"
+#include "settings/app_settings.h"
 
 namespace kelvora {
 

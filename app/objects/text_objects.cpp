@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include "drawing/font_service.h"
-#include "startup/translation_service.h"
+#include "settings/translation_service.h"
 
 namespace kelvora {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "calculators/chart_analysis.h"
+#include "analysis/chart_analysis.h"
 #include "common/errors.h"
 #include "objects/bhava_positions_table.h"
 #include "objects/chart_diagram_placements.h"

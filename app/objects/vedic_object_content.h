@@ -8,7 +8,7 @@
 
 #include "drawing/layout_node.h"
 #include "objects/vedic_object_settings.h"
-#include "startup/settings_enums.h"
+#include "settings/settings_enums.h"
 
 namespace kelvora {
 

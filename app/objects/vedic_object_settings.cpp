@@ -1,7 +1,7 @@
 #include "objects/vedic_object_settings.h"
 
 #include "common/errors.h"
-#include "startup/translation_service.h"
+#include "settings/translation_service.h"
 
 namespace kelvora {
 

@@ -7,12 +7,12 @@
 
 #include <QString>
 
+#include "astro/chart_point.h"
+#include "common/key_translator.h"
 #include "design/design_enums.h"
 #include "design/page_layout.h"
-#include "objects/chart_point.h"
-#include "objects/key_translator.h"
 #include "objects/object_kinds.h"
-#include "startup/settings_enums.h"
+#include "settings/settings_enums.h"
 #include "vedic/chart_kind.h"
 
 namespace kelvora {

@@ -7,15 +7,15 @@
 #include <map>
 #include <unordered_map>
 
+#include "astro/nakshatra.h"
 #include "charts/sidereal_mode.h"
 #include "common/errors.h"
 #include "common/math_util.h"
-#include "kp/nakshatra.h"
 #include "panchang/calendar_dates.h"
 #include "panchang/panchang_elements.h"
 #include "panchang/panchang_periods.h"
 #include "panchang/panchang_workers.h"
-#include "startup/settings_enums.h"
+#include "settings/settings_enums.h"
 
 namespace kelvora {
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <optional>
 
+#include "astro/astro_names.h"
 #include "charts/birth_star.h"
 #include "common/errors.h"
 #include "common/math_util.h"
-#include "objects/astro_names.h"
 
 namespace kelvora {
 

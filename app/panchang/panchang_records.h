@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "common/moment.h"
-#include "startup/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace kelvora {
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <cmath>
 
+#include "astro/astro_names.h"
+#include "astro/nakshatra.h"
 #include "common/errors.h"
 #include "common/math_util.h"
-#include "kp/nakshatra.h"
-#include "objects/astro_names.h"
 
 namespace kelvora {
 

@@ -6,9 +6,9 @@
 
 #include <QString>
 
-#include "objects/key_translator.h"
-#include "startup/settings_enums.h"
-#include "vedic/varga.h"
+#include "astro/varga.h"
+#include "common/key_translator.h"
+#include "settings/settings_enums.h"
 
 namespace kelvora {
 

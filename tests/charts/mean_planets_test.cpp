@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "charts/aspect_strength.h"
 #include "charts/mean_planets.h"
 #include "common/math_util.h"
+#include "vedic/aspect_strength.h"
 
 namespace kelvora {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "astro/kp_horary_tables.h"
+#include "astro/kp_lord_chain.h"
 #include "charts/counting_ephemeris.h"
 #include "charts/ephemeris.h"
 #include "charts/transit_search.h"
 #include "common/errors.h"
-#include "objects/kp_lord_chain.h"
-#include "startup/app_settings.h"
-#include "vedic/kp_horary_tables.h"
+#include "settings/app_settings.h"
 
 using namespace kelvora;
 using namespace std::chrono_literals;

@@ -5,7 +5,7 @@
 
 #include "common/errors.h"
 #include "dasa/sign_dasas.h"
-#include "objects/chart_point_fixture.h"
+#include "support/chart_point_fixture.h"
 
 using namespace kelvora;
 using kelvora::test::bodiesAt;

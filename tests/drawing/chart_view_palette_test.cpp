@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
-#include "settings_ui/planet_palette.h"
-#include "startup/color_theme.h"
+#include "drawing/planet_palette.h"
+#include "settings/color_theme.h"
 
 namespace kelvora {
 namespace {

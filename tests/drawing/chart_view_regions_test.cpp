@@ -2,7 +2,7 @@
 
 #include "drawing/chart_cell.h"
 #include "drawing/chart_hit_region.h"
-#include "settings_ui/planet_palette.h"
+#include "drawing/planet_palette.h"
 
 namespace kelvora {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "common/errors.h"
 #include "drawing/font_service.h"
-#include "startup/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace kelvora {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/layout_engine.h"
-#include "fake_measurer.h"
+#include "support/fake_measurer.h"
 
 namespace kelvora {
 namespace {

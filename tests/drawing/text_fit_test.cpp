@@ -5,7 +5,7 @@
 #include "drawing/design_text_size.h"
 #include "drawing/font_service.h"
 #include "drawing/text_fit.h"
-#include "fake_measurer.h"
+#include "support/fake_measurer.h"
 
 namespace kelvora {
 namespace {

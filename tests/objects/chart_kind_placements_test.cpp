@@ -4,7 +4,7 @@
 
 #include "common/errors.h"
 #include "objects/chart_kind_placements.h"
-#include "vedic/chart_kind_fixture.h"
+#include "support/chart_kind_fixture.h"
 
 using namespace kelvora;
 using namespace kelvora::test;

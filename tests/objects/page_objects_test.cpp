@@ -6,10 +6,10 @@
 #include "design/design_document_controller.h"
 #include "design/layout_files.h"
 #include "design/page_layout.h"
-#include "drawing/fake_measurer.h"
 #include "drawing/layout_engine.h"
 #include "objects/page_objects.h"
 #include "objects/page_viewport.h"
+#include "support/fake_measurer.h"
 
 namespace kelvora {
 namespace {

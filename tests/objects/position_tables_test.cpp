@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "chart_point_fixture.h"
 #include "objects/position_tables.h"
 #include "objects/vedic_table_frame.h"
+#include "support/chart_point_fixture.h"
 #include "vedic_chart_fixture.h"
 
 namespace kelvora {

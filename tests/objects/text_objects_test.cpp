@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "design/design_theme.h"
-#include "drawing/fake_measurer.h"
 #include "drawing/layout_engine.h"
 #include "objects/text_objects.h"
+#include "support/fake_measurer.h"
 
 namespace kelvora {
 namespace {

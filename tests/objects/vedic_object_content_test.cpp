@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "english_texts_fixture.h"
 #include "objects/vedic_object_content.h"
 #include "objects/vedic_table_frame.h"
+#include "support/english_texts_fixture.h"
 #include "vedic_chart_fixture.h"
 
 namespace kelvora {

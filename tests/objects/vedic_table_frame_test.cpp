@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
-#include "drawing/fake_measurer.h"
 #include "drawing/layout_engine.h"
 #include "objects/vedic_object_settings.h"
 #include "objects/vedic_table_frame.h"
+#include "support/fake_measurer.h"
 
 namespace kelvora {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
+#include "support/chart_kind_fixture.h"
 #include "vedic/chart_kind.h"
-#include "vedic/chart_kind_fixture.h"
 
 using namespace kelvora;
 using namespace kelvora::test;

@@ -17,7 +17,7 @@ struct Entry {
 
 constexpr Entry kEntries[] = {
 #define KELVORA_TEXT(key, text) {key, text},
-#include "startup/english_texts.inc"
+#include "settings/english_texts.inc"
 #undef KELVORA_TEXT
 };
 

@@ -13,8 +13,8 @@
 #include "common/json.h"
 #include "panchang/daily_panchang.h"
 #include "panchang/daily_panchang_json.h"
-#include "startup/app_settings.h"
-#include "startup/startup_assets.h"
+#include "settings/app_settings.h"
+#include "shell/startup_assets.h"
 
 namespace kelvora {
 

@@ -15,14 +15,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "calculators/chart_analysis.h"
-#include "calculators/chart_analysis_dump.h"
+#include "analysis/chart_analysis.h"
+#include "analysis/chart_analysis_dump.h"
 #include "charts/chart_record.h"
 #include "common/atomic_file.h"
 #include "common/json.h"
 #include "dump_panchang.h"
-#include "startup/app_settings.h"
-#include "startup/startup_assets.h"
+#include "settings/app_settings.h"
+#include "shell/startup_assets.h"
 
 using namespace kelvora;
 

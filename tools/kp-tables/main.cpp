@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "astro/astro_names.h"
+#include "astro/kp_lord_chain.h"
 #include "common/json.h"
-#include "objects/astro_names.h"
-#include "objects/kp_lord_chain.h"
 
 using namespace kelvora;
 

@@ -12,7 +12,7 @@
 
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
-#include "startup/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace kelvora {
 

@@ -12,7 +12,7 @@
 #include "drawing/font_service.h"
 #include "drawing/north_chart_geometry.h"
 #include "drawing/view/contrast_shade.h"
-#include "startup/translation_service.h"
+#include "settings/translation_service.h"
 
 namespace kelvora {
 namespace {

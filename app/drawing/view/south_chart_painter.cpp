@@ -5,9 +5,9 @@
 
 #include <QPainter>
 
+#include "astro/angle_format.h"
 #include "common/math_util.h"
 #include "design/design_document_controller.h"
-#include "drawing/angle_format.h"
 #include "drawing/design_text_size.h"
 #include "drawing/font_service.h"
 #include "drawing/south_chart_geometry.h"

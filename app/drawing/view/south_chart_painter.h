@@ -9,13 +9,13 @@
 #include <QSizeF>
 #include <QString>
 
+#include "common/key_translator.h"
 #include "drawing/chart_cell.h"
 #include "drawing/chart_hit_region.h"
 #include "drawing/layout_node.h"
 #include "drawing/text_fit.h"
 #include "drawing/view/north_chart_painter.h"
 #include "drawing/view/qt_text.h"
-#include "objects/key_translator.h"
 
 class QPainter;
 

@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "objects/view/theme_colors.h"
-#include "startup/translation_service.h"
+#include "settings/translation_service.h"
 
 namespace kelvora {
 

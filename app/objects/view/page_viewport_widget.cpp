@@ -12,7 +12,7 @@
 #include "drawing/view/qt_text.h"
 #include "objects/page_objects.h"
 #include "objects/view/theme_colors.h"
-#include "startup/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace kelvora {
 

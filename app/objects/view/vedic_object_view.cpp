@@ -4,15 +4,15 @@
 
 #include <QColor>
 
-#include "calculators/chart_analysis.h"
-#include "calculators/current_chart_analysis.h"
+#include "analysis/chart_analysis.h"
+#include "analysis/current_chart_analysis.h"
 #include "drawing/chart_cell.h"
+#include "drawing/planet_palette.h"
 #include "drawing/view/north_chart_painter.h"
 #include "drawing/view/south_chart_painter.h"
 #include "objects/vedic_object_settings.h"
 #include "objects/vedic_table_frame.h"
-#include "settings_ui/planet_palette.h"
-#include "startup/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace kelvora {
 

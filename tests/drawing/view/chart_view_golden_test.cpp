@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "drawing/view/chart_view_fixtures.h"
 #include "drawing/view/north_chart_painter.h"
 #include "drawing/view/south_chart_painter.h"
 #include "support/test_support.h"
+#include "support/view/chart_view_fixtures.h"
 #include "support/view/golden_image.h"
 
 // Golden images of the chart painters at 400 × 400. Set KELVORA_UPDATE_GOLDEN=1 to write them

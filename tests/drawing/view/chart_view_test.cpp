@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "design/design_document_controller.h"
-#include "drawing/view/chart_view_fixtures.h"
 #include "drawing/view/north_indian_chart_view.h"
 #include "drawing/view/south_indian_chart_view.h"
+#include "support/view/chart_view_fixtures.h"
 
 namespace kelvora {
 namespace {

@@ -9,9 +9,9 @@
 #include "drawing/font_service.h"
 #include "drawing/layout_engine.h"
 #include "drawing/north_chart_geometry.h"
-#include "drawing/view/chart_view_fixtures.h"
 #include "drawing/view/north_chart_painter.h"
 #include "drawing/view/qt_text.h"
+#include "support/view/chart_view_fixtures.h"
 
 namespace kelvora {
 namespace {

@@ -7,8 +7,8 @@
 #include "drawing/font_service.h"
 #include "drawing/layout_engine.h"
 #include "drawing/south_chart_geometry.h"
-#include "drawing/view/chart_view_fixtures.h"
 #include "drawing/view/south_chart_painter.h"
+#include "support/view/chart_view_fixtures.h"
 
 namespace kelvora {
 namespace {

@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "calculators/calculators_fixture.h"
-#include "calculators/chart_analysis.h"
+#include "analysis/chart_analysis.h"
 #include "design/design_theme.h"
 #include "design/layout_files.h"
 #include "drawing/layout_engine.h"
-#include "drawing/view/chart_view_fixtures.h"
 #include "drawing/view/layout_painter.h"
 #include "objects/chart_diagram_placements.h"
 #include "objects/page_objects.h"
 #include "objects/view/object_image_provider.h"
 #include "objects/view/object_views.h"
 #include "objects/view/vedic_object_view.h"
+#include "support/chart_fixtures.h"
 #include "support/test_support.h"
+#include "support/view/chart_view_fixtures.h"
 #include "support/view/golden_image.h"
 
 namespace kelvora {

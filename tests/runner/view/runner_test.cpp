@@ -5,9 +5,9 @@
 
 #include "common/platform/fake_platform.h"
 #include "runner.h"
+#include "shell/file_open_channel.h"
+#include "shell/view/main_window.h"
 #include "start_gate.h"
-#include "startup/file_open_channel.h"
-#include "startup/view/main_window.h"
 
 using namespace kelvora;
 

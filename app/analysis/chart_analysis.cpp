@@ -1,0 +1,544 @@
+#include "analysis/chart_analysis.h"
+
+#include <cmath>
+#include <span>
+
+#include "analysis/chart_positions.h"
+#include "analysis/natal_periods.h"
+#include "analysis/solar_return.h"
+#include "charts/chart_moment.h"
+#include "charts/ephemeris.h"
+#include "charts/mean_planets.h"
+#include "charts/sidereal_mode.h"
+#include "charts/time_zone.h"
+#include "dasa/moon_dasas.h"
+#include "dasa/patyayini_dasa.h"
+#include "dasa/sign_dasas.h"
+#include "vedic/aspect_strength.h"
+#include "vedic/sahams.h"
+#include "vedic/sign_strengths.h"
+#include "vedic/time_lord_points.h"
+
+namespace kelvora {
+
+namespace {
+
+using std::chrono::duration_cast;
+using std::chrono::floor;
+using std::chrono::seconds;
+
+template <typename T> std::shared_ptr<const T> share(T value)
+{
+    return std::make_shared<const T>(std::move(value));
+}
+
+template <typename T> bool holds(const std::shared_ptr<const std::vector<T>>& list, const T& element)
+{
+    if (!list || list->empty()) {
+        return false;
+    }
+    const T* first = list->data();
+    return &element >= first && &element < first + list->size();
+}
+
+int signOf(double longitude)
+{
+    return static_cast<int>(std::floor(longitude / 30.0)) % 12;
+}
+
+std::chrono::year_month_day dateOf(Moment local)
+{
+    return std::chrono::year_month_day {floor<std::chrono::days>(local)};
+}
+
+// The two flags of the Sun's course that the strengths read from the day details.
+void setSunFlags(ChartDayDetails& details, const std::vector<ChartPoint>& points)
+{
+    const double sun = points[body_index::sun].longitude;
+    const SignHalfFlags flags = signHalfFlags(signOf(sun), sun + details.ayanamsaValue);
+    details.sunInNorthernSigns = flags.capricornToGemini ? 1 : 0;
+    details.sunNorthOfEquator = flags.tropicalBelow180 ? 1 : 0;
+}
+
+void setMeanMotion(std::vector<ChartPoint>& points, Moment utMoment, Moment localMoment)
+{
+    const MeanPlanets mean = meanPlanets(utMoment, static_cast<int>(dateOf(localMoment).year()));
+    for (int planet = 2; planet <= 6; ++planet) {
+        points[planet].meanLongitude = mean.meanLongitude[planet];
+        points[planet].seeghrocha = mean.sighraLongitude[planet];
+    }
+}
+
+PlanetLongitudes planetLongitudes(const std::vector<ChartPoint>& points)
+{
+    PlanetLongitudes longitudes {};
+    for (int planet = 0; planet < 7; ++planet) {
+        longitudes[planet] = points[planet].longitude;
+    }
+    return longitudes;
+}
+
+void setAspects(std::vector<ChartPoint>& points, const AppSettings& settings)
+{
+    const PlanetLongitudes longitudes = planetLongitudes(points);
+    for (int planet = 0; planet < 7; ++planet) {
+        const AspectList aspects = aspectsOnPlanet(longitudes, planet, settings.mercInDrigbala);
+        points[planet].aspectsReceived = aspects.values;
+        points[planet].drishtiPinda = aspects.total;
+    }
+}
+
+struct LayerOut {
+    PointList points;
+    CuspList cusps;
+    std::shared_ptr<const ChartDayDetails> details;
+};
+
+NatalDerivedValues natalDerivedValues(const std::vector<ChartPoint>& points, const std::vector<HouseCusp>& cusps,
+    const ChartDayDetails& details, const ChartRecord& record, const AppSettings& settings)
+{
+    NatalDerivedValues values;
+    AshtakavargaInput input;
+    for (int planet = 0; planet < 7; ++planet) {
+        input.planets[planet] = points[planet].longitude;
+    }
+    input.ascendant = cusps[0].kpCusp;
+    input.ashtakVargaType = settings.ashtakVargaType;
+    const AshtakavargaResult grids = ashtakavargaGrids(input);
+    // The grids come ascendant first; the analysis keeps Sun .. Saturn, then the ascendant.
+    for (int row = 0; row < 8; ++row) {
+        const int grid = row < 7 ? row + 1 : 0;
+        values.ashtakavargaPrastara.push_back(grids.grids[grid]);
+        values.binashtakVarga.push_back(SignPointsRow {grids.totals[grid]});
+    }
+    values.trikonaReductions = trikonaReduction(values.binashtakVarga);
+    values.ekadhipatiyaReductions = ekadhipatiyaReduction(values.trikonaReductions, points);
+    Pindas pindas = computePindas(values.ekadhipatiyaReductions, points, settings);
+    values.rashiPinda = std::move(pindas.rashiPinda);
+    values.grahaPinda = std::move(pindas.grahaPinda);
+    values.charaKarakas = charaKarakas(points, settings.karakas);
+    values.planetDayParts = computePlanetDayParts(details, record, settings);
+    values.shadowPoints = computeShadowPoints(points[body_index::sun].longitude);
+    values.signStrengths = signStrengths(points, values.charaKarakas);
+    values.signFlags = signOccupancyFlags(points);
+    return values;
+}
+
+Json settingsMapWithoutDisplayKeys(const AppSettings& settings)
+{
+    static const char* const displayKeys[]
+        = {"chartType", "showMilliSeconds", "language", "monthFirstDate", "showDateTimePickers", "documentFontFamily",
+            "minimumFontSize", "maximumFontSize", "allowDifferentFontSizes", "printHeader", "printFooter"};
+    Json map = settingsToJson(settings);
+    for (const char* key : displayKeys) {
+        map.erase(key);
+    }
+    return map;
+}
+
+QString jsonText(const Json& value)
+{
+    return QString::fromStdString(value.dump());
+}
+
+Json optionalText(const std::optional<QString>& text)
+{
+    return text ? Json(text->toStdString()) : Json(nullptr);
+}
+
+} // namespace
+
+std::optional<LayerLink> ChartAnalysis::linkOf(const ChartPoint& point) const
+{
+    const std::pair<const PointList*, ChartLayer> lists[]
+        = {{&natalPoints, ChartLayer::natal}, {&transitPoints, ChartLayer::transit},
+            {&progressionPoints, ChartLayer::progression}, {&annualPoints, ChartLayer::annual}};
+    for (const auto& [list, layer] : lists) {
+        if (holds(*list, point)) {
+            return LayerLink {this, layer};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<LayerLink> ChartAnalysis::linkOf(const HouseCusp& cusp) const
+{
+    const std::pair<const CuspList*, ChartLayer> lists[] = {{&natalCusps, ChartLayer::natal},
+        {&transitCusps, ChartLayer::transit}, {&progressionCusps, ChartLayer::progression},
+        {&rotatedCusps, ChartLayer::rotated}, {&annualCusps, ChartLayer::annual}};
+    for (const auto& [list, layer] : lists) {
+        if (holds(*list, cusp)) {
+            return LayerLink {this, layer};
+        }
+    }
+    return std::nullopt;
+}
+
+const std::vector<ChartPoint>& ChartAnalysis::pointsOf(ChartLayer layer) const
+{
+    switch (layer) {
+    case ChartLayer::transit:
+        return *transitPoints;
+    case ChartLayer::progression:
+        return *progressionPoints;
+    case ChartLayer::annual:
+        return *annualPoints;
+    case ChartLayer::natal:
+    case ChartLayer::rotated:
+        break;
+    }
+    return *natalPoints;
+}
+
+const std::vector<HouseCusp>& ChartAnalysis::cuspsOf(ChartLayer layer) const
+{
+    switch (layer) {
+    case ChartLayer::transit:
+        return *transitCusps;
+    case ChartLayer::progression:
+        return *progressionCusps;
+    case ChartLayer::annual:
+        return *annualCusps;
+    case ChartLayer::rotated:
+        return *rotatedCusps;
+    case ChartLayer::natal:
+        break;
+    }
+    return *natalCusps;
+}
+
+DefaultPlace fallbackDefaultPlace()
+{
+    return DefaultPlace {133210, 13.0827, 80.2707, QStringLiteral("Asia/Kolkata")};
+}
+
+QString analysisSettingsText(const AppSettings& settings)
+{
+    // The text of the last settings seen, with their display fields at the defaults: a change of
+    // a display field alone finds it again without encoding anything.
+    AppSettings calculation = settings;
+    const AppSettings defaults = newSettings();
+    calculation.chartType = defaults.chartType;
+    calculation.showMilliSeconds = defaults.showMilliSeconds;
+    calculation.language = defaults.language;
+    calculation.monthFirstDate = defaults.monthFirstDate;
+    calculation.showDateTimePickers = defaults.showDateTimePickers;
+    calculation.documentFontFamily = defaults.documentFontFamily;
+    calculation.minimumFontSize = defaults.minimumFontSize;
+    calculation.maximumFontSize = defaults.maximumFontSize;
+    calculation.allowDifferentFontSizes = defaults.allowDifferentFontSizes;
+    calculation.printHeader = defaults.printHeader;
+    calculation.printFooter = defaults.printFooter;
+    thread_local std::optional<std::pair<AppSettings, QString>> last;
+    if (!last || !(last->first == calculation)) {
+        last.emplace(calculation, jsonText(settingsMapWithoutDisplayKeys(calculation)));
+    }
+    return last->second;
+}
+
+QString natalKeyOf(const ChartRecord& record, const QString& settingsText)
+{
+    return settingsText + u'\n'
+        + jsonText(Json::array({record.date.toStdString(), record.time.toStdString(), record.timeZone.toStdString(),
+            record.dstOffset.toStdString(), record.latitude.toStdString(), record.longitude.toStdString(),
+            record.cityId, record.name.toStdString(), record.sex.toStdString(),
+            chartKindName(record.chartType).toStdString(), optionalText(record.number)}));
+}
+
+QString transitKeyOf(
+    const ChartRecord& record, const QString& settingsText, Moment transitUt, const DefaultPlace& place)
+{
+    const Moment wall = record.view.transitDate.value_or(transitUt);
+    const auto standard = std::chrono::seconds(record.view.timeZoneTransitSeconds.value_or(0));
+    const auto daylight = std::chrono::seconds(record.view.dstOffsetTransitSeconds.value_or(0));
+    return jsonText(
+        Json::array({settingsText.toStdString(), isoUtcText(transitUt).toStdString(), isoUtcText(wall).toStdString(),
+            duration_cast<Microseconds>(standard).count(), duration_cast<Microseconds>(daylight).count(), place.cityId,
+            place.latitude, place.longitude, record.name.toStdString(), record.sex.toStdString()}));
+}
+
+QString annualKeyOf(const QString& natalKey, int annualYear)
+{
+    return natalKey + u'\n' + QString::number(annualYear);
+}
+
+int completedYearsBetween(Moment from, Moment to)
+{
+    if (to < from) {
+        return -completedYearsBetween(to, from);
+    }
+    const LocalDateTime a = localDateTime(from, 0);
+    const LocalDateTime b = localDateTime(to, 0);
+    int years = static_cast<int>(b.date.year()) - static_cast<int>(a.date.year());
+    const auto key = [](const LocalDateTime& t) {
+        return std::make_tuple(static_cast<unsigned>(t.date.month()), static_cast<unsigned>(t.date.day()), t.hour,
+            t.minute, t.second, t.microsecond);
+    };
+    if (key(b) < key(a)) {
+        --years;
+    }
+    return years;
+}
+
+void ChartAnalysisCaches::keepPreparedAnalysis(
+    const std::shared_ptr<const ChartRecord>& record, std::shared_ptr<const ChartAnalysis> analysis)
+{
+    m_prepared.insert(record, std::move(analysis));
+}
+
+std::shared_ptr<const ChartAnalysis> ChartAnalysisCaches::takePreparedAnalysis(
+    const std::shared_ptr<const ChartRecord>& record)
+{
+    const auto* found = m_prepared.find(record);
+    if (found == nullptr || !*found) {
+        return nullptr;
+    }
+    auto analysis = *found;
+    m_prepared.insert(record, nullptr);
+    return analysis;
+}
+
+ChartAnalysisCaches& chartAnalysisCaches()
+{
+    static ChartAnalysisCaches caches;
+    return caches;
+}
+
+std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<ChartRecord>& recordPointer,
+    const AppSettings& settings, const AnalysisEnvironment& environment, ChartAnalysisCaches& caches)
+{
+    ChartRecord& record = *recordPointer;
+    arudamNumberOf(record); // a jamakol chart without its Arudam number fails before anything else
+
+    const Moment birthUt = chartUniversalMoment(record);
+    const Microseconds zoneOffset = parseUtcOffset(record.timeZone);
+    const Microseconds dstOffset = parseUtcOffset(record.dstOffset);
+    const Moment birthLocal = birthUt + zoneOffset + dstOffset;
+
+    const DefaultPlace& place = environment.defaultPlace;
+    if (!record.view.transitDate) {
+        const Moment now = environment.now
+            ? environment.now()
+            : std::chrono::time_point_cast<Microseconds>(std::chrono::system_clock::now());
+        const seconds standard = standardOffsetOfZone(place.zoneName, now);
+        const seconds daylight = daylightOffsetOfZone(place.zoneName, now);
+        record.view.transitDate = now + standard + daylight;
+        record.view.timeZoneTransitSeconds = static_cast<int>(standard.count());
+        record.view.dstOffsetTransitSeconds = static_cast<int>(daylight.count());
+    }
+    const Microseconds transitStandard = seconds(record.view.timeZoneTransitSeconds.value_or(0));
+    const Microseconds transitDaylight = seconds(record.view.dstOffsetTransitSeconds.value_or(0));
+    const Moment transitWall = *record.view.transitDate;
+    const Moment transitUt = floor<seconds>(transitWall - transitDaylight - transitStandard);
+
+    // The library's sidereal mode is set once, and only when a layer has to be computed.
+    std::optional<SiderealModeGuard> mode;
+    const auto ensureMode = [&] {
+        if (!mode) {
+            mode.emplace(siderealModeOf(settings));
+        }
+    };
+
+    const QString settingsText = analysisSettingsText(settings);
+    const QString natalKey = natalKeyOf(record, settingsText);
+    const QString transitKey = transitKeyOf(record, settingsText, transitUt, place);
+    const ChartAnalysisCacheEntry* cached = caches.analyses().find(recordPointer);
+    const ChartAnalysis* previous = cached != nullptr ? cached->analysis.get() : nullptr;
+    const bool natalKept = previous != nullptr && cached->natalKey == natalKey;
+    const bool transitKept = previous != nullptr && cached->transitKey == transitKey;
+
+    auto analysis = std::make_shared<ChartAnalysis>();
+    const double birthJulianDay = julianDayOf(birthUt);
+    const double yearDays = dasaYearDaysOf(settings);
+
+    // Natal layer.
+    if (natalKept) {
+        analysis->natalPoints = previous->natalPoints;
+        analysis->natalCusps = previous->natalCusps;
+        analysis->natalDetails = previous->natalDetails;
+    } else {
+        ensureMode();
+        LayerPositions natal = computeNatalPositions(record, settings);
+        const double latitude = coordinateOf(record.latitude);
+        const double longitude = coordinateOf(record.longitude);
+        setAspects(natal.points, settings);
+        setMeanMotion(natal.points, birthUt, birthLocal);
+        ChartDayDetails details = computeChartDayDetails(birthLocal, birthUt, dstOffset, zoneOffset, record, latitude,
+            longitude, natal.cusps, natal.points, settings);
+        setSunFlags(details, natal.points);
+        kalaBalaLordPoints(
+            TimeLordInput {dateOf(birthLocal), weekdayOfLocal(details.localSunrise), details.ghatisSinceSunrise},
+            std::span<ChartPoint>(natal.points));
+        analysis->natalPoints = share(std::move(natal.points));
+        analysis->natalCusps = share(std::move(natal.cusps));
+        analysis->natalDetails = share(std::move(details));
+    }
+    const std::vector<ChartPoint>& natalPoints = *analysis->natalPoints;
+    const std::vector<HouseCusp>& natalCusps = *analysis->natalCusps;
+
+    // Transit layer at the default place.
+    if (transitKept) {
+        analysis->transitPoints = previous->transitPoints;
+        analysis->transitCusps = previous->transitCusps;
+        analysis->transitDetails = previous->transitDetails;
+    } else {
+        ensureMode();
+        LayerPositions transit
+            = computePlacePositions(julianDayOf(transitUt), place.latitude, place.longitude, settings);
+        setMeanMotion(transit.points, transitUt, transitWall);
+        ChartDayDetails details = computeChartDayDetails(transitWall, transitUt, transitDaylight, transitStandard,
+            record, place.latitude, place.longitude, transit.cusps, transit.points, settings);
+        setSunFlags(details, transit.points);
+        analysis->transitPoints = share(std::move(transit.points));
+        analysis->transitCusps = share(std::move(transit.cusps));
+        analysis->transitDetails = share(std::move(details));
+    }
+
+    // Progression layer.
+    if (natalKept && transitKept) {
+        analysis->progressionPoints = previous->progressionPoints;
+        analysis->progressionCusps = previous->progressionCusps;
+    } else {
+        analysis->progressionPoints = share(computeProgressedPoints(birthUt, transitUt, natalPoints));
+        analysis->progressionCusps = share(computeProgressedHouses(birthUt, transitUt, natalCusps));
+    }
+
+    // Rotated layer.
+    if (natalKept && cached->rotateOn == record.view.rotateOn) {
+        analysis->rotatedCusps = previous->rotatedCusps;
+    } else {
+        ensureMode();
+        analysis->rotatedCusps = share(
+            computeRotatedHouses(record.view.rotateOn, natalPoints, record, natalCusps, birthJulianDay, settings));
+    }
+
+    const double moon = natalPoints[body_index::moon].longitude;
+    analysis->yoginiPeriods = share(yoginiDasaPeriods(birthLocal, moon, yearDays));
+    analysis->ashtottariPeriods = share(ashtottariDasaPeriods(birthLocal, moon, yearDays));
+
+    const VimshottariCacheEntry* vimshottari = caches.vimshottari().find(recordPointer);
+    if (vimshottari != nullptr && vimshottari->moonLongitude == moon && vimshottari->birthLocal == birthLocal
+        && vimshottari->yearDays == yearDays) {
+        analysis->vimshottariPeriods = vimshottari->periods;
+    } else {
+        analysis->vimshottariPeriods = share(natalPeriodsOf(birthLocal, moon, settings));
+        caches.vimshottari().insert(
+            recordPointer, VimshottariCacheEntry {birthLocal, yearDays, moon, analysis->vimshottariPeriods});
+    }
+
+    if (natalKept) {
+        analysis->natalValues = previous->natalValues;
+    } else {
+        ensureMode();
+        analysis->natalValues
+            = share(natalDerivedValues(natalPoints, natalCusps, *analysis->natalDetails, record, settings));
+    }
+    const NatalDerivedValues& natalValues = *analysis->natalValues;
+
+    const int ascendantSign = signOf(natalCusps[0].bhavaMiddle.value_or(natalCusps[0].kpCusp));
+    analysis->jaiminiCharaPeriods = share(charaDasaPeriods(ascendantSign, natalPoints, birthLocal, yearDays));
+    SthiraStartInput sthira;
+    sthira.planets = natalPoints;
+    sthira.risingLongitude = natalCusps[0].bhavaMiddle.value_or(natalCusps[0].kpCusp);
+    sthira.descendingLongitude = natalCusps[6].bhavaMiddle.value_or(natalCusps[6].kpCusp);
+    sthira.karakas = natalValues.charaKarakas;
+    sthira.signStrengths = natalValues.signStrengths;
+    sthira.occupancyFlags = natalValues.signFlags;
+    sthira.planetStrengths = dignityPositionStrengths(natalPoints, natalValues.charaKarakas);
+    const int sthiraPlanet = sthiraStartPlanet(sthira);
+    analysis->jaiminiSthiraPeriods
+        = share(sthiraDasaPeriods(signOf(natalPoints[sthiraPlanet].longitude), birthLocal, yearDays));
+
+    // The annual year: when none was chosen, the years completed at the transit moment, kept.
+    if (record.view.varshphalYear == -1) {
+        record.view.varshphalYear = completedYearsBetween(birthUt, transitUt);
+    }
+    analysis->annualYear = record.view.varshphalYear;
+    const QString annualKey = annualKeyOf(natalKey, analysis->annualYear);
+
+    if (previous != nullptr && cached->annualKey == annualKey) {
+        analysis->annualPoints = previous->annualPoints;
+        analysis->annualCusps = previous->annualCusps;
+        analysis->annualDetails = previous->annualDetails;
+        analysis->annualValues = previous->annualValues;
+        analysis->muddhaPeriods = previous->muddhaPeriods;
+    } else {
+        ensureMode();
+        const Moment returnLocal = findSolarReturn(birthLocal, analysis->annualYear, zoneOffset + dstOffset, settings);
+        const Moment returnUt = returnLocal - dstOffset - zoneOffset;
+        const double latitude = coordinateOf(record.latitude);
+        const double longitude = coordinateOf(record.longitude);
+        LayerPositions annual = computePlacePositions(julianDayOf(returnUt), latitude, longitude, settings);
+        ChartDayDetails details = computeChartDayDetails(returnLocal, returnUt, dstOffset, zoneOffset, record, latitude,
+            longitude, annual.cusps, annual.points, settings);
+        setSunFlags(details, annual.points);
+
+        AnnualChartInput yearLord;
+        yearLord.natalAscendantCusp = natalCusps[0].kpCusp;
+        yearLord.natalAscendantMiddle = natalCusps[0].bhavaMiddle;
+        yearLord.annualAscendantCusp = annual.cusps[0].kpCusp;
+        yearLord.annualAscendantMiddle = annual.cusps[0].bhavaMiddle;
+        for (const ChartPoint& point : annual.points) {
+            yearLord.annualPlanets.push_back(point.longitude);
+        }
+        yearLord.dayBirth = details.isDayBirth;
+        yearLord.years = analysis->annualYear;
+
+        SahamInput sahams;
+        for (int house = 0; house < 12; ++house) {
+            sahams.bhavaPoints[house] = annual.cusps[house].bhavaMiddle.value_or(annual.cusps[house].kpCusp);
+            sahams.kpCusps[house] = annual.cusps[house].kpCusp;
+        }
+        sahams.planets = planetLongitudes(annual.points);
+        sahams.dayChart = details.isDayBirth;
+
+        AnnualValues values;
+        values.varsheshwaraCandidates = varsheshwaraCandidates(yearLord);
+        const auto sahamValues = sahamLongitudes(sahams);
+        std::copy(sahamValues.begin(), sahamValues.end(), values.annualSahams.begin());
+        analysis->muddhaPeriods = share(
+            muddhaDasaPeriods(analysis->annualYear, returnLocal, annual.points[body_index::moon].longitude, settings));
+        analysis->annualValues = share(std::move(values));
+        analysis->annualPoints = share(std::move(annual.points));
+        analysis->annualCusps = share(std::move(annual.cusps));
+        analysis->annualDetails = share(std::move(details));
+    }
+
+    const PlanetLongitudes annualPlanets = planetLongitudes(*analysis->annualPoints);
+    analysis->patyayiniPeriods = share(patyayiniDasaPeriods(
+        annualPlanets, analysis->annualDetails->localMoment, (*analysis->annualCusps)[0].kpCusp, yearDays));
+
+    std::shared_ptr<const ChartAnalysis> result = std::move(analysis);
+    caches.analyses().insert(
+        recordPointer, ChartAnalysisCacheEntry {natalKey, annualKey, transitKey, record.view.rotateOn, result});
+    return result;
+}
+
+ChartStrengthInput chartStrengthInputOf(const ChartAnalysis& analysis, const AppSettings& settings)
+{
+    const std::vector<ChartPoint>& points = *analysis.natalPoints;
+    const std::vector<HouseCusp>& cusps = *analysis.natalCusps;
+    const ChartDayDetails& details = *analysis.natalDetails;
+    ChartStrengthInput input;
+    input.planetLongitudes = planetLongitudes(points);
+    std::array<double, 12> kendras {};
+    for (int house = 0; house < 12; ++house) {
+        input.cuspLongitudes[house] = cusps[house].kpCusp;
+        kendras[house] = cusps[house].bhavaMiddle.value_or(cusps[house].kpCusp);
+    }
+    input.kendraLongitudes = kendras;
+    input.ayanamsa = details.ayanamsaValue;
+    // Local wall times throughout: only their differences are read.
+    input.birth = details.localMoment;
+    input.sunrise = details.localSunrise;
+    input.solarNoon = details.localNoon;
+    input.sunset = details.localSunset;
+    input.nextSunrise = details.nextLocalSunrise;
+    input.timeLords = kalaBalaLordPoints(
+        TimeLordInput {dateOf(details.localMoment), weekdayOfLocal(details.localSunrise), details.ghatisSinceSunrise});
+    input.meanPlanets = meanPlanets(details.utMoment, static_cast<int>(dateOf(details.localMoment).year()));
+    input.settings = strengthSettingsOf(settings);
+    return input;
+}
+
+} // namespace kelvora

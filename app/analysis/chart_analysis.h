@@ -1,0 +1,197 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "analysis/chart_day_details.h"
+#include "analysis/chart_reductions.h"
+#include "astro/chart_point.h"
+#include "charts/chart_record.h"
+#include "charts/chart_result.h"
+#include "common/json.h"
+#include "common/moment.h"
+#include "dasa/dasa_period.h"
+#include "settings/app_settings.h"
+#include "vedic/ashtakavarga.h"
+#include "vedic/chara_karakas.h"
+#include "vedic/shadbala.h"
+#include "vedic/year_lord.h"
+
+// The astrology of one chart record as every page, table, dasa view and calculator reads it: five
+// layers of bodies and houses (natal, transit, progression, rotated, annual), the day details of
+// their moments, the ashtakavarga with its reductions, seven dasa lists and the annual data.
+//
+// An analysis is immutable and held as `std::shared_ptr<const ChartAnalysis>`. Its lists are
+// shared pointers to const, so a later analysis of the same record takes over every list whose
+// inputs did not change (pointer-equal) and an older analysis never changes. No element of a list
+// points back at an analysis: `linkOf` answers which layer of this analysis holds an element.
+
+namespace kelvora {
+
+enum class ChartLayer { natal, transit, annual, progression, rotated };
+
+struct ChartAnalysis;
+
+// The analysis and the layer that hold a point or a cusp.
+struct LayerLink {
+    const ChartAnalysis* analysis = nullptr;
+    ChartLayer layer = ChartLayer::natal;
+
+    friend bool operator==(const LayerLink&, const LayerLink&) = default;
+};
+
+using PointList = std::shared_ptr<const std::vector<ChartPoint>>;
+using CuspList = std::shared_ptr<const std::vector<HouseCusp>>;
+using PeriodList = std::shared_ptr<const std::vector<DasaPeriod>>;
+
+// Per row (Sun .. Saturn, ascendant): eight contributor rows (same order) of 0 or 1 per sign.
+using PrastaraTable = std::array<BinduRow, 8>;
+
+// What the analysis derives from the natal layer alone; taken over as a whole while the natal key
+// holds.
+struct NatalDerivedValues {
+    std::vector<PrastaraTable> ashtakavargaPrastara; // rows Sun .. Saturn, then the ascendant
+    std::vector<SignPointsRow> binashtakVarga;
+    std::vector<SignPointsRow> trikonaReductions;
+    std::vector<SignPointsRow> ekadhipatiyaReductions;
+    std::vector<int> rashiPinda;
+    std::vector<int> grahaPinda;
+    CharaKarakas charaKarakas;
+    std::vector<PlanetDayPart> planetDayParts;
+    std::array<double, 5> shadowPoints {}; // in the order of kShadowPointKeys
+    std::array<double, 12> signStrengths {};
+    std::array<int, 12> signFlags {};
+};
+
+// The annual chart's year-lord candidates and sahams; taken over while the annual key holds.
+struct AnnualValues {
+    std::vector<YearLordCandidate> varsheshwaraCandidates;
+    std::array<double, 40> annualSahams {};
+};
+
+struct ChartAnalysis {
+    PointList natalPoints; // 13: bodies 0..11 and Fortuna
+    PointList transitPoints;
+    PointList progressionPoints;
+    PointList annualPoints;
+    CuspList natalCusps; // 12
+    CuspList transitCusps;
+    CuspList progressionCusps;
+    CuspList rotatedCusps;
+    CuspList annualCusps;
+    std::shared_ptr<const ChartDayDetails> natalDetails;
+    std::shared_ptr<const ChartDayDetails> transitDetails;
+    std::shared_ptr<const ChartDayDetails> annualDetails;
+    std::shared_ptr<const NatalDerivedValues> natalValues;
+    PeriodList vimshottariPeriods;
+    PeriodList yoginiPeriods;
+    PeriodList ashtottariPeriods;
+    PeriodList jaiminiCharaPeriods; // 36
+    PeriodList jaiminiSthiraPeriods; // 12
+    PeriodList muddhaPeriods;
+    PeriodList patyayiniPeriods;
+    std::array<int, 12> triRashiLordsDay {0, 5, 6, 5, 4, 1, 3, 2, 6, 2, 4, 1};
+    std::array<int, 12> triRashiLordsNight {4, 1, 3, 2, 0, 5, 6, 5, 6, 2, 4, 1};
+    std::shared_ptr<const AnnualValues> annualValues;
+    int annualYear = 0;
+
+    // The layer of this analysis whose list holds the element (by address), or none.
+    std::optional<LayerLink> linkOf(const ChartPoint& point) const;
+    std::optional<LayerLink> linkOf(const HouseCusp& cusp) const;
+
+    // The points or cusps of a layer; the rotated layer reads the natal points and has no points
+    // of its own, the progression layer its own.
+    const std::vector<ChartPoint>& pointsOf(ChartLayer layer) const;
+    const std::vector<HouseCusp>& cuspsOf(ChartLayer layer) const;
+};
+
+// The default place of the settings, where the transit layer is cast.
+struct DefaultPlace {
+    qint64 cityId = 0;
+    double latitude = 0;
+    double longitude = 0;
+    QString zoneName; // time-zone identifier ("Asia/Kolkata")
+};
+
+// What the computation takes from outside beside the record and the settings.
+struct AnalysisEnvironment {
+    DefaultPlace defaultPlace;
+    std::function<Moment()> now; // the present instant; the system clock when empty
+};
+
+// Chennai, the default city of new settings; until the places database answers for the settings'
+// city this is the transit place.
+DefaultPlace fallbackDefaultPlace();
+
+// The three cache keys: texts that are equal exactly when the layers they guard would come out
+// the same. Each is the settings text, a line break and the JSON of the values it guards (the
+// annual key: the natal key and the year), so the long settings text is never escaped.
+// The settings map without the eleven display keys, as JSON text.
+QString analysisSettingsText(const AppSettings& settings);
+QString natalKeyOf(const ChartRecord& record, const QString& settingsText);
+QString transitKeyOf(
+    const ChartRecord& record, const QString& settingsText, Moment transitUt, const DefaultPlace& place);
+QString annualKeyOf(const QString& natalKey, int annualYear);
+
+// Completed years from `from` to `to` counted by calendar anniversary of the UTC fields
+// (negative when `to` comes first, counted the same way backwards). A birth on 29 February
+// completes its year on 1 March of a common year.
+int completedYearsBetween(Moment from, Moment to);
+
+struct ChartAnalysisCacheEntry {
+    QString natalKey;
+    QString annualKey;
+    QString transitKey;
+    QString rotateOn;
+    std::shared_ptr<const ChartAnalysis> analysis;
+};
+
+struct VimshottariCacheEntry {
+    Moment birthLocal;
+    double yearDays = 0;
+    double moonLongitude = 0;
+    PeriodList periods;
+};
+
+// The analysis caches of every record, each entry going with its record, and the analyses that
+// the chart dialog computed ahead (given out once).
+class ChartAnalysisCaches {
+public:
+    WeakChartCache<ChartAnalysisCacheEntry>& analyses() { return m_analyses; }
+    WeakChartCache<VimshottariCacheEntry>& vimshottari() { return m_vimshottari; }
+
+    void keepPreparedAnalysis(
+        const std::shared_ptr<const ChartRecord>& record, std::shared_ptr<const ChartAnalysis> analysis);
+    // The prepared analysis of the record, or none; forgets it.
+    std::shared_ptr<const ChartAnalysis> takePreparedAnalysis(const std::shared_ptr<const ChartRecord>& record);
+
+private:
+    WeakChartCache<ChartAnalysisCacheEntry> m_analyses;
+    WeakChartCache<VimshottariCacheEntry> m_vimshottari;
+    WeakChartCache<std::shared_ptr<const ChartAnalysis>> m_prepared;
+};
+
+// The caches of the application.
+ChartAnalysisCaches& chartAnalysisCaches();
+
+// Computes the analysis of a record, reusing what the record's cache entry still holds. Writes the
+// record's view state: the transit moment and offsets when it had none, the annual year when it
+// was -1 (those stay also when a later step fails). The cache entry changes only on success.
+// Failures reach the caller: ArgumentError "Jamakol requires an Arudam number from 1 to 108"
+// before anything is computed, SolarEventUnavailableError for a polar day or night, and the
+// errors of the layers.
+std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<ChartRecord>& record,
+    const AppSettings& settings, const AnalysisEnvironment& environment,
+    ChartAnalysisCaches& caches = chartAnalysisCaches());
+
+// What the shadbala and bhava bala of the natal chart are computed from: the natal planets and
+// houses (KP cusps, bhava middles as the kendra points), the birth day's solar events, time lords
+// and mean planets.
+ChartStrengthInput chartStrengthInputOf(const ChartAnalysis& analysis, const AppSettings& settings);
+
+} // namespace kelvora

@@ -1,0 +1,136 @@
+#include "analysis/chart_day_details.h"
+
+#include <chrono>
+
+#include "analysis/chart_positions.h"
+#include "astro/astro_names.h"
+#include "astro/kp_horary_tables.h"
+#include "astro/kp_lord_chain.h"
+#include "charts/ephemeris.h"
+#include "charts/sidereal_mode.h"
+#include "charts/solar_events.h"
+#include "common/errors.h"
+#include "common/math_util.h"
+#include "kp/period_helpers.h"
+
+namespace kelvora {
+
+namespace {
+
+// Body number of the library for the ecliptic obliquity and nutation.
+constexpr int kEclipticAndNutation = -1;
+
+const char* const kWeekdayKeys[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+const char* const kWeekdayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+// Number of the first 2193-table entry with the sign lord and the first three lords of the chain.
+int horaryNumberOf(int signLord, const std::vector<int>& chain)
+{
+    return findRecordIdByKeys(kpSubSubTable(), signLord, chain[0], chain[1], chain[2]);
+}
+
+double sunLongitudeAt(Moment universal, const AppSettings& settings)
+{
+    const double longitude
+        = ephemeris()
+              .calcBody(ephemeris_body::sun, positionFlags(settings) | ephemeris_flag::speed, julianDayOf(universal))
+              .longitude;
+    return posMod(longitude - settings.ayanDiffOffset, 360.0);
+}
+
+} // namespace
+
+int weekdayOfLocal(Moment local)
+{
+    const std::chrono::weekday day {std::chrono::floor<std::chrono::days>(local)};
+    return static_cast<int>(day.c_encoding());
+}
+
+std::optional<int> arudamNumberOf(const ChartRecord& record)
+{
+    if (record.chartType != ChartKind::jamakol) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int number = record.number ? record.number->trimmed().toInt(&ok) : 0;
+    if (!ok || number < 1 || number > 108) {
+        throw ArgumentError(QStringLiteral("Jamakol requires an Arudam number from 1 to 108"));
+    }
+    return number;
+}
+
+ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Microseconds dstOffset,
+    Microseconds zoneOffset, const ChartRecord& record, double latitude, double longitude,
+    const std::vector<HouseCusp>& cusps, const std::vector<ChartPoint>& points, const AppSettings& settings,
+    const QString& placeText)
+{
+    const SiderealModeGuard mode(siderealModeOf(settings));
+    const Microseconds offset = dstOffset + zoneOffset;
+    const auto offsetMinutes = std::chrono::duration_cast<std::chrono::minutes>(offset);
+    const SolarEventOptions options {settings.calcOnDiskCenter, settings.allowForRefraction};
+    const SolarDay day = chartSolarDay(utMoment, static_cast<int>(offsetMinutes.count()), longitude, latitude, options);
+
+    ChartDayDetails details;
+    details.utMoment = utMoment;
+    details.localMoment = localMoment;
+    details.isDayBirth = day.isDayBirth;
+    details.localSunrise = day.sunrise + offset;
+    details.localNoon = day.noon + offset;
+    details.localSunset = day.sunset + offset;
+    details.nextLocalSunrise = day.nextSunrise + offset;
+    details.sunAtSunrise = sunLongitudeAt(day.sunrise, settings);
+    details.sunAtSunset = sunLongitudeAt(day.sunset, settings);
+
+    const Moment maandi = mandiRiseMoment(day.sunrise, day.sunset, day.nextSunrise, day.isDayBirth, offsetMinutes);
+    details.maandiMoment = maandi + offset;
+    details.maandiLongitude = posMod(siderealHouseCusps(julianDayOf(maandi), latitude, longitude,
+                                         houseSystemLetter(settings.houseSystemKP), settings)
+                                         .front()
+            - settings.ayanDiffOffset,
+        360.0);
+
+    details.ghatisSinceSunrise = std::chrono::duration<double, std::ratio<3600>>(utMoment - day.sunrise).count() * 2.5;
+    const double julianDay = julianDayOf(utMoment);
+    details.ayanamsaValue = (settings.ayanamsaType == AyanamsaType::sayana ? 0.0 : ephemeris().ayanamsaAt(julianDay))
+        + settings.ayanDiffOffset;
+    details.eclipticObliquity
+        = ephemeris().calcBody(kEclipticAndNutation, ephemeris_flag::swissEphemeris, julianDay).longitude;
+
+    if (!cusps.empty()) {
+        details.ascendantHoraryNumber = horaryNumberOf(planetSignLord(cusps.front()), cuspLordChain(cusps.front()));
+    }
+    if (points.size() > 1) {
+        details.moonHoraryNumber = horaryNumberOf(planetSignLord(points[1]), pointLordChain(points[1]));
+    }
+
+    const LocalDateTime local = localDateTime(localMoment, 0);
+    const int weekday = weekdayOfLocal(localMoment);
+    details.dateText = QStringLiteral("%1/%2/%3 %4")
+                           .arg(static_cast<unsigned>(local.date.day()), 2, 10, QLatin1Char('0'))
+                           .arg(static_cast<unsigned>(local.date.month()), 2, 10, QLatin1Char('0'))
+                           .arg(static_cast<int>(local.date.year()), 4, 10, QLatin1Char('0'))
+                           .arg(QLatin1String(kWeekdayNames[weekday]));
+    details.timeText = QStringLiteral("%1:%2:%3")
+                           .arg(local.hour, 2, 10, QLatin1Char('0'))
+                           .arg(local.minute, 2, 10, QLatin1Char('0'))
+                           .arg(local.second, 2, 10, QLatin1Char('0'));
+    details.name = record.name;
+    details.sex = record.sex;
+    details.placeText = placeText;
+    details.timeZoneText = formatUtcOffset(zoneOffset);
+    details.dstText = formatUtcOffset(dstOffset);
+    details.weekdayKey = QLatin1String(kWeekdayKeys[weekdayOfLocal(details.localSunrise)]);
+    details.arudamNumber = arudamNumberOf(record);
+    if (settings.jamakolUdayamMethod == JamakolUdayamMethod::roundedTamilMonth) {
+        // Reckoned in the Lahiri mode; the chart's mode is restored by the call.
+        try {
+            details.tamilSolarDate
+                = lahiriTamilSolarDate(day.sunrise, day.sunset, offset, longitude, latitude, options);
+        } catch (const SolarEventUnavailableError&) {
+            details.tamilSolarDate.reset();
+        }
+    }
+    return details;
+}
+
+} // namespace kelvora

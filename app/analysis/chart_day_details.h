@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "astro/chart_point.h"
+#include "charts/chart_record.h"
+#include "common/moment.h"
+#include "dasa/tamil_solar_date.h"
+#include "settings/app_settings.h"
+
+// The solar day around one chart moment and the values the chart pages print beside the
+// positions: sunrise, local noon, sunset, next sunrise, the vedic weekday, Maandi, ghatis since
+// sunrise, ayanamsa, obliquity, the KP horary numbers of the ascendant and the Moon, and for one
+// jamakol setting the Tamil solar date.
+
+namespace kelvora {
+
+// "Local" moments are wall times of the chart's place held as moments: the UT instant plus the
+// zone and daylight offsets, so that their UTC fields read as the place's clock.
+struct ChartDayDetails {
+    QString dateText; // "dd/MM/yyyy" and the English weekday of the local moment
+    QString timeText; // "HH:mm:ss"
+    QString name;
+    QString sex;
+    QString placeText; // as the caller found it in the places database
+    QString timeZoneText; // "+HH:MM" / "-HH:MM"
+    QString dstText;
+    QString weekdayKey; // "sunday" .. "saturday": weekday of the sunrise that begins the vedic day
+    double ayanamsaValue = 0; // of the moment (0 for sayana) plus "ayanDiffOffset"
+    Moment localMoment;
+    Moment localNoon;
+    std::optional<int> arudamNumber; // jamakol charts only
+    // Only with "jamakolUdayamMethod" roundedTamilMonth, and none where the place has no sunset.
+    std::optional<TamilSolarDate> tamilSolarDate;
+    Moment localSunrise; // the last sunrise at or before the moment
+    double sunAtSunrise = 0;
+    Moment localSunset; // after that sunrise
+    double sunAtSunset = 0;
+    Moment nextLocalSunrise;
+    int ascendantHoraryNumber = -1; // 1..2193, -1 when no entry matches
+    int moonHoraryNumber = -1;
+    bool isDayBirth = true; // the moment is not after the sunset
+    int sunInNorthernSigns = 0; // filled by the chart analysis
+    int sunNorthOfEquator = 0;
+    Moment maandiMoment;
+    double maandiLongitude = 0; // ascendant at the Maandi moment
+    double ghatisSinceSunrise = 0; // hours since sunrise x 2.5
+    double eclipticObliquity = 0; // true obliquity of the moment
+    Moment utMoment;
+};
+
+// The day details of a moment of a layer. `cusps` and `points` are the layer's houses and bodies
+// (their first cusp and the Moon give the horary numbers). The sidereal mode of the settings is set
+// for the duration. A polar day or night fails with SolarEventUnavailableError "Solar event is
+// unavailable for this date and location".
+ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Microseconds dstOffset,
+    Microseconds zoneOffset, const ChartRecord& record, double latitude, double longitude,
+    const std::vector<HouseCusp>& cusps, const std::vector<ChartPoint>& points, const AppSettings& settings,
+    const QString& placeText = {});
+
+// The Arudam number of a jamakol chart: its "number" trimmed, a whole number 1..108; else
+// ArgumentError "Jamakol requires an Arudam number from 1 to 108". None for other chart kinds.
+std::optional<int> arudamNumberOf(const ChartRecord& record);
+
+// Sunday 0 .. Saturday 6 of a wall time held as a moment.
+int weekdayOfLocal(Moment local);
+
+} // namespace kelvora

@@ -1,0 +1,67 @@
+#include "astro/angle_format.h"
+
+#include <cmath>
+
+#include "common/errors.h"
+#include "common/math_util.h"
+#include "common/number_format.h"
+#include "settings/app_settings.h"
+
+namespace kelvora {
+
+SexagesimalParts splitSexagesimal(double value, bool withMillis)
+{
+    const double whole = std::floor(value);
+    const double f = (value - whole) * 60.0;
+    const double minutes = std::floor(f);
+    const double s = (f - minutes) * 60.0;
+
+    SexagesimalParts parts;
+    parts.whole = static_cast<long long>(whole);
+    parts.minutes = static_cast<int>(minutes);
+    if (withMillis) {
+        parts.seconds = static_cast<int>(std::floor(s));
+        parts.millis = static_cast<int>(std::llround((s - std::floor(s)) * 1000.0));
+        // Within half a thousandth of the next second: show that second, not ".1000".
+        if (parts.millis == 1000) {
+            parts.millis = 0;
+            ++parts.seconds;
+        }
+    } else {
+        parts.seconds = static_cast<int>(std::llround(s));
+    }
+    if (parts.seconds == 60) {
+        parts.seconds = 0;
+        ++parts.minutes;
+    }
+    if (parts.minutes == 60) {
+        parts.minutes = 0;
+        ++parts.whole;
+    }
+    return parts;
+}
+
+QString formatAngleDms(double angle, bool absolute, std::optional<bool> fraction, std::optional<int> degreeDigits)
+{
+    const bool showFraction = fraction.value_or(globalSettings().showMilliSeconds);
+    if (!std::isfinite(angle)) {
+        throw ArgumentError(QStringLiteral("Angle is not a finite number: ") + fixed(angle, 0));
+    }
+    const SexagesimalParts parts = splitSexagesimal(std::fabs(angle), showFraction);
+    const long long degrees = absolute ? parts.whole : parts.whole % 30;
+    QString text = angle < 0.0 ? QStringLiteral("-") : QString();
+    text += padded(degrees, degreeDigits.value_or(absolute ? 3 : 2)) + QStringLiteral("°") + padded(parts.minutes, 2)
+        + QLatin1Char('\'') + padded(parts.seconds, 2);
+    if (showFraction) {
+        text += QLatin1Char('.') + padded(parts.millis, 3);
+    }
+    return text + QLatin1Char('"');
+}
+
+int shownSignIndex(double longitude, bool showFraction)
+{
+    const SexagesimalParts parts = splitSexagesimal(posMod(longitude, 360.0), showFraction);
+    return static_cast<int>(parts.whole / 30 % 12);
+}
+
+} // namespace kelvora

@@ -1,0 +1,52 @@
+#include "kp/period_helpers.h"
+
+#include <cstdint>
+
+#include "common/number_format.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr std::int64_t kMicrosecondsPerYear = 365 * kMicrosecondsPerDay;
+constexpr std::int64_t kMicrosecondsPerHour = 3'600'000'000LL;
+constexpr std::int64_t kMicrosecondsPerMinute = 60'000'000LL;
+
+} // namespace
+
+int wholeYearsBetween(Moment from, Moment to)
+{
+    return static_cast<int>((to - from).count() / kMicrosecondsPerYear);
+}
+
+QString formatUtcOffset(Microseconds offset)
+{
+    const std::int64_t magnitude = offset.count() < 0 ? -offset.count() : offset.count();
+    const std::int64_t hours = magnitude / kMicrosecondsPerHour;
+    const std::int64_t minutes = magnitude / kMicrosecondsPerMinute - 60 * hours;
+    return (offset.count() < 0 ? QStringLiteral("-") : QStringLiteral("+")) + padded(hours, 2) + QLatin1Char(':')
+        + padded(minutes, 2);
+}
+
+int pointSubSubLord(const ChartPoint& point)
+{
+    return pointLordChain(point)[2];
+}
+
+int positionSubSubLord(const HouseCusp& cusp)
+{
+    return positionLordChain(cusp)[2];
+}
+
+int findRecordIdByKeys(std::span<const KpSubSubEntry> records, int signLord, int starLord, int subLord, int subSubLord)
+{
+    for (const KpSubSubEntry& record : records) {
+        if (record.signLord == signLord && record.starLord == starLord && record.subLord == subLord
+            && record.subSubLord == subSubLord) {
+            return record.number;
+        }
+    }
+    return -1;
+}
+
+} // namespace kelvora

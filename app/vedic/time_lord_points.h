@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <span>
+
+#include "astro/chart_point.h"
+
+namespace kelvora {
+
+// What the kala bala lords of a chart are found from.
+struct TimeLordInput {
+    // The chart's civil date (year, month and day of its moment).
+    std::chrono::year_month_day date {};
+    // Weekday of the chart's day, Sunday 0 to Saturday 6.
+    int weekday = 0;
+    // Ghatis elapsed since the sunrise of the chart's day.
+    double ghatis = 0.0;
+};
+
+// Points of the year, month, weekday and hora lords, indexed by planet number 0 Sun .. 6 Saturn;
+// 0 where the planet holds no such office. Bodies after Saturn never hold one.
+struct TimeLordPoints {
+    std::array<double, 7> yearLordPoints {};
+    std::array<double, 7> monthLordPoints {};
+    std::array<double, 7> weekdayLordPoints {};
+    std::array<double, 7> horaLordPoints {};
+};
+
+// The lords of the year (15 points), month (30), weekday (45) and hora (60). Throws ArgumentError
+// for a weekday outside 0..6 or ghatis that are not finite.
+TimeLordPoints kalaBalaLordPoints(const TimeLordInput& input);
+
+// The same written into a chart's planet list (entry i is planet i): the four time-lord fields of
+// every point are cleared, then the office-holders get their points. Fewer than seven points:
+// ArgumentError.
+void kalaBalaLordPoints(const TimeLordInput& input, std::span<ChartPoint> planets);
+
+// The two flags of the Sun's course.
+struct SignHalfFlags {
+    // The Sun's sign is one of Capricorn to Gemini (9, 10, 11, 0, 1, 2).
+    bool capricornToGemini = false;
+    // The Sun's tropical longitude, reduced into [0, 360), is below 180.
+    bool tropicalBelow180 = false;
+};
+
+SignHalfFlags signHalfFlags(int sunSign, double sunTropicalLongitude);
+
+} // namespace kelvora

@@ -1,0 +1,129 @@
+// Cost of showing the default birth-chart page: its objects built into layout trees, laid out
+// with the Qt text measurer (auto-fit searches included) and painted offscreen at 1920 by 959.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include "analysis/chart_analysis.h"
+#include "charts/ephemeris.h"
+#include "design/design_theme.h"
+#include "design/layout_files.h"
+#include "drawing/font_service.h"
+#include "drawing/view/layout_painter.h"
+#include "drawing/view/qt_text.h"
+#include "objects/page_objects.h"
+#include "objects/vedic_object_content.h"
+#include "objects/view/object_image_provider.h"
+#include "objects/view/object_views.h"
+#include "objects/view/vedic_object_view.h"
+
+namespace {
+
+using namespace kelvora;
+
+QGuiApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_page_paint";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+// A computed chart for the vedic objects: born 15 July 1985 16:00:15 +05:30 at Delhi.
+std::shared_ptr<const VedicChartData> delhiChartData()
+{
+    static const auto data = [] {
+        setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
+        auto record = std::make_shared<ChartRecord>();
+        record->name = QStringLiteral("Bench");
+        record->sex = QStringLiteral("Male");
+        record->date = QStringLiteral("15/07/1985");
+        record->time = QStringLiteral("16:00:15");
+        record->latitude = QStringLiteral("28.6139");
+        record->longitude = QStringLiteral("77.209");
+        record->timeZone = QStringLiteral("+05:30");
+        record->dstOffset = QStringLiteral("+00:00");
+        const AnalysisEnvironment environment {
+            fallbackDefaultPlace(), [] { return momentOfUtc(2025, 1, 1, 6, 30, 0); }};
+        ChartAnalysisCaches caches;
+        const auto analysis = computeChartAnalysis(record, newSettings(), environment, caches);
+        return std::make_shared<const VedicChartData>(vedicChartDataOf(*analysis, LagnaInTransit::lagnaAtTimeOfEvent));
+    }();
+    return data;
+}
+
+struct DefaultPage {
+    explicit DefaultPage(bool withChart = false)
+    {
+        application();
+        registerDesignObjectKinds(registry);
+        if (withChart) {
+            VedicObjectSources sources;
+            sources.chart = delhiChartData;
+            sources.chartStyle = [] { return ChartStyle::southIndian; };
+            sources.chartDiagram = chartPainterFactory(ChartDiagramPainting {});
+            installVedicObjectView(registry, sources);
+        }
+        const Json list = readLayoutList(parseJson(readBundledAsset(LayoutFiles::mainAssetName)));
+        page = pageLayoutFromJson(list.at(0)).pages.at(0);
+        context.designTheme = defaultDesignTheme({});
+    }
+    LayoutNode build() const
+    {
+        return sizedNode(1920, 959, buildPageObjectsLayer(page.objects, ChartStyle::southIndian, registry, context));
+    }
+    ObjectKindRegistry registry;
+    LayoutPage page;
+    ObjectBuildContext context;
+};
+
+const QSizeF kSize(1920, 959);
+
+// A page shown for the first time: build every object, search every auto-fit box, paint.
+void BM_DefaultPageFirstPaint(benchmark::State& state)
+{
+    const DefaultPage page(state.range(0) == 1);
+    ObjectImageProvider images;
+    QImage image(1920, 959, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        const LayoutNode tree = page.build();
+        QtTextMeasurer measurer(fontService());
+        const LaidOutNode laid = layoutTree(tree, Constraints::tight(kSize), measurer);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintLayout(painter, laid, {nullptr, &images});
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["objects"] = static_cast<double>(page.page.objects.size());
+}
+// Argument 1: with a computed chart, so that the rasi and navamsha diagrams and the planetary
+// positions table draw their contents.
+BENCHMARK(BM_DefaultPageFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A repaint of a page already shown (a frame): layout with the fit results remembered, paint.
+void BM_DefaultPageRepaint(benchmark::State& state)
+{
+    const DefaultPage page(state.range(0) == 1);
+    ObjectImageProvider images;
+    const LayoutNode tree = page.build();
+    QtTextMeasurer measurer(fontService());
+    layoutTree(tree, Constraints::tight(kSize), measurer);
+    QImage image(1920, 959, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        const LaidOutNode laid = layoutTree(tree, Constraints::tight(kSize), measurer);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintLayout(painter, laid, {nullptr, &images});
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+// Argument 1: with the computed chart.
+BENCHMARK(BM_DefaultPageRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

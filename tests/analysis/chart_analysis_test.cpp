@@ -1,0 +1,309 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "analysis/chart_analysis.h"
+#include "charts/counting_ephemeris.h"
+#include "charts/solar_events.h"
+#include "common/errors.h"
+#include "support/chart_fixtures.h"
+
+namespace kelvora {
+namespace {
+
+using std::chrono::hours;
+using std::chrono::minutes;
+
+AnalysisEnvironment fixedEnvironment()
+{
+    return AnalysisEnvironment {fallbackDefaultPlace(), [] { return momentOfUtc(2025, 1, 1, 6, 30, 0); }};
+}
+
+class ChartAnalysisTest : public ::testing::Test {
+protected:
+    std::shared_ptr<const ChartAnalysis> compute()
+    {
+        return computeChartAnalysis(record, settings, environment, caches);
+    }
+
+    std::shared_ptr<ChartRecord> record = std::make_shared<ChartRecord>(test::delhiChart());
+    AppSettings settings = newSettings();
+    AnalysisEnvironment environment = fixedEnvironment();
+    ChartAnalysisCaches caches;
+};
+
+// Which lists of `later` are the very lists of `earlier`.
+struct Shared {
+    bool natal, transit, progression, rotated, annual;
+};
+
+Shared sharedLists(const ChartAnalysis& earlier, const ChartAnalysis& later)
+{
+    return Shared {
+        earlier.natalPoints == later.natalPoints && earlier.natalCusps == later.natalCusps
+            && earlier.natalDetails == later.natalDetails && earlier.natalValues == later.natalValues,
+        earlier.transitPoints == later.transitPoints && earlier.transitCusps == later.transitCusps
+            && earlier.transitDetails == later.transitDetails,
+        earlier.progressionPoints == later.progressionPoints && earlier.progressionCusps == later.progressionCusps,
+        earlier.rotatedCusps == later.rotatedCusps,
+        earlier.annualPoints == later.annualPoints && earlier.annualCusps == later.annualCusps
+            && earlier.annualDetails == later.annualDetails && earlier.muddhaPeriods == later.muddhaPeriods,
+    };
+}
+
+TEST_F(ChartAnalysisTest, FirstComputationFillsEveryListAndTheViewState)
+{
+    const auto analysis = compute();
+    EXPECT_EQ(analysis->natalPoints->size(), 13u);
+    EXPECT_EQ(analysis->transitPoints->size(), 13u);
+    EXPECT_EQ(analysis->progressionPoints->size(), 13u);
+    EXPECT_EQ(analysis->annualPoints->size(), 13u);
+    for (const auto* cusps : {&analysis->natalCusps, &analysis->transitCusps, &analysis->progressionCusps,
+             &analysis->rotatedCusps, &analysis->annualCusps}) {
+        EXPECT_EQ((*cusps)->size(), 12u);
+    }
+    EXPECT_EQ(analysis->vimshottariPeriods->size(), 9u);
+    EXPECT_EQ(analysis->jaiminiCharaPeriods->size(), 36u);
+    EXPECT_EQ(analysis->jaiminiSthiraPeriods->size(), 12u);
+    EXPECT_EQ(analysis->muddhaPeriods->size(), 9u);
+    EXPECT_EQ(analysis->natalValues->binashtakVarga.size(), 8u);
+    // The transit moment is the present at the default place (+05:30), kept on the record.
+    ASSERT_TRUE(record->view.transitDate.has_value());
+    EXPECT_EQ(*record->view.transitDate, momentOfUtc(2025, 1, 1, 12, 0, 0));
+    EXPECT_EQ(record->view.timeZoneTransitSeconds, 19800);
+    EXPECT_EQ(record->view.dstOffsetTransitSeconds, 0);
+    // 15 July 1985 to 1 January 2025: 39 completed years.
+    EXPECT_EQ(record->view.varshphalYear, 39);
+    EXPECT_EQ(analysis->annualYear, 39);
+}
+
+TEST_F(ChartAnalysisTest, AnUnchangedRecordSharesEveryLayer)
+{
+    const auto first = compute();
+    const auto second = compute();
+    EXPECT_NE(first, second);
+    const Shared shared = sharedLists(*first, *second);
+    EXPECT_TRUE(shared.natal && shared.transit && shared.progression && shared.rotated && shared.annual);
+    EXPECT_EQ(first->vimshottariPeriods, second->vimshottariPeriods);
+    EXPECT_EQ(first->annualValues, second->annualValues);
+    EXPECT_NE(first->yoginiPeriods, second->yoginiPeriods);
+    EXPECT_EQ(*first->yoginiPeriods, *second->yoginiPeriods);
+}
+
+TEST_F(ChartAnalysisTest, DisplaySettingsComputeNothing)
+{
+    const auto first = compute();
+    settings.language = QStringLiteral("ta");
+    settings.documentFontFamily = QStringLiteral("Noto Sans");
+    settings.printHeader = QStringLiteral("Header");
+    settings.monthFirstDate = true;
+    CountingEphemeris counting;
+    std::shared_ptr<const ChartAnalysis> second;
+    {
+        const EphemerisOverride use(counting);
+        second = compute();
+    }
+    EXPECT_EQ(counting.calculations(), 0);
+    EXPECT_EQ(counting.setSiderealModeCalls(), 0);
+    const Shared shared = sharedLists(*first, *second);
+    EXPECT_TRUE(shared.natal && shared.transit && shared.progression && shared.rotated && shared.annual);
+}
+
+TEST_F(ChartAnalysisTest, WhatChangedDecidesWhichLayersAreComputedAgain)
+{
+    struct Case {
+        const char* change;
+        std::function<void(ChartRecord&, AppSettings&)> apply;
+        Shared expected;
+    };
+    const Case cases[] = {
+        {"ayanamsaType", [](ChartRecord&, AppSettings& s) { s.ayanamsaType = AyanamsaType::lahiri; },
+            {false, false, false, false, false}},
+        {"ayanDiffOffset", [](ChartRecord&, AppSettings& s) { s.ayanDiffOffset = 0.5; },
+            {false, false, false, false, false}},
+        {"default place", [](ChartRecord&, AppSettings& s) { s.cityId = 1; }, {false, false, false, false, false}},
+        {"transit moment", [](ChartRecord& r, AppSettings&) { *r.view.transitDate += hours(30); },
+            {true, false, false, true, true}},
+        {"rotateOn", [](ChartRecord& r, AppSettings&) { r.view.rotateOn = QStringLiteral("v"); },
+            {true, true, true, false, true}},
+        {"annual year", [](ChartRecord& r, AppSettings&) { r.view.varshphalYear = 12; },
+            {true, true, true, true, false}},
+        {"birth time", [](ChartRecord& r, AppSettings&) { r.time = QStringLiteral("16:10:15"); },
+            {false, true, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        record = std::make_shared<ChartRecord>(test::delhiChart());
+        settings = newSettings();
+        const auto first = compute();
+        c.apply(*record, settings);
+        const auto second = compute();
+        const Shared shared = sharedLists(*first, *second);
+        EXPECT_EQ(shared.natal, c.expected.natal);
+        EXPECT_EQ(shared.transit, c.expected.transit);
+        EXPECT_EQ(shared.progression, c.expected.progression);
+        EXPECT_EQ(shared.rotated, c.expected.rotated);
+        EXPECT_EQ(shared.annual, c.expected.annual);
+    }
+}
+
+TEST_F(ChartAnalysisTest, AyanDiffOffsetLowersEveryLayerByExactlyItsValue)
+{
+    const auto plain = compute();
+    settings.ayanDiffOffset = 1.5;
+    const auto lowered = compute();
+    const auto lower = [](double a, double b) { return std::fmod(a - b + 720.0, 360.0); };
+    // The progressed layer moves each lowered natal longitude at the rate of the sub-period it
+    // stands in, which is not a shift, so it is left out here.
+    const std::pair<const char*, std::pair<PointList, PointList>> points[] = {
+        {"natal", {plain->natalPoints, lowered->natalPoints}},
+        {"transit", {plain->transitPoints, lowered->transitPoints}},
+        {"annual", {plain->annualPoints, lowered->annualPoints}},
+    };
+    for (const auto& [layer, lists] : points) {
+        SCOPED_TRACE(layer);
+        ASSERT_EQ(lists.first->size(), lists.second->size());
+        for (std::size_t j = 0; j < lists.first->size(); ++j) {
+            EXPECT_NEAR(lower(lists.first->at(j).longitude, lists.second->at(j).longitude), 1.5, 1e-9) << j;
+        }
+    }
+    const std::pair<const char*, std::pair<CuspList, CuspList>> cusps[] = {
+        {"natal", {plain->natalCusps, lowered->natalCusps}},
+        {"transit", {plain->transitCusps, lowered->transitCusps}},
+        {"rotated", {plain->rotatedCusps, lowered->rotatedCusps}},
+        {"annual", {plain->annualCusps, lowered->annualCusps}},
+    };
+    for (const auto& [layer, lists] : cusps) {
+        SCOPED_TRACE(layer);
+        ASSERT_EQ(lists.first->size(), 12u);
+        for (std::size_t j = 0; j < 12; ++j) {
+            EXPECT_NEAR(lower(lists.first->at(j).kpCusp, lists.second->at(j).kpCusp), 1.5, 1e-9) << j;
+        }
+    }
+}
+
+TEST_F(ChartAnalysisTest, AnOlderAnalysisNeverChangesAndKnowsItsOwnElements)
+{
+    const auto first = compute();
+    const std::vector<HouseCusp> rotatedBefore = *first->rotatedCusps;
+    record->view.rotateOn = QStringLiteral("x");
+    const auto second = compute();
+    EXPECT_EQ(first->rotatedCusps->at(0).kpCusp, rotatedBefore.at(0).kpCusp);
+    EXPECT_NE(second->rotatedCusps->at(0).kpCusp, rotatedBefore.at(0).kpCusp);
+
+    const ChartPoint& moon = second->natalPoints->at(1);
+    EXPECT_EQ(first->linkOf(moon), (LayerLink {first.get(), ChartLayer::natal}));
+    EXPECT_EQ(second->linkOf(moon), (LayerLink {second.get(), ChartLayer::natal}));
+    EXPECT_EQ(second->linkOf(second->rotatedCusps->at(3)), (LayerLink {second.get(), ChartLayer::rotated}));
+    EXPECT_FALSE(first->linkOf(second->rotatedCusps->at(3)).has_value());
+    EXPECT_EQ(second->linkOf(second->annualPoints->at(0))->layer, ChartLayer::annual);
+    const ChartPoint copy = moon;
+    EXPECT_FALSE(second->linkOf(copy).has_value());
+}
+
+TEST_F(ChartAnalysisTest, AFailedComputationKeepsThePreviousCacheEntry)
+{
+    const auto first = compute();
+    record->timeZone = QStringLiteral("5:30");
+    EXPECT_THROW(compute(), ArgumentError);
+    record->timeZone = QStringLiteral("+05:30");
+    const auto again = compute();
+    EXPECT_EQ(first->natalPoints, again->natalPoints);
+}
+
+TEST_F(ChartAnalysisTest, JamakolWithoutArudamNumberFailsBeforeAnyPosition)
+{
+    for (const char* number : {"0", "109", "", "x"}) {
+        SCOPED_TRACE(number);
+        record->chartType = ChartKind::jamakol;
+        record->number = QString::fromUtf8(number);
+        CountingEphemeris counting;
+        const EphemerisOverride use(counting);
+        try {
+            compute();
+            ADD_FAILURE() << "no failure";
+        } catch (const ArgumentError& error) {
+            EXPECT_EQ(
+                QString::fromUtf8(error.what()), QStringLiteral("Jamakol requires an Arudam number from 1 to 108"));
+        }
+        EXPECT_EQ(counting.calculations(), 0);
+        EXPECT_FALSE(record->view.transitDate.has_value());
+    }
+    record->number.reset();
+    EXPECT_THROW(compute(), ArgumentError);
+    record->number = QStringLiteral(" 108 ");
+    EXPECT_NO_THROW(compute());
+}
+
+TEST_F(ChartAnalysisTest, APolarBirthFailsWithTheSolarEventError)
+{
+    record->latitude = QStringLiteral("78.2232"); // Longyearbyen, polar night
+    record->longitude = QStringLiteral("15.6267");
+    record->date = QStringLiteral("21/12/2000");
+    record->timeZone = QStringLiteral("+01:00");
+    settings.houseSystemKP = HouseSystem::equalhouse; // Placidus has no cusps up there
+    EXPECT_THROW(compute(), SolarEventUnavailableError);
+}
+
+TEST(AnnualYear, CompletedYearsCountByCalendarAnniversary)
+{
+    const Moment birth = momentOfUtc(1985, 7, 15, 10, 30, 15);
+    struct Case {
+        Moment to;
+        int years;
+    };
+    const Case cases[] = {
+        {momentOfUtc(2025, 7, 14, 10, 30, 15), 39}, // one day before the 40th birthday
+        {momentOfUtc(2025, 7, 15, 10, 30, 14), 39},
+        {momentOfUtc(2025, 7, 15, 10, 30, 15), 40},
+        {momentOfUtc(1985, 7, 15, 10, 30, 15), 0},
+        {momentOfUtc(1985, 1, 1), 0},
+        {momentOfUtc(1984, 7, 15, 10, 30, 15), -1},
+        {momentOfUtc(2028, 2, 28), 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(isoUtcText(c.to).toStdString());
+        EXPECT_EQ(completedYearsBetween(birth, c.to), c.years);
+    }
+    const Moment leapBirth = momentOfUtc(2000, 2, 29);
+    EXPECT_EQ(completedYearsBetween(leapBirth, momentOfUtc(2001, 2, 28, 23, 59, 59)), 0);
+    EXPECT_EQ(completedYearsBetween(leapBirth, momentOfUtc(2001, 3, 1)), 1);
+}
+
+TEST_F(ChartAnalysisTest, TheDefaultAnnualYearBeforeTheFortiethBirthdayIsThirtyNine)
+{
+    // Born 15 July 1985 16:00:15 +05:30; the transit moment a day before the 40th birthday, where
+    // 365-day years would already count 40.
+    record->view.transitDate = momentOfUtc(2025, 7, 14, 16, 0, 15);
+    record->view.timeZoneTransitSeconds = 19800;
+    record->view.dstOffsetTransitSeconds = 0;
+    const auto analysis = compute();
+    EXPECT_EQ(analysis->annualYear, 39);
+    EXPECT_EQ(record->view.varshphalYear, 39);
+    // Chosen once, the year stays when the transit moment moves on.
+    *record->view.transitDate += hours(24 * 400);
+    EXPECT_EQ(compute()->annualYear, 39);
+}
+
+TEST_F(ChartAnalysisTest, PreparedAnalysisIsGivenOutOnce)
+{
+    const auto analysis = compute();
+    caches.keepPreparedAnalysis(record, analysis);
+    EXPECT_EQ(caches.takePreparedAnalysis(record), analysis);
+    EXPECT_EQ(caches.takePreparedAnalysis(record), nullptr);
+}
+
+TEST(AnalysisKeys, DisplayKeysStayOutOfTheSettingsText)
+{
+    AppSettings settings = newSettings();
+    const QString text = analysisSettingsText(settings);
+    for (const char* key : {"\"language\"", "\"printHeader\"", "\"printFooter\"", "\"documentFontFamily\"",
+             "\"monthFirstDate\"", "\"showMilliSeconds\""}) {
+        EXPECT_FALSE(text.contains(QString::fromUtf8(key))) << key;
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("\"ayanamsaType\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\"cityId\"")));
+}
+
+} // namespace
+} // namespace kelvora

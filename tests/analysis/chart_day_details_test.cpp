@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "analysis/chart_day_details.h"
+#include "analysis/chart_positions.h"
+#include "astro/kp_horary_tables.h"
+#include "charts/counting_ephemeris.h"
+#include "charts/ephemeris.h"
+#include "charts/sidereal_mode.h"
+#include "charts/solar_events.h"
+#include "common/errors.h"
+#include "support/chart_fixtures.h"
+
+using namespace kelvora;
+
+namespace {
+
+constexpr double kChennaiLatitude = 13.0827;
+constexpr double kChennaiLongitude = 80.2707;
+const Microseconds kIst = std::chrono::minutes(330);
+
+// Day details of a Chennai wall time, with the layer of that moment.
+ChartDayDetails chennaiDetails(Moment local, const AppSettings& settings = newSettings(),
+    double latitude = kChennaiLatitude, double longitude = kChennaiLongitude)
+{
+    const Moment universal = local - kIst;
+    const LayerPositions layer = computePlacePositions(julianDayOf(universal), latitude, longitude, settings);
+    return computeChartDayDetails(local, universal, Microseconds::zero(), kIst, test::delhiChart(), latitude, longitude,
+        layer.cusps, layer.points, settings);
+}
+
+double hoursOf(Microseconds span)
+{
+    return std::chrono::duration<double, std::ratio<3600>>(span).count();
+}
+
+} // namespace
+
+TEST(ChartDayDetails, GhatisCountFromTheSunrise)
+{
+    const ChartDayDetails noon = chennaiDetails(momentOfUtc(2024, 3, 6, 12, 0, 0));
+    const ChartDayDetails hourAfter = chennaiDetails(noon.localSunrise + std::chrono::hours(1));
+    EXPECT_EQ(hourAfter.localSunrise, noon.localSunrise);
+    EXPECT_DOUBLE_EQ(hourAfter.ghatisSinceSunrise, 2.5);
+    EXPECT_EQ(noon.weekdayKey, QStringLiteral("wednesday"));
+    EXPECT_EQ(noon.dateText, QStringLiteral("06/03/2024 Wednesday"));
+    EXPECT_EQ(noon.timeText, QStringLiteral("12:00:00"));
+    EXPECT_EQ(noon.timeZoneText, QStringLiteral("+05:30"));
+    EXPECT_EQ(noon.dstText, QStringLiteral("+00:00"));
+    EXPECT_TRUE(noon.isDayBirth);
+    EXPECT_LT(noon.localSunrise, noon.localNoon);
+    EXPECT_LT(noon.localNoon, noon.localSunset);
+    EXPECT_LT(noon.localSunset, noon.nextLocalSunrise);
+}
+
+TEST(ChartDayDetails, BeforeSunriseBelongsToThePreviousDay)
+{
+    const ChartDayDetails early = chennaiDetails(momentOfUtc(2024, 3, 6, 3, 0, 0));
+    EXPECT_EQ(early.weekdayKey, QStringLiteral("tuesday"));
+    EXPECT_EQ(localDateTime(early.localSunrise, 0).date, std::chrono::year_month_day(std::chrono::year(2024) / 3 / 5));
+    EXPECT_FALSE(early.isDayBirth);
+    EXPECT_GT(early.ghatisSinceSunrise, 50.0);
+}
+
+TEST(ChartDayDetails, SunsetIsStillDayAndSundayMaandiIsTwentySixThirtieths)
+{
+    // Sunday 3 March 2024.
+    const ChartDayDetails noon = chennaiDetails(momentOfUtc(2024, 3, 3, 12, 0, 0));
+    const ChartDayDetails atSunset = chennaiDetails(noon.localSunset);
+    EXPECT_TRUE(atSunset.isDayBirth);
+    EXPECT_EQ(noon.weekdayKey, QStringLiteral("sunday"));
+    const double dayHours = hoursOf(noon.localSunset - noon.localSunrise);
+    EXPECT_NEAR(hoursOf(noon.maandiMoment - noon.localSunrise), dayHours * 26.0 / 30.0, 1e-9);
+}
+
+TEST(ChartDayDetails, AyanamsaObliquityHoraryNumbersAndTheModeLeftAsFound)
+{
+    loadKpHoraryTables();
+    AppSettings settings = newSettings();
+    settings.ayanamsaType = AyanamsaType::raman;
+    settings.ayanDiffOffset = 0.5;
+    const SiderealMode before = ephemeris().siderealMode();
+    const Moment local = momentOfUtc(2024, 3, 6, 12, 0, 0);
+    const ChartDayDetails details = chennaiDetails(local, settings);
+    EXPECT_EQ(ephemeris().siderealMode(), before);
+
+    const SiderealModeGuard raman(siderealModeOf(settings));
+    EXPECT_DOUBLE_EQ(details.ayanamsaValue, ephemeris().ayanamsaAt(julianDayOf(local - kIst)) + 0.5);
+    EXPECT_NEAR(details.eclipticObliquity, 23.44, 0.01);
+    for (const int number : {details.ascendantHoraryNumber, details.moonHoraryNumber}) {
+        EXPECT_GE(number, 1);
+        EXPECT_LE(number, 2193);
+    }
+}
+
+TEST(ChartDayDetails, PolarNightFails)
+{
+    // Equal houses exist at every latitude, so that only the Sun can fail here.
+    AppSettings settings = newSettings();
+    settings.houseSystemKP = HouseSystem::equalhouse;
+    settings.houseSystemVedic = HouseSystem::equalhouse;
+    try {
+        chennaiDetails(momentOfUtc(2024, 12, 21, 12, 0, 0), settings, 80.0, 20.0);
+        FAIL();
+    } catch (const SolarEventUnavailableError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Solar event is unavailable for this date and location"));
+    }
+}
+
+TEST(ChartDayDetails, ArudamNumberOfJamakolCharts)
+{
+    ChartRecord record = test::delhiChart();
+    EXPECT_FALSE(arudamNumberOf(record).has_value());
+    record.chartType = ChartKind::jamakol;
+    record.number = QStringLiteral(" 108 ");
+    EXPECT_EQ(arudamNumberOf(record), 108);
+    for (const char* number : {"0", "109", "", "x"}) {
+        record.number = QString::fromLatin1(number);
+        EXPECT_THROW(arudamNumberOf(record), ArgumentError) << number;
+    }
+}
+
+TEST(ChartDayDetails, TamilDateOnlyForTheRoundedTamilMonthAndTheChartModeStays)
+{
+    AppSettings settings = newSettings();
+    settings.ayanamsaType = AyanamsaType::raman;
+    const SiderealModeGuard raman(siderealModeOf(settings));
+    const Moment local = momentOfUtc(2024, 4, 20, 12, 0, 0);
+    EXPECT_FALSE(chennaiDetails(local, settings).tamilSolarDate.has_value());
+
+    settings.jamakolUdayamMethod = JamakolUdayamMethod::roundedTamilMonth;
+    const ChartDayDetails details = chennaiDetails(local, settings);
+    ASSERT_TRUE(details.tamilSolarDate.has_value());
+    // Chithirai, the month of the Sun in Aries, began on 14 April 2024 (the ingress came after the
+    // sunset of the 13th).
+    EXPECT_EQ(details.tamilSolarDate->month, 0);
+    EXPECT_EQ(details.tamilSolarDate->day, 7);
+    EXPECT_EQ(ephemeris().siderealMode(), siderealModeOf(settings));
+}
+
+TEST(ChartDayDetails, AskTheLibraryForTheFourSolarEventsTheyShowAndNoMore)
+{
+    // Sunrise, noon, sunset and next sunrise; a moment after the sunrise needs no second search.
+    const Moment local = momentOfUtc(2024, 3, 6, 12, 0, 0);
+    const Moment universal = local - kIst;
+    const AppSettings settings = newSettings();
+    const LayerPositions layer
+        = computePlacePositions(julianDayOf(universal), kChennaiLatitude, kChennaiLongitude, settings);
+    CountingEphemeris counting;
+    const EphemerisOverride use(counting);
+    const ChartDayDetails details = computeChartDayDetails(local, universal, Microseconds::zero(), kIst,
+        test::delhiChart(), kChennaiLatitude, kChennaiLongitude, layer.cusps, layer.points, settings);
+    EXPECT_EQ(counting.riseTransitCalls(), 4);
+    EXPECT_LT(details.localNoon, details.localSunset);
+}

@@ -1,0 +1,70 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "astro/angle_format.h"
+#include "common/errors.h"
+#include "settings/app_settings.h"
+
+namespace kelvora {
+namespace {
+
+TEST(FormatAngleDms, SignRelativeAndAbsoluteForms)
+{
+    struct Case {
+        double angle;
+        bool absolute;
+        bool fraction;
+        std::optional<int> digits;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, false, false, {}, "00°00'00\""}, {0.0, true, false, {}, "000°00'00\""},
+        {45.5, false, false, {}, "15°30'00\""}, {-12.5, true, false, {}, "-012°30'00\""},
+        {-0.0, false, false, {}, "00°00'00\""},
+        {29.99999, false, false, {}, "00°00'00\""}, // carries into the next sign
+        {359.99999, true, false, {}, "360°00'00\""}, // absolute degrees never wrap
+        {10.123456, false, true, {}, "10°07'24.442\""}, {123.4567, true, false, {}, "123°27'24\""},
+        {123.4567, true, false, 1, "123°27'24\""}, // padding never cuts digits
+        {29.0 + 59.0 / 60.0 + 59.4 / 3600.0, false, false, {}, "29°59'59\""},
+        {29.0 + 59.0 / 60.0 + 59.6 / 3600.0, false, false, {}, "00°00'00\""},
+        {1.0 - 0.0004 / 3600.0, true, true, 2, "01°00'00.000\""}, // 999.6 ms carries
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        EXPECT_EQ(formatAngleDms(c.angle, c.absolute, c.fraction, c.digits), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(FormatAngleDms, ShownSignFollowsTheRoundedText)
+{
+    EXPECT_EQ(shownSignIndex(29.99999, false), 1);
+    EXPECT_EQ(shownSignIndex(29.99999, true), 0); // 29°59'59.964" stays in Aries
+    EXPECT_EQ(shownSignIndex(29.0 + 59.0 / 60.0 + 59.4 / 3600.0, false), 0);
+    EXPECT_EQ(shownSignIndex(29.0 + 59.0 / 60.0 + 59.6 / 3600.0, false), 1);
+    EXPECT_EQ(shownSignIndex(359.99999, false), 0);
+    EXPECT_EQ(shownSignIndex(45.5, false), 1);
+    EXPECT_EQ(shownSignIndex(-15.0, false), 11);
+}
+
+TEST(FormatAngleDms, FractionDefaultsToTheMillisecondsSetting)
+{
+    const bool saved = globalSettings().showMilliSeconds;
+    globalSettings().showMilliSeconds = true;
+    const QString withFraction = formatAngleDms(10.123456, false);
+    globalSettings().showMilliSeconds = false;
+    const QString without = formatAngleDms(10.123456, false);
+    globalSettings().showMilliSeconds = saved;
+    EXPECT_EQ(withFraction, QString::fromUtf8("10°07'24.442\""));
+    EXPECT_EQ(without, QString::fromUtf8("10°07'24\""));
+}
+
+TEST(FormatAngleDms, NonFiniteAngleFails)
+{
+    EXPECT_THROW(formatAngleDms(std::nan(""), false, false), ArgumentError);
+    EXPECT_THROW(formatAngleDms(std::numeric_limits<double>::infinity(), true, false), ArgumentError);
+}
+
+} // namespace
+} // namespace kelvora

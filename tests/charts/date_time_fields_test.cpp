@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "charts/date_time_fields.h"
+#include "settings/app_settings.h"
+
+namespace kelvora {
+namespace {
+
+using namespace std::chrono;
+
+TEST(DateField, PatternDateAndYearAreChecked)
+{
+    struct Case {
+        const char* text;
+        bool monthFirst;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"29/02/2023", false, false},
+        {"29/02/2024", false, true},
+        {"02/29/2024", false, false},
+        {"02/29/2024", true, true},
+        {"1/2/2024", false, false},
+        {"01/02/24", false, false},
+        {"00/01/2024", false, false},
+        {"01/01/0000", false, false},
+        {"31/04/2024", false, false},
+        {"31/12/9999", false, true},
+        {"13/01/2024", true, false},
+        {"01/02/2024\n", false, false},
+        {"01/02/2024 ", false, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.monthFirst ? " month first" : " day first"));
+        EXPECT_EQ(parseDateField(QString::fromUtf8(c.text), c.monthFirst), c.valid);
+    }
+}
+
+TEST(DateField, WithoutOverrideTheSettingsOrderHolds)
+{
+    AppSettings& settings = globalSettings();
+    const AppSettings saved = settings;
+    settings.monthFirstDate = false;
+    EXPECT_TRUE(parseDateField(QStringLiteral("29/02/2024")));
+    EXPECT_FALSE(parseDateField(QStringLiteral("02/29/2024")));
+    settings.monthFirstDate = true;
+    EXPECT_FALSE(parseDateField(QStringLiteral("29/02/2024")));
+    EXPECT_TRUE(parseDateField(QStringLiteral("02/29/2024")));
+    settings = saved;
+}
+
+TEST(TimePicker, KeepsTheSecondsOfAValidOldTime)
+{
+    EXPECT_EQ(timeFieldAfterPick(QStringLiteral("07:45:30"), 18, 5), QStringLiteral("18:05:30"));
+    EXPECT_EQ(timeFieldAfterPick(QStringLiteral("7:45"), 18, 5), QStringLiteral("18:05:00"));
+    EXPECT_EQ(timeFieldAfterPick(QString(), 0, 0), QStringLiteral("00:00:00"));
+    const ClockTime now {9, 10, 11};
+    EXPECT_EQ(timePickerStart(QStringLiteral("07:45:30"), now), (ClockTime {7, 45, 30}));
+    EXPECT_EQ(timePickerStart(QStringLiteral("7:45"), now), now);
+}
+
+TEST(DatePicker, StartsAtTheFieldDateOrTodayAndWritesTheUserOrder)
+{
+    const year_month_day today {year {2026}, month {11}, day {15}};
+    const year_month_day leapDay {year {2024}, month {2}, day {29}};
+    EXPECT_EQ(datePickerStart(QStringLiteral("29/02/2024"), false, today), leapDay);
+    EXPECT_EQ(datePickerStart(QStringLiteral("29/02/2024"), true, today), today);
+    EXPECT_EQ(dateFieldText(leapDay, true), QStringLiteral("02/29/2024"));
+    EXPECT_EQ(dateFieldText(year_month_day {year {19}, month {1}, day {5}}, false), QStringLiteral("05/01/0019"));
+}
+
+TEST(CalculatorPickers, SiderealDatePickResetsTheTimeOfDay)
+{
+    const LocalDateTime current {year_month_day {year {2025}, month {6}, day {1}}, 14, 30, 45, 120};
+    const year_month_day picked {year {2030}, month {1}, day {2}};
+    EXPECT_EQ(siderealTimeAfterDatePick(picked), (LocalDateTime {picked, 0, 0, 0, 0}));
+    EXPECT_EQ(siderealTimeAfterTimePick(current, 6, 7), (LocalDateTime {current.date, 6, 7, 0, 0}));
+    EXPECT_EQ(siderealTimePickerRange().first, (year_month_day {year {1900}, month {1}, day {1}}));
+    EXPECT_EQ(eclipsePickerRange().first, (year_month_day {year {-9999}, month {1}, day {1}}));
+}
+
+} // namespace
+} // namespace kelvora

@@ -1,0 +1,1 @@
+set(KELVORA_LAYERS low "high|side")

@@ -1,0 +1,1 @@
+#include "low/view/panel.h"

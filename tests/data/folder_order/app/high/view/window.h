@@ -1,0 +1,3 @@
+#include <QtWidgets/QWidget>
+
+#include "low/view/panel.h"

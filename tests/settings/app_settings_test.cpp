@@ -1,0 +1,284 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "common/atomic_file.h"
+#include "common/errors.h"
+#include "common/platform/preferences.h"
+#include "settings/app_settings.h"
+#include "settings/settings_store.h"
+
+using namespace kelvora;
+
+namespace {
+
+// The keys a stored map must hold; everything else has a reading default.
+Json requiredOnly()
+{
+    return Json::parse(R"({
+        "chartType": "northIndian", "rahuKetu": "trueNode", "daysInDasa": "days360",
+        "houseSystemVedic": "koch", "houseSystemKP": "placidus", "dasaPoortham": "points40",
+        "lagnaInTransit": "moonAtTimeOfEvent", "ayanamsaType": "raman", "houseInDigbala": "useKendra",
+        "mercInDrigbala": "alwaysBenefic", "mercInPakshabala": "maleficIfWithMalefic",
+        "karakas": "karaka8", "varshaPhala": "meanNode", "jupiterDrikBala": "quarterWeight",
+        "virgoRashiPinda": "points6", "ashtakVargaType": "varahamihira", "expForPadas": "trueVal"
+    })");
+}
+
+Json with(Json map, const Json& changes)
+{
+    map.update(changes);
+    return map;
+}
+
+} // namespace
+
+TEST(SettingsFromJson, MissingKeysTakeTheirReadingDefaults)
+{
+    const AppSettings s = settingsFromJson(requiredOnly());
+    EXPECT_EQ(s.chartType, ChartStyle::northIndian);
+    EXPECT_EQ(s.houseSystemVedic, HouseSystem::koch);
+    EXPECT_EQ(s.ayanamsaType, AyanamsaType::raman);
+    EXPECT_EQ(s.expForPadas, ExpForPadas::trueVal);
+    EXPECT_EQ(s.language, QStringLiteral("en"));
+    EXPECT_EQ(s.documentFontFamily, QStringLiteral("Roboto"));
+    EXPECT_EQ(s.minimumFontSize, 10);
+    EXPECT_EQ(s.maximumFontSize, 20);
+    EXPECT_EQ(s.panchangAyanamsaType, AyanamsaType::lahiri);
+    EXPECT_TRUE(s.jamakolFunctionalSigns);
+    EXPECT_EQ(s.cityId, 133210);
+    EXPECT_EQ(s.cuspalOrder1, 1);
+    EXPECT_EQ(s.cuspalOrder4, 3);
+    EXPECT_EQ(s.userDefinedStartYear, 291);
+    // A stored record from before the option read as the mean solar return; a new one does not.
+    EXPECT_TRUE(s.useMeanSolarReturn);
+    EXPECT_FALSE(newSettings().useMeanSolarReturn);
+    EXPECT_EQ(newSettings().ayanamsaType, AyanamsaType::krishnamurtiRefined);
+}
+
+TEST(SettingsFromJson, LenientValuesReadAsTheirDefaults)
+{
+    struct Case {
+        const char* changes;
+        double minimum;
+        double maximum;
+        AyanamsaType panchang;
+        AyanamsaType ayanamsa;
+        bool monthFirst;
+        JamakolUdayamMethod udayam;
+    };
+    const auto lahiri = AyanamsaType::lahiri;
+    const auto raman = AyanamsaType::raman;
+    const auto equal = JamakolUdayamMethod::equalSolarHalf;
+    const Case cases[] = {
+        {R"({"maximumFontSize": 8, "minimumFontSize": 12})", 12, 12, lahiri, raman, false, equal},
+        {R"({"minimumFontSize": 0, "maximumFontSize": -1})", 10, 20, lahiri, raman, false, equal},
+        {R"({"minimumFontSize": -4.5, "maximumFontSize": 30.5})", 10, 30.5, lahiri, raman, false, equal},
+        {R"({"minimumFontSize": "12", "maximumFontSize": null})", 10, 20, lahiri, raman, false, equal},
+        {R"({"panchangAyanamsaType": "custom", "ayanamsaType": "custom"})", 10, 20, lahiri, AyanamsaType::custom, false,
+            equal},
+        {R"({"panchangAyanamsaType": "fagan"})", 10, 20, AyanamsaType::fagan, raman, false, equal},
+        {R"({"panchangAyanamsaType": 3, "jamakolUdayamMethod": "FixedHour"})", 10, 20, lahiri, raman, false, equal},
+        {R"({"monthFirstDate": "true", "jamakolUdayamMethod": "fixedHour"})", 10, 20, lahiri, raman, false,
+            JamakolUdayamMethod::fixedHour},
+        {R"({"monthFirstDate": true})", 10, 20, lahiri, raman, true, equal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changes);
+        const AppSettings s = settingsFromJson(with(requiredOnly(), Json::parse(c.changes)));
+        EXPECT_EQ(s.minimumFontSize, c.minimum);
+        EXPECT_EQ(s.maximumFontSize, c.maximum);
+        EXPECT_EQ(s.panchangAyanamsaType, c.panchang);
+        EXPECT_EQ(s.ayanamsaType, c.ayanamsa);
+        EXPECT_EQ(s.monthFirstDate, c.monthFirst);
+        EXPECT_EQ(s.jamakolUdayamMethod, c.udayam);
+    }
+}
+
+TEST(SettingsFromJson, RequiredMembersAndWrongTypesFail)
+{
+    const auto without = [](const char* key) {
+        Json map = requiredOnly();
+        map.erase(key);
+        return map;
+    };
+    const std::pair<const char*, Json> cases[] = {
+        {"missing houseSystemKP", without("houseSystemKP")},
+        {"missing expForPadas", without("expForPadas")},
+        {"member in the wrong case", with(requiredOnly(), {{"houseSystemKP", "Placidus"}})},
+        {"member stored as a number", with(requiredOnly(), {{"rahuKetu", 1}})},
+        {"member stored as null", with(requiredOnly(), {{"karakas", nullptr}})},
+        {"city as text", with(requiredOnly(), {{"cityId", "133210"}})},
+        {"city as a real", with(requiredOnly(), {{"cityId", 133210.5}})},
+        {"language as a number", with(requiredOnly(), {{"language", 5}})},
+        {"boolean as text", with(requiredOnly(), {{"cuspalElimination", "false"}})},
+        {"real as text", with(requiredOnly(), {{"ayanDiffOffset", "0.5"}})},
+        {"not a map", Json::array({requiredOnly()})},
+    };
+    for (const auto& [name, map] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(settingsFromJson(map), KelvoraError);
+    }
+}
+
+TEST(SettingsToJson, WritesTheFortyEightKeysInOrderAndReadsBackEqual)
+{
+    const std::vector<std::string> order = {"chartType", "showMilliSeconds", "rahuKetu", "daysInDasa",
+        "houseSystemVedic", "houseSystemKP", "calcOnDiskCenter", "allowForRefraction", "dasaPoortham", "lagnaInTransit",
+        "ayanamsaType", "panchangAyanamsaType", "jamakolRingMethod", "jamakolUdayamMethod", "jamakolArudamMethod",
+        "jamakolMaandiMethod", "jamakolFunctionalSigns", "geocentricLatitude", "houseInDigbala", "mercInDrigbala",
+        "mercInPakshabala", "karakas", "varshaPhala", "jupiterDrikBala", "virgoRashiPinda", "ashtakVargaType",
+        "expForPadas", "cityId", "language", "monthFirstDate", "showDateTimePickers", "documentFontFamily",
+        "minimumFontSize", "maximumFontSize", "allowDifferentFontSizes", "cuspalOrder1", "cuspalOrder2", "cuspalOrder3",
+        "cuspalOrder4", "cuspalElimination", "userDefinedStartYear", "userDefinedStartMonth", "userDefinedStartDay",
+        "userDefinedStartAyan", "ayanDiffOffset", "useMeanSolarReturn", "printHeader", "printFooter"};
+    ASSERT_EQ(order.size(), 48u);
+
+    AppSettings s = newSettings();
+    s.chartType = ChartStyle::northIndian;
+    s.language = QStringLiteral("zh-Hant-TW");
+    s.monthFirstDate = true;
+    s.documentFontFamily = QStringLiteral("Noto Serif Tamil");
+    s.minimumFontSize = 11.5;
+    s.maximumFontSize = 18;
+    s.printHeader = QStringLiteral("Śrī \"header\"");
+    s.houseSystemKP = HouseSystem::meridianHouses;
+    s.ayanamsaType = AyanamsaType::iau2006;
+    s.panchangAyanamsaType = AyanamsaType::yukteshwar;
+    s.jamakolUdayamMethod = JamakolUdayamMethod::roundedVakyaMonth;
+    s.mercInPakshabala = MercuryNature::alwaysBenefic;
+    s.karakas = KarakaScheme::karaka7WithRahu;
+    s.cityId = -7;
+    s.userDefinedStartAyan = 22.46000123;
+    s.ayanDiffOffset = -0.125;
+
+    const Json map = settingsToJson(s);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : map.items()) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, order);
+    EXPECT_EQ(map["houseSystemKP"], "meridianHouses");
+    EXPECT_EQ(map["jamakolUdayamMethod"], "roundedVakyaMonth");
+    EXPECT_EQ(map["monthFirstDate"], true);
+
+    EXPECT_EQ(settingsFromJson(map), s);
+    EXPECT_EQ(settingsFromJson(parseJson(jsonCompact(map))), s); // through the stored text
+    EXPECT_EQ(settingsFromJson(settingsToJson(newSettings())), newSettings());
+}
+
+TEST(SettingsEnums, MemberNamesFollowTheDeclarationOrder)
+{
+    EXPECT_EQ(enumMemberName(HouseSystem::meridianHouses), "meridianHouses");
+    EXPECT_EQ(enumMemberName(AyanamsaType::iau2006), "iau2006");
+    EXPECT_EQ(enumMemberName(JamakolUdayamMethod::roundedVakyaMonth), "roundedVakyaMonth");
+    EXPECT_EQ(enumMemberName(KarakaScheme::karaka8), "karaka8");
+    EXPECT_EQ(enumMemberName(ExpForPadas::falseVal), "falseVal");
+    EXPECT_EQ(enumFromMemberName<HouseSystem>("ragioMontanus"), HouseSystem::ragioMontanus);
+    EXPECT_EQ(enumFromMemberName<AyanamsaType>("sayana"), AyanamsaType::sayana);
+    EXPECT_EQ(enumFromMemberName<AyanamsaType>("Sayana"), std::nullopt);
+    EXPECT_EQ(enumMemberCount<HouseSystem>, 9u);
+    EXPECT_EQ(enumMemberCount<AyanamsaType>, 9u);
+}
+
+namespace {
+
+struct StoredSettingsTest : ::testing::Test {
+    QTemporaryDir support;
+    MemoryPreferences preferences;
+
+    void store(const QString& text) { preferences.setValue(QStringLiteral("settings"), text); }
+    QString kept(const QString& name) const { return support.filePath(name); }
+    static QByteArray contents(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+struct FailingWrite : FileWriteSteps {
+    QString writeAndFlush(const QString&, const QByteArray&) override { return QStringLiteral("disk full"); }
+};
+
+} // namespace
+
+TEST_F(StoredSettingsTest, NothingStoredIsAFirstRunAndStoredSettingsLoad)
+{
+    const StoredSettings first = readStoredSettings(preferences, support.path());
+    EXPECT_EQ(first.state, StoredSettingsState::absent);
+    EXPECT_EQ(first.settings, newSettings());
+    EXPECT_FALSE(first.resetOffered());
+
+    AppSettings s = newSettings();
+    s.houseSystemKP = HouseSystem::koch;
+    storeSettings(preferences, s);
+    const StoredSettings again = readStoredSettings(preferences, support.path());
+    EXPECT_EQ(again.state, StoredSettingsState::loaded);
+    EXPECT_EQ(again.settings, s);
+}
+
+TEST_F(StoredSettingsTest, BrokenTextIsReportedKeptAndCanBeReset)
+{
+    for (const QString text : {QStringLiteral("{\"chartType\": \"southIndian\""),
+             QStringLiteral("{\"chartType\": \"southIndian\"}"), QStringLiteral("[]")}) {
+        SCOPED_TRACE(text.toStdString());
+        QDir(support.path()).removeRecursively();
+        store(text);
+        const StoredSettings read = readStoredSettings(preferences, support.path());
+        EXPECT_EQ(read.state, StoredSettingsState::broken);
+        EXPECT_TRUE(read.resetOffered());
+        EXPECT_FALSE(read.error.isEmpty());
+        EXPECT_EQ(read.settings, newSettings());
+        EXPECT_EQ(read.keptCopyPath, kept(QStringLiteral("settings.broken.json")));
+        EXPECT_EQ(contents(read.keptCopyPath), text.toUtf8());
+        EXPECT_EQ(preferences.string(QStringLiteral("settings")), text); // nothing discarded by reading
+
+        resetStoredSettings(preferences, read, support.path());
+        EXPECT_EQ(readStoredSettings(preferences, support.path()).state, StoredSettingsState::loaded);
+        EXPECT_EQ(contents(read.keptCopyPath), text.toUtf8());
+    }
+}
+
+TEST_F(StoredSettingsTest, RepeatedStartsKeepOneCopyAndAnotherTextGetsItsOwn)
+{
+    store(QStringLiteral("first broken"));
+    readStoredSettings(preferences, support.path());
+    readStoredSettings(preferences, support.path());
+    store(QStringLiteral("second broken"));
+    const StoredSettings second = readStoredSettings(preferences, support.path());
+
+    EXPECT_EQ(QDir(support.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(contents(kept(QStringLiteral("settings.broken.json"))), QByteArray("first broken"));
+    EXPECT_EQ(second.keptCopyPath, kept(QStringLiteral("settings.broken-2.json")));
+    EXPECT_EQ(contents(second.keptCopyPath), QByteArray("second broken"));
+}
+
+TEST_F(StoredSettingsTest, ResetStoresNothingWhenTheCopyCannotBeKept)
+{
+    store(QStringLiteral("not json"));
+    StoredSettings read = readStoredSettings(preferences, support.path());
+    QFile::remove(read.keptCopyPath); // as if the copy had failed at start-up
+    read.keptCopyPath.clear();
+
+    FailingWrite failing;
+    EXPECT_THROW(resetStoredSettings(preferences, read, support.path(), failing), IoError);
+    EXPECT_EQ(preferences.string(QStringLiteral("settings")), QStringLiteral("not json"));
+}
+
+TEST(StoredSettingsFile, SettingsSurviveTheIniFile)
+{
+    QTemporaryDir folder;
+    AppSettings s = newSettings();
+    s.printHeader = QStringLiteral("Śrī, \"Gaṇeśa\" \\ ; = [x]");
+    s.printFooter = QStringLiteral(" leading and trailing ");
+    {
+        SettingsFilePreferences file(folder.filePath(QStringLiteral("prefs.ini")));
+        storeSettings(file, s);
+    }
+    SettingsFilePreferences reopened(folder.filePath(QStringLiteral("prefs.ini")));
+    const StoredSettings read = readStoredSettings(reopened, folder.path());
+    EXPECT_EQ(read.state, StoredSettingsState::loaded) << read.error.toStdString();
+    EXPECT_EQ(read.settings, s);
+}

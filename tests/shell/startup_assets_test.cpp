@@ -1,0 +1,107 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "charts/ephemeris.h"
+#include "common/errors.h"
+#include "shell/startup_assets.h"
+#include "support/test_support.h"
+
+using namespace kelvora;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(PrepareEphemerisFolder, FillsTheFolderOnceAndRepairsATruncatedFile)
+{
+    QTemporaryDir support;
+    prepareEphemerisFolder(ephemerisDataAssets(), support.path());
+    const QString folder = support.path() + QStringLiteral("/ephe_files");
+    EXPECT_EQ(ephemerisDataFolder(), folder);
+    for (const char* name : {"seas_18.se1", "sepl_18.se1", "semo_18.se1"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(QFileInfo(folder + QLatin1Char('/') + QLatin1String(name)).size(),
+            QFileInfo(QStringLiteral(KELVORA_EPHE_DIR "/") + QLatin1String(name)).size());
+    }
+    const double jd = 2451545.0;
+    const int flags = ephemeris_flag::swissEphemeris | ephemeris_flag::speed;
+    const BodyPosition moon = ephemeris().calcBody(ephemeris_body::moon, flags, jd);
+
+    // A second start writes nothing: the files keep the time stamp given here.
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+    QFile planets(folder + QStringLiteral("/sepl_18.se1"));
+    ASSERT_TRUE(planets.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(planets.setFileTime(old, QFileDevice::FileModificationTime));
+    planets.close();
+    prepareEphemerisFolder(ephemerisDataAssets(), support.path());
+    EXPECT_EQ(QFileInfo(planets.fileName()).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+
+    // An interrupted copy is replaced at the next start, and the positions come from the files again.
+    ASSERT_TRUE(QFile::resize(planets.fileName(), 4096));
+    prepareEphemerisFolder(ephemerisDataAssets(), support.path());
+    EXPECT_EQ(test::readFile(planets.fileName()), test::readFile(QStringLiteral(KELVORA_EPHE_DIR "/sepl_18.se1")));
+    EXPECT_EQ(ephemeris().calcBody(ephemeris_body::moon, flags, jd), moon);
+    setEphemerisDataFolder(QString());
+}
+
+TEST(PrepareEphemerisFolder, AFolderThatCannotBeMadeFailsTheStep)
+{
+    QTemporaryDir support;
+    writeFile(support.path() + QStringLiteral("/ephe_files"), "a file where the folder belongs");
+    EXPECT_THROW(prepareEphemerisFolder(ephemerisDataAssets(), support.path()), IoError);
+    EXPECT_NE(ephemerisDataFolder(), support.path() + QStringLiteral("/ephe_files"));
+}
+
+TEST(LoadLocalFonts, ChoosesTheDocumentFaceThenTheScriptFaces)
+{
+    QTemporaryDir support;
+    const QString fonts = support.path() + QStringLiteral("/google_fonts/");
+    for (const char* name : {"NotoSerif-Bold.ttf", "NotoSerif-Regular.ttf", "NotoSerif-Italic.ttf", "Roboto-Bold.ttf",
+             "Roboto-Regular.ttf", "NotoSansTamil-Regular.ttf", "Lato-Light.ttf", "Lato.txt"}) {
+        writeFile(fonts + QLatin1String(name), QByteArray(name));
+    }
+    const auto faces = [&](const char* family) {
+        QStringList names;
+        for (const QByteArray& bytes : loadLocalFonts(support.path(), QLatin1String(family))) {
+            names << QString::fromLatin1(bytes);
+        }
+        return names.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(faces("Noto Serif"),
+        QStringLiteral("NotoSerif-Regular.ttf NotoSerif-Bold.ttf Roboto-Regular.ttf NotoSansTamil-Regular.ttf"));
+    // A family with one face gives it for both; an unknown family falls back to Roboto's regular face.
+    EXPECT_EQ(
+        faces("lato"), QStringLiteral("Lato-Light.ttf Lato-Light.ttf Roboto-Regular.ttf NotoSansTamil-Regular.ttf"));
+    EXPECT_EQ(faces("Unknown"),
+        QStringLiteral("Roboto-Regular.ttf Roboto-Regular.ttf Roboto-Regular.ttf "
+                       "NotoSansTamil-Regular.ttf"));
+}
+
+TEST(LoadLocalFonts, OnlyRobotoAndFailures)
+{
+    QTemporaryDir support;
+    EXPECT_THROW(loadLocalFonts(support.path(), QStringLiteral("Roboto")), IoError);
+
+    const QString fonts = support.path() + QStringLiteral("/google_fonts/");
+    writeFile(fonts + QStringLiteral("Lato-Regular.ttf"), "lato");
+    // No match and no Roboto file to fall back to.
+    EXPECT_THROW(loadLocalFonts(support.path(), QStringLiteral("Roboto")), IoError);
+
+    writeFile(fonts + QStringLiteral("Roboto-Regular.ttf"), "reg");
+    writeFile(fonts + QStringLiteral("Roboto-Bold.ttf"), "bold");
+    const QList<QByteArray> expected = {"reg", "bold", "reg"};
+    EXPECT_EQ(loadLocalFonts(support.path(), QStringLiteral("Roboto")), expected);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "astro/chart_point.h"
+
+namespace kelvora::test {
+
+// Bodies 0, 1, 2 … at the given sidereal longitudes.
+inline std::vector<ChartPoint> bodiesAt(const std::vector<double>& longitudes)
+{
+    std::vector<ChartPoint> bodies;
+    for (std::size_t i = 0; i < longitudes.size(); ++i) {
+        ChartPoint point;
+        point.index = static_cast<int>(i);
+        point.longitude = longitudes[i];
+        bodies.push_back(point);
+    }
+    return bodies;
+}
+
+// A chart whose natal bodies stand at the given longitudes.
+inline ChartLists natalChartAt(const std::vector<double>& longitudes)
+{
+    ChartLists chart;
+    chart.storeBodies(PositionSetKind::natal, bodiesAt(longitudes));
+    return chart;
+}
+
+} // namespace kelvora::test

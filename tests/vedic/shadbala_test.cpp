@@ -1,0 +1,542 @@
+#include <cmath>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "charts/solar_events.h"
+#include "common/errors.h"
+#include "settings/app_settings.h"
+#include "support/strength_fixture.h"
+#include "vedic/bhava_bala.h"
+#include "vedic/shadbala.h"
+
+namespace kelvora {
+namespace {
+
+using namespace kelvora::test;
+
+// Planets spread so that no two of Mars to Saturn are near each other.
+constexpr PlanetLongitudes spread = {200.0, 50.0, 130.0, 215.0, 280.0, 330.0, 20.0};
+
+PlanetLongitudes with(PlanetLongitudes planets, int planet, double longitude)
+{
+    planets[static_cast<std::size_t>(planet)] = longitude;
+    return planets;
+}
+
+void expectInvalidInterval(const std::function<void()>& call)
+{
+    try {
+        call();
+        ADD_FAILURE() << "no StateError";
+    } catch (const StateError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Invalid solar-event interval"));
+    }
+}
+
+TEST(SthanaBala, UchchaFromTheDebilitationPoint)
+{
+    struct Case {
+        int planet;
+        double longitude;
+        double expected;
+    };
+    const Case cases[] = {
+        {sunIndex, 190.0, 0.0},
+        {sunIndex, 10.0, 60.0},
+        {sunIndex, 100.0, 30.0},
+        {sunIndex, 280.0, 30.0},
+        {moonIndex, 213.0, 0.0},
+        {moonIndex, 33.0, 60.0},
+        {marsIndex, 118.0, 0.0},
+        {marsIndex, 298.0, 60.0},
+        {mercuryIndex, 345.0, 0.0},
+        {mercuryIndex, 165.0, 60.0},
+        {jupiterIndex, 275.0, 0.0},
+        {jupiterIndex, 95.0, 60.0},
+        {venusIndex, 177.0, 0.0},
+        {venusIndex, 357.0, 60.0},
+        {saturnIndex, 20.0, 0.0},
+        {saturnIndex, 200.0, 60.0},
+        {saturnIndex, 350.0, 10.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.planet << " at " << c.longitude);
+        EXPECT_DOUBLE_EQ(uchchaBala(chartAt(with(spread, c.planet, c.longitude)), c.planet), c.expected);
+    }
+}
+
+TEST(SthanaBala, SaptavargajaFirstVargaScores)
+{
+    struct Case {
+        const char* what;
+        double sun;
+        int lord;
+        double lordLongitude;
+        double expected;
+    };
+    const Case cases[] = {
+        {"moolatrikona, not own sign", 125.0, sunIndex, 125.0, 45.0},
+        {"own sign past the stretch", 145.0, sunIndex, 145.0, 30.0},
+        {"natural and temporal friend", 95.0, moonIndex, 125.0, 22.5},
+        {"natural friend, temporal enemy", 95.0, moonIndex, 100.0, 7.5},
+        {"natural neutral, temporal friend", 65.0, mercuryIndex, 335.0, 15.0},
+        {"natural neutral, temporal enemy", 65.0, mercuryIndex, 185.0, 3.75},
+        {"natural enemy, temporal friend", 35.0, venusIndex, 95.0, 7.5},
+        {"natural enemy, temporal enemy", 35.0, venusIndex, 155.0, 1.875},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlanetLongitudes planets = with(spread, sunIndex, c.sun);
+        planets[static_cast<std::size_t>(c.lord)] = c.lordLongitude;
+        EXPECT_DOUBLE_EQ(saptavargajaScores(chartAt(planets), sunIndex)[0], c.expected);
+    }
+}
+
+TEST(SthanaBala, SaptavargajaWalksTheSevenVargas)
+{
+    // Mars at 0 Aries: moolatrikona in D1; D2 falls in Leo (the Sun, 2nd from Mars, a great
+    // friend); D3, D7, D9, D12 and D30 in Aries, its own sign.
+    const ChartStrengthInput chart = chartAt(with(with(spread, marsIndex, 0.0), sunIndex, 30.0));
+    const std::array<double, 7> scores = saptavargajaScores(chart, marsIndex);
+    const std::array<double, 7> expected = {45.0, 22.5, 30.0, 30.0, 30.0, 30.0, 30.0};
+    EXPECT_EQ(scores, expected);
+    EXPECT_DOUBLE_EQ(saptavargajaBala(chart, marsIndex), 217.5);
+}
+
+TEST(SthanaBala, OjaYugmaKendradiAndDrekkana)
+{
+    struct Oja {
+        int planet;
+        double longitude;
+        double expected;
+    };
+    for (const Oja& c :
+        {Oja {sunIndex, 2.0, 30.0}, Oja {sunIndex, 5.0, 15.0}, Oja {sunIndex, 31.0, 0.0}, Oja {moonIndex, 2.0, 0.0},
+            Oja {moonIndex, 35.0, 15.0}, Oja {venusIndex, 31.0, 30.0}, Oja {saturnIndex, 62.0, 30.0}}) {
+        SCOPED_TRACE(testing::Message() << "oja " << c.planet << " at " << c.longitude);
+        EXPECT_DOUBLE_EQ(ojaYugmaBala(chartAt(with(spread, c.planet, c.longitude)), c.planet), c.expected);
+    }
+
+    // First house in Cancer (sign 3).
+    struct Kendra {
+        double longitude;
+        double expected;
+    };
+    for (const Kendra& c : {Kendra {95.0, 60.0}, Kendra {125.0, 30.0}, Kendra {155.0, 15.0}, Kendra {5.0, 60.0},
+             Kendra {335.0, 15.0}, Kendra {275.0, 60.0}, Kendra {65.0, 15.0}}) {
+        SCOPED_TRACE(testing::Message() << "kendra " << c.longitude);
+        EXPECT_DOUBLE_EQ(
+            kendradiBala(chartAt(with(spread, jupiterIndex, c.longitude), 100.0), jupiterIndex), c.expected);
+    }
+
+    for (const Oja& c : {Oja {sunIndex, 5.0, 15.0}, Oja {sunIndex, 15.0, 0.0}, Oja {mercuryIndex, 45.0, 15.0},
+             Oja {mercuryIndex, 35.0, 0.0}, Oja {moonIndex, 25.0, 15.0}, Oja {venusIndex, 29.99, 15.0},
+             Oja {saturnIndex, 10.0, 15.0}, Oja {jupiterIndex, 359.0, 0.0}, Oja {marsIndex, 300.0, 15.0}}) {
+        SCOPED_TRACE(testing::Message() << "drekkana " << c.planet << " at " << c.longitude);
+        EXPECT_DOUBLE_EQ(drekkanaBala(chartAt(with(spread, c.planet, c.longitude)), c.planet), c.expected);
+    }
+}
+
+TEST(DigBala, DistanceFromTheZeroStrengthHouse)
+{
+    // Equal houses from 0 Aries: the 4th house at 90, the 7th at 180, the 1st at 0.
+    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, sunIndex, 270.0)), sunIndex), 60.0);
+    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, sunIndex, 90.0)), sunIndex), 0.0);
+    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, saturnIndex, 180.0)), saturnIndex), 60.0);
+    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, mercuryIndex, 0.0)), mercuryIndex), 60.0);
+    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, moonIndex, 90.0)), moonIndex), 60.0);
+
+    ChartStrengthInput chart = chartAt(with(spread, sunIndex, 270.0));
+    chart.settings.houseInDigbala = HouseInDigbala::useKendra;
+    EXPECT_THROW(digBala(chart, sunIndex), StateError);
+    std::array<double, 12> kendras {};
+    for (int h = 0; h < 12; ++h) {
+        kendras[static_cast<std::size_t>(h)] = 30.0 * h + 15.0;
+    }
+    chart.kendraLongitudes = kendras;
+    EXPECT_DOUBLE_EQ(digBala(chart, sunIndex), 55.0); // 165 degrees from 105
+}
+
+TEST(KaalaBala, NatonnataByHoursFromNoon)
+{
+    struct Case {
+        int hoursAfterNoon;
+        double sun;
+        double moon;
+    };
+    for (const Case& c : {Case {0, 60.0, 0.0}, Case {3, 45.0, 15.0}, Case {-3, 45.0, 15.0}, Case {12, 0.0, 60.0},
+             Case {-13, 5.0, 55.0}, Case {24, 60.0, 0.0}}) {
+        SCOPED_TRACE(c.hoursAfterNoon);
+        ChartStrengthInput chart = chartAt(spread);
+        chart.birth = chart.solarNoon + std::chrono::hours(c.hoursAfterNoon);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, sunIndex), c.sun);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, jupiterIndex), c.sun);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, venusIndex), c.sun);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, moonIndex), c.moon);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, marsIndex), c.moon);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, saturnIndex), c.moon);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, mercuryIndex), 60.0);
+    }
+}
+
+TEST(KaalaBala, PakshaByTheMoonsDistanceFromTheSun)
+{
+    // Full Moon: the Moon 180 from the Sun.
+    const ChartStrengthInput full = chartAt(with(with(spread, sunIndex, 10.0), moonIndex, 190.0));
+    EXPECT_DOUBLE_EQ(pakshaBala(full, moonIndex), 120.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(full, jupiterIndex), 60.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(full, venusIndex), 60.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(full, sunIndex), 0.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(full, marsIndex), 0.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(full, saturnIndex), 0.0);
+    // Waning, 90 from the Sun the other way: folded to 90.
+    const ChartStrengthInput quarter = chartAt(with(with(spread, sunIndex, 100.0), moonIndex, 10.0));
+    EXPECT_DOUBLE_EQ(pakshaBala(quarter, moonIndex), 60.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(quarter, jupiterIndex), 30.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(quarter, sunIndex), 30.0);
+
+    // Mercury at 215 (Scorpio) with the Moon 60 ahead of the Sun.
+    const PlanetLongitudes base = with(with(spread, sunIndex, 300.0), moonIndex, 0.0);
+    struct Case {
+        const char* what;
+        int companion;
+        double longitude;
+        MercuryNature nature;
+        double expected;
+    };
+    const Case cases[] = {
+        {"alone", -1, 0.0, MercuryNature::maleficIfWithMalefic, 20.0},
+        {"with Saturn", saturnIndex, 220.0, MercuryNature::maleficIfWithMalefic, 40.0},
+        {"with the Sun", sunIndex, 225.0, MercuryNature::maleficIfWithMalefic, 60.0 - 135.0 / 3.0},
+        {"with Jupiter", jupiterIndex, 212.0, MercuryNature::maleficIfWithMalefic, 20.0},
+        {"with Saturn, always benefic", saturnIndex, 220.0, MercuryNature::alwaysBenefic, 20.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartStrengthInput chart = chartAt(c.companion < 0 ? base : with(base, c.companion, c.longitude));
+        chart.settings.mercInPakshabala = c.nature;
+        EXPECT_DOUBLE_EQ(pakshaBala(chart, mercuryIndex), c.expected);
+    }
+}
+
+TEST(KaalaBala, TribhagaByThirdsOfDayAndNight)
+{
+    // Day 06:00 to 18:00, night 18:00 to 06:00 of the next day; Jupiter always gains.
+    struct Case {
+        int day;
+        int hour;
+        int minute;
+        int owner;
+    };
+    const Case cases[] = {
+        {1, 6, 0, mercuryIndex}, {1, 9, 59, mercuryIndex}, {1, 10, 0, sunIndex}, {1, 14, 0, saturnIndex},
+        {1, 17, 59, saturnIndex}, {1, 18, 0, moonIndex}, // a birth at sunset is a night birth
+        {1, 22, 0, venusIndex}, {2, 2, 0, marsIndex},
+        {2, 5, 0, marsIndex}, // one hour before the next sunrise: the last third of the night
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.day << " " << c.hour << ":" << c.minute);
+        ChartStrengthInput chart = chartAt(spread);
+        chart.birth = momentOfUtc(2000, 1, c.day, c.hour, c.minute);
+        for (int p = sunIndex; p <= saturnIndex; ++p) {
+            SCOPED_TRACE(p);
+            EXPECT_DOUBLE_EQ(tribhagaBala(chart, p), p == c.owner || p == jupiterIndex ? 60.0 : 0.0);
+        }
+    }
+}
+
+TEST(KaalaBala, TribhagaBeforeDawnUsesTheSolarDayOfTheBirth)
+{
+    // 04:30 IST at New Delhi, an hour before sunrise: the solar day began with the previous
+    // sunrise, so the birth falls in the last third of that night.
+    ChartStrengthInput chart = delhiChart1985();
+    chart.birth = momentOfUtc(1985, 7, 15, 23);
+    const ChartSolarEvents events = chartSolarEvents(chart.birth, 330, 77.2, 28.6);
+    chart.sunrise = events.sunrise;
+    chart.solarNoon = events.noon;
+    chart.sunset = events.sunset;
+    chart.nextSunrise = events.nextSunrise;
+    ASSERT_LE(chart.sunrise, chart.birth);
+    ASSERT_GT(chart.nextSunrise, chart.birth);
+    EXPECT_EQ(tribhagaBala(chart, marsIndex), 60.0);
+    EXPECT_EQ(tribhagaBala(chart, moonIndex), 0.0);
+    EXPECT_EQ(tribhagaBala(chart, mercuryIndex), 0.0);
+}
+
+TEST(KaalaBala, EmptySolarSpanFailsEveryStrengthThatReadsIt)
+{
+    // Sunrise, sunset and the next sunrise at one instant: no day and no night.
+    ChartStrengthInput day = chartAt(spread);
+    day.sunset = day.sunrise;
+    day.nextSunrise = day.sunrise;
+    day.birth = day.sunrise;
+    expectInvalidInterval([&] { tribhagaBala(day, jupiterIndex); });
+    expectInvalidInterval([&] { kaalaBala(day, sunIndex); });
+    expectInvalidInterval([&] { totalShadbala(day, moonIndex); });
+    expectInvalidInterval([&] { shadbalaOfChart(day); });
+    expectInvalidInterval([&] { houseBhavaBalaTotal(day, 0); });
+    expectInvalidInterval([&] { bhavaBalaOfChart(day); });
+
+    // Only the span of the birth is read: a day birth ignores a broken night.
+    ChartStrengthInput night = chartAt(spread);
+    night.nextSunrise = night.sunset;
+    EXPECT_DOUBLE_EQ(tribhagaBala(night, mercuryIndex), 60.0);
+    night.birth = night.sunset;
+    expectInvalidInterval([&] { tribhagaBala(night, mercuryIndex); });
+    night.nextSunrise = night.sunset + std::chrono::microseconds(1);
+    EXPECT_NO_THROW(tribhagaBala(night, mercuryIndex));
+}
+
+TEST(KaalaBala, AyanaFromTheDeclinationSteps)
+{
+    struct Case {
+        int planet;
+        double tropical;
+        double declination;
+        double strength;
+    };
+    const double e225 = (0.5 * 341.0 + 362.0) / 60.0; // 22.5 degrees from the equinox
+    const double e80 = (5.0 / 15.0 * 52.0 + 1388.0) / 60.0;
+    const Case cases[] = {
+        {sunIndex, 90.0, 24.0, 120.0},
+        {sunIndex, 270.0, -24.0, 0.0},
+        {moonIndex, 90.0, -24.0, 0.0},
+        {moonIndex, 270.0, 24.0, 60.0},
+        {mercuryIndex, 270.0, 24.0, 60.0},
+        {saturnIndex, 270.0, 24.0, 60.0},
+        {marsIndex, 270.0, -24.0, 0.0},
+        {sunIndex, 0.0, 0.0, 60.0},
+        {jupiterIndex, 180.0, 0.0, 30.0},
+        {moonIndex, 0.0, 0.0, 30.0},
+        {mercuryIndex, 22.5, e225, (24.0 + e225) / 48.0 * 60.0},
+        {mercuryIndex, 157.5, e225, (24.0 + e225) / 48.0 * 60.0},
+        {mercuryIndex, 202.5, e225, (24.0 + e225) / 48.0 * 60.0},
+        {venusIndex, 337.5, -e225, (24.0 - e225) / 48.0 * 60.0},
+        {mercuryIndex, 15.0, 362.0 / 60.0, (24.0 + 362.0 / 60.0) / 48.0 * 60.0},
+        {mercuryIndex, 80.0, e80, (24.0 + e80) / 48.0 * 60.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.planet << " at tropical " << c.tropical);
+        // The ayanamsa turns the sidereal longitude into the tropical one.
+        ChartStrengthInput chart = chartAt(with(spread, c.planet, posMod(c.tropical - 23.5, 360.0)));
+        chart.ayanamsa = 23.5;
+        const AyanaValues values = ayanaValues(chart, c.planet);
+        EXPECT_NEAR(values.declination, c.declination, 1e-12);
+        EXPECT_NEAR(values.ayanaBala, c.strength, 1e-12);
+        EXPECT_EQ(ayanaBala(chart, c.planet), values.ayanaBala);
+    }
+}
+
+TEST(KaalaBala, YuddhaBetweenMarsAndSaturnOnly)
+{
+    struct Case {
+        const char* what;
+        int smaller; // the planet of smaller longitude, the winner
+        double smallerLongitude;
+        int greater;
+        double greaterLongitude;
+        bool atWar;
+    };
+    const Case cases[] = {
+        {"half a degree", marsIndex, 100.0, saturnIndex, 100.5, true},
+        {"half a degree across Aries", marsIndex, 359.8, saturnIndex, 0.3, true},
+        {"Jupiter behind Venus", jupiterIndex, 239.6, venusIndex, 240.2, true},
+        {"same longitude", marsIndex, 100.0, saturnIndex, 100.0, false},
+        {"a whole degree", marsIndex, 100.0, saturnIndex, 101.0, false},
+        {"the Sun is no party", marsIndex, 130.0, sunIndex, 130.3, false},
+    };
+    const double diameters[] = {0.0, 0.0, 9.4, 6.6, 190.4, 16.6, 158.0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChartStrengthInput chart
+            = chartAt(with(with(spread, c.smaller, c.smallerLongitude), c.greater, c.greaterLongitude));
+        if (!c.atWar) {
+            EXPECT_EQ(yuddhaBala(chart, c.smaller), 0.0);
+            EXPECT_EQ(yuddhaBala(chart, c.greater), 0.0);
+            continue;
+        }
+        auto preWar = [&](int p) {
+            return sthanaBala(chart, p) + digBala(chart, p) + natonnataBala(chart, p) + pakshaBala(chart, p)
+                + tribhagaBala(chart, p) + varshaBala(chart, p) + masaBala(chart, p) + dinaBala(chart, p)
+                + horaBala(chart, p);
+        };
+        const double share
+            = std::fabs(preWar(c.smaller) - preWar(c.greater)) / std::fabs(diameters[c.smaller] - diameters[c.greater]);
+        EXPECT_GT(share, 0.0);
+        EXPECT_DOUBLE_EQ(yuddhaBala(chart, c.smaller), share);
+        EXPECT_DOUBLE_EQ(yuddhaBala(chart, c.greater), -share);
+        EXPECT_EQ(kaalaBala(chart, c.smaller),
+            natonnataBala(chart, c.smaller) + pakshaBala(chart, c.smaller) + tribhagaBala(chart, c.smaller)
+                + varshaBala(chart, c.smaller) + masaBala(chart, c.smaller) + dinaBala(chart, c.smaller)
+                + horaBala(chart, c.smaller) + ayanaBala(chart, c.smaller) + yuddhaBala(chart, c.smaller));
+    }
+}
+
+TEST(CheshtaBala, KendraOfTheSunMoonAndPlanets)
+{
+    ChartStrengthInput chart = chartAt(with(with(spread, sunIndex, 10.0), moonIndex, 190.0));
+    chart.ayanamsa = 20.0; // the Sun at tropical 30: 120 from 0 across 90
+    EXPECT_DOUBLE_EQ(cheshtaKendra(chart, sunIndex), 120.0);
+    EXPECT_DOUBLE_EQ(cheshtaValue(chart, sunIndex), 40.0);
+    EXPECT_EQ(cheshtaBala(chart, sunIndex), 0.0);
+    EXPECT_DOUBLE_EQ(cheshtaKendra(chart, moonIndex), 180.0);
+    EXPECT_DOUBLE_EQ(cheshtaValue(chart, moonIndex), 60.0);
+    EXPECT_EQ(cheshtaBala(chart, moonIndex), 0.0);
+
+    struct Case {
+        double mean;
+        double longitude;
+        double sighra;
+        double kendra;
+    };
+    for (const Case& c : {Case {350.0, 10.0, 180.0, 180.0}, Case {100.0, 100.0, 100.0, 0.0},
+             Case {100.0, 120.0, 200.0, 90.0}, Case {3700.0, 20.0, 10.0, 50.0}}) {
+        SCOPED_TRACE(testing::Message() << c.mean << " " << c.longitude << " " << c.sighra);
+        ChartStrengthInput planet = chartAt(with(spread, marsIndex, c.longitude));
+        planet.meanPlanets.meanLongitude[marsIndex] = c.mean;
+        planet.meanPlanets.sighraLongitude[marsIndex] = c.sighra;
+        EXPECT_NEAR(cheshtaKendra(planet, marsIndex), c.kendra, 1e-9);
+        EXPECT_NEAR(cheshtaBala(planet, marsIndex), c.kendra / 3.0, 1e-9);
+    }
+}
+
+TEST(DrikBala, QuarterOfTheAspectTotalOrJupiterAndMercuryInFull)
+{
+    ChartStrengthInput chart = delhiChart1985();
+    for (int p = sunIndex; p <= saturnIndex; ++p) {
+        SCOPED_TRACE(p);
+        const AspectList aspects = aspectsOnPlanet(chart.planetLongitudes, p, chart.settings.mercInDrigbala);
+        chart.settings.jupiterDrikBala = JupiterDrikBala::quarterWeight;
+        EXPECT_EQ(drikBala(chart, p), aspects.total / 4.0);
+        chart.settings.jupiterDrikBala = JupiterDrikBala::fullWeight;
+        EXPECT_NEAR(drikBala(chart, p), aspects.total / 4.0 + 0.75 * (aspects.values[3] + aspects.values[4]), 1e-12);
+    }
+}
+
+TEST(Shadbala, NaturalStrengthAndIndexChecks)
+{
+    EXPECT_EQ(naisargikaBala(0), 60.0);
+    EXPECT_EQ(naisargikaBala(1), 51.42);
+    EXPECT_EQ(naisargikaBala(6), 8.58);
+    EXPECT_EQ(naisargikaBala(7), 0.0);
+    EXPECT_EQ(naisargikaBala(-1), 0.0);
+    const ChartStrengthInput chart = chartAt(spread);
+    EXPECT_THROW(uchchaBala(chart, 7), ArgumentError);
+    EXPECT_THROW(totalShadbala(chart, -1), ArgumentError);
+    EXPECT_THROW(cheshtaValue(chart, 9), ArgumentError);
+}
+
+TEST(Shadbala, SettingsComeFromTheFieldsOfTheSameNames)
+{
+    AppSettings settings;
+    settings.houseInDigbala = HouseInDigbala::useKendra;
+    settings.mercInDrigbala = MercuryNature::alwaysBenefic;
+    settings.mercInPakshabala = MercuryNature::maleficIfWithMalefic;
+    settings.jupiterDrikBala = JupiterDrikBala::quarterWeight;
+    const StrengthSettings strength = strengthSettingsOf(settings);
+    EXPECT_EQ(strength.houseInDigbala, HouseInDigbala::useKendra);
+    EXPECT_EQ(strength.mercInDrigbala, MercuryNature::alwaysBenefic);
+    EXPECT_EQ(strength.mercInPakshabala, MercuryNature::maleficIfWithMalefic);
+    EXPECT_EQ(strength.jupiterDrikBala, JupiterDrikBala::quarterWeight);
+    settings.mercInDrigbala = MercuryNature::maleficIfWithMalefic;
+    settings.mercInPakshabala = MercuryNature::alwaysBenefic;
+    EXPECT_EQ(strengthSettingsOf(settings).mercInDrigbala, MercuryNature::maleficIfWithMalefic);
+    EXPECT_EQ(strengthSettingsOf(settings).mercInPakshabala, MercuryNature::alwaysBenefic);
+}
+
+// A computed chart: values derived by hand from its positions and solar events.
+TEST(Shadbala, ComputedChartComponents)
+{
+    const ChartStrengthInput chart = delhiChart1985();
+    // 88.8457601 is 101.1542399 from the debilitation point 190.
+    EXPECT_NEAR(uchchaBala(chart, sunIndex), 101.1542399 / 3.0, 1e-9);
+    // Birth 5 h 57 min 5.1 s before noon.
+    EXPECT_NEAR(natonnataBala(chart, sunIndex), 60.0 - 5.0 * (5.0 + 57.0 / 60.0 + 5.1 / 3600.0), 1e-9);
+    // 57 minutes after sunrise: the first third of the day, Mercury's.
+    EXPECT_EQ(tribhagaBala(chart, mercuryIndex), 60.0);
+    EXPECT_EQ(tribhagaBala(chart, sunIndex), 0.0);
+    // Monday, in the first hora: the Moon is lord of both.
+    EXPECT_EQ(dinaBala(chart, moonIndex), 45.0);
+    EXPECT_EQ(horaBala(chart, moonIndex), 60.0);
+    // The Moon 325.0651249 ahead of the Sun, folded to 34.9348751.
+    EXPECT_NEAR(pakshaBala(chart, moonIndex), 2.0 * 34.9348751 / 3.0, 1e-9);
+    EXPECT_NEAR(pakshaBala(chart, mercuryIndex), 34.9348751 / 3.0, 1e-9); // alone in Cancer
+    // First house Cancer: the Sun in Gemini is cadent, Jupiter in Capricorn angular.
+    EXPECT_EQ(kendradiBala(chart, sunIndex), 15.0);
+    EXPECT_EQ(kendradiBala(chart, jupiterIndex), 60.0);
+    // The Sun at tropical 112.4976865, 67.5023135 from the equinox, northern.
+    const double declination = ((67.5023135 / 15.0 - 4.0) * 150.0 + 1238.0) / 60.0;
+    EXPECT_NEAR(ayanaValues(chart, sunIndex).declination, declination, 1e-9);
+    EXPECT_NEAR(ayanaBala(chart, sunIndex), (24.0 + declination) / 48.0 * 120.0, 1e-9);
+    // Sun and Mars 0.94 apart: no war, the Sun takes no part.
+    EXPECT_EQ(yuddhaBala(chart, marsIndex), 0.0);
+}
+
+void expectComponentsMatch(const ChartStrengthInput& chart)
+{
+    const std::array<ShadbalaComponents, 7> all = shadbalaOfChart(chart);
+    for (int p = sunIndex; p <= saturnIndex; ++p) {
+        SCOPED_TRACE(p);
+        const ShadbalaComponents& c = all[static_cast<std::size_t>(p)];
+        EXPECT_EQ(c.uchchaBala, uchchaBala(chart, p));
+        EXPECT_EQ(c.saptavargajaBala, saptavargajaBala(chart, p));
+        EXPECT_EQ(c.ojaYugmaBala, ojaYugmaBala(chart, p));
+        EXPECT_EQ(c.kendradiBala, kendradiBala(chart, p));
+        EXPECT_EQ(c.drekkanaBala, drekkanaBala(chart, p));
+        EXPECT_EQ(c.sthanaBala, sthanaBala(chart, p));
+        EXPECT_EQ(c.sthanaBala, c.uchchaBala + c.saptavargajaBala + c.ojaYugmaBala + c.kendradiBala + c.drekkanaBala);
+        EXPECT_EQ(c.digBala, digBala(chart, p));
+        EXPECT_EQ(c.natonnataBala, natonnataBala(chart, p));
+        EXPECT_EQ(c.pakshaBala, pakshaBala(chart, p));
+        EXPECT_EQ(c.tribhagaBala, tribhagaBala(chart, p));
+        EXPECT_EQ(c.varshaBala, varshaBala(chart, p));
+        EXPECT_EQ(c.masaBala, masaBala(chart, p));
+        EXPECT_EQ(c.dinaBala, dinaBala(chart, p));
+        EXPECT_EQ(c.horaBala, horaBala(chart, p));
+        EXPECT_EQ(c.declination, ayanaValues(chart, p).declination);
+        EXPECT_EQ(c.ayanaBala, ayanaBala(chart, p));
+        EXPECT_EQ(c.yuddhaBala, yuddhaBala(chart, p));
+        EXPECT_EQ(c.kaalaBala, kaalaBala(chart, p));
+        EXPECT_EQ(c.kaalaBala,
+            c.natonnataBala + c.pakshaBala + c.tribhagaBala + c.varshaBala + c.masaBala + c.dinaBala + c.horaBala
+                + c.ayanaBala + c.yuddhaBala);
+        EXPECT_EQ(c.cheshtaKendra, cheshtaKendra(chart, p));
+        EXPECT_EQ(c.cheshtaValue, cheshtaValue(chart, p));
+        EXPECT_EQ(c.cheshtaBala, cheshtaBala(chart, p));
+        EXPECT_EQ(c.naisargikaBala, naisargikaBala(p));
+        EXPECT_EQ(c.drikBala, drikBala(chart, p));
+        EXPECT_EQ(c.totalShadbala, totalShadbala(chart, p));
+        EXPECT_EQ(
+            c.totalShadbala, c.sthanaBala + c.digBala + c.kaalaBala + c.cheshtaBala + c.naisargikaBala + c.drikBala);
+    }
+}
+
+TEST(Shadbala, WholeChartEqualsTheSingleComponents)
+{
+    {
+        SCOPED_TRACE("computed chart");
+        expectComponentsMatch(delhiChart1985());
+    }
+    {
+        // Mars, Mercury and Jupiter in one war, Venus and Saturn in another.
+        SCOPED_TRACE("two wars");
+        ChartStrengthInput chart = delhiChart1985();
+        chart.planetLongitudes[marsIndex] = 150.2;
+        chart.planetLongitudes[mercuryIndex] = 150.9;
+        chart.planetLongitudes[jupiterIndex] = 149.7;
+        chart.planetLongitudes[venusIndex] = 10.0;
+        chart.planetLongitudes[saturnIndex] = 9.4;
+        chart.settings = {HouseInDigbala::useCusp, MercuryNature::alwaysBenefic, MercuryNature::alwaysBenefic,
+            JupiterDrikBala::quarterWeight};
+        expectComponentsMatch(chart);
+        const auto all = shadbalaOfChart(chart);
+        EXPECT_NE(all[marsIndex].yuddhaBala, 0.0);
+        EXPECT_NE(all[saturnIndex].yuddhaBala, 0.0);
+        EXPECT_NEAR(all[venusIndex].yuddhaBala, -all[saturnIndex].yuddhaBala, 1e-12);
+        EXPECT_NEAR(all[marsIndex].yuddhaBala + all[mercuryIndex].yuddhaBala + all[jupiterIndex].yuddhaBala, 0.0, 1e-9);
+    }
+}
+
+} // namespace
+} // namespace kelvora

@@ -1,0 +1,150 @@
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/errors.h"
+#include "vedic/time_lord_points.h"
+
+using namespace kelvora;
+using namespace std::chrono;
+
+namespace {
+
+constexpr int kSun = 0, kMoon = 1, kMars = 2, kMercury = 3, kVenus = 5, kSaturn = 6;
+
+// The planet holding the office, checking that it is the only one with points.
+int holderOf(const std::array<double, 7>& points, double value)
+{
+    int holder = -1;
+    for (int planet = 0; planet < 7; ++planet) {
+        if (points[planet] != 0.0) {
+            EXPECT_EQ(points[planet], value);
+            EXPECT_EQ(holder, -1) << "two holders";
+            holder = planet;
+        }
+    }
+    return holder;
+}
+
+} // namespace
+
+TEST(KalaBalaLordPoints, YearMonthAndWeekdayLordsByDayCount)
+{
+    struct Case {
+        year_month_day date;
+        int yearLord, monthLord, weekdayLord;
+    };
+    const Case cases[] = {
+        // Day count 1591.
+        {year(1810) / 1 / 1, kVenus, kMoon, kMoon},
+        // 69,396 days later: 70,987; a Saturday.
+        {year(2000) / 1 / 1, kMercury, kSun, kSaturn},
+        // Day count 0, and -1 which counts as 1.
+        {year_month_day {sys_days(year(1810) / 1 / 1) - days(1591)}, kSun, kSun, kSaturn},
+        {year_month_day {sys_days(year(1810) / 1 / 1) - days(1592)}, kSun, kSun, kSun},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.date.year()) << "-"
+                                        << static_cast<unsigned>(c.date.month()) << "-"
+                                        << static_cast<unsigned>(c.date.day()));
+        const TimeLordPoints points = kalaBalaLordPoints({c.date, 1, 0.0});
+        EXPECT_EQ(holderOf(points.yearLordPoints, 15.0), c.yearLord);
+        EXPECT_EQ(holderOf(points.monthLordPoints, 30.0), c.monthLord);
+        EXPECT_EQ(holderOf(points.weekdayLordPoints, 45.0), c.weekdayLord);
+    }
+}
+
+TEST(KalaBalaLordPoints, OnePlanetMayHoldSeveralOffices)
+{
+    const TimeLordPoints points = kalaBalaLordPoints({year(1810) / 1 / 1, 1, 1.0});
+    EXPECT_EQ(points.monthLordPoints[kMoon], 30.0);
+    EXPECT_EQ(points.weekdayLordPoints[kMoon], 45.0);
+    EXPECT_EQ(points.horaLordPoints[kMoon], 60.0);
+    EXPECT_EQ(points.yearLordPoints[kMoon], 0.0);
+}
+
+TEST(KalaBalaLordPoints, HoraLordRunsInChaldeanOrderFromTheWeekdayLord)
+{
+    struct Case {
+        int weekday;
+        double ghatis;
+        int horaLord;
+    };
+    const Case cases[] = {
+        // Below 2.5 ghatis the first hora belongs to the weekday's own lord.
+        {0, 0.0, kSun},
+        {1, 2.49, kMoon},
+        {2, 1.0, kMars},
+        {3, 2.0, kMercury},
+        {4, 0.5, 4},
+        {5, 0.0, kVenus},
+        {6, 2.4999, kSaturn},
+        // Then Sun, Venus, Mercury, Moon, Saturn, Jupiter, Mars, round again after seven horas.
+        {0, 2.5, kVenus},
+        {0, 5.0, kMercury},
+        {6, 2.5, 4},
+        {2, 2.5, kSun},
+        {1, 17.5, kMoon},
+        {1, 20.0, kSaturn},
+        {3, 59.9, kSaturn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "weekday " << c.weekday << " ghatis " << c.ghatis);
+        const TimeLordPoints points = kalaBalaLordPoints({year(2000) / 1 / 1, c.weekday, c.ghatis});
+        EXPECT_EQ(holderOf(points.horaLordPoints, 60.0), c.horaLord);
+    }
+}
+
+TEST(KalaBalaLordPoints, WritesThePointListAndClearsOldValues)
+{
+    std::vector<ChartPoint> planets(9);
+    for (int i = 0; i < 9; ++i) {
+        planets[i].index = i;
+        planets[i].yearLordBala = planets[i].monthLordBala = planets[i].dayLordBala = planets[i].horaLordBala = 99.0;
+    }
+    kalaBalaLordPoints({year(1810) / 1 / 1, 0, 3.0}, planets);
+    // Year Venus, month and weekday Moon, and the second hora of a Sunday, Venus.
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(planets[i].yearLordBala, i == kVenus ? 15.0 : 0.0);
+        EXPECT_EQ(planets[i].monthLordBala, i == kMoon ? 30.0 : 0.0);
+        EXPECT_EQ(planets[i].dayLordBala, i == kMoon ? 45.0 : 0.0);
+        EXPECT_EQ(planets[i].horaLordBala, i == kVenus ? 60.0 : 0.0);
+    }
+    std::vector<ChartPoint> tooFew(6);
+    EXPECT_THROW(kalaBalaLordPoints({year(1810) / 1 / 1, 0, 3.0}, tooFew), ArgumentError);
+}
+
+TEST(KalaBalaLordPoints, RejectsWeekdaysAndGhatisOutOfRange)
+{
+    for (int weekday : {-1, 7}) {
+        EXPECT_THROW(kalaBalaLordPoints({year(2000) / 1 / 1, weekday, 0.0}), ArgumentError);
+    }
+    EXPECT_THROW(kalaBalaLordPoints({year(2000) / 1 / 1, 0, std::nan("")}), ArgumentError);
+}
+
+TEST(SignHalfFlags, SignRangeAndTropicalHalf)
+{
+    struct Case {
+        int sign;
+        double tropical;
+        bool capricornToGemini, below180;
+    };
+    const Case cases[] = {
+        {9, 0.0, true, true},
+        {2, 179.999, true, true},
+        {3, 180.0, false, false},
+        {8, 359.0, false, false},
+        {11, -10.0, true, false},
+        {0, 360.0, true, true},
+        {5, 540.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sign << " " << c.tropical);
+        const SignHalfFlags flags = signHalfFlags(c.sign, c.tropical);
+        EXPECT_EQ(flags.capricornToGemini, c.capricornToGemini);
+        EXPECT_EQ(flags.tropicalBelow180, c.below180);
+    }
+}

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "common/errors.h"
+#include "vedic/panchvargeeya_bala.h"
+#include "vedic/year_lord.h"
+
+using namespace kelvora;
+
+namespace {
+
+constexpr int kSun = 0, kMoon = 1, kMars = 2, kJupiter = 4, kVenus = 5;
+
+// Annual ascendant in Aries (lord Mars), natal ascendant and muntha in Leo (lord Sun), annual Sun in
+// Libra (lord Venus); the day tri-rashi lord of Aries is the Sun. Offices: Mars, Sun, Sun, Venus, Sun.
+AnnualChartInput dayChart()
+{
+    AnnualChartInput input;
+    input.annualAscendantCusp = 5.0;
+    input.annualAscendantMiddle = 15.0;
+    input.natalAscendantCusp = 125.0;
+    input.natalAscendantMiddle = 125.0;
+    input.years = 0;
+    input.dayBirth = true;
+    //                   Sun    Moon  Mars  Merc  Jup    Ven    Sat   Rahu
+    input.annualPlanets = {191.0, 75.0, 40.0, 200.0, 250.0, 101.0, 300.0, 10.0};
+    return input;
+}
+
+YearLordCandidate candidate(int planet, double strength, int roles)
+{
+    YearLordCandidate c;
+    c.planet = planet;
+    c.strength = strength;
+    c.roles = roles;
+    c.aspectsAscendant = true;
+    return c;
+}
+
+std::vector<int> planetsOf(const std::vector<YearLordCandidate>& candidates)
+{
+    std::vector<int> planets;
+    for (const YearLordCandidate& c : candidates) {
+        planets.push_back(c.planet);
+    }
+    return planets;
+}
+
+} // namespace
+
+TEST(Muntha, MovesOneSignAYearFromTheNatalAscendantsMiddle)
+{
+    AnnualChartInput input = dayChart();
+    input.natalAscendantMiddle = 350.0;
+    const struct {
+        int years;
+        double muntha;
+    } cases[] = {{0, 350.0}, {1, 20.0}, {12, 350.0}, {25, 20.0}};
+    for (const auto& c : cases) {
+        input.years = c.years;
+        EXPECT_DOUBLE_EQ(munthaLongitude(input), c.muntha) << c.years << " years";
+    }
+}
+
+TEST(Muntha, YearsNotComputedOrMissingInputsAreErrors)
+{
+    AnnualChartInput input = dayChart();
+    input.years = -1; // not yet computed; it must not be read as a year before birth
+    EXPECT_THROW(munthaLongitude(input), StateError);
+    EXPECT_THROW(varsheshwaraCandidates(input), StateError);
+    EXPECT_THROW(yearLordOf(std::vector<YearLordCandidate>(5), input), StateError);
+
+    input = dayChart();
+    input.natalAscendantMiddle.reset();
+    EXPECT_THROW(munthaLongitude(input), StateError);
+    input = dayChart();
+    input.annualAscendantMiddle.reset();
+    EXPECT_THROW(triRashiLord(input), StateError);
+
+    input = dayChart();
+    input.annualPlanets.resize(6);
+    EXPECT_THROW(varsheshwaraCandidates(input), ArgumentError);
+    EXPECT_THROW(dayNightSignLord(input), ArgumentError);
+}
+
+TEST(YearLord, DayAndNightLords)
+{
+    AnnualChartInput input = dayChart();
+    EXPECT_EQ(dayNightSignLord(input), kVenus); // Sun in Libra
+    EXPECT_EQ(triRashiLord(input), kSun); // day table, Aries
+    input.dayBirth = false;
+    EXPECT_EQ(dayNightSignLord(input), 3); // Moon in Gemini: Mercury
+    EXPECT_EQ(triRashiLord(input), kJupiter); // night table, Aries
+    // The tri-rashi reads the middle of the annual first house, reduced into the circle.
+    input.annualAscendantMiddle = 365.0 + 120.0;
+    EXPECT_EQ(triRashiLord(input), kSun); // night table, Leo
+}
+
+TEST(YearLord, TajikaAspectSkipsTheSecondSixthEighthAndTwelfth)
+{
+    for (int d = 0; d < 12; ++d) {
+        const bool expected = d != 1 && d != 5 && d != 7 && d != 11;
+        EXPECT_EQ(inTajikaAspect(3, 3 + d), expected) << d;
+        EXPECT_EQ(inTajikaAspect(3 + d, 3), expected) << d;
+    }
+}
+
+TEST(YearLord, CandidatesAreListedOnceAndPaddedToFive)
+{
+    const AnnualChartInput input = dayChart();
+    const std::vector<YearLordCandidate> list = varsheshwaraCandidates(input);
+    ASSERT_EQ(list.size(), 5u);
+
+    // Mars (annual ascendant lord) in Taurus is 2nd from the annual ascendant: dropped whatever its
+    // strength.
+    EXPECT_EQ(list[0].roles, 1);
+    EXPECT_FALSE(list[0].aspectsAscendant);
+    EXPECT_EQ(list[0].planet, -1);
+    EXPECT_EQ(list[0].strength, 0.0);
+
+    // The Sun holds three offices; Libra is 7th from Aries, 6th from Mars's Taurus, and the muntha lord
+    // is the Sun itself.
+    EXPECT_EQ(list[1].roles, 3);
+    EXPECT_TRUE(list[1].aspectsAscendant);
+    EXPECT_FALSE(list[1].aspectsAscendantLord);
+    EXPECT_TRUE(list[1].aspectsMunthaLord);
+    const std::span<const double> planets(input.annualPlanets);
+    EXPECT_EQ(list[1].strength, panchvargeeyaBala({kSun, 191.0}, planets) / 4.0);
+
+    // Venus in Cancer: 4th from Aries, 3rd from Taurus, 4th from Libra.
+    EXPECT_EQ(list[2].roles, 1);
+    EXPECT_TRUE(list[2].aspectsAscendantLord);
+    EXPECT_TRUE(list[2].aspectsMunthaLord);
+    EXPECT_EQ(list[2].strength, vishwaBala({kVenus, 101.0}, planets));
+
+    for (int i = 3; i < 5; ++i) {
+        EXPECT_EQ(list[i].planet, -1);
+        EXPECT_EQ(list[i].roles, 0);
+        EXPECT_EQ(list[i].strength, 0.0);
+    }
+    // The Sun (7.5 + 1/9 + 3.75 + 7.5 + 3.75, a quarter of it about 5.65) is below Venus (15 + 76/9 +
+    // 15 + 2.5 + 5, about 11.49), which alone remains and is the lord of the year.
+    EXPECT_NEAR(list[1].strength, (22.5 + 1.0 / 9.0) / 4.0, 1e-12);
+    EXPECT_NEAR(list[2].strength, (37.5 + 76.0 / 9.0) / 4.0, 1e-12);
+    EXPECT_EQ(list[1].planet, -1);
+    EXPECT_EQ(list[2].planet, kVenus);
+    EXPECT_EQ(yearLordOf(list, input), kVenus);
+}
+
+TEST(YearLord, SelectionByStrengthThenRoles)
+{
+    struct Case {
+        const char* what;
+        std::vector<YearLordCandidate> candidates;
+        std::vector<int> planets;
+    };
+    const Case cases[] = {
+        {"exactly 5 stays, 4.99 is dropped", {candidate(kSun, 5.0, 1), candidate(kMoon, 4.99, 3)}, {kSun, -1}},
+        {"all below 5", {candidate(kSun, 4.99, 1), candidate(kMoon, 0.0, 1)}, {-1, -1}},
+        {"the stronger wins", {candidate(kSun, 9.0, 3), candidate(kMoon, 9.5, 1), candidate(kMars, 6.0, 1)},
+            {-1, kMoon, -1}},
+        {"equal strength: more roles win", {candidate(kSun, 9.0, 1), candidate(kMoon, 9.0, 2)}, {-1, kMoon}},
+        {"equal strength and roles: both stay",
+            {candidate(kSun, 9.0, 2), candidate(kMoon, 9.0, 2), candidate(kMars, 8.0, 1)}, {kSun, kMoon, -1}},
+        {"already dropped stays dropped", {candidate(-1, 12.0, 1), candidate(kMoon, 6.0, 1)}, {-1, kMoon}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<YearLordCandidate> list = c.candidates;
+        selectYearLordCandidates(list);
+        EXPECT_EQ(planetsOf(list), c.planets);
+    }
+}
+
+TEST(YearLord, OneSurvivorRulesElseTheMunthaLord)
+{
+    const AnnualChartInput input = dayChart(); // muntha in Leo: the Sun
+    std::vector<YearLordCandidate> list(5);
+    EXPECT_EQ(yearLordOf(list, input), kSun); // none left
+    list[2] = candidate(kJupiter, 7.0, 1);
+    EXPECT_EQ(yearLordOf(list, input), kJupiter);
+    list[3] = candidate(kVenus, 7.0, 1); // a tie the roles did not break
+    EXPECT_EQ(yearLordOf(list, input), kSun);
+    // Only the first five entries count.
+    list[3] = YearLordCandidate {};
+    list.push_back(candidate(kMoon, 8.0, 1));
+    EXPECT_EQ(yearLordOf(list, input), kJupiter);
+}
+
+TEST(YearLord, AnnualListsAreStoredAndStamped)
+{
+    ChartLists chart;
+    std::vector<ChartPoint> planets(9);
+    planets[5].longitude = 101.0;
+    std::vector<HouseCusp> houses(12);
+    houses[0].kpCusp = 5.0;
+    bindAnnualCharts(chart, planets);
+    bindAnnualChartsOfView(chart, houses);
+
+    ASSERT_TRUE(chart.hasBodies(PositionSetKind::annual));
+    const auto& stored = chart.bodies(PositionSetKind::annual);
+    ASSERT_EQ(stored.size(), 9u);
+    EXPECT_EQ(stored[5].longitude, 101.0);
+    const ChartPointOrigin annual {&chart, PositionSetKind::annual};
+    for (const ChartPoint& point : stored) {
+        EXPECT_EQ(point.origin, annual);
+    }
+    EXPECT_EQ(&chartBodiesOf(stored[0]), &stored);
+    for (const HouseCusp& house : chart.houses(PositionSetKind::annual)) {
+        EXPECT_EQ(house.origin, annual);
+    }
+    EXPECT_FALSE(chart.hasBodies(PositionSetKind::natal));
+
+    ChartLists empty;
+    bindAnnualCharts(empty, std::nullopt);
+    bindAnnualChartsOfView(empty, std::nullopt);
+    EXPECT_FALSE(empty.hasBodies(PositionSetKind::annual));
+    EXPECT_FALSE(empty.hasHouses(PositionSetKind::annual));
+}
