@@ -51,24 +51,6 @@ std::chrono::year_month_day dateOf(Moment local)
     return std::chrono::year_month_day {floor<std::chrono::days>(local)};
 }
 
-// The two flags of the Sun's course that the strengths read from the day details.
-void setSunFlags(ChartDayDetails& details, const std::vector<ChartPoint>& points)
-{
-    const double sun = points[body_index::sun].longitude;
-    const SignHalfFlags flags = signHalfFlags(signOf(sun), sun + details.ayanamsaValue);
-    details.sunInNorthernSigns = flags.capricornToGemini ? 1 : 0;
-    details.sunNorthOfEquator = flags.tropicalBelow180 ? 1 : 0;
-}
-
-void setMeanMotion(std::vector<ChartPoint>& points, Moment utMoment, Moment localMoment)
-{
-    const MeanPlanets mean = meanPlanets(utMoment, static_cast<int>(dateOf(localMoment).year()));
-    for (int planet = 2; planet <= 6; ++planet) {
-        points[planet].meanLongitude = mean.meanLongitude[planet];
-        points[planet].seeghrocha = mean.sighraLongitude[planet];
-    }
-}
-
 PlanetLongitudes planetLongitudes(const std::vector<ChartPoint>& points)
 {
     PlanetLongitudes longitudes {};
@@ -78,24 +60,8 @@ PlanetLongitudes planetLongitudes(const std::vector<ChartPoint>& points)
     return longitudes;
 }
 
-void setAspects(std::vector<ChartPoint>& points, const AppSettings& settings)
-{
-    const PlanetLongitudes longitudes = planetLongitudes(points);
-    for (int planet = 0; planet < 7; ++planet) {
-        const AspectList aspects = aspectsOnPlanet(longitudes, planet, settings.mercInDrigbala);
-        points[planet].aspectsReceived = aspects.values;
-        points[planet].drishtiPinda = aspects.total;
-    }
-}
-
-struct LayerOut {
-    PointList points;
-    CuspList cusps;
-    std::shared_ptr<const ChartDayDetails> details;
-};
-
 NatalDerivedValues natalDerivedValues(const std::vector<ChartPoint>& points, const std::vector<HouseCusp>& cusps,
-    const ChartDayDetails& details, const ChartRecord& record, const AppSettings& settings)
+    const ChartDayDetails& details, const ChartBirth& birth, const AppSettings& settings)
 {
     NatalDerivedValues values;
     AshtakavargaInput input;
@@ -117,7 +83,7 @@ NatalDerivedValues natalDerivedValues(const std::vector<ChartPoint>& points, con
     values.rashiPinda = std::move(pindas.rashiPinda);
     values.grahaPinda = std::move(pindas.grahaPinda);
     values.charaKarakas = charaKarakas(points, settings.karakas);
-    values.planetDayParts = computePlanetDayParts(details, record, settings);
+    values.planetDayParts = computePlanetDayParts(details, birth.zoneOffset + birth.dstOffset, birth.place, settings);
     values.shadowPoints = computeShadowPoints(points[body_index::sun].longitude);
     values.signStrengths = signStrengths(points, values.charaKarakas);
     values.signFlags = signOccupancyFlags(points);
@@ -246,15 +212,12 @@ QString natalKeyOf(const ChartRecord& record, const QString& settingsText)
 }
 
 QString transitKeyOf(
-    const ChartRecord& record, const QString& settingsText, Moment transitUt, const DefaultPlace& place)
+    const ChartRecord& record, const QString& settingsText, const TransitMoment& transit, const DefaultPlace& place)
 {
-    const Moment wall = record.view.transitDate.value_or(transitUt);
-    const auto standard = std::chrono::seconds(record.view.timeZoneTransitSeconds.value_or(0));
-    const auto daylight = std::chrono::seconds(record.view.dstOffsetTransitSeconds.value_or(0));
-    return jsonText(
-        Json::array({settingsText.toStdString(), isoUtcText(transitUt).toStdString(), isoUtcText(wall).toStdString(),
-            duration_cast<Microseconds>(standard).count(), duration_cast<Microseconds>(daylight).count(), place.cityId,
-            place.latitude, place.longitude, record.name.toStdString(), record.sex.toStdString()}));
+    return jsonText(Json::array({settingsText.toStdString(), isoUtcText(transit.universal()).toStdString(),
+        isoUtcText(transit.wall).toStdString(), duration_cast<Microseconds>(transit.standard).count(),
+        duration_cast<Microseconds>(transit.daylight).count(), place.cityId, place.latitude, place.longitude,
+        record.name.toStdString(), record.sex.toStdString()}));
 }
 
 QString annualKeyOf(const QString& natalKey, int annualYear)
@@ -304,32 +267,62 @@ ChartAnalysisCaches& chartAnalysisCaches()
     return caches;
 }
 
-std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<ChartRecord>& recordPointer,
+ChartBirth chartBirthOf(const ChartRecord& record)
+{
+    const Moment clock = chartClockReading(record);
+    ChartBirth birth;
+    birth.zoneOffset = parseUtcOffset(record.timeZone);
+    birth.dstOffset = parseUtcOffset(record.dstOffset);
+    birth.universal = clock - birth.zoneOffset - birth.dstOffset;
+    birth.place.latitude = coordinateOf(record.latitude);
+    birth.place.longitude = coordinateOf(record.longitude);
+    return birth;
+}
+
+Moment TransitMoment::universal() const
+{
+    return floor<seconds>(wall - daylight - standard);
+}
+
+void keepChosenViewState(ChartViewState& view, const ChartAnalysis& analysis)
+{
+    if (!view.transitDate) {
+        view.transitDate = analysis.transit.wall;
+        view.timeZoneTransitSeconds = static_cast<int>(analysis.transit.standard.count());
+        view.dstOffsetTransitSeconds = static_cast<int>(analysis.transit.daylight.count());
+    }
+    if (view.varshphalYear == -1) {
+        view.varshphalYear = analysis.annualYear;
+    }
+}
+
+std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<const ChartRecord>& recordPointer,
     const AppSettings& settings, const AnalysisEnvironment& environment, ChartAnalysisCaches& caches)
 {
-    ChartRecord& record = *recordPointer;
+    const ChartRecord& record = *recordPointer;
     arudamNumberOf(record); // a jamakol chart without its Arudam number fails before anything else
-
-    const Moment birthUt = chartUniversalMoment(record);
-    const Microseconds zoneOffset = parseUtcOffset(record.timeZone);
-    const Microseconds dstOffset = parseUtcOffset(record.dstOffset);
-    const Moment birthLocal = birthUt + zoneOffset + dstOffset;
+    const ChartBirth birth = chartBirthOf(record);
+    const Moment birthUt = birth.universal;
+    const Moment birthLocal = birth.local();
 
     const DefaultPlace& place = environment.defaultPlace;
-    if (!record.view.transitDate) {
+    TransitMoment transit;
+    if (record.view.transitDate) {
+        transit.wall = *record.view.transitDate;
+        transit.standard = seconds(record.view.timeZoneTransitSeconds.value_or(0));
+        transit.daylight = seconds(record.view.dstOffsetTransitSeconds.value_or(0));
+    } else {
         const Moment now = environment.now
             ? environment.now()
             : std::chrono::time_point_cast<Microseconds>(std::chrono::system_clock::now());
-        const seconds standard = standardOffsetOfZone(place.zoneName, now);
-        const seconds daylight = daylightOffsetOfZone(place.zoneName, now);
-        record.view.transitDate = now + standard + daylight;
-        record.view.timeZoneTransitSeconds = static_cast<int>(standard.count());
-        record.view.dstOffsetTransitSeconds = static_cast<int>(daylight.count());
+        transit.standard = standardOffsetOfZone(place.zoneName, now);
+        transit.daylight = daylightOffsetOfZone(place.zoneName, now);
+        transit.wall = now + transit.standard + transit.daylight;
     }
-    const Microseconds transitStandard = seconds(record.view.timeZoneTransitSeconds.value_or(0));
-    const Microseconds transitDaylight = seconds(record.view.dstOffsetTransitSeconds.value_or(0));
-    const Moment transitWall = *record.view.transitDate;
-    const Moment transitUt = floor<seconds>(transitWall - transitDaylight - transitStandard);
+    const Microseconds transitStandard = transit.standard;
+    const Microseconds transitDaylight = transit.daylight;
+    const Moment transitWall = transit.wall;
+    const Moment transitUt = transit.universal();
 
     // The library's sidereal mode is set once, and only when a layer has to be computed.
     std::optional<SiderealModeGuard> mode;
@@ -341,13 +334,15 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
 
     const QString settingsText = analysisSettingsText(settings);
     const QString natalKey = natalKeyOf(record, settingsText);
-    const QString transitKey = transitKeyOf(record, settingsText, transitUt, place);
+    const QString transitKey = transitKeyOf(record, settingsText, transit, place);
     const ChartAnalysisCacheEntry* cached = caches.analyses().find(recordPointer);
     const ChartAnalysis* previous = cached != nullptr ? cached->analysis.get() : nullptr;
     const bool natalKept = previous != nullptr && cached->natalKey == natalKey;
     const bool transitKept = previous != nullptr && cached->transitKey == transitKey;
 
     auto analysis = std::make_shared<ChartAnalysis>();
+    analysis->birth = birth;
+    analysis->transit = transit;
     const double birthJulianDay = julianDayOf(birthUt);
     const double yearDays = dasaYearDaysOf(settings);
 
@@ -358,17 +353,9 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         analysis->natalDetails = previous->natalDetails;
     } else {
         ensureMode();
-        LayerPositions natal = computeNatalPositions(record, settings);
-        const double latitude = coordinateOf(record.latitude);
-        const double longitude = coordinateOf(record.longitude);
-        setAspects(natal.points, settings);
-        setMeanMotion(natal.points, birthUt, birthLocal);
-        ChartDayDetails details = computeChartDayDetails(birthLocal, birthUt, dstOffset, zoneOffset, record, latitude,
-            longitude, natal.cusps, natal.points, settings);
-        setSunFlags(details, natal.points);
-        kalaBalaLordPoints(
-            TimeLordInput {dateOf(birthLocal), weekdayOfLocal(details.localSunrise), details.ghatisSinceSunrise},
-            std::span<ChartPoint>(natal.points));
+        LayerPositions natal = computeNatalPositions(record, birthUt, birth.place, settings);
+        ChartDayDetails details = computeChartDayDetails(birthLocal, birthUt, birth.dstOffset, birth.zoneOffset, record,
+            birth.place.latitude, birth.place.longitude, natal.cusps, natal.points, settings);
         analysis->natalPoints = share(std::move(natal.points));
         analysis->natalCusps = share(std::move(natal.cusps));
         analysis->natalDetails = share(std::move(details));
@@ -383,14 +370,12 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         analysis->transitDetails = previous->transitDetails;
     } else {
         ensureMode();
-        LayerPositions transit
+        LayerPositions transitLayer
             = computePlacePositions(julianDayOf(transitUt), place.latitude, place.longitude, settings);
-        setMeanMotion(transit.points, transitUt, transitWall);
         ChartDayDetails details = computeChartDayDetails(transitWall, transitUt, transitDaylight, transitStandard,
-            record, place.latitude, place.longitude, transit.cusps, transit.points, settings);
-        setSunFlags(details, transit.points);
-        analysis->transitPoints = share(std::move(transit.points));
-        analysis->transitCusps = share(std::move(transit.cusps));
+            record, place.latitude, place.longitude, transitLayer.cusps, transitLayer.points, settings);
+        analysis->transitPoints = share(std::move(transitLayer.points));
+        analysis->transitCusps = share(std::move(transitLayer.cusps));
         analysis->transitDetails = share(std::move(details));
     }
 
@@ -408,8 +393,8 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         analysis->rotatedCusps = previous->rotatedCusps;
     } else {
         ensureMode();
-        analysis->rotatedCusps = share(
-            computeRotatedHouses(record.view.rotateOn, natalPoints, record, natalCusps, birthJulianDay, settings));
+        analysis->rotatedCusps = share(computeRotatedHouses(
+            record.view.rotateOn, natalPoints, birth.place.latitude, natalCusps, birthJulianDay, settings));
     }
 
     const double moon = natalPoints[body_index::moon].longitude;
@@ -431,7 +416,7 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
     } else {
         ensureMode();
         analysis->natalValues
-            = share(natalDerivedValues(natalPoints, natalCusps, *analysis->natalDetails, record, settings));
+            = share(natalDerivedValues(natalPoints, natalCusps, *analysis->natalDetails, birth, settings));
     }
     const NatalDerivedValues& natalValues = *analysis->natalValues;
 
@@ -449,11 +434,9 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
     analysis->jaiminiSthiraPeriods
         = share(sthiraDasaPeriods(signOf(natalPoints[sthiraPlanet].longitude), birthLocal, yearDays));
 
-    // The annual year: when none was chosen, the years completed at the transit moment, kept.
-    if (record.view.varshphalYear == -1) {
-        record.view.varshphalYear = completedYearsBetween(birthUt, transitUt);
-    }
-    analysis->annualYear = record.view.varshphalYear;
+    // The annual year: when none was chosen, the years completed at the transit moment.
+    analysis->annualYear
+        = record.view.varshphalYear == -1 ? completedYearsBetween(birthUt, transitUt) : record.view.varshphalYear;
     const QString annualKey = annualKeyOf(natalKey, analysis->annualYear);
 
     if (previous != nullptr && cached->annualKey == annualKey) {
@@ -464,14 +447,13 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         analysis->muddhaPeriods = previous->muddhaPeriods;
     } else {
         ensureMode();
-        const Moment returnLocal = findSolarReturn(birthLocal, analysis->annualYear, zoneOffset + dstOffset, settings);
-        const Moment returnUt = returnLocal - dstOffset - zoneOffset;
-        const double latitude = coordinateOf(record.latitude);
-        const double longitude = coordinateOf(record.longitude);
-        LayerPositions annual = computePlacePositions(julianDayOf(returnUt), latitude, longitude, settings);
-        ChartDayDetails details = computeChartDayDetails(returnLocal, returnUt, dstOffset, zoneOffset, record, latitude,
-            longitude, annual.cusps, annual.points, settings);
-        setSunFlags(details, annual.points);
+        const Moment returnLocal
+            = findSolarReturn(birthLocal, analysis->annualYear, birth.zoneOffset + birth.dstOffset, settings);
+        const Moment returnUt = returnLocal - birth.dstOffset - birth.zoneOffset;
+        const ObserverPlace& at = birth.place;
+        LayerPositions annual = computePlacePositions(julianDayOf(returnUt), at.latitude, at.longitude, settings);
+        ChartDayDetails details = computeChartDayDetails(returnLocal, returnUt, birth.dstOffset, birth.zoneOffset,
+            record, at.latitude, at.longitude, annual.cusps, annual.points, settings);
 
         AnnualChartInput yearLord;
         yearLord.natalAscendantCusp = natalCusps[0].kpCusp;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include "analysis/chart_day_details.h"
+#include "analysis/chart_positions.h"
 #include "analysis/chart_reductions.h"
 #include "astro/chart_point.h"
 #include "charts/chart_record.h"
@@ -74,7 +76,36 @@ struct AnnualValues {
     std::array<double, 40> annualSahams {};
 };
 
+// A record's birth data as the analysis reads them, once, where it starts; no later step reads the
+// record's date, time, offset or coordinate texts.
+struct ChartBirth {
+    Moment universal; // `chartUniversalMoment`
+    Microseconds zoneOffset {};
+    Microseconds dstOffset {};
+    ObserverPlace place;
+
+    // The birth as the place's clock read it, held as a moment.
+    Moment local() const { return universal + zoneOffset + dstOffset; }
+};
+
+// Reads the record's date and time, its zone and daylight offsets, then its latitude and
+// longitude; the first that does not read fails with its ArgumentError ("Invalid chart date or
+// time: ", the offset format error, "Invalid double").
+ChartBirth chartBirthOf(const ChartRecord& record);
+
+// The moment the transit layer is cast for: a wall time of the default place and its two offsets.
+struct TransitMoment {
+    Moment wall;
+    std::chrono::seconds standard {};
+    std::chrono::seconds daylight {};
+
+    Moment universal() const;
+};
+
 struct ChartAnalysis {
+    ChartBirth birth;
+    // The record's transit moment, or the present at the default place when it had none.
+    TransitMoment transit;
     PointList natalPoints; // 13: bodies 0..11 and Fortuna
     PointList transitPoints;
     PointList progressionPoints;
@@ -98,7 +129,7 @@ struct ChartAnalysis {
     std::array<int, 12> triRashiLordsDay {0, 5, 6, 5, 4, 1, 3, 2, 6, 2, 4, 1};
     std::array<int, 12> triRashiLordsNight {4, 1, 3, 2, 0, 5, 6, 5, 6, 2, 4, 1};
     std::shared_ptr<const AnnualValues> annualValues;
-    int annualYear = 0;
+    int annualYear = 0; // the record's, or the years completed at the transit moment when it had none
 
     // The layer of this analysis whose list holds the element (by address), or none.
     std::optional<LayerLink> linkOf(const ChartPoint& point) const;
@@ -135,7 +166,7 @@ DefaultPlace fallbackDefaultPlace();
 QString analysisSettingsText(const AppSettings& settings);
 QString natalKeyOf(const ChartRecord& record, const QString& settingsText);
 QString transitKeyOf(
-    const ChartRecord& record, const QString& settingsText, Moment transitUt, const DefaultPlace& place);
+    const ChartRecord& record, const QString& settingsText, const TransitMoment& transit, const DefaultPlace& place);
 QString annualKeyOf(const QString& natalKey, int annualYear);
 
 // Completed years from `from` to `to` counted by calendar anniversary of the UTC fields
@@ -179,15 +210,20 @@ private:
 // The caches of the application.
 ChartAnalysisCaches& chartAnalysisCaches();
 
-// Computes the analysis of a record, reusing what the record's cache entry still holds. Writes the
-// record's view state: the transit moment and offsets when it had none, the annual year when it
-// was -1 (those stay also when a later step fails). The cache entry changes only on success.
+// Computes the analysis of a record, reusing what the record's cache entry still holds; the record
+// is only read. The transit moment and the annual year it chose when the record's view state had
+// none come back in the analysis (`keepChosenViewState`). The cache entry changes only on success.
 // Failures reach the caller: ArgumentError "Jamakol requires an Arudam number from 1 to 108"
-// before anything is computed, SolarEventUnavailableError for a polar day or night, and the
-// errors of the layers.
-std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<ChartRecord>& record,
+// before anything is computed, then the errors of `chartBirthOf`, SolarEventUnavailableError for
+// a polar day or night, and the errors of the layers.
+std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<const ChartRecord>& record,
     const AppSettings& settings, const AnalysisEnvironment& environment,
     ChartAnalysisCaches& caches = chartAnalysisCaches());
+
+// Keeps what an analysis chose in the view state it was computed from, so that later analyses of
+// the record stay at the same moment and year: the transit moment and its offsets when the view
+// had none, the annual year when it was -1.
+void keepChosenViewState(ChartViewState& view, const ChartAnalysis& analysis);
 
 // What the shadbala and bhava bala of the natal chart are computed from: the natal planets and
 // houses (KP cusps, bhava middles as the kendra points), the birth day's solar events, time lords

@@ -3,7 +3,6 @@
 #include "analysis/chart_positions.h"
 #include "astro/kp_lord_chain.h"
 #include "astro/nakshatra.h"
-#include "charts/chart_moment.h"
 #include "vedic/bhava_bala.h"
 
 namespace kelvora {
@@ -76,7 +75,7 @@ Json periodsJson(const std::vector<DasaPeriod>& periods, Microseconds offset)
 
 } // namespace
 
-Json chartAnalysisJson(const ChartRecord& record, const ChartAnalysis& analysis, const AppSettings& settings)
+Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& settings)
 {
     const ChartDayDetails& details = *analysis.natalDetails;
     const Microseconds offset = details.localMoment - details.utMoment;
@@ -122,7 +121,7 @@ Json chartAnalysisJson(const ChartRecord& record, const ChartAnalysis& analysis,
     }
 
     Json dump = Json::object();
-    dump["moment"] = iso(chartUniversalMoment(record));
+    dump["moment"] = iso(analysis.birth.universal);
     dump["settings"] = settingsToJson(settings);
     dump["layers"] = std::move(layers);
     dump["dayDetails"] = std::move(day);

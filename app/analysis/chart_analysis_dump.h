@@ -12,6 +12,6 @@ namespace kelvora {
 // "cusps"}}, "dayDetails", "ashtakavarga", "dasas" (two levels), "shadbala", "bhavaBala"}.
 // Moments are ISO UTC texts; bodies are in body-index order 0 Sun .. 12 Fortuna, with null
 // latitude and speed where a layer has no ephemeris details (progression).
-Json chartAnalysisJson(const ChartRecord& record, const ChartAnalysis& analysis, const AppSettings& settings);
+Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& settings);
 
 } // namespace kelvora

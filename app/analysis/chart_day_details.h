@@ -43,8 +43,6 @@ struct ChartDayDetails {
     int ascendantHoraryNumber = -1; // 1..2193, -1 when no entry matches
     int moonHoraryNumber = -1;
     bool isDayBirth = true; // the moment is not after the sunset
-    int sunInNorthernSigns = 0; // filled by the chart analysis
-    int sunNorthOfEquator = 0;
     Moment maandiMoment;
     double maandiLongitude = 0; // ascendant at the Maandi moment
     double ghatisSinceSunrise = 0; // hours since sunrise x 2.5

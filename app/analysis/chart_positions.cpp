@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "astro/kp_horary_tables.h"
-#include "charts/chart_moment.h"
 #include "charts/ephemeris.h"
 #include "charts/rising_point.h"
 #include "charts/sidereal_mode.h"
@@ -339,15 +338,12 @@ std::vector<HouseCusp> rotateHousesFrom(const QString& rotateOn, const std::vect
 }
 
 std::vector<HouseCusp> computeRotatedHouses(const QString& rotateOn, const std::vector<ChartPoint>& natalPoints,
-    const ChartRecord& record, const std::vector<HouseCusp>& natalCusps, double julianDayUt,
-    const AppSettings& settings)
+    double latitude, const std::vector<HouseCusp>& natalCusps, double julianDayUt, const AppSettings& settings)
 {
     const int body = bodyOfRotation(rotateOn);
     if (body < 0) {
         return rotateHousesFrom(rotateOn, natalCusps);
     }
-    const double latitude = coordinateOf(record.latitude);
-    coordinateOf(record.longitude);
     return computeHoraryHouses(
         julianDayUt, latitude, natalPoints.at(static_cast<std::size_t>(body)).longitude, settings);
 }
@@ -400,18 +396,17 @@ double coordinateOf(const QString& text)
     return value;
 }
 
-LayerPositions computeNatalPositions(const ChartRecord& record, const AppSettings& settings)
+LayerPositions computeNatalPositions(
+    const ChartRecord& record, Moment universal, const ObserverPlace& place, const AppSettings& settings)
 {
     const SiderealModeGuard mode(siderealModeOf(settings));
-    const double julianDayUt = julianDayOf(chartUniversalMoment(record));
-    const double latitude = coordinateOf(record.latitude);
-    const double longitude = coordinateOf(record.longitude);
+    const double julianDayUt = julianDayOf(universal);
     LayerPositions layer;
     const bool horary = record.chartType == ChartKind::horary249 || record.chartType == ChartKind::horary2193
         || record.chartType == ChartKind::horary19689;
-    layer.cusps = horary ? computeHoraryHouses(julianDayUt, latitude, horaryDegreeOf(record), settings)
-                         : computeHouses(julianDayUt, latitude, longitude, settings);
-    layer.points = computeBodyPositions(julianDayUt, settings, ObserverPlace {latitude, longitude});
+    layer.cusps = horary ? computeHoraryHouses(julianDayUt, place.latitude, horaryDegreeOf(record), settings)
+                         : computeHouses(julianDayUt, place.latitude, place.longitude, settings);
+    layer.points = computeBodyPositions(julianDayUt, settings, place);
     layer.points.push_back(fortunaPoint(
         layer.cusps[0].kpCusp, layer.points[body_index::sun].longitude, layer.points[body_index::moon].longitude));
     return layer;

@@ -107,12 +107,9 @@ std::vector<HouseCusp> computeHoraryHouses(
 std::vector<HouseCusp> rotateHousesFrom(const QString& rotateOn, const std::vector<HouseCusp>& natalCusps);
 
 // The rotated layer: a house member rotates the natal houses, a body member ("sun" .. "ketu")
-// casts horary houses with that natal body rising at the chart's latitude. A longitude text that is
-// not a number fails with ArgumentError "Invalid double", a latitude text with "Invalid latitude: "
-// and the text.
+// casts horary houses with that natal body rising at the chart's latitude (degrees).
 std::vector<HouseCusp> computeRotatedHouses(const QString& rotateOn, const std::vector<ChartPoint>& natalPoints,
-    const ChartRecord& record, const std::vector<HouseCusp>& natalCusps, double julianDayUt,
-    const AppSettings& settings);
+    double latitude, const std::vector<HouseCusp>& natalCusps, double julianDayUt, const AppSettings& settings);
 
 // Progressed points 0..12 from the birth to the transit moment (UTC calendar dates), at the
 // Vimshottari rate: forward, the nodes backward. They keep the natal retrograde flags and carry no
@@ -137,7 +134,8 @@ struct LayerPositions {
 // The natal layer of a record at its universal moment: bodies seen from the birth place, houses
 // of the place, or for a horary chart the houses cast from its table degree (the number must be a
 // whole number that the 249, 2193 or 19689 table holds, else ArgumentError).
-LayerPositions computeNatalPositions(const ChartRecord& record, const AppSettings& settings);
+LayerPositions computeNatalPositions(
+    const ChartRecord& record, Moment universal, const ObserverPlace& place, const AppSettings& settings);
 
 // A layer without observer (transit at the default place, annual at the birth place): houses of
 // the place, geocentric bodies and Fortuna.

@@ -4,7 +4,6 @@
 
 #include "analysis/chart_day_details.h"
 #include "analysis/chart_positions.h"
-#include "charts/chart_moment.h"
 #include "charts/ephemeris.h"
 #include "charts/sidereal_mode.h"
 #include "common/math_util.h"
@@ -120,24 +119,21 @@ Pindas computePindas(
     return pindas;
 }
 
-std::vector<PlanetDayPart> computePlanetDayParts(
-    const ChartDayDetails& natalDetails, const ChartRecord& record, const AppSettings& settings)
+std::vector<PlanetDayPart> computePlanetDayParts(const ChartDayDetails& natalDetails, Microseconds utcOffset,
+    const ObserverPlace& place, const AppSettings& settings)
 {
     const Moment base = natalDetails.isDayBirth ? natalDetails.localSunrise : natalDetails.localSunset;
     const Moment until = natalDetails.isDayBirth ? natalDetails.localSunset : natalDetails.nextLocalSunrise;
     const double part = static_cast<double>(std::chrono::floor<std::chrono::seconds>(until - base).count()) / 8.0;
     const int weekday = weekdayOfLocal(natalDetails.localSunrise);
     const int first = natalDetails.isDayBirth ? weekday : (weekday + 4) % 7;
-    const std::chrono::minutes offset = parseUtcOffset(record.dstOffset) + parseUtcOffset(record.timeZone);
 
     const SiderealModeGuard mode(siderealModeOf(settings));
     std::vector<PlanetDayPart> parts;
     parts.reserve(7);
     const auto ascendantAt = [&](Moment wallTime) {
-        const Moment universal = std::chrono::floor<std::chrono::seconds>(wallTime) - offset;
-        const double latitude = coordinateOf(record.latitude);
-        const double longitude = coordinateOf(record.longitude);
-        return computeHouses(julianDayOf(universal), latitude, longitude, settings).front().kpCusp;
+        const Moment universal = std::chrono::floor<std::chrono::seconds>(wallTime) - utcOffset;
+        return computeHouses(julianDayOf(universal), place.latitude, place.longitude, settings).front().kpCusp;
     };
     for (int j = 0; j < 7; ++j) {
         const int k = posMod(j - first, 7);

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "analysis/chart_positions.h"
 #include "astro/chart_point.h"
-#include "charts/chart_record.h"
 #include "common/moment.h"
 #include "settings/app_settings.h"
 
@@ -54,10 +54,10 @@ struct PlanetDayPart {
 
 // The parts of Sun .. Saturn from the day details of the birth: by day from the local sunrise, the
 // first part ruled by the weekday's lord; by night from the sunset, the first part ruled by the
-// lord of the fifth weekday from it. Ascendants at the chart's place; a latitude or longitude text
-// that is not a number fails with ArgumentError "Invalid double".
-std::vector<PlanetDayPart> computePlanetDayParts(
-    const ChartDayDetails& natalDetails, const ChartRecord& record, const AppSettings& settings);
+// lord of the fifth weekday from it. Ascendants at the birth place, whose clock is `utcOffset`
+// (zone and daylight saving) ahead of UTC.
+std::vector<PlanetDayPart> computePlanetDayParts(const ChartDayDetails& natalDetails, Microseconds utcOffset,
+    const ObserverPlace& place, const AppSettings& settings);
 
 // Keys of the shadow points, in the order of `computeShadowPoints`.
 inline constexpr std::array<const char*, 5> kShadowPointKeys = {"dhooma", "vyatipata", "parivesha", "chapa", "upaketu"};

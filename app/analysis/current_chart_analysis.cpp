@@ -66,6 +66,7 @@ ChartAnalysisRefresh::ChartAnalysisRefresh(
             try {
                 const AnalysisEnvironment environment {fallbackDefaultPlace(), {}};
                 analysis = computeChartAnalysis(record, globalSettings(), environment, caches);
+                keepChosenViewState(record->view, *analysis);
             } catch (...) {
                 done(nullptr, std::current_exception());
                 return;

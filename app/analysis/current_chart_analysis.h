@@ -60,7 +60,8 @@ public:
     struct Hooks {
         std::function<std::shared_ptr<ChartRecord>()> activeChart;
         std::function<bool()> screenShown; // always shown when empty
-        // Computes an analysis; by default `computeChartAnalysis` with the global settings, at once.
+        // Computes an analysis; by default `computeChartAnalysis` with the global settings, at once,
+        // keeping the transit moment and annual year it chose in the record's view state.
         AnalysisJob compute;
     };
 

@@ -47,16 +47,6 @@ struct ChartPoint {
     QString label; // the text of a derived marker; empty for bodies
     // The five-level lord chain, valid only for the longitude it was computed for.
     LordChainCache lordChain;
-
-    // Strength inputs filled by the chart calculation for the bodies of a calculated chart.
-    double yearLordBala = 0.0;
-    double monthLordBala = 0.0;
-    double dayLordBala = 0.0;
-    double horaLordBala = 0.0;
-    double meanLongitude = 0.0;
-    double seeghrocha = 0.0;
-    std::optional<std::array<double, 7>> aspectsReceived; // cast by Sun … Saturn, signed
-    std::optional<double> drishtiPinda; // sum of aspectsReceived
 };
 
 // One house of a chart: its cusp, its bhava bounds and the lord chain of the cusp.

@@ -5,7 +5,6 @@
 #include <QDateTime>
 
 #include "astro/nakshatra.h"
-#include "charts/chart_moment.h"
 #include "charts/ephemeris.h"
 #include "charts/sidereal_mode.h"
 #include "common/errors.h"
@@ -18,12 +17,12 @@ int tithiIndex(double sunLongitude, double moonLongitude)
     return static_cast<int>(std::floor(posMod(moonLongitude - sunLongitude, 360.0) / 12.0));
 }
 
-BirthStarAndPaksha birthStarAndPaksha(const ChartRecord& chart, const AppSettings* settings)
+BirthStarAndPaksha birthStarAndPaksha(Moment universal, const AppSettings* settings)
 {
     if (settings == nullptr) {
         throw StateError(QStringLiteral("Chart settings are not loaded."));
     }
-    const double jd = julianDayOf(chartUniversalMoment(chart));
+    const double jd = julianDayOf(universal);
     const SiderealModeGuard guard(siderealModeOf(*settings));
     const int flags = positionFlags(*settings);
     const double sun = ephemeris().calcBody(ephemeris_body::sun, flags, jd).longitude;

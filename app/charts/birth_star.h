@@ -2,7 +2,6 @@
 
 #include <QTimeZone>
 
-#include "charts/chart_record.h"
 #include "common/moment.h"
 #include "settings/app_settings.h"
 
@@ -16,11 +15,11 @@ struct BirthStarAndPaksha {
     bool darkHalf = false; // krishna paksha
 };
 
-// The Moon's nakshatra (corrected by the settings' `ayanDiffOffset`) and the paksha at the chart's
-// universal moment, in the settings' ayanamsa; the thread's sidereal mode is left as it was.
-// StateError "Chart settings are not loaded." without settings; ArgumentError for a chart whose
-// date, time or offsets do not read; StateError for a library failure.
-BirthStarAndPaksha birthStarAndPaksha(const ChartRecord& chart, const AppSettings* settings);
+// The Moon's nakshatra (corrected by the settings' `ayanDiffOffset`) and the paksha at a chart's
+// universal moment (`chartUniversalMoment`, read once by the caller), in the settings' ayanamsa;
+// the thread's sidereal mode is left as it was. StateError "Chart settings are not loaded."
+// without settings; StateError for a library failure.
+BirthStarAndPaksha birthStarAndPaksha(Moment universal, const AppSettings* settings);
 
 struct WeekdayAndPaksha {
     int weekday = 0; // Sunday 0 to Saturday 6, in the zone given

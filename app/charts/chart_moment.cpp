@@ -19,7 +19,7 @@ std::chrono::minutes parseUtcOffset(const QString& text)
     return std::chrono::minutes(match.captured(1) == QLatin1String("-") ? -total : total);
 }
 
-Moment chartUniversalMoment(const ChartRecord& chart)
+Moment chartClockReading(const ChartRecord& chart)
 {
     static const QRegularExpression pattern(
         QRegularExpression::anchoredPattern(QStringLiteral("(\\d{2})/(\\d{2})/(\\d{4}) (\\d{2}):(\\d{2}):(\\d{2})")));
@@ -33,8 +33,13 @@ Moment chartUniversalMoment(const ChartRecord& chart)
     }
     const Microseconds timeOfDay
         = std::chrono::hours(field(4)) + std::chrono::minutes(field(5)) + std::chrono::seconds(field(6));
-    return momentOfCivilDate(field(3), field(2), field(1), timeOfDay, 0) - parseUtcOffset(chart.timeZone)
-        - parseUtcOffset(chart.dstOffset);
+    return momentOfCivilDate(field(3), field(2), field(1), timeOfDay, 0);
+}
+
+Moment chartUniversalMoment(const ChartRecord& chart)
+{
+    const Moment clock = chartClockReading(chart);
+    return clock - parseUtcOffset(chart.timeZone) - parseUtcOffset(chart.dstOffset);
 }
 
 } // namespace kelvora

@@ -14,10 +14,13 @@ namespace kelvora {
 // ArgumentError "Invalid offset format, expected "+HH:MM" or "-HH:MM": " and the text.
 std::chrono::minutes parseUtcOffset(const QString& text);
 
-// The universal moment of a chart: its "dd/MM/yyyy" date (Julian before 15 October 1582,
-// Gregorian from then) and "HH:mm:ss" time read as a clock reading, less its zone offset and less
-// its daylight-saving offset. A date or time that does not
-// read exactly so fails with ArgumentError.
+// A chart's "dd/MM/yyyy" date (Julian before 15 October 1582, Gregorian from then) and "HH:mm:ss"
+// time read as a clock reading, held as a moment. A date or time that does not read exactly so
+// fails with ArgumentError "Invalid chart date or time: " and the two texts.
+Moment chartClockReading(const ChartRecord& chart);
+
+// The universal moment of a chart: its clock reading less its zone offset and less its
+// daylight-saving offset, read in that order.
 Moment chartUniversalMoment(const ChartRecord& chart);
 
 } // namespace kelvora

@@ -46,22 +46,6 @@ TimeLordPoints kalaBalaLordPoints(const TimeLordInput& input)
     return points;
 }
 
-void kalaBalaLordPoints(const TimeLordInput& input, std::span<ChartPoint> planets)
-{
-    if (planets.size() < 7) {
-        throw ArgumentError(QStringLiteral("Seven planetary positions are required."));
-    }
-    const TimeLordPoints points = kalaBalaLordPoints(input);
-    for (std::size_t i = 0; i < planets.size(); ++i) {
-        ChartPoint& point = planets[i];
-        const bool graha = i < 7;
-        point.yearLordBala = graha ? points.yearLordPoints[i] : 0.0;
-        point.monthLordBala = graha ? points.monthLordPoints[i] : 0.0;
-        point.dayLordBala = graha ? points.weekdayLordPoints[i] : 0.0;
-        point.horaLordBala = graha ? points.horaLordPoints[i] : 0.0;
-    }
-}
-
 SignHalfFlags signHalfFlags(int sunSign, double sunTropicalLongitude)
 {
     SignHalfFlags flags;

@@ -2,9 +2,6 @@
 
 #include <array>
 #include <chrono>
-#include <span>
-
-#include "astro/chart_point.h"
 
 namespace kelvora {
 
@@ -30,11 +27,6 @@ struct TimeLordPoints {
 // The lords of the year (15 points), month (30), weekday (45) and hora (60). Throws ArgumentError
 // for a weekday outside 0..6 or ghatis that are not finite.
 TimeLordPoints kalaBalaLordPoints(const TimeLordInput& input);
-
-// The same written into a chart's planet list (entry i is planet i): the four time-lord fields of
-// every point are cleared, then the office-holders get their points. Fewer than seven points:
-// ArgumentError.
-void kalaBalaLordPoints(const TimeLordInput& input, std::span<ChartPoint> planets);
 
 // The two flags of the Sun's course.
 struct SignHalfFlags {

@@ -29,7 +29,7 @@ void computeAllLayers(const ChartRecord& record, const AppSettings& settings)
     const Moment transitUt = momentOfUtc(2025, 1, 1, 6, 30, 0);
     const SiderealModeGuard mode(siderealModeOf(settings));
 
-    const LayerPositions natal = computeNatalPositions(record, settings);
+    const LayerPositions natal = computeNatalPositions(record, birthUt, ObserverPlace {28.6139, 77.209}, settings);
     const ChartDayDetails natalDetails = computeChartDayDetails(birthUt + offset, birthUt, Microseconds::zero(), offset,
         record, 28.6139, 77.209, natal.cusps, natal.points, settings);
 
@@ -41,7 +41,7 @@ void computeAllLayers(const ChartRecord& record, const AppSettings& settings)
     benchmark::DoNotOptimize(computeProgressedPoints(birthUt, transitUt, natal.points));
     benchmark::DoNotOptimize(computeProgressedHouses(birthUt, transitUt, natal.cusps));
     benchmark::DoNotOptimize(computeRotatedHouses(
-        QStringLiteral("moon"), natal.points, record, natal.cusps, julianDayOf(birthUt), settings));
+        QStringLiteral("moon"), natal.points, 28.6139, natal.cusps, julianDayOf(birthUt), settings));
 
     const Moment annualLocal = findSolarReturn(birthUt + offset, 39, offset, settings);
     const Moment annualUt = annualLocal - offset;

@@ -16,7 +16,7 @@ TEST(AnalysisDump, HoldsEveryLayerDayDetailsDasasAndStrengths)
     ChartAnalysisCaches caches;
     const AnalysisEnvironment environment {fallbackDefaultPlace(), [] { return momentOfUtc(2025, 1, 1, 6, 30, 0); }};
     const auto analysis = computeChartAnalysis(record, settings, environment, caches);
-    const Json dump = chartAnalysisJson(*record, *analysis, settings);
+    const Json dump = chartAnalysisJson(*analysis, settings);
 
     EXPECT_EQ(dump.at("moment"), "1985-07-15T10:30:15Z");
     EXPECT_EQ(dump.at("settings").at("ayanamsaType"), "krishnamurtiRefined");

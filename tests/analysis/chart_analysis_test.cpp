@@ -21,9 +21,12 @@ AnalysisEnvironment fixedEnvironment()
 
 class ChartAnalysisTest : public ::testing::Test {
 protected:
+    // As the home screen's refresh does: the record keeps the transit moment and year chosen.
     std::shared_ptr<const ChartAnalysis> compute()
     {
-        return computeChartAnalysis(record, settings, environment, caches);
+        auto analysis = computeChartAnalysis(record, settings, environment, caches);
+        keepChosenViewState(record->view, *analysis);
+        return analysis;
     }
 
     std::shared_ptr<ChartRecord> record = std::make_shared<ChartRecord>(test::delhiChart());
@@ -67,7 +70,13 @@ TEST_F(ChartAnalysisTest, FirstComputationFillsEveryListAndTheViewState)
     EXPECT_EQ(analysis->jaiminiSthiraPeriods->size(), 12u);
     EXPECT_EQ(analysis->muddhaPeriods->size(), 9u);
     EXPECT_EQ(analysis->natalValues->binashtakVarga.size(), 8u);
+    EXPECT_EQ(analysis->birth.universal, momentOfUtc(1985, 7, 15, 10, 30, 15));
+    EXPECT_EQ(analysis->birth.local(), momentOfUtc(1985, 7, 15, 16, 0, 15));
+    EXPECT_EQ(analysis->birth.place.latitude, 28.6139);
+    EXPECT_EQ(analysis->birth.place.longitude, 77.209);
     // The transit moment is the present at the default place (+05:30), kept on the record.
+    EXPECT_EQ(analysis->transit.wall, momentOfUtc(2025, 1, 1, 12, 0, 0));
+    EXPECT_EQ(analysis->transit.universal(), momentOfUtc(2025, 1, 1, 6, 30, 0));
     ASSERT_TRUE(record->view.transitDate.has_value());
     EXPECT_EQ(*record->view.transitDate, momentOfUtc(2025, 1, 1, 12, 0, 0));
     EXPECT_EQ(record->view.timeZoneTransitSeconds, 19800);
@@ -75,6 +84,122 @@ TEST_F(ChartAnalysisTest, FirstComputationFillsEveryListAndTheViewState)
     // 15 July 1985 to 1 January 2025: 39 completed years.
     EXPECT_EQ(record->view.varshphalYear, 39);
     EXPECT_EQ(analysis->annualYear, 39);
+}
+
+TEST_F(ChartAnalysisTest, TheRecordIsOnlyRead)
+{
+    const ChartRecord before = *record;
+    const std::string jsonBefore = chartRecordToJson(*record).dump();
+    const std::shared_ptr<const ChartRecord> input = record;
+    const auto first = computeChartAnalysis(input, settings, environment, caches);
+    EXPECT_EQ(chartRecordToJson(*record).dump(), jsonBefore);
+    EXPECT_EQ(*record, before);
+    EXPECT_FALSE(record->view.transitDate.has_value());
+    EXPECT_EQ(record->view.varshphalYear, -1);
+
+    // What the record does not keep is chosen again the same way, and taken from the cache.
+    const auto second = computeChartAnalysis(input, settings, environment, caches);
+    EXPECT_EQ(*record, before);
+    EXPECT_EQ(second->transit.wall, first->transit.wall);
+    EXPECT_EQ(second->annualYear, 39);
+    const Shared shared = sharedLists(*first, *second);
+    EXPECT_TRUE(shared.natal && shared.transit && shared.progression && shared.rotated && shared.annual);
+}
+
+TEST(ChosenViewState, FillsOnlyWhatTheViewLeftOpen)
+{
+    ChartAnalysis analysis;
+    analysis.transit
+        = TransitMoment {momentOfUtc(2025, 1, 1, 12, 0, 0), std::chrono::seconds(19800), std::chrono::seconds(3600)};
+    analysis.annualYear = 39;
+
+    ChartViewState open;
+    keepChosenViewState(open, analysis);
+    EXPECT_EQ(open.transitDate, momentOfUtc(2025, 1, 1, 12, 0, 0));
+    EXPECT_EQ(open.timeZoneTransitSeconds, 19800);
+    EXPECT_EQ(open.dstOffsetTransitSeconds, 3600);
+    EXPECT_EQ(open.varshphalYear, 39);
+
+    ChartViewState chosen;
+    chosen.transitDate = momentOfUtc(2030, 6, 1);
+    chosen.varshphalYear = 12;
+    keepChosenViewState(chosen, analysis);
+    EXPECT_EQ(chosen.transitDate, momentOfUtc(2030, 6, 1));
+    EXPECT_FALSE(chosen.timeZoneTransitSeconds.has_value());
+    EXPECT_EQ(chosen.varshphalYear, 12);
+}
+
+TEST(ChartBirth, ReadsTheTextsOnceInTheirOrder)
+{
+    const ChartBirth birth = chartBirthOf(test::delhiChart());
+    EXPECT_EQ(birth.universal, momentOfUtc(1985, 7, 15, 10, 30, 15));
+    EXPECT_EQ(birth.zoneOffset, minutes(330));
+    EXPECT_EQ(birth.dstOffset, minutes(0));
+    EXPECT_EQ(birth.place.latitude, 28.6139);
+    EXPECT_EQ(birth.place.longitude, 77.209);
+    ChartRecord summer = test::delhiChart();
+    summer.latitude = QStringLiteral(" -33.87 "); // blanks around a coordinate are allowed
+    summer.dstOffset = QStringLiteral("+01:00");
+    const ChartBirth summerBirth = chartBirthOf(summer);
+    EXPECT_EQ(summerBirth.place.latitude, -33.87);
+    EXPECT_EQ(summerBirth.universal, momentOfUtc(1985, 7, 15, 9, 30, 15));
+    EXPECT_EQ(summerBirth.local(), momentOfUtc(1985, 7, 15, 16, 0, 15));
+
+    struct Case {
+        const char* broken;
+        std::function<void(ChartRecord&)> apply;
+        QString message;
+    };
+    const QString offsetError = QStringLiteral("Invalid offset format, expected \"+HH:MM\" or \"-HH:MM\": ");
+    const Case cases[] = {
+        {"date", [](ChartRecord& r) { r.date = QStringLiteral("31/02/1985"); },
+            QStringLiteral("Invalid chart date or time: 31/02/1985 16:00:15")},
+        {"time", [](ChartRecord& r) { r.time = QStringLiteral("16:00"); },
+            QStringLiteral("Invalid chart date or time: 15/07/1985 16:00")},
+        {"zone", [](ChartRecord& r) { r.timeZone = QStringLiteral("5:30"); }, offsetError + QStringLiteral("5:30")},
+        {"daylight saving", [](ChartRecord& r) { r.dstOffset = QStringLiteral("00:00"); },
+            offsetError + QStringLiteral("00:00")},
+        {"latitude", [](ChartRecord& r) { r.latitude = QStringLiteral("north"); }, QStringLiteral("Invalid double")},
+        {"longitude", [](ChartRecord& r) { r.longitude = QStringLiteral("east"); }, QStringLiteral("Invalid double")},
+        // The first text in the order fails.
+        {"date and latitude",
+            [](ChartRecord& r) {
+                r.time = QStringLiteral("25:00:00");
+                r.latitude = QString();
+            },
+            QStringLiteral("Invalid chart date or time: 15/07/1985 25:00:00")},
+        {"daylight saving and longitude",
+            [](ChartRecord& r) {
+                r.dstOffset = QStringLiteral("+1:00");
+                r.longitude = QString();
+            },
+            offsetError + QStringLiteral("+1:00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.broken);
+        ChartRecord record = test::delhiChart();
+        c.apply(record);
+        try {
+            chartBirthOf(record);
+            ADD_FAILURE() << "no failure";
+        } catch (const ArgumentError& error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
+    }
+}
+
+TEST_F(ChartAnalysisTest, UnreadableBirthTextsFailBeforeAnyPosition)
+{
+    for (const auto& [field, text] : {std::pair {&ChartRecord::longitude, "east"},
+             std::pair {&ChartRecord::latitude, "north"}, std::pair {&ChartRecord::time, "4 pm"}}) {
+        SCOPED_TRACE(text);
+        record = std::make_shared<ChartRecord>(test::delhiChart());
+        (*record).*field = QString::fromLatin1(text);
+        CountingEphemeris counting;
+        const EphemerisOverride use(counting);
+        EXPECT_THROW(compute(), ArgumentError);
+        EXPECT_EQ(counting.calculations(), 0);
+    }
 }
 
 TEST_F(ChartAnalysisTest, AnUnchangedRecordSharesEveryLayer)

@@ -23,6 +23,12 @@ double angleGap(double a, double b)
     return std::abs(posMod(a - b + 180.0, 360.0) - 180.0);
 }
 
+// The natal layer of a fixture chart, which stands at New Delhi.
+LayerPositions natalLayerOf(const ChartRecord& record, const AppSettings& settings)
+{
+    return computeNatalPositions(record, chartUniversalMoment(record), ObserverPlace {28.6139, 77.209}, settings);
+}
+
 // Every body stands at 10° per library number and moves 1° a day, except one that is stationary.
 class StationaryEphemeris final : public Ephemeris {
 public:
@@ -95,9 +101,9 @@ TEST(BodyPositions, AyanDiffOffsetLowersEveryLongitudeAndCusp)
         const bool natal = record.chartType == ChartKind::natal;
         SCOPED_TRACE(chartKindName(record.chartType).toStdString());
         AppSettings settings = newSettings();
-        const LayerPositions plain = computeNatalPositions(record, settings);
+        const LayerPositions plain = natalLayerOf(record, settings);
         settings.ayanDiffOffset = 1.5;
-        const LayerPositions lowered = computeNatalPositions(record, settings);
+        const LayerPositions lowered = natalLayerOf(record, settings);
         for (std::size_t j = 0; j < 13; ++j) {
             if (natal || j < 12) {
                 EXPECT_NEAR(posMod(plain.points[j].longitude - lowered.points[j].longitude, 360.0), 1.5, 1e-9) << j;
@@ -251,10 +257,11 @@ TEST(RotatedHouses, HouseAndBodyReferences)
 {
     const AppSettings settings = newSettings();
     const ChartRecord record = test::delhiChart();
-    const LayerPositions natal = computeNatalPositions(record, settings);
+    const LayerPositions natal = natalLayerOf(record, settings);
     const double jd = julianDayOf(chartUniversalMoment(record));
 
-    const auto fromFourth = computeRotatedHouses(QStringLiteral("iv"), natal.points, record, natal.cusps, jd, settings);
+    const auto fromFourth
+        = computeRotatedHouses(QStringLiteral("iv"), natal.points, 28.6139, natal.cusps, jd, settings);
     for (int j = 0; j < 12; ++j) {
         const HouseCusp& natalHouse = natal.cusps[static_cast<std::size_t>((3 + j) % 12)];
         EXPECT_EQ(fromFourth[static_cast<std::size_t>(j)].index, j);
@@ -264,17 +271,9 @@ TEST(RotatedHouses, HouseAndBodyReferences)
 
     const SiderealModeGuard mode(siderealModeOf(settings));
     const auto moonRising
-        = computeRotatedHouses(QStringLiteral("moon"), natal.points, record, natal.cusps, jd, settings);
+        = computeRotatedHouses(QStringLiteral("moon"), natal.points, 28.6139, natal.cusps, jd, settings);
     EXPECT_NEAR(angleGap(moonRising[0].kpCusp, natal.points[1].longitude), 0.0, 1e-9);
 
-    ChartRecord broken = record;
-    broken.longitude = QStringLiteral("east");
-    try {
-        computeRotatedHouses(QStringLiteral("sun"), natal.points, broken, natal.cusps, jd, settings);
-        FAIL();
-    } catch (const ArgumentError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Invalid double"));
-    }
     EXPECT_THROW(rotateHousesFrom(QStringLiteral("i"), natal.cusps), ArgumentError);
 }
 
@@ -282,7 +281,7 @@ TEST(ProgressedLayer, NodesGoBackFortunaForwardAndCuspsHaveNoBhava)
 {
     const AppSettings settings = newSettings();
     const ChartRecord record = test::delhiChart();
-    const LayerPositions natal = computeNatalPositions(record, settings);
+    const LayerPositions natal = natalLayerOf(record, settings);
     const Moment birth = chartUniversalMoment(record);
     const Moment later = birth + std::chrono::days(3 * 365);
 
@@ -334,7 +333,7 @@ TEST(NatalLayer, HoraryNumbersOutsideTheTableFail)
     for (const char* number : {"0", "250", "12a", ""}) {
         SCOPED_TRACE(number);
         record.number = QString::fromLatin1(number);
-        EXPECT_THROW(computeNatalPositions(record, newSettings()), ArgumentError);
+        EXPECT_THROW(natalLayerOf(record, newSettings()), ArgumentError);
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include "analysis/chart_day_details.h"
 #include "analysis/chart_reductions.h"
-#include "common/errors.h"
-#include "support/chart_fixtures.h"
 
 using namespace kelvora;
 
@@ -99,11 +97,12 @@ TEST(PlanetDayParts, DayAndNightRulersOfASunday)
     details.localSunrise = momentOfUtc(2024, 3, 3, 6, 0, 0);
     details.localSunset = momentOfUtc(2024, 3, 3, 18, 0, 0);
     details.nextLocalSunrise = momentOfUtc(2024, 3, 4, 6, 0, 0);
-    const ChartRecord record = test::delhiChart();
+    const ObserverPlace delhi {28.6139, 77.209};
+    const Microseconds ist = std::chrono::minutes(330);
     const AppSettings settings = newSettings();
 
     details.isDayBirth = true;
-    const auto day = computePlanetDayParts(details, record, settings);
+    const auto day = computePlanetDayParts(details, ist, delhi, settings);
     ASSERT_EQ(day.size(), 7u);
     EXPECT_EQ(day[0].start, details.localSunrise);
     EXPECT_EQ(day[0].end, momentOfUtc(2024, 3, 3, 7, 30, 0));
@@ -113,16 +112,7 @@ TEST(PlanetDayParts, DayAndNightRulersOfASunday)
     EXPECT_EQ(day[0].ascendantAtEnd, day[1].ascendantAtStart);
 
     details.isDayBirth = false;
-    const auto night = computePlanetDayParts(details, record, settings);
+    const auto night = computePlanetDayParts(details, ist, delhi, settings);
     EXPECT_EQ(night[4].start, details.localSunset); // Jupiter opens the night
     EXPECT_EQ(night[5].start, momentOfUtc(2024, 3, 3, 19, 30, 0));
-
-    ChartRecord broken = record;
-    broken.latitude = QStringLiteral("north");
-    try {
-        computePlanetDayParts(details, broken, settings);
-        FAIL();
-    } catch (const ArgumentError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Invalid double"));
-    }
 }

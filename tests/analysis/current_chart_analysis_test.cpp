@@ -150,6 +150,10 @@ TEST(CurrentSlot, TheDefaultComputationFillsTheSlotFromTheRecord)
     refresh.refreshChartAnalysis();
     ASSERT_NE(slot.analysis(), nullptr);
     EXPECT_EQ(slot.analysis()->natalPoints->size(), 13u);
+    // The record keeps the transit moment and year chosen, so that the next refresh stays there.
+    EXPECT_EQ(chart->view.transitDate, slot.analysis()->transit.wall);
+    EXPECT_EQ(chart->view.varshphalYear, slot.analysis()->annualYear);
+    EXPECT_NE(chart->view.varshphalYear, -1);
 }
 
 TEST(CurrentSlot, APolarChartShowsTheSolarEventText)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/birth_star.h"
+#include "charts/chart_moment.h"
 #include "charts/chart_record.h"
 #include "charts/counting_ephemeris.h"
 #include "charts/ephemeris.h"
@@ -128,35 +129,32 @@ TEST(BirthStarAndPaksha, MoonStarAndPakshaAtTheChartMoment)
     // 325° ahead of the Sun: tithi 27, dark half).
     AppSettings settings = settingsWith(AyanamsaType::krishnamurtiRefined);
     ephemeris().setSiderealMode(SiderealMode {sidereal_mode::raman});
-    const BirthStarAndPaksha star = birthStarAndPaksha(chart1985(), &settings);
+    const BirthStarAndPaksha star = birthStarAndPaksha(chartUniversalMoment(chart1985()), &settings);
     EXPECT_EQ(star.nakshatra, 4);
     EXPECT_TRUE(star.darkHalf);
     EXPECT_EQ(ephemeris().siderealMode(), SiderealMode {sidereal_mode::raman});
 
     settings.ayanDiffOffset = 0.7; // 53.31: back in Rohini
-    EXPECT_EQ(birthStarAndPaksha(chart1985(), &settings).nakshatra, 3);
+    EXPECT_EQ(birthStarAndPaksha(chartUniversalMoment(chart1985()), &settings).nakshatra, 3);
     // Tropical Moon 77.5628114 under sayana (swetest without -sid): Ardra.
     const AppSettings sayana = settingsWith(AyanamsaType::sayana);
-    EXPECT_EQ(birthStarAndPaksha(chart1985(), &sayana).nakshatra, 5);
+    EXPECT_EQ(birthStarAndPaksha(chartUniversalMoment(chart1985()), &sayana).nakshatra, 5);
     ephemeris().setSiderealMode(SiderealMode {});
 }
 
 TEST(BirthStarAndPaksha, FailuresLeaveTheModeAsItWas)
 {
     try {
-        birthStarAndPaksha(chart1985(), nullptr);
+        birthStarAndPaksha(chartUniversalMoment(chart1985()), nullptr);
         FAIL() << "no error";
     } catch (const StateError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Chart settings are not loaded."));
     }
     const AppSettings settings = settingsWith(AyanamsaType::lahiri);
-    ChartRecord badOffset = chart1985();
-    badOffset.timeZone = QStringLiteral("5:30");
-    EXPECT_THROW(birthStarAndPaksha(badOffset, &settings), ArgumentError);
 
     FailingEphemeris failing;
     const EphemerisOverride use(failing);
-    EXPECT_THROW(birthStarAndPaksha(chart1985(), &settings), StateError);
+    EXPECT_THROW(birthStarAndPaksha(chartUniversalMoment(chart1985()), &settings), StateError);
     EXPECT_EQ(ephemeris().siderealMode(), SiderealMode {sidereal_mode::raman});
 }
 

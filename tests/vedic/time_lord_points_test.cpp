@@ -1,6 +1,5 @@
 #include <chrono>
 #include <cmath>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -95,26 +94,6 @@ TEST(KalaBalaLordPoints, HoraLordRunsInChaldeanOrderFromTheWeekdayLord)
         const TimeLordPoints points = kalaBalaLordPoints({year(2000) / 1 / 1, c.weekday, c.ghatis});
         EXPECT_EQ(holderOf(points.horaLordPoints, 60.0), c.horaLord);
     }
-}
-
-TEST(KalaBalaLordPoints, WritesThePointListAndClearsOldValues)
-{
-    std::vector<ChartPoint> planets(9);
-    for (int i = 0; i < 9; ++i) {
-        planets[i].index = i;
-        planets[i].yearLordBala = planets[i].monthLordBala = planets[i].dayLordBala = planets[i].horaLordBala = 99.0;
-    }
-    kalaBalaLordPoints({year(1810) / 1 / 1, 0, 3.0}, planets);
-    // Year Venus, month and weekday Moon, and the second hora of a Sunday, Venus.
-    for (int i = 0; i < 9; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(planets[i].yearLordBala, i == kVenus ? 15.0 : 0.0);
-        EXPECT_EQ(planets[i].monthLordBala, i == kMoon ? 30.0 : 0.0);
-        EXPECT_EQ(planets[i].dayLordBala, i == kMoon ? 45.0 : 0.0);
-        EXPECT_EQ(planets[i].horaLordBala, i == kVenus ? 60.0 : 0.0);
-    }
-    std::vector<ChartPoint> tooFew(6);
-    EXPECT_THROW(kalaBalaLordPoints({year(1810) / 1 / 1, 0, 3.0}, tooFew), ArgumentError);
 }
 
 TEST(KalaBalaLordPoints, RejectsWeekdaysAndGhatisOutOfRange)

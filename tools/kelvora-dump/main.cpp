@@ -95,7 +95,7 @@ int main(int argc, char* argv[])
             environment.now = [moment] { return moment; };
         }
         const auto analysis = computeChartAnalysis(record, settings, environment);
-        const std::string text = jsonPretty(chartAnalysisJson(*record, *analysis, settings));
+        const std::string text = jsonPretty(chartAnalysisJson(*analysis, settings));
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     } catch (const std::exception& error) {
