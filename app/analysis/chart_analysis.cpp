@@ -54,7 +54,7 @@ std::chrono::year_month_day dateOf(Moment local)
 // The two flags of the Sun's course that the strengths read from the day details.
 void setSunFlags(ChartDayDetails& details, const std::vector<ChartPoint>& points)
 {
-    const double sun = points[body_index::sun].longitude;
+    const double sun = points[body::sun].longitude;
     const SignHalfFlags flags = signHalfFlags(signOf(sun), sun + details.ayanamsaValue);
     details.sunInNorthernSigns = flags.capricornToGemini ? 1 : 0;
     details.sunNorthOfEquator = flags.tropicalBelow180 ? 1 : 0;
@@ -118,7 +118,7 @@ NatalDerivedValues natalDerivedValues(const std::vector<ChartPoint>& points, con
     values.grahaPinda = std::move(pindas.grahaPinda);
     values.charaKarakas = charaKarakas(points, settings.karakas);
     values.planetDayParts = computePlanetDayParts(details, record, settings);
-    values.shadowPoints = computeShadowPoints(points[body_index::sun].longitude);
+    values.shadowPoints = computeShadowPoints(points[body::sun].longitude);
     values.signStrengths = signStrengths(points, values.charaKarakas);
     values.signFlags = signOccupancyFlags(points);
     return values;
@@ -412,7 +412,7 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
             computeRotatedHouses(record.view.rotateOn, natalPoints, record, natalCusps, birthJulianDay, settings));
     }
 
-    const double moon = natalPoints[body_index::moon].longitude;
+    const double moon = natalPoints[body::moon].longitude;
     analysis->yoginiPeriods = share(yoginiDasaPeriods(birthLocal, moon, yearDays));
     analysis->ashtottariPeriods = share(ashtottariDasaPeriods(birthLocal, moon, yearDays));
 
@@ -497,7 +497,7 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         const auto sahamValues = sahamLongitudes(sahams);
         std::copy(sahamValues.begin(), sahamValues.end(), values.annualSahams.begin());
         analysis->muddhaPeriods = share(
-            muddhaDasaPeriods(analysis->annualYear, returnLocal, annual.points[body_index::moon].longitude, settings));
+            muddhaDasaPeriods(analysis->annualYear, returnLocal, annual.points[body::moon].longitude, settings));
         analysis->annualValues = share(std::move(values));
         analysis->annualPoints = share(std::move(annual.points));
         analysis->annualCusps = share(std::move(annual.cusps));
