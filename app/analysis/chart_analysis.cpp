@@ -84,7 +84,7 @@ NatalDerivedValues natalDerivedValues(const std::vector<ChartPoint>& points, con
     values.grahaPinda = std::move(pindas.grahaPinda);
     values.charaKarakas = charaKarakas(points, settings.karakas);
     values.planetDayParts = computePlanetDayParts(details, birth.zoneOffset + birth.dstOffset, birth.place, settings);
-    values.shadowPoints = computeShadowPoints(points[body_index::sun].longitude);
+    values.shadowPoints = computeShadowPoints(points[body::sun].longitude);
     values.signStrengths = signStrengths(points, values.charaKarakas);
     values.signFlags = signOccupancyFlags(points);
     return values;
@@ -397,7 +397,7 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
             record.view.rotateOn, natalPoints, birth.place.latitude, natalCusps, birthJulianDay, settings));
     }
 
-    const double moon = natalPoints[body_index::moon].longitude;
+    const double moon = natalPoints[body::moon].longitude;
     analysis->yoginiPeriods = share(yoginiDasaPeriods(birthLocal, moon, yearDays));
     analysis->ashtottariPeriods = share(ashtottariDasaPeriods(birthLocal, moon, yearDays));
 
@@ -450,7 +450,7 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         const Moment returnLocal
             = findSolarReturn(birthLocal, analysis->annualYear, birth.zoneOffset + birth.dstOffset, settings);
         const Moment returnUt = returnLocal - birth.dstOffset - birth.zoneOffset;
-        const ObserverPlace& at = birth.place;
+        const GeoPosition& at = birth.place;
         LayerPositions annual = computePlacePositions(julianDayOf(returnUt), at.latitude, at.longitude, settings);
         ChartDayDetails details = computeChartDayDetails(returnLocal, returnUt, birth.dstOffset, birth.zoneOffset,
             record, at.latitude, at.longitude, annual.cusps, annual.points, settings);
@@ -479,7 +479,7 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         const auto sahamValues = sahamLongitudes(sahams);
         std::copy(sahamValues.begin(), sahamValues.end(), values.annualSahams.begin());
         analysis->muddhaPeriods = share(
-            muddhaDasaPeriods(analysis->annualYear, returnLocal, annual.points[body_index::moon].longitude, settings));
+            muddhaDasaPeriods(analysis->annualYear, returnLocal, annual.points[body::moon].longitude, settings));
         analysis->annualValues = share(std::move(values));
         analysis->annualPoints = share(std::move(annual.points));
         analysis->annualCusps = share(std::move(annual.cusps));

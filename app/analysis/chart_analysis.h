@@ -82,7 +82,7 @@ struct ChartBirth {
     Moment universal; // `chartUniversalMoment`
     Microseconds zoneOffset {};
     Microseconds dstOffset {};
-    ObserverPlace place;
+    GeoPosition place;
 
     // The birth as the place's clock read it, held as a moment.
     Moment local() const { return universal + zoneOffset + dstOffset; }

@@ -62,10 +62,10 @@ BodyReading readBody(int body, bool nodes, const AppSettings& settings, double j
 }
 
 ChartPoint pointOf(int index, const BodyReading& reading, double julianDayUt, double siderealTimeDegrees,
-    const std::optional<ObserverPlace>& observer, const AppSettings& settings)
+    const std::optional<GeoPosition>& observer, const AppSettings& settings)
 {
-    const bool ketu = index == body_index::ketu;
-    const bool node = ketu || index == body_index::rahu;
+    const bool ketu = index == body::ketu;
+    const bool node = ketu || index == body::rahu;
     const double mirror = ketu ? -1.0 : 1.0;
 
     ChartPoint point;
@@ -75,7 +75,7 @@ ChartPoint pointOf(int index, const BodyReading& reading, double julianDayUt, do
         point.longitude = posMod(point.longitude + 180.0, 360.0);
     }
     point.retrograde = !(reading.ecliptic.longitudeSpeed > 0.0);
-    point.isGraha = index <= body_index::ketu;
+    point.isGraha = index <= body::ketu;
 
     auto details = std::make_shared<BodyAstroDetails>();
     details->eclipticLatitude = mirror * reading.ecliptic.latitude;
@@ -95,8 +95,8 @@ ChartPoint pointOf(int index, const BodyReading& reading, double julianDayUt, do
         details->observerLongitude = observer->longitude;
         const BodyPosition& seen = reading.topocentric ? *reading.topocentric : reading.equatorial;
         const double rightAscension = posMod(seen.longitude + (ketu ? 180.0 : 0.0), 360.0);
-        const HorizontalCoordinates horizontal = ephemeris().equatorialToHorizontal(julianDayUt,
-            GeoPosition {observer->longitude, observer->latitude, 0.0}, rightAscension, mirror * seen.latitude);
+        const HorizontalCoordinates horizontal
+            = ephemeris().equatorialToHorizontal(julianDayUt, *observer, rightAscension, mirror * seen.latitude);
         // The library counts the azimuth from the south.
         details->horizontal = HorizontalPosition {posMod(horizontal.azimuth + 180.0, 360.0), horizontal.altitude};
         if (reading.topocentric) {
@@ -185,20 +185,6 @@ double horaryDegreeOf(const ChartRecord& record)
 
 } // namespace
 
-int ephemerisBodyNumber(int bodyIndex, const AppSettings& settings)
-{
-    static constexpr std::array<int, kBodyCount> kNumbers = {ephemeris_body::sun, ephemeris_body::moon,
-        ephemeris_body::mars, ephemeris_body::mercury, ephemeris_body::jupiter, ephemeris_body::venus,
-        ephemeris_body::saturn, -1, -1, ephemeris_body::uranus, ephemeris_body::neptune, ephemeris_body::pluto};
-    if (bodyIndex == body_index::rahu || bodyIndex == body_index::ketu) {
-        return settings.rahuKetu == NodeType::meanNode ? ephemeris_body::meanNode : ephemeris_body::trueNode;
-    }
-    if (bodyIndex < 0 || bodyIndex >= kBodyCount) {
-        return ephemeris_body::sun;
-    }
-    return kNumbers[static_cast<std::size_t>(bodyIndex)];
-}
-
 char houseSystemLetter(HouseSystem system)
 {
     switch (system) {
@@ -225,24 +211,25 @@ char houseSystemLetter(HouseSystem system)
 }
 
 std::vector<ChartPoint> computeBodyPositions(
-    double julianDayUt, const AppSettings& settings, std::optional<ObserverPlace> observer)
+    double julianDayUt, const AppSettings& settings, std::optional<GeoPosition> observer)
 {
     std::optional<TopocentricPlaceGuard> place;
     if (observer) {
-        place.emplace(TopocentricPlace {observer->longitude, observer->latitude, 0.0});
+        place.emplace(*observer);
     }
     const double siderealTimeDegrees = greenwichSiderealTime(julianDayUt) * 15.0;
     std::vector<ChartPoint> points;
     points.reserve(kBodyCount + 1);
     std::optional<BodyReading> node;
     for (int j = 0; j < kBodyCount; ++j) {
-        const bool isNode = j == body_index::rahu || j == body_index::ketu;
+        const bool isNode = j == body::rahu || j == body::ketu;
         if (isNode && node) {
             points.push_back(pointOf(j, *node, julianDayUt, siderealTimeDegrees, observer, settings));
             continue;
         }
         const BodyReading reading
-            = readBody(ephemerisBodyNumber(j, settings), isNode, settings, julianDayUt, observer.has_value());
+            = readBody(ephemerisBodyOf(static_cast<Body>(j), settings.rahuKetu != NodeType::meanNode), isNode, settings,
+                julianDayUt, observer.has_value());
         if (isNode) {
             node = reading;
         }
@@ -254,7 +241,7 @@ std::vector<ChartPoint> computeBodyPositions(
 ChartPoint fortunaPoint(double ascendant, double sun, double moon)
 {
     ChartPoint point;
-    point.index = body_index::fortuna;
+    point.index = body::fortuna;
     point.longitude = posMod(ascendant + moon - sun, 360.0);
     return point;
 }
@@ -357,7 +344,7 @@ std::vector<ChartPoint> computeProgressedPoints(
     points.reserve(13);
     for (int j = 0; j < 13; ++j) {
         const ChartPoint& natal = natalPoints.at(static_cast<std::size_t>(j));
-        const bool backward = j == body_index::rahu || j == body_index::ketu;
+        const bool backward = j == body::rahu || j == body::ketu;
         ChartPoint point;
         point.index = j;
         point.longitude = backward ? vimshottariProgressedLongitudeBackward(
@@ -397,7 +384,7 @@ double coordinateOf(const QString& text)
 }
 
 LayerPositions computeNatalPositions(
-    const ChartRecord& record, Moment universal, const ObserverPlace& place, const AppSettings& settings)
+    const ChartRecord& record, Moment universal, const GeoPosition& place, const AppSettings& settings)
 {
     const SiderealModeGuard mode(siderealModeOf(settings));
     const double julianDayUt = julianDayOf(universal);
@@ -407,8 +394,8 @@ LayerPositions computeNatalPositions(
     layer.cusps = horary ? computeHoraryHouses(julianDayUt, place.latitude, horaryDegreeOf(record), settings)
                          : computeHouses(julianDayUt, place.latitude, place.longitude, settings);
     layer.points = computeBodyPositions(julianDayUt, settings, place);
-    layer.points.push_back(fortunaPoint(
-        layer.cusps[0].kpCusp, layer.points[body_index::sun].longitude, layer.points[body_index::moon].longitude));
+    layer.points.push_back(
+        fortunaPoint(layer.cusps[0].kpCusp, layer.points[body::sun].longitude, layer.points[body::moon].longitude));
     return layer;
 }
 
@@ -418,8 +405,8 @@ LayerPositions computePlacePositions(double julianDayUt, double latitude, double
     LayerPositions layer;
     layer.cusps = computeHouses(julianDayUt, latitude, longitude, settings);
     layer.points = computeBodyPositions(julianDayUt, settings);
-    layer.points.push_back(fortunaPoint(
-        layer.cusps[0].kpCusp, layer.points[body_index::sun].longitude, layer.points[body_index::moon].longitude));
+    layer.points.push_back(
+        fortunaPoint(layer.cusps[0].kpCusp, layer.points[body::sun].longitude, layer.points[body::moon].longitude));
     return layer;
 }
 

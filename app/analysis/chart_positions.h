@@ -7,6 +7,7 @@
 
 #include "astro/chart_point.h"
 #include "charts/chart_record.h"
+#include "charts/ephemeris.h"
 #include "common/moment.h"
 #include "settings/app_settings.h"
 
@@ -48,25 +49,6 @@ struct BodyAstroDetails {
     friend bool operator==(const BodyAstroDetails&, const BodyAstroDetails&) = default;
 };
 
-// A place on the Earth in degrees, north and east positive.
-struct ObserverPlace {
-    double latitude = 0;
-    double longitude = 0;
-};
-
-// Body indexes of the chart lists.
-namespace body_index {
-inline constexpr int sun = 0;
-inline constexpr int moon = 1;
-inline constexpr int rahu = 7;
-inline constexpr int ketu = 8;
-inline constexpr int fortuna = 12;
-} // namespace body_index
-
-// The library's body number of a body index 0..11 (Mars is 4, Mercury 2; both nodes the mean or
-// true node by "rahuKetu"); any other index gives the Sun's 0.
-int ephemerisBodyNumber(int bodyIndex, const AppSettings& settings);
-
 // The library's letter of a house system. Meridian houses are the library's axial-rotation
 // system 'X'.
 char houseSystemLetter(HouseSystem system);
@@ -75,7 +57,7 @@ char houseSystemLetter(HouseSystem system);
 // horizontal position and topocentric distance; the topocentric place is restored afterwards.
 // Library failures throw StateError with the library's text.
 std::vector<ChartPoint> computeBodyPositions(
-    double julianDayUt, const AppSettings& settings, std::optional<ObserverPlace> observer = std::nullopt);
+    double julianDayUt, const AppSettings& settings, std::optional<GeoPosition> observer = std::nullopt);
 
 // Fortuna (point 12): ascendant + Moon − Sun, in [0, 360).
 ChartPoint fortunaPoint(double ascendant, double sun, double moon);
@@ -135,7 +117,7 @@ struct LayerPositions {
 // of the place, or for a horary chart the houses cast from its table degree (the number must be a
 // whole number that the 249, 2193 or 19689 table holds, else ArgumentError).
 LayerPositions computeNatalPositions(
-    const ChartRecord& record, Moment universal, const ObserverPlace& place, const AppSettings& settings);
+    const ChartRecord& record, Moment universal, const GeoPosition& place, const AppSettings& settings);
 
 // A layer without observer (transit at the default place, annual at the birth place): houses of
 // the place, geocentric bodies and Fortuna.

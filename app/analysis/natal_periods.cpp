@@ -3,16 +3,11 @@
 #include <chrono>
 #include <cmath>
 
+#include "astro/nakshatra.h"
 #include "common/math_util.h"
 #include "dasa/vimshottari_dasa.h"
 
 namespace kelvora {
-
-namespace {
-
-constexpr double kNakshatraSpan = 40.0 / 3.0;
-
-} // namespace
 
 double dasaYearDaysOf(const AppSettings& settings)
 {
@@ -28,10 +23,10 @@ std::vector<DasaPeriod> muddhaDasaPeriods(
     int year, Moment solarReturnLocal, double annualMoonLongitude, const AppSettings& settings)
 {
     const double yearDays = dasaYearDaysOf(settings);
-    const double x = annualMoonLongitude / kNakshatraSpan;
+    const double x = annualMoonLongitude / kNakshatraWidth;
     const double nakshatra = std::floor(x);
     const int first = posMod(year + static_cast<int>(nakshatra), 9);
-    const double elapsed = (x - nakshatra) * vimshottariYears[static_cast<std::size_t>(first)] * yearDays / 120.0;
+    const double elapsed = (x - nakshatra) * kVimshottariYears[static_cast<std::size_t>(first)] * yearDays / 120.0;
 
     std::vector<DasaPeriod> periods;
     periods.reserve(9);
@@ -41,7 +36,7 @@ std::vector<DasaPeriod> muddhaDasaPeriods(
         period.lord = (first + k) % 9;
         period.start = start;
         period.end
-            = start + durationOfDasaDays(vimshottariYears[static_cast<std::size_t>(period.lord)] * yearDays / 120.0);
+            = start + durationOfDasaDays(kVimshottariYears[static_cast<std::size_t>(period.lord)] * yearDays / 120.0);
         splitIntoSubPeriods(period, yearDays);
         start = period.end;
         periods.push_back(std::move(period));

@@ -1,21 +1,31 @@
 #pragma once
 
 // Body indexes of the program's point lists: the planets in weekday-lord order, the nodes, the
-// outer planets and Fortuna (not the Swiss Ephemeris body numbers; see charts/ephemeris.h).
+// outer planets, Fortuna and the ascendant (not the Swiss Ephemeris body numbers; the ephemeris
+// wrapper maps them in `ephemerisBodyOf`, charts/ephemeris.h).
 namespace kelvora::body {
 
-inline constexpr int sun = 0;
-inline constexpr int moon = 1;
-inline constexpr int mars = 2;
-inline constexpr int mercury = 3;
-inline constexpr int jupiter = 4;
-inline constexpr int venus = 5;
-inline constexpr int saturn = 6;
-inline constexpr int rahu = 7;
-inline constexpr int ketu = 8;
-inline constexpr int uranus = 9;
-inline constexpr int neptune = 10;
-inline constexpr int pluto = 11;
-inline constexpr int fortuna = 12;
+// Unscoped inside a namespace: `body::moon` reads as before and indexes the point lists without
+// a cast.
+enum Body : int {
+    sun = 0,
+    moon = 1,
+    mars = 2,
+    mercury = 3,
+    jupiter = 4,
+    venus = 5,
+    saturn = 6,
+    rahu = 7,
+    ketu = 8,
+    uranus = 9,
+    neptune = 10,
+    pluto = 11,
+    fortuna = 12,
+    ascendant = 13, // the first house cusp where a list places it after the bodies
+};
 
 } // namespace kelvora::body
+
+namespace kelvora {
+using body::Body;
+} // namespace kelvora

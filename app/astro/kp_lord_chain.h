@@ -1,19 +1,13 @@
 #pragma once
 
-#include <array>
 #include <concepts>
 #include <optional>
 #include <vector>
 
+#include "astro/nakshatra.h"
+
 namespace kelvora {
 
-// Body indices of the nine lords in vimshottari order (Ketu, Venus, Sun, Moon, Mars, Rahu,
-// Jupiter, Saturn, Mercury) and their dasa years by the same position (sum 120).
-inline constexpr std::array<int, 9> kVimshottariOrder = {8, 5, 0, 1, 2, 7, 4, 6, 3};
-inline constexpr std::array<int, 9> kVimshottariYears = {7, 20, 6, 10, 7, 18, 16, 19, 17};
-
-// The double nearest to 40/3: every nakshatra boundary is an integer multiple of it.
-inline constexpr double kNakshatraWidth = 13.333333333333334;
 inline constexpr double kSignWidth = 30.0;
 
 // Longitudes in degrees; `start` belongs to the span, `end` does not.

@@ -1,12 +1,31 @@
 #pragma once
 
+#include <array>
+
 #include <QString>
 
+#include "astro/body_index.h"
 #include "common/key_translator.h"
 
 namespace kelvora {
 
 inline constexpr int kNakshatraCount = 27;
+
+// The double nearest to 360/27 = 40/3 degrees (13°20′).
+inline constexpr double kNakshatraWidth = 40.0 / 3.0;
+
+// The longitude `nakshatras` widths from 0° (degrees), rounded once: the double nearest the true
+// multiple, which `nakshatras * kNakshatraWidth` misses in the last bit for some counts (7, 11 …).
+constexpr double nakshatraLongitude(double nakshatras)
+{
+    return nakshatras * 360.0 / kNakshatraCount;
+}
+
+// Body indexes of the nakshatra lords in Vimshottari order (Ashwini's Ketu first, then every ninth
+// nakshatra's) and their dasa years by the same position (120 in all).
+inline constexpr std::array<int, 9> kVimshottariOrder = {
+    body::ketu, body::venus, body::sun, body::moon, body::mars, body::rahu, body::jupiter, body::saturn, body::mercury};
+inline constexpr std::array<double, 9> kVimshottariYears = {7.0, 20.0, 6.0, 10.0, 7.0, 18.0, 16.0, 19.0, 17.0};
 
 // Nakshatra 0 (Ashwini) to 26 (Revati) and pada 1 to 4 of a sidereal longitude.
 struct NakshatraPada {

@@ -30,12 +30,12 @@ public:
         ++m_ayanamsaCalls;
         return m_inner.ayanamsaAt(julianDayUt);
     }
-    void setTopocentricPlace(const TopocentricPlace& place) override
+    void setTopocentricPlace(const GeoPosition& place) override
     {
         ++m_setTopocentricPlaceCalls;
         m_inner.setTopocentricPlace(place);
     }
-    TopocentricPlace topocentricPlace() const override { return m_inner.topocentricPlace(); }
+    GeoPosition topocentricPlace() const override { return m_inner.topocentricPlace(); }
     std::optional<double> riseTransit(double julianDayUt, int body, int flags, int event, const GeoPosition& place,
         double pressure, double temperature) override
     {

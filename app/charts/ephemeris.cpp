@@ -29,7 +29,7 @@ std::atomic<quint64> g_folderGeneration {1};
 // What the library of this thread was last told. The library keeps the same state per thread.
 struct ThreadState {
     SiderealMode siderealMode;
-    TopocentricPlace topocentricPlace;
+    GeoPosition topocentricPlace;
     quint64 pathGeneration = 0;
     // The sidereal time of the last horizontal conversion: a chart converts all its bodies at one
     // moment, and the library would work it out again for each.
@@ -51,6 +51,37 @@ int calendarFlag(Calendar calendar)
 }
 
 } // namespace
+
+int ephemerisBodyOf(Body body, bool trueNode)
+{
+    switch (body) {
+    case body::sun:
+        return ephemeris_body::sun;
+    case body::moon:
+        return ephemeris_body::moon;
+    case body::mars:
+        return ephemeris_body::mars;
+    case body::mercury:
+        return ephemeris_body::mercury;
+    case body::jupiter:
+        return ephemeris_body::jupiter;
+    case body::venus:
+        return ephemeris_body::venus;
+    case body::saturn:
+        return ephemeris_body::saturn;
+    case body::rahu:
+    case body::ketu:
+        return trueNode ? ephemeris_body::trueNode : ephemeris_body::meanNode;
+    case body::uranus:
+        return ephemeris_body::uranus;
+    case body::neptune:
+        return ephemeris_body::neptune;
+    case body::pluto:
+        return ephemeris_body::pluto;
+    default:
+        return ephemeris_body::sun;
+    }
+}
 
 SwissEphemeris::SwissEphemeris() = default;
 
@@ -105,14 +136,14 @@ double SwissEphemeris::ayanamsaAt(double julianDayUt)
     return ayanamsa;
 }
 
-void SwissEphemeris::setTopocentricPlace(const TopocentricPlace& place)
+void SwissEphemeris::setTopocentricPlace(const GeoPosition& place)
 {
     usePath();
     swe_set_topo(place.longitude, place.latitude, place.altitude);
     t_state.topocentricPlace = place;
 }
 
-TopocentricPlace SwissEphemeris::topocentricPlace() const
+GeoPosition SwissEphemeris::topocentricPlace() const
 {
     return t_state.topocentricPlace;
 }
@@ -340,7 +371,7 @@ SiderealModeGuard::~SiderealModeGuard()
     }
 }
 
-TopocentricPlaceGuard::TopocentricPlaceGuard(const TopocentricPlace& place, Ephemeris& target)
+TopocentricPlaceGuard::TopocentricPlaceGuard(const GeoPosition& place, Ephemeris& target)
     : m_target(target)
     , m_previous(target.topocentricPlace())
 {

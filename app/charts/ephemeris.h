@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "astro/body_index.h"
 #include "common/moment.h"
 
 // The one door to the Swiss Ephemeris: only ephemeris.cpp calls the library.
@@ -45,6 +46,10 @@ inline constexpr int pluto = 9;
 inline constexpr int meanNode = 10;
 inline constexpr int trueNode = 11;
 } // namespace ephemeris_body
+
+// The library's body number of a body (Rahu and Ketu the mean or the true node); the Sun's 0 for
+// a point without a body of its own (Fortuna, the ascendant, any other number).
+int ephemerisBodyOf(Body body, bool trueNode);
 
 // Calculation flags of the library, joined bit by bit.
 namespace ephemeris_flag {
@@ -92,13 +97,14 @@ struct SiderealMode {
     friend bool operator==(const SiderealMode&, const SiderealMode&) = default;
 };
 
-// Observer for topocentric positions: degrees east and north, metres above sea level.
-struct TopocentricPlace {
+// A place on the Earth: degrees east and north, metres above sea level. Also the observer of
+// topocentric positions.
+struct GeoPosition {
     double longitude = 0;
     double latitude = 0;
     double altitude = 0;
 
-    friend bool operator==(const TopocentricPlace&, const TopocentricPlace&) = default;
+    friend bool operator==(const GeoPosition&, const GeoPosition&) = default;
 };
 
 // Events of `Ephemeris::riseTransit`, joined bit by bit with the options.
@@ -110,13 +116,6 @@ inline constexpr int lowerTransit = 8; // lower meridian transit (local midnight
 inline constexpr int discCenter = 256; // the centre of the disc, not its upper limb
 inline constexpr int noRefraction = 512;
 } // namespace rise_event
-
-// A place on the Earth: degrees east and north, metres above sea level.
-struct GeoPosition {
-    double longitude = 0;
-    double latitude = 0;
-    double altitude = 0;
-};
 
 // House cusps as the library gives them: `cusps[1]` to `cusps[12]` (to `cusps[36]` for the
 // Gauquelin sectors, house system 'G'), entry 0 unused; `angles` are ascendant, MC, ARMC, vertex,
@@ -161,8 +160,8 @@ public:
     virtual double ayanamsaAt(double julianDayUt) = 0;
 
     // `swe_set_topo`: the observer of positions calculated with `ephemeris_flag::topocentric`.
-    virtual void setTopocentricPlace(const TopocentricPlace& place) = 0;
-    virtual TopocentricPlace topocentricPlace() const = 0;
+    virtual void setTopocentricPlace(const GeoPosition& place) = 0;
+    virtual GeoPosition topocentricPlace() const = 0;
 
     // The calls below have a default that fails with StateError, so that a test double needs to
     // implement only what its test reaches.
@@ -223,8 +222,8 @@ public:
     void setSiderealMode(const SiderealMode& mode) override;
     SiderealMode siderealMode() const override;
     double ayanamsaAt(double julianDayUt) override;
-    void setTopocentricPlace(const TopocentricPlace& place) override;
-    TopocentricPlace topocentricPlace() const override;
+    void setTopocentricPlace(const GeoPosition& place) override;
+    GeoPosition topocentricPlace() const override;
     std::optional<double> riseTransit(double julianDayUt, int body, int flags, int event, const GeoPosition& place,
         double pressure, double temperature) override;
     HouseCusps housesFromArmc(double armc, double latitude, double obliquity, char houseSystem) override;
@@ -247,7 +246,7 @@ private:
     void usePath();
 
     SiderealMode m_siderealMode;
-    TopocentricPlace m_topocentricPlace;
+    GeoPosition m_topocentricPlace;
     quint64 m_pathGeneration = 0;
 };
 
@@ -288,14 +287,14 @@ private:
 // Sets the topocentric observer for a scope and restores the one before on every exit.
 class TopocentricPlaceGuard {
 public:
-    explicit TopocentricPlaceGuard(const TopocentricPlace& place, Ephemeris& target = ephemeris());
+    explicit TopocentricPlaceGuard(const GeoPosition& place, Ephemeris& target = ephemeris());
     ~TopocentricPlaceGuard();
     TopocentricPlaceGuard(const TopocentricPlaceGuard&) = delete;
     TopocentricPlaceGuard& operator=(const TopocentricPlaceGuard&) = delete;
 
 private:
     Ephemeris& m_target;
-    TopocentricPlace m_previous;
+    GeoPosition m_previous;
 };
 
 // The process-wide folder of the data files, handed to the library of every thread. Empty until

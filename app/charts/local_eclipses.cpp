@@ -94,7 +94,7 @@ bool mayBeSeen(Ephemeris& eph, bool lunar, double syzygy, const GeoPosition& pla
     }
     std::optional<TopocentricPlaceGuard> observer;
     if (!lunar) {
-        observer.emplace(TopocentricPlace {place.longitude, place.latitude, place.altitude}, eph);
+        observer.emplace(place, eph);
     }
     const int seen = lunar ? flags : flags | ephemeris_flag::topocentric;
     for (double t = syzygy - kPhaseReach; t <= syzygy + kPhaseReach;) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "astro/body_index.h"
+
 namespace kelvora {
 
 namespace {
@@ -24,22 +26,17 @@ MeanPlanets meanPlanets(Moment birthUtc, int birthYear)
     MeanPlanets result;
     result.meanSun = fractionOfTurn(0.98560265 * d + 257.4568);
 
-    constexpr std::size_t mars = 2;
-    constexpr std::size_t mercury = 3;
-    constexpr std::size_t jupiter = 4;
-    constexpr std::size_t venus = 5;
-    constexpr std::size_t saturn = 6;
-    result.meanLongitude[mars] = 0.524019 * d + 270.22;
-    result.meanLongitude[jupiter] = 0.083096 * d + 220.04 - (years * 0.0067 + 3.33);
-    result.meanLongitude[saturn] = 0.033439 * d + 236.74 + (years * 0.0011 + 5.0);
-    result.sighraLongitude[mars] = result.meanSun;
-    result.sighraLongitude[jupiter] = result.meanSun;
-    result.sighraLongitude[saturn] = result.meanSun;
+    result.meanLongitude[body::mars] = 0.524019 * d + 270.22;
+    result.meanLongitude[body::jupiter] = 0.083096 * d + 220.04 - (years * 0.0067 + 3.33);
+    result.meanLongitude[body::saturn] = 0.033439 * d + 236.74 + (years * 0.0011 + 5.0);
+    result.sighraLongitude[body::mars] = result.meanSun;
+    result.sighraLongitude[body::jupiter] = result.meanSun;
+    result.sighraLongitude[body::saturn] = result.meanSun;
 
-    result.meanLongitude[mercury] = result.meanSun;
-    result.meanLongitude[venus] = result.meanSun;
-    result.sighraLongitude[mercury] = fractionOfTurn(4.092318 * d + 164.0 + (6.67 - years * 0.00133));
-    result.sighraLongitude[venus] = fractionOfTurn(1.602146 * d + 328.51 - (years * 0.001 + 5.0));
+    result.meanLongitude[body::mercury] = result.meanSun;
+    result.meanLongitude[body::venus] = result.meanSun;
+    result.sighraLongitude[body::mercury] = fractionOfTurn(4.092318 * d + 164.0 + (6.67 - years * 0.00133));
+    result.sighraLongitude[body::venus] = fractionOfTurn(1.602146 * d + 328.51 - (years * 0.001 + 5.0));
     return result;
 }
 

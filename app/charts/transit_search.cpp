@@ -208,57 +208,26 @@ TransitSettings transitSettingsOf(const AppSettings& settings, double latitude, 
     return result;
 }
 
-int ephemerisBodyOfPoint(int point, bool trueNode)
-{
-    switch (point) {
-    case transit_point::sun:
-        return ephemeris_body::sun;
-    case transit_point::moon:
-        return ephemeris_body::moon;
-    case transit_point::mars:
-        return ephemeris_body::mars;
-    case transit_point::mercury:
-        return ephemeris_body::mercury;
-    case transit_point::jupiter:
-        return ephemeris_body::jupiter;
-    case transit_point::venus:
-        return ephemeris_body::venus;
-    case transit_point::saturn:
-        return ephemeris_body::saturn;
-    case transit_point::rahu:
-    case transit_point::ketu:
-        return trueNode ? ephemeris_body::trueNode : ephemeris_body::meanNode;
-    case transit_point::uranus:
-        return ephemeris_body::uranus;
-    case transit_point::neptune:
-        return ephemeris_body::neptune;
-    case transit_point::pluto:
-        return ephemeris_body::pluto;
-    default:
-        return ephemeris_body::sun;
-    }
-}
-
 TransitMotion transitMotionOfPoint(int point, bool trueNode)
 {
     using std::chrono::days;
     using std::chrono::milliseconds;
     using std::chrono::seconds;
-    if (point >= transit_point::ascendant) {
+    if (point >= transit_point::firstCusp) {
         return {100000, seconds(120), milliseconds(1), false};
     }
     switch (point) {
-    case transit_point::sun:
-    case transit_point::fortuna:
+    case body::sun:
+    case body::fortuna:
         return {0.5, days(30), milliseconds(1), true};
-    case transit_point::moon:
+    case body::moon:
         return {10, days(2), milliseconds(1), true};
-    case transit_point::mercury:
+    case body::mercury:
         return {2, days(2), milliseconds(1), false};
-    case transit_point::venus:
+    case body::venus:
         return {1, days(2), milliseconds(1), false};
-    case transit_point::rahu:
-    case transit_point::ketu:
+    case body::rahu:
+    case body::ketu:
         return trueNode ? TransitMotion {2, days(2), seconds(1), false}
                         : TransitMotion {2, days(90), milliseconds(1), true};
     default:
@@ -269,7 +238,7 @@ TransitMotion transitMotionOfPoint(int point, bool trueNode)
 TransitRequest::TransitRequest(int point, const TransitSettings& settings, std::shared_ptr<const TransitTables> tables,
     std::optional<Microseconds> tolerance)
     : m_point(point)
-    , m_body(ephemerisBodyOfPoint(point, settings.trueNode))
+    , m_body(ephemerisBodyOf(static_cast<Body>(point), settings.trueNode))
     , m_flags(
           ephemeris_flag::swissEphemeris | ephemeris_flag::speed | (settings.tropical ? 0 : ephemeris_flag::sidereal))
     , m_settings(settings)
@@ -286,7 +255,7 @@ TransitRequest::TransitRequest(int point, const TransitSettings& settings, std::
         motion.tolerance = *tolerance;
     }
     TransitSearch::CrossingHint hint;
-    if (point == transit_point::sun || point == transit_point::moon || point == transit_point::fortuna) {
+    if (point == body::sun || point == body::moon || point == body::fortuna) {
         hint = [this](Moment instant, double boundary) {
             const ModeScope scope(m_settings);
             return sunMoonCrossingHint(m_body, m_flags, m_settings.ayanamsaCorrection, instant, boundary);
@@ -301,14 +270,14 @@ TransitPosition TransitRequest::evaluate(Moment instant)
     const ModeScope scope(m_settings);
     Ephemeris& e = ephemeris();
     const double julianDay = julianDayOf(instant);
-    if (m_point >= transit_point::ascendant) {
+    if (m_point >= transit_point::firstCusp) {
         const HouseCusps houses = e.housesAtPlace(julianDay, m_flags, m_settings.latitude, m_settings.longitude, 'P');
-        const std::size_t cusp = static_cast<std::size_t>(m_point - transit_point::ascendant + 1);
+        const std::size_t cusp = static_cast<std::size_t>(m_point - transit_point::firstCusp + 1);
         return {posMod(houses.cusps[cusp] - m_settings.ayanamsaCorrection, 360.0), houses.cuspSpeeds[cusp]};
     }
     const BodyPosition body = e.calcBody(m_body, m_flags, julianDay);
     double longitude = body.longitude - m_settings.ayanamsaCorrection;
-    if (m_point == transit_point::ketu) {
+    if (m_point == body::ketu) {
         longitude += 180.0;
     }
     return {posMod(longitude, 360.0), body.longitudeSpeed};

@@ -78,12 +78,11 @@ private:
 // within 274 years" when nothing is found within 100,010 days.
 Moment findTransit(TransitSearch& search, Moment start, const TransitRegion& region);
 
-// Points of the transit search: the bodies by their point-list indexes (Fortuna, having no body of
-// its own, is searched as the Sun), then the cusps.
+// Points of the transit search: a body (`Body`; Fortuna, having no body of its own, is searched as
+// the Sun) or a house cusp, which is not a body: the cusp of house h is `firstCusp + h - 1`.
 namespace transit_point {
-using namespace body;
-inline constexpr int ascendant = 13; // cusps of houses 1 to 12 are 13 to 24
-inline constexpr int lastCusp = 24;
+inline constexpr int firstCusp = body::ascendant;
+inline constexpr int lastCusp = firstCusp + 11;
 } // namespace transit_point
 
 // The calculation settings a transit request reads.
@@ -124,10 +123,6 @@ template <typename Entry> std::vector<TransitDivision> transitDivisionsOf(const 
     }
     return divisions;
 }
-
-// The library's body number of a point (Rahu and Ketu the mean or the true node); 0 for any
-// point without a body of its own.
-int ephemerisBodyOfPoint(int point, bool trueNode);
 
 // The motion bounds of a point (the Moon's acceleration, Mercury's turns, a cusp's speed).
 TransitMotion transitMotionOfPoint(int point, bool trueNode);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,10 +22,6 @@ struct DasaPeriod {
 
     friend bool operator==(const DasaPeriod&, const DasaPeriod&) = default;
 };
-
-// Years of the Vimshottari lords in their order: Ketu, Venus, Sun, Moon, Mars, Rahu, Jupiter,
-// Saturn, Mercury (120 in all).
-inline constexpr std::array<double, 9> vimshottariYears {7.0, 20.0, 6.0, 10.0, 7.0, 18.0, 16.0, 19.0, 17.0};
 
 // Days in a dasa year for the stored member name of the "daysInDasa" setting: "days360" 360,
 // "days365" 365.25, any other member 327.85.

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "astro/nakshatra.h"
 #include "common/errors.h"
 #include "common/math_util.h"
 
@@ -28,12 +29,12 @@ std::array<double, 29> ashtottariBoundaries()
 {
     std::array<double, 29> b {};
     for (int k = 0; k <= 20; ++k) {
-        b[static_cast<std::size_t>(k)] = k * 360.0 / 27.0;
+        b[static_cast<std::size_t>(k)] = nakshatraLongitude(k);
     }
     b[21] = 276.6666666666667;
     b[22] = 280.8888888888889;
     for (int k = 22; k <= 27; ++k) {
-        b[static_cast<std::size_t>(k + 1)] = k * 360.0 / 27.0;
+        b[static_cast<std::size_t>(k + 1)] = nakshatraLongitude(k);
     }
     return b;
 }

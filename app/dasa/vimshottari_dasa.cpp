@@ -46,7 +46,7 @@ void addNatalSubPeriods(DasaPeriod& parent, double parentProduct, int depth, dou
     Moment start = parent.start;
     for (int k = 0; k < 9; ++k) {
         const int lord = (parentLord + k) % 9;
-        const double product = parentProduct * vimshottariYears[static_cast<std::size_t>(lord)];
+        const double product = parentProduct * kVimshottariYears[static_cast<std::size_t>(lord)];
         DasaPeriod& child = list.emplace_back();
         child.lord = lord;
         child.start = start;
@@ -72,20 +72,20 @@ QString vimshottariLevelKey(int depth)
 void subPeriodsOf(DasaPeriod& period, double yearDays)
 {
     requireVimshottariLord(period);
-    addNatalSubPeriods(period, vimshottariYears[static_cast<std::size_t>(period.lord)], 1, yearDays);
+    addNatalSubPeriods(period, kVimshottariYears[static_cast<std::size_t>(period.lord)], 1, yearDays);
 }
 
 void splitIntoSubPeriods(DasaPeriod& period, double yearDays)
 {
     requireVimshottariLord(period);
     std::vector<DasaPeriod>& list = emptySubPeriodList(period);
-    const double mainYears = vimshottariYears[static_cast<std::size_t>(period.lord)];
+    const double mainYears = kVimshottariYears[static_cast<std::size_t>(period.lord)];
     // The year is divided by 120 first: one Muddha cycle lasts one dasa year.
     const double muddhaYearDays = yearDays / 120.0;
     Moment start = period.start;
     for (int k = 0; k < 9; ++k) {
         const int lord = (static_cast<int>(period.lord) + k) % 9;
-        const double days = mainYears * vimshottariYears[static_cast<std::size_t>(lord)] / 120.0 * muddhaYearDays;
+        const double days = mainYears * kVimshottariYears[static_cast<std::size_t>(lord)] / 120.0 * muddhaYearDays;
         DasaPeriod child;
         child.lord = lord;
         child.start = start;
@@ -98,9 +98,9 @@ void splitIntoSubPeriods(DasaPeriod& period, double yearDays)
 std::vector<DasaPeriod> natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays)
 {
     const int nakshatra = nakshatraPadaOfLongitude(moonLongitude).nakshatra;
-    const double crossed = posMod(moonLongitude, 360.0) / (40.0 / 3.0) - nakshatra;
+    const double crossed = posMod(moonLongitude, 360.0) / kNakshatraWidth - nakshatra;
     const int first = nakshatra % 9;
-    const double elapsedDays = crossed * vimshottariYears[static_cast<std::size_t>(first)] * yearDays;
+    const double elapsedDays = crossed * kVimshottariYears[static_cast<std::size_t>(first)] * yearDays;
 
     std::vector<DasaPeriod> periods;
     periods.reserve(9);
@@ -109,7 +109,7 @@ std::vector<DasaPeriod> natalVimshottariPeriods(Moment birth, double moonLongitu
         DasaPeriod period;
         period.lord = (first + k) % 9;
         period.start = start;
-        period.end = start + durationOfDasaDays(vimshottariYears[static_cast<std::size_t>(period.lord)] * yearDays);
+        period.end = start + durationOfDasaDays(kVimshottariYears[static_cast<std::size_t>(period.lord)] * yearDays);
         subPeriodsOf(period, yearDays);
         start = period.end;
         periods.push_back(std::move(period));

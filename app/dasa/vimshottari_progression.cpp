@@ -3,14 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "astro/nakshatra.h"
 #include "common/math_util.h"
 #include "dasa/dasa_period.h"
 
 namespace kelvora {
 
 namespace {
-
-constexpr double kNakshatraSpan = 13.333333333333334;
 
 double timeScale(double day, double month, double year)
 {
@@ -21,7 +20,7 @@ double timeScale(double day, double month, double year)
 // in the direction of the walk (`step` +1 forward, −1 backward).
 double nakshatraYears(int lord, int step)
 {
-    const auto y = [](int index) { return vimshottariYears[static_cast<std::size_t>(posMod(index, 9))]; };
+    const auto y = [](int index) { return kVimshottariYears[static_cast<std::size_t>(posMod(index, 9))]; };
     double sum = 0.0;
     for (int b = 0; b < 9; ++b) {
         const int bhukti = lord + step * b;
@@ -66,9 +65,9 @@ double vimshottariProgressedLongitude(double birthDay, double birthMonth, double
         return std::numeric_limits<double>::quiet_NaN();
     }
     const CyclePlace place = cyclePlace(longitude);
-    const double lordYears = vimshottariYears[static_cast<std::size_t>(place.lord)];
+    const double lordYears = kVimshottariYears[static_cast<std::size_t>(place.lord)];
     const double passed = place.fraction * lordYears;
-    const double entered = longitude - passed * kNakshatraSpan / lordYears;
+    const double entered = longitude - passed * kNakshatraWidth / lordYears;
     double since = timeScale(birthDay, birthMonth, birthYear) - passed;
     const double target = timeScale(targetDay, targetMonth, targetYear);
     for (int n = 0;; ++n) {
@@ -76,8 +75,8 @@ double vimshottariProgressedLongitude(double birthDay, double birthMonth, double
         const double years = nakshatraYears(lord, 1);
         if (target <= since + years) {
             const double progressed
-                = (target - since) * kNakshatraSpan / vimshottariYears[static_cast<std::size_t>(lord)]
-                + n * kNakshatraSpan + entered;
+                = (target - since) * kNakshatraWidth / kVimshottariYears[static_cast<std::size_t>(lord)]
+                + n * kNakshatraWidth + entered;
             return posMod(progressed, 360.0);
         }
         since += years;
@@ -91,10 +90,10 @@ double vimshottariProgressedLongitudeBackward(double birthDay, double birthMonth
         return std::numeric_limits<double>::quiet_NaN();
     }
     const CyclePlace place = cyclePlace(longitude);
-    const double lordYears = vimshottariYears[static_cast<std::size_t>(place.lord)];
+    const double lordYears = kVimshottariYears[static_cast<std::size_t>(place.lord)];
     // A backward point entered its nakshatra at the nakshatra's end.
     const double passed = lordYears - place.fraction * lordYears;
-    const double entered = longitude + passed * kNakshatraSpan / lordYears;
+    const double entered = longitude + passed * kNakshatraWidth / lordYears;
     double since = timeScale(birthDay, birthMonth, birthYear) - passed;
     const double target = timeScale(targetDay, targetMonth, targetYear);
     // The walk goes on through as many cycles of nine nakshatras as the target needs.
@@ -102,8 +101,8 @@ double vimshottariProgressedLongitudeBackward(double birthDay, double birthMonth
         const int lord = posMod(place.lord - n, 9);
         const double years = nakshatraYears(lord, -1);
         if (target <= since + years) {
-            const double progressed = entered - n * kNakshatraSpan
-                - (target - since) * kNakshatraSpan / vimshottariYears[static_cast<std::size_t>(lord)];
+            const double progressed = entered - n * kNakshatraWidth
+                - (target - since) * kNakshatraWidth / kVimshottariYears[static_cast<std::size_t>(lord)];
             return posMod(progressed, 360.0);
         }
         since += years;

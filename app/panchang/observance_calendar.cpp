@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "astro/nakshatra.h"
 #include "charts/ephemeris.h"
 #include "charts/sidereal_mode.h"
 #include "common/math_util.h"
@@ -691,8 +692,8 @@ private:
         if (star.index == 18) {
             const Moment from = star.start + seconds(2);
             const PanchangInterval pada2 {
-                findPanchangBoundary(m_context, PanchangKind::nakshatra, from, 18.25 * 40.0 / 3.0, true),
-                findPanchangBoundary(m_context, PanchangKind::nakshatra, from, 18.5 * 40.0 / 3.0, true)};
+                findPanchangBoundary(m_context, PanchangKind::nakshatra, from, nakshatraLongitude(18.25), true),
+                findPanchangBoundary(m_context, PanchangKind::nakshatra, from, nakshatraLongitude(18.5), true)};
             details.emplace_back(QStringLiteral("obsMulaSecondPada"), pada2);
             if (const auto mula = mulaSaraswatiDay(star, pada2, m_days)) {
                 index = mula->day;
@@ -755,9 +756,11 @@ private:
             const PanchangTransition current = transitionAt(m_context, PanchangKind::nakshatra, fullMoon);
             Moment krittika = current.start;
             if (current.index == 3 || current.index == 4) {
-                krittika = findPanchangBoundary(m_context, PanchangKind::nakshatra, fullMoon, 2 * 40.0 / 3.0, false);
+                krittika
+                    = findPanchangBoundary(m_context, PanchangKind::nakshatra, fullMoon, nakshatraLongitude(2), false);
             } else if (current.index != 2) {
-                krittika = findPanchangBoundary(m_context, PanchangKind::nakshatra, fullMoon, 2 * 40.0 / 3.0, true);
+                krittika
+                    = findPanchangBoundary(m_context, PanchangKind::nakshatra, fullMoon, nakshatraLongitude(2), true);
             }
             if (std::chrono::abs(star.start - krittika) < seconds(2)) {
                 key = QStringLiteral("obsKarthigaiDeepam");

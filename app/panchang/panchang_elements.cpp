@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "astro/astro_names.h"
+#include "astro/nakshatra.h"
 #include "charts/birth_star.h"
 #include "common/errors.h"
 #include "common/math_util.h"
@@ -225,7 +226,7 @@ double elementUnit(PanchangKind kind)
     case PanchangKind::nakshatra:
     case PanchangKind::sunNakshatra:
     case PanchangKind::yoga:
-        return 13.333333333333334;
+        return kNakshatraWidth;
     case PanchangKind::moonPada:
     case PanchangKind::sunPada:
         return 3.3333333333333335;

@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "astro/nakshatra.h"
 #include "charts/ephemeris.h"
 #include "common/math_util.h"
 #include "panchang/annual_roles.h"
@@ -139,7 +140,7 @@ public:
     {
         const auto [byNakshatra, monthIndex, index] = key;
         const PanchangKind kind = byNakshatra ? PanchangKind::nakshatra : PanchangKind::tithi;
-        const double target = byNakshatra ? index * 40.0 / 3.0 : index * 12.0;
+        const double target = byNakshatra ? nakshatraLongitude(index) : index * 12.0;
         const Moment crossing = findPanchangBoundary(context, kind, month(monthIndex).start + seconds(2), target, true);
         return transitionAt(context, kind, crossing + seconds(2));
     }

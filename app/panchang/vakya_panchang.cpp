@@ -86,7 +86,7 @@ double spanOf(VakyaKind kind)
         return 6.0;
     case VakyaKind::nakshatra:
     case VakyaKind::yoga:
-        return 13.333333333333334;
+        return kNakshatraWidth;
     case VakyaKind::solar:
         break;
     }

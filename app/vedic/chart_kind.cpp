@@ -107,7 +107,7 @@ std::optional<int> ascendantSign(const QString& key, std::span<const PlacementBo
     }
     // The Sun and Moon charts follow the Sun and the Moon of the whole body list, shown or not.
     if (key == QLatin1String("suryaKundli") || key == QLatin1String("chandraKundli")) {
-        const PlacementBody* body = bodyWithIndex(bodies, key == QLatin1String("suryaKundli") ? 0 : 1);
+        const PlacementBody* body = bodyWithIndex(bodies, key == QLatin1String("suryaKundli") ? body::sun : body::moon);
         if (body == nullptr) {
             return std::nullopt;
         }
@@ -140,7 +140,7 @@ std::vector<SignPlacements> emptySigns()
 
 BodyKind bodyKindOfIndex(int index)
 {
-    if (index < 0 || index > 13) {
+    if (index < 0 || index > body::ascendant) {
         return BodyKind::unknown;
     }
     return static_cast<BodyKind>(index);

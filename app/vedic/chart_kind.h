@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "astro/body_index.h"
 #include "astro/varga.h"
 #include "common/key_translator.h"
 #include "settings/settings_enums.h"
@@ -17,22 +18,23 @@ namespace kelvora {
 // ("lagna", "navamsha", "chalit", "gochara" …); an unknown key fails with ArgumentError
 // "Invalid field: <key>".
 
-// The identity of a placed entry: a body, a house cusp, or nothing in particular.
+// The identity of a placed entry: a body, a house cusp, or nothing in particular. The bodies keep
+// their `Body` numbers and the first cusp is the ascendant's, so that a point index converts as is.
 enum class BodyKind {
-    sun,
-    moon,
-    mars,
-    mercury,
-    jupiter,
-    venus,
-    saturn,
-    rahu,
-    ketu,
-    uranus,
-    neptune,
-    pluto,
-    fortuna,
-    cusp1,
+    sun = body::sun,
+    moon = body::moon,
+    mars = body::mars,
+    mercury = body::mercury,
+    jupiter = body::jupiter,
+    venus = body::venus,
+    saturn = body::saturn,
+    rahu = body::rahu,
+    ketu = body::ketu,
+    uranus = body::uranus,
+    neptune = body::neptune,
+    pluto = body::pluto,
+    fortuna = body::fortuna,
+    cusp1 = body::ascendant,
     cusp2,
     cusp3,
     cusp4,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/astro_names.h"
+#include "astro/body_index.h"
 #include "astro/planet_relations.h"
 #include "astro/varga.h"
 #include "common/math_util.h"
@@ -11,7 +12,7 @@ namespace kelvora {
 
 namespace {
 
-constexpr int kSun = 0, kMars = 2, kMercury = 3, kJupiter = 4, kVenus = 5, kSaturn = 6;
+using namespace body;
 
 struct HuddaBand {
     double upperBound;
@@ -21,18 +22,18 @@ struct HuddaBand {
 // Tajika terms (hudda) of each sign: five bands, each up to its exclusive upper bound. Capricorn
 // repeats Aquarius's bands.
 constexpr std::array<std::array<HuddaBand, 5>, 12> kHuddaBands {{
-    {{{6, kJupiter}, {12, kVenus}, {20, kMercury}, {25, kMars}, {30, kSaturn}}}, // Aries
-    {{{8, kVenus}, {14, kMercury}, {22, kJupiter}, {27, kSaturn}, {30, kMars}}}, // Taurus
-    {{{6, kMercury}, {12, kVenus}, {17, kJupiter}, {24, kMars}, {30, kSaturn}}}, // Gemini
-    {{{7, kMars}, {13, kVenus}, {19, kMercury}, {26, kJupiter}, {30, kSaturn}}}, // Cancer
-    {{{6, kJupiter}, {11, kVenus}, {18, kSaturn}, {24, kMercury}, {30, kMars}}}, // Leo
-    {{{7, kMercury}, {17, kVenus}, {21, kJupiter}, {28, kMars}, {30, kSaturn}}}, // Virgo
-    {{{6, kSaturn}, {14, kMercury}, {21, kJupiter}, {28, kVenus}, {30, kMars}}}, // Libra
-    {{{7, kMars}, {11, kVenus}, {19, kMercury}, {24, kJupiter}, {30, kSaturn}}}, // Scorpio
-    {{{12, kJupiter}, {17, kVenus}, {21, kMercury}, {26, kMars}, {30, kSaturn}}}, // Sagittarius
-    {{{7, kMercury}, {13, kVenus}, {20, kJupiter}, {25, kMars}, {30, kSaturn}}}, // Capricorn
-    {{{7, kMercury}, {13, kVenus}, {20, kJupiter}, {25, kMars}, {30, kSaturn}}}, // Aquarius
-    {{{12, kVenus}, {16, kJupiter}, {19, kMercury}, {28, kMars}, {30, kSaturn}}}, // Pisces
+    {{{6, jupiter}, {12, venus}, {20, mercury}, {25, mars}, {30, saturn}}}, // Aries
+    {{{8, venus}, {14, mercury}, {22, jupiter}, {27, saturn}, {30, mars}}}, // Taurus
+    {{{6, mercury}, {12, venus}, {17, jupiter}, {24, mars}, {30, saturn}}}, // Gemini
+    {{{7, mars}, {13, venus}, {19, mercury}, {26, jupiter}, {30, saturn}}}, // Cancer
+    {{{6, jupiter}, {11, venus}, {18, saturn}, {24, mercury}, {30, mars}}}, // Leo
+    {{{7, mercury}, {17, venus}, {21, jupiter}, {28, mars}, {30, saturn}}}, // Virgo
+    {{{6, saturn}, {14, mercury}, {21, jupiter}, {28, venus}, {30, mars}}}, // Libra
+    {{{7, mars}, {11, venus}, {19, mercury}, {24, jupiter}, {30, saturn}}}, // Scorpio
+    {{{12, jupiter}, {17, venus}, {21, mercury}, {26, mars}, {30, saturn}}}, // Sagittarius
+    {{{7, mercury}, {13, venus}, {20, jupiter}, {25, mars}, {30, saturn}}}, // Capricorn
+    {{{7, mercury}, {13, venus}, {20, jupiter}, {25, mars}, {30, saturn}}}, // Aquarius
+    {{{12, venus}, {16, jupiter}, {19, mercury}, {28, mars}, {30, saturn}}}, // Pisces
 }};
 
 } // namespace

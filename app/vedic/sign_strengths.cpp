@@ -70,7 +70,8 @@ std::array<double, 12> signStrengths(std::span<const ChartPoint> planets, const 
             strength += occupants * 15.0 + 45.0;
         }
         const int lord = signLord(sign);
-        for (int planet : {jupiter, mercury, lord}) {
+        const int aspecting[] = {jupiter, mercury, lord};
+        for (int planet : aspecting) {
             const int from = signOf(planets, planet);
             if (from == sign || jaiminiSignAspects(from, sign)) {
                 strength += 60.0;

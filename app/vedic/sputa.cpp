@@ -2,6 +2,7 @@
 
 #include "astro/angle_format.h"
 #include "astro/astro_names.h"
+#include "astro/body_index.h"
 #include "astro/varga.h"
 #include "common/math_util.h"
 
@@ -9,11 +10,9 @@ namespace kelvora {
 
 namespace {
 
-constexpr std::size_t kSun = 0, kMoon = 1, kMars = 2, kJupiter = 4, kVenus = 5;
-
 bool hasNatalBodies(std::span<const double> natal)
 {
-    return natal.size() > kVenus;
+    return natal.size() > body::venus;
 }
 
 double sumOfThree(double a, double b, double c)
@@ -39,7 +38,8 @@ QString kshetraSputaText(std::span<const double> natal, bool showMilliSeconds, c
     if (!hasNatalBodies(natal)) {
         return {};
     }
-    return positionText(sumOfThree(natal[kMoon], natal[kMars], natal[kJupiter]), showMilliSeconds, translate);
+    return positionText(
+        sumOfThree(natal[body::moon], natal[body::mars], natal[body::jupiter]), showMilliSeconds, translate);
 }
 
 QString kshetraSputaNavamshaText(std::span<const double> natal, bool showMilliSeconds, const KeyTranslator& translate)
@@ -47,7 +47,7 @@ QString kshetraSputaNavamshaText(std::span<const double> natal, bool showMilliSe
     if (!hasNatalBodies(natal)) {
         return {};
     }
-    const double sum = sumOfThree(natal[kMoon], natal[kMars], natal[kJupiter]);
+    const double sum = sumOfThree(natal[body::moon], natal[body::mars], natal[body::jupiter]);
     return positionText(planetNavamshaLongitude(sum), showMilliSeconds, translate);
 }
 
@@ -56,7 +56,8 @@ QString beejaSputaText(std::span<const double> natal, bool showMilliSeconds, con
     if (!hasNatalBodies(natal)) {
         return {};
     }
-    return positionText(sumOfThree(natal[kSun], natal[kJupiter], natal[kVenus]), showMilliSeconds, translate);
+    return positionText(
+        sumOfThree(natal[body::sun], natal[body::jupiter], natal[body::venus]), showMilliSeconds, translate);
 }
 
 QString beejaSputaNavamshaText(std::span<const double> natal, bool showMilliSeconds, const KeyTranslator& translate)
@@ -64,8 +65,8 @@ QString beejaSputaNavamshaText(std::span<const double> natal, bool showMilliSeco
     if (!hasNatalBodies(natal)) {
         return {};
     }
-    const double sum = sumOfThree(planetNavamshaLongitude(natal[kSun]), planetNavamshaLongitude(natal[kJupiter]),
-        planetNavamshaLongitude(natal[kVenus]));
+    const double sum = sumOfThree(planetNavamshaLongitude(natal[body::sun]),
+        planetNavamshaLongitude(natal[body::jupiter]), planetNavamshaLongitude(natal[body::venus]));
     return positionText(planetNavamshaLongitude(sum), showMilliSeconds, translate);
 }
 

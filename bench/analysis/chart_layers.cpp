@@ -29,7 +29,7 @@ void computeAllLayers(const ChartRecord& record, const AppSettings& settings)
     const Moment transitUt = momentOfUtc(2025, 1, 1, 6, 30, 0);
     const SiderealModeGuard mode(siderealModeOf(settings));
 
-    const LayerPositions natal = computeNatalPositions(record, birthUt, ObserverPlace {28.6139, 77.209}, settings);
+    const LayerPositions natal = computeNatalPositions(record, birthUt, GeoPosition {77.209, 28.6139}, settings);
     const ChartDayDetails natalDetails = computeChartDayDetails(birthUt + offset, birthUt, Microseconds::zero(), offset,
         record, 28.6139, 77.209, natal.cusps, natal.points, settings);
 

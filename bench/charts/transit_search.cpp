@@ -40,7 +40,7 @@ static void BM_MoonNextSubLordChange(benchmark::State& state)
     const auto tables = subTables();
     Moment start = kStart;
     for (auto _ : state) {
-        TransitRequest moon(transit_point::moon, lahiri(), tables);
+        TransitRequest moon(body::moon, lahiri(), tables);
         const TransitRegion region = regionAt(moon, regionIndexAt(moon, start, false), false);
         benchmark::DoNotOptimize(moon.findTransit(start, region));
         start += std::chrono::minutes(317);
@@ -53,7 +53,7 @@ static void BM_SolarIngressesOfAYear(benchmark::State& state)
 {
     int year = 1990;
     for (auto _ : state) {
-        TransitRequest sun(transit_point::sun, lahiri(), nullptr);
+        TransitRequest sun(body::sun, lahiri(), nullptr);
         Moment t = momentOfUtc(year, 1, 1);
         for (int i = 0; i < 12; ++i) {
             const double longitude = sun.positionAt(t).longitude;

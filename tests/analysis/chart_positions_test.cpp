@@ -26,7 +26,7 @@ double angleGap(double a, double b)
 // The natal layer of a fixture chart, which stands at New Delhi.
 LayerPositions natalLayerOf(const ChartRecord& record, const AppSettings& settings)
 {
-    return computeNatalPositions(record, chartUniversalMoment(record), ObserverPlace {28.6139, 77.209}, settings);
+    return computeNatalPositions(record, chartUniversalMoment(record), GeoPosition {77.209, 28.6139}, settings);
 }
 
 // Every body stands at 10° per library number and moves 1° a day, except one that is stationary.
@@ -43,13 +43,13 @@ public:
     void setSiderealMode(const SiderealMode& mode) override { m_mode = mode; }
     SiderealMode siderealMode() const override { return m_mode; }
     double ayanamsaAt(double) override { return 0.0; }
-    void setTopocentricPlace(const TopocentricPlace& place) override { m_place = place; }
-    TopocentricPlace topocentricPlace() const override { return m_place; }
+    void setTopocentricPlace(const GeoPosition& place) override { m_place = place; }
+    GeoPosition topocentricPlace() const override { return m_place; }
 
 private:
     int m_stationary;
     SiderealMode m_mode;
-    TopocentricPlace m_place;
+    GeoPosition m_place;
 };
 
 } // namespace
@@ -61,7 +61,7 @@ TEST(BodyPositions, KetuMirrorsRahuForBothNodeTypes)
         AppSettings settings = newSettings();
         settings.rahuKetu = nodes;
         const SiderealModeGuard mode(siderealModeOf(settings));
-        const auto points = computeBodyPositions(2446262.1, settings, ObserverPlace {28.6, 77.2});
+        const auto points = computeBodyPositions(2446262.1, settings, GeoPosition {77.2, 28.6});
         ASSERT_EQ(points.size(), 12u);
         const ChartPoint& rahu = points[7];
         const ChartPoint& ketu = points[8];
@@ -178,7 +178,7 @@ TEST(BodyPositions, NatalBodiesAndCuspsAgreeWithSwetest)
         const QString sid = c.ayanamsa == AyanamsaType::lahiri ? QStringLiteral("-sid1") : QStringLiteral("-sid5");
         SCOPED_TRACE((date + QLatin1Char(' ') + sid).toStdString());
 
-        const auto points = computeBodyPositions(jd, settings, ObserverPlace {c.latitude, c.longitude});
+        const auto points = computeBodyPositions(jd, settings, GeoPosition {c.longitude, c.latitude});
 
         // swetest -bj<jd> -ut -p0123456789 -topo<lon>,<lat>,0 -geopos<lon>,<lat>,0 -fPih -head -eswe
         // (azimuth from the south, true altitude)
@@ -394,13 +394,13 @@ TEST(BodyPositions, HorizontalAzimuthCountsFromTheNorth)
     const SiderealModeGuard mode(siderealModeOf(settings));
     // New Delhi near its local noon (06:50 UT) on 20 March 2024: the Sun high in the south.
     const double noon = julianDayOf(momentOfUtc(2024, 3, 20, 6, 50, 0));
-    const auto points = computeBodyPositions(noon, settings, ObserverPlace {28.6139, 77.209});
+    const auto points = computeBodyPositions(noon, settings, GeoPosition {77.209, 28.6139});
     const HorizontalPosition& sun = *points[0].details->horizontal;
     EXPECT_NEAR(sun.azimuth, 180.0, 5.0);
     EXPECT_NEAR(sun.altitude, 90.0 - 28.6139, 1.0);
     // Seven hours later it has set in the west.
     const auto evening
-        = computeBodyPositions(noon + 7.0 / 24.0, settings, ObserverPlace {28.6139, 77.209})[0].details->horizontal;
+        = computeBodyPositions(noon + 7.0 / 24.0, settings, GeoPosition {77.209, 28.6139})[0].details->horizontal;
     EXPECT_NEAR(evening->azimuth, 270.0, 10.0);
     EXPECT_LT(evening->altitude, 0.0);
 }

@@ -97,7 +97,7 @@ TEST(PlanetDayParts, DayAndNightRulersOfASunday)
     details.localSunrise = momentOfUtc(2024, 3, 3, 6, 0, 0);
     details.localSunset = momentOfUtc(2024, 3, 3, 18, 0, 0);
     details.nextLocalSunrise = momentOfUtc(2024, 3, 4, 6, 0, 0);
-    const ObserverPlace delhi {28.6139, 77.209};
+    const GeoPosition delhi {77.209, 28.6139};
     const Microseconds ist = std::chrono::minutes(330);
     const AppSettings settings = newSettings();
 

@@ -61,5 +61,29 @@ TEST(NakshatraPada, EveryNakshatraHasAKeyWithAnEnglishText)
     EXPECT_EQ(nakshatraKey(27), QString());
 }
 
+TEST(NakshatraLongitude, MultiplesAreTheNearestDoubles)
+{
+    struct Case {
+        double nakshatras;
+        double longitude;
+    };
+    // The doubles nearest n × 40/3; n × kNakshatraWidth is one bit above for 7, 11, 18.5 and 22.
+    const Case cases[] = {
+        {0, 0.0},
+        {1, 13.333333333333334},
+        {2, 26.666666666666668},
+        {7, 93.333333333333329},
+        {11, 146.66666666666666},
+        {18.5, 246.66666666666666},
+        {22, 293.33333333333331},
+        {27, 360.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nakshatras);
+        EXPECT_EQ(nakshatraLongitude(c.nakshatras), c.longitude);
+    }
+    EXPECT_EQ(kNakshatraWidth, nakshatraLongitude(1));
+}
+
 } // namespace
 } // namespace kelvora

@@ -63,12 +63,12 @@ public:
     void setSiderealMode(const SiderealMode& mode) override { modes.push_back(mode); }
     SiderealMode siderealMode() const override { return modes.empty() ? SiderealMode {} : modes.back(); }
     double ayanamsaAt(double) override { return 0; }
-    void setTopocentricPlace(const TopocentricPlace& place) override { places.push_back(place); }
-    TopocentricPlace topocentricPlace() const override { return places.empty() ? TopocentricPlace {} : places.back(); }
+    void setTopocentricPlace(const GeoPosition& place) override { places.push_back(place); }
+    GeoPosition topocentricPlace() const override { return places.empty() ? GeoPosition {} : places.back(); }
 
     bool failCalculations = false;
     std::vector<SiderealMode> modes;
-    std::vector<TopocentricPlace> places;
+    std::vector<GeoPosition> places;
 };
 
 } // namespace
@@ -121,6 +121,39 @@ TEST(EphemerisCalls, LibraryErrorsCarryTheLibraryText)
     }
 }
 
+TEST(EphemerisBodies, ProgramBodiesMapToTheLibraryNumbers)
+{
+    struct Case {
+        Body body;
+        int meanNode; // the library's number with mean nodes
+        int trueNode; // and with true nodes
+    };
+    // Library numbers: swephexp.h, SE_SUN 0 … SE_PLUTO 9, SE_MEAN_NODE 10, SE_TRUE_NODE 11.
+    const Case cases[] = {
+        {body::sun, 0, 0},
+        {body::moon, 1, 1},
+        {body::mars, 4, 4},
+        {body::mercury, 2, 2},
+        {body::jupiter, 5, 5},
+        {body::venus, 3, 3},
+        {body::saturn, 6, 6},
+        {body::rahu, 10, 11},
+        {body::ketu, 10, 11},
+        {body::uranus, 7, 7},
+        {body::neptune, 8, 8},
+        {body::pluto, 9, 9},
+        // No body of their own: calculated as the Sun.
+        {body::fortuna, 0, 0},
+        {body::ascendant, 0, 0},
+        {static_cast<Body>(20), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.body));
+        EXPECT_EQ(ephemerisBodyOf(c.body, false), c.meanNode);
+        EXPECT_EQ(ephemerisBodyOf(c.body, true), c.trueNode);
+    }
+}
+
 TEST(EphemerisCalls, PlacidusBeyondThePolarCircleGivesPorphyrysCusps)
 {
     // Tromsø (69.65 N): Placidus has no cusps there in summer; the chart shows Porphyry's.
@@ -157,13 +190,13 @@ TEST(SiderealModeGuard, NestedGuardsUnwindInOrderOnAFake)
     {
         const SiderealModeGuard outer(SiderealMode {sidereal_mode::lahiri});
         const SiderealModeGuard inner(custom);
-        const TopocentricPlaceGuard place(TopocentricPlace {77.2, 28.6, 216});
+        const TopocentricPlaceGuard place(GeoPosition {77.2, 28.6, 216});
         EXPECT_EQ(ephemeris().siderealMode(), custom);
     }
     ASSERT_EQ(fake.modes.size(), 4u);
     EXPECT_EQ(fake.modes[2], SiderealMode {sidereal_mode::lahiri});
     EXPECT_EQ(fake.modes[3], SiderealMode {});
-    EXPECT_EQ(fake.places.back(), TopocentricPlace {});
+    EXPECT_EQ(fake.places.back(), GeoPosition {});
 }
 
 TEST(CountingEphemeris, CountsWhatReachesTheLibrary)

@@ -50,8 +50,8 @@ public:
     void setSiderealMode(const SiderealMode& mode) override { m_mode = mode; }
     SiderealMode siderealMode() const override { return m_mode; }
     double ayanamsaAt(double) override { return 0; }
-    void setTopocentricPlace(const TopocentricPlace&) override { }
-    TopocentricPlace topocentricPlace() const override { return {}; }
+    void setTopocentricPlace(const GeoPosition&) override { }
+    GeoPosition topocentricPlace() const override { return {}; }
 
 private:
     SiderealMode m_mode {sidereal_mode::raman};

@@ -171,7 +171,7 @@ TEST(TransitRequest, TheSunsSubCrossingAgreesWithTheLibrarysSolarCrossing)
         SCOPED_TRACE(correction);
         TransitSettings settings = lahiriSettings();
         settings.ayanamsaCorrection = correction;
-        TransitRequest sun(transit_point::sun, settings, kpTables());
+        TransitRequest sun(body::sun, settings, kpTables());
         Moment t = kStart;
         for (int i = 0; i < 5; ++i) {
             const TransitRegion region = regionAt(sun, regionIndexAt(sun, t, false), false);
@@ -189,12 +189,11 @@ TEST(TransitRequest, EveryFoundCrossingShowsTheDivisionChangeItClaims)
 {
     TransitSettings trueNodes = lahiriSettings();
     trueNodes.trueNode = true;
-    const int points[] = {transit_point::sun, transit_point::moon, transit_point::mars, transit_point::mercury,
-        transit_point::venus, transit_point::saturn, transit_point::rahu, transit_point::ketu, transit_point::ascendant,
-        transit_point::ascendant + 3};
+    const int points[] = {body::sun, body::moon, body::mars, body::mercury, body::venus, body::saturn, body::rahu,
+        body::ketu, transit_point::firstCusp, transit_point::firstCusp + 3};
     for (const bool trueNode : {false, true}) {
         for (const int point : points) {
-            if (trueNode && point != transit_point::rahu && point != transit_point::ketu) {
+            if (trueNode && point != body::rahu && point != body::ketu) {
                 continue;
             }
             SCOPED_TRACE(testing::Message() << "point " << point << " true node " << trueNode);
@@ -223,7 +222,7 @@ TEST(TransitRequest, EveryFoundCrossingShowsTheDivisionChangeItClaims)
 TEST(TransitRequest, ARetrogradePlanetLeavesThroughTheLowerBound)
 {
     // Mercury is retrograde from 21 April to 15 May 2023.
-    TransitRequest mercury(transit_point::mercury, lahiriSettings(), kpTables());
+    TransitRequest mercury(body::mercury, lahiriSettings(), kpTables());
     const Moment start = momentOfUtc(2023, 4, 25);
     ASSERT_LT(mercury.positionAt(start).speed, 0);
     const TransitRegion region = regionAt(mercury, regionIndexAt(mercury, start, false), false);
@@ -237,13 +236,13 @@ TEST(TransitRequest, KeepsTheCallersSiderealModeAndHintsOnlyTheLuminaries)
     const SiderealModeGuard raman(SiderealMode {sidereal_mode::raman});
     CountingEphemeris counting;
     const EphemerisOverride use(counting);
-    TransitRequest moon(transit_point::moon, lahiriSettings(), kpTables());
+    TransitRequest moon(body::moon, lahiriSettings(), kpTables());
     const Moment found = moon.findTransit(kStart, regionAt(moon, regionIndexAt(moon, kStart, false), false));
     EXPECT_GT(found, kStart);
     EXPECT_EQ(counting.siderealMode(), SiderealMode {sidereal_mode::raman});
     EXPECT_EQ(counting.crossingCalls(), 1);
 
-    TransitRequest mars(transit_point::mars, lahiriSettings(), kpTables());
+    TransitRequest mars(body::mars, lahiriSettings(), kpTables());
     mars.findTransit(kStart, regionAt(mars, regionIndexAt(mars, kStart, false), false));
     EXPECT_EQ(counting.crossingCalls(), 1);
     EXPECT_EQ(counting.siderealMode(), SiderealMode {sidereal_mode::raman});
@@ -259,14 +258,14 @@ TEST(TransitRequest, PointsBodiesAndTolerances)
         bool monotonic;
     };
     const Case cases[] = {
-        {transit_point::mars, false, ephemeris_body::mars, 1ms, false},
-        {transit_point::mercury, false, ephemeris_body::mercury, 1ms, false},
-        {transit_point::venus, false, ephemeris_body::venus, 1ms, false},
-        {transit_point::rahu, false, ephemeris_body::meanNode, 1ms, true},
-        {transit_point::ketu, true, ephemeris_body::trueNode, 1s, false},
-        {transit_point::pluto, false, ephemeris_body::pluto, 1ms, false},
-        {transit_point::fortuna, false, ephemeris_body::sun, 1ms, true},
-        {transit_point::ascendant + 11, false, ephemeris_body::sun, 1ms, false},
+        {body::mars, false, ephemeris_body::mars, 1ms, false},
+        {body::mercury, false, ephemeris_body::mercury, 1ms, false},
+        {body::venus, false, ephemeris_body::venus, 1ms, false},
+        {body::rahu, false, ephemeris_body::meanNode, 1ms, true},
+        {body::ketu, true, ephemeris_body::trueNode, 1s, false},
+        {body::pluto, false, ephemeris_body::pluto, 1ms, false},
+        {body::fortuna, false, ephemeris_body::sun, 1ms, true},
+        {transit_point::firstCusp + 11, false, ephemeris_body::sun, 1ms, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.point);
@@ -277,18 +276,18 @@ TEST(TransitRequest, PointsBodiesAndTolerances)
         EXPECT_EQ(request.searcher().motion().tolerance, c.tolerance);
         EXPECT_EQ(request.searcher().motion().monotonic, c.monotonic);
     }
-    TransitRequest fine(transit_point::moon, lahiriSettings(), kpTables(), 1us);
+    TransitRequest fine(body::moon, lahiriSettings(), kpTables(), 1us);
     EXPECT_EQ(fine.searcher().motion().tolerance, 1us);
     EXPECT_EQ(fine.calcFlags(), ephemeris_flag::swissEphemeris | ephemeris_flag::speed | ephemeris_flag::sidereal);
     TransitSettings sayana = lahiriSettings();
     sayana.tropical = true;
-    EXPECT_EQ(TransitRequest(transit_point::moon, sayana, kpTables()).calcFlags(),
+    EXPECT_EQ(TransitRequest(body::moon, sayana, kpTables()).calcFlags(),
         ephemeris_flag::swissEphemeris | ephemeris_flag::speed);
     EXPECT_THROW(TransitRequest(25, lahiriSettings(), kpTables()), ArgumentError);
 
     // Ketu is Rahu's opposite point.
-    TransitRequest rahu(transit_point::rahu, lahiriSettings(), kpTables());
-    TransitRequest ketu(transit_point::ketu, lahiriSettings(), kpTables());
+    TransitRequest rahu(body::rahu, lahiriSettings(), kpTables());
+    TransitRequest ketu(body::ketu, lahiriSettings(), kpTables());
     EXPECT_NEAR(std::fmod(ketu.positionAt(kStart).longitude - rahu.positionAt(kStart).longitude + 360, 360), 180, 1e-9);
 }
 
@@ -309,16 +308,16 @@ TEST(TransitRequest, FollowsTheUsersSettings)
     EXPECT_TRUE(transitSettingsOf(settings).tropical);
 
     // The correction lowers every longitude by its amount.
-    TransitRequest corrected(transit_point::moon, transit, kpTables());
+    TransitRequest corrected(body::moon, transit, kpTables());
     TransitSettings plain = transit;
     plain.ayanamsaCorrection = 0;
-    TransitRequest uncorrected(transit_point::moon, plain, kpTables());
+    TransitRequest uncorrected(body::moon, plain, kpTables());
     EXPECT_NEAR(uncorrected.positionAt(kStart).longitude - corrected.positionAt(kStart).longitude, 0.25, 1e-12);
 }
 
 TEST(TransitRegions, IndexesAndTableEntries)
 {
-    TransitRequest sun(transit_point::sun, lahiriSettings(), kpTables());
+    TransitRequest sun(body::sun, lahiriSettings(), kpTables());
     const auto& starts = sun.regionStarts(false);
     ASSERT_EQ(starts.size(), 249U);
     EXPECT_NEAR(starts.front(), 0, 1e-12);
@@ -341,8 +340,8 @@ TEST(TransitRegions, TheLoadedKpTablesGiveTheSameDivisions)
     const std::shared_ptr<const TransitTables> loaded = loadedTransitTables();
     ASSERT_EQ(loaded->sub.size(), 249U);
     ASSERT_EQ(loaded->subSub.size(), 2193U);
-    TransitRequest fromAssets(transit_point::moon, lahiriSettings());
-    TransitRequest fromChain(transit_point::moon, lahiriSettings(), kpTables());
+    TransitRequest fromAssets(body::moon, lahiriSettings());
+    TransitRequest fromChain(body::moon, lahiriSettings(), kpTables());
     // The assets round the starts to five decimals.
     for (const bool subSub : {false, true}) {
         const auto& a = fromAssets.regionStarts(subSub);
@@ -371,8 +370,8 @@ TEST(SunMoonCrossingHint, FallsBackToTheStartWhenTheLibraryGivesNothing)
         void setSiderealMode(const SiderealMode&) override { }
         SiderealMode siderealMode() const override { return {}; }
         double ayanamsaAt(double) override { return 0; }
-        void setTopocentricPlace(const TopocentricPlace&) override { }
-        TopocentricPlace topocentricPlace() const override { return {}; }
+        void setTopocentricPlace(const GeoPosition&) override { }
+        GeoPosition topocentricPlace() const override { return {}; }
         double sunCrossing(double, double, int) override { throw StateError(QStringLiteral("injected")); }
         double moonCrossing(double, double julianDayUt, int) override { return answer(julianDayUt); }
         std::function<double(double)> answer;

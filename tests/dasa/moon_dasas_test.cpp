@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "astro/body_index.h"
 #include "common/errors.h"
 #include "dasa/moon_dasas.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 const Moment kBirth = momentOfUtc(1987, 11, 2, 23, 15, 40);
 constexpr double kYear = 365.25 * 86'400'000'000.0;
-constexpr int kSun = 0, kMoon = 1, kSaturn = 6, kRahu = 7, kVenus = 5;
 constexpr int kBhramari = 3, kBhadrika = 4;
 
 Moment afterYears(Moment start, double years)
@@ -51,11 +51,11 @@ TEST(AshtottariDasa, FirstPeriodFromTheMoonsSegment)
     // Ardra begins the Sun's group: a Moon at its first degree starts a whole Sun period at birth.
     const auto ardra = ashtottariDasaPeriods(kBirth, 5 * 360.0 / 27.0, 365.25);
     ASSERT_EQ(ardra.size(), 8u);
-    EXPECT_EQ(ardra[0].lord, kSun);
+    EXPECT_EQ(ardra[0].lord, body::sun);
     EXPECT_EQ(ardra[0].start, kBirth);
     EXPECT_EQ(ardra[0].end, afterYears(kBirth, 6.0));
-    EXPECT_EQ(ardra[1].lord, kMoon);
-    EXPECT_EQ(ardra[7].lord, kVenus);
+    EXPECT_EQ(ardra[1].lord, body::moon);
+    EXPECT_EQ(ardra[7].lord, body::venus);
     EXPECT_EQ(ardra[7].end, afterYears(kBirth, 108.0));
     checkContiguous(ardra);
 
@@ -64,7 +64,7 @@ TEST(AshtottariDasa, FirstPeriodFromTheMoonsSegment)
     const double elapsed = 10.0 * (2.0 + (278.0 - 276.6666666666667) / (280.8888888888889 - 276.6666666666667)) / 4.0;
     EXPECT_NEAR(elapsed, 10.0 * (2.0 + 1.3333333333333333 / 4.2222222222222222) / 4.0, 1e-12);
     const Moment dasaStart = kBirth - Microseconds(std::llround(elapsed * kYear));
-    EXPECT_EQ(abhijit[0].lord, kSaturn);
+    EXPECT_EQ(abhijit[0].lord, body::saturn);
     EXPECT_EQ(abhijit[0].start, dasaStart);
     EXPECT_EQ(abhijit[0].end, afterYears(dasaStart, 10.0));
     // Saturn's sub-periods: Saturn 10, Jupiter 19 … of 108 parts.
@@ -74,12 +74,12 @@ TEST(AshtottariDasa, FirstPeriodFromTheMoonsSegment)
     // Revati, the last segment, is the second of Rahu's group; 360° reads as 0° (Ashwini, third).
     const auto revati = ashtottariDasaPeriods(kBirth, 355.0, 365.25);
     const double revatiStart = 26 * 360.0 / 27.0;
-    EXPECT_EQ(revati[0].lord, kRahu);
+    EXPECT_EQ(revati[0].lord, body::rahu);
     EXPECT_EQ(revati[0].start,
         kBirth
             - Microseconds(std::llround(12.0 * (1.0 + (355.0 - revatiStart) / (360.0 - revatiStart)) / 4.0 * kYear)));
     const auto full = ashtottariDasaPeriods(kBirth, 360.0, 365.25);
-    EXPECT_EQ(full[0].lord, kRahu);
+    EXPECT_EQ(full[0].lord, body::rahu);
     EXPECT_EQ(full[0].start, kBirth - Microseconds(std::llround(12.0 * 2.0 / 4.0 * kYear)));
 }
 

@@ -238,12 +238,12 @@ public:
     void setSiderealMode(const SiderealMode& mode) override { m_mode = mode; }
     SiderealMode siderealMode() const override { return m_mode; }
     double ayanamsaAt(double) override { return 0.0; }
-    void setTopocentricPlace(const TopocentricPlace& place) override { m_place = place; }
-    TopocentricPlace topocentricPlace() const override { return m_place; }
+    void setTopocentricPlace(const GeoPosition& place) override { m_place = place; }
+    GeoPosition topocentricPlace() const override { return m_place; }
 
 private:
     SiderealMode m_mode;
-    TopocentricPlace m_place;
+    GeoPosition m_place;
 };
 
 } // namespace

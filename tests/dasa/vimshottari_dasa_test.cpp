@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "astro/nakshatra.h"
 #include "common/errors.h"
 #include "dasa/dasa_period.h"
 #include "dasa/vimshottari_dasa.h"
@@ -22,7 +23,7 @@ DasaPeriod mainPeriod(int lord, double yearDays)
     DasaPeriod period;
     period.lord = lord;
     period.start = momentOfUtc(1990, 5, 17, 4, 31, 7);
-    period.end = period.start + durationOfDasaDays(vimshottariYears[static_cast<std::size_t>(lord)] * yearDays);
+    period.end = period.start + durationOfDasaDays(kVimshottariYears[static_cast<std::size_t>(lord)] * yearDays);
     period.subPeriods.emplace();
     return period;
 }
@@ -186,7 +187,7 @@ TEST(NatalVimshottari, MainPeriodsFromTheMoonsNakshatra)
         EXPECT_EQ(half[k].lord, (kVenus + static_cast<int>(k)) % 9);
         EXPECT_EQ(half[k].start, k == 0 ? half[0].start : half[k - 1].end);
         EXPECT_EQ(
-            length(half[k]), durationOfDasaDays(vimshottariYears[static_cast<std::size_t>(half[k].lord)] * 365.25));
+            length(half[k]), durationOfDasaDays(kVimshottariYears[static_cast<std::size_t>(half[k].lord)] * 365.25));
     }
 }
 

@@ -45,8 +45,8 @@ public:
     void setSiderealMode(const SiderealMode& mode) override { m_mode = mode; }
     SiderealMode siderealMode() const override { return m_mode; }
     double ayanamsaAt(double) override { return 0; }
-    void setTopocentricPlace(const TopocentricPlace&) override { }
-    TopocentricPlace topocentricPlace() const override { return {}; }
+    void setTopocentricPlace(const GeoPosition&) override { }
+    GeoPosition topocentricPlace() const override { return {}; }
 
 private:
     SiderealMode m_mode;
@@ -169,8 +169,8 @@ public:
     void setSiderealMode(const SiderealMode& mode) override { m_inner.setSiderealMode(mode); }
     SiderealMode siderealMode() const override { return m_inner.siderealMode(); }
     double ayanamsaAt(double jd) override { return m_inner.ayanamsaAt(jd); }
-    void setTopocentricPlace(const TopocentricPlace& place) override { m_inner.setTopocentricPlace(place); }
-    TopocentricPlace topocentricPlace() const override { return m_inner.topocentricPlace(); }
+    void setTopocentricPlace(const GeoPosition& place) override { m_inner.setTopocentricPlace(place); }
+    GeoPosition topocentricPlace() const override { return m_inner.topocentricPlace(); }
     std::optional<double> riseTransit(double jd, int body, int flags, int event, const GeoPosition& place,
         double pressure, double temperature) override
     {

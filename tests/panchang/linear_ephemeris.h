@@ -32,8 +32,8 @@ public:
     void setSiderealMode(const SiderealMode& mode) override { m_mode = mode; }
     SiderealMode siderealMode() const override { return m_mode; }
     double ayanamsaAt(double) override { return 0; }
-    void setTopocentricPlace(const TopocentricPlace& place) override { m_place = place; }
-    TopocentricPlace topocentricPlace() const override { return m_place; }
+    void setTopocentricPlace(const GeoPosition& place) override { m_place = place; }
+    GeoPosition topocentricPlace() const override { return m_place; }
     std::optional<double> riseTransit(
         double julianDayUt, int, int, int event, const GeoPosition&, double, double) override
     {
@@ -54,7 +54,7 @@ private:
     double m_moon0;
     double m_moonPerDay;
     SiderealMode m_mode;
-    TopocentricPlace m_place;
+    GeoPosition m_place;
 };
 
 } // namespace kelvora::test

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "astro/body_index.h"
 #include "charts/mean_planets.h"
 #include "common/math_util.h"
 #include "common/moment.h"
@@ -9,15 +10,6 @@
 #include "vedic/time_lord_points.h"
 
 namespace kelvora::test {
-
-// Planet indexes in strength tests.
-inline constexpr int sunIndex = 0;
-inline constexpr int moonIndex = 1;
-inline constexpr int marsIndex = 2;
-inline constexpr int mercuryIndex = 3;
-inline constexpr int jupiterIndex = 4;
-inline constexpr int venusIndex = 5;
-inline constexpr int saturnIndex = 6;
 
 // A made-up chart: the planets at the given longitudes, equal houses from `ascendant`, no
 // ayanamsa, and a solar day of 2000-01-01 UTC with sunrise 06:00, noon 12:00, sunset 18:00 and

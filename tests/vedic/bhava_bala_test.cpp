@@ -65,8 +65,8 @@ TEST(BhavaBala, LordDirectionAndAspectsOfEachHouse)
             houseLordStrength(chart, h) + houseDigBala(chart, h) + houseDrikBala(chart, h));
     }
     // The first house in Cancer is ruled by the Moon; the 10th (3.32 Aries) by Mars.
-    EXPECT_EQ(houseLordStrength(chart, 0), totalShadbala(chart, moonIndex));
-    EXPECT_EQ(houseLordStrength(chart, 9), totalShadbala(chart, marsIndex));
+    EXPECT_EQ(houseLordStrength(chart, 0), totalShadbala(chart, body::moon));
+    EXPECT_EQ(houseLordStrength(chart, 9), totalShadbala(chart, body::mars));
     EXPECT_THROW(houseBhavaBalaTotal(chart, 12), ArgumentError);
 }
 
@@ -77,8 +77,8 @@ TEST(BhavaBala, HouseDrishtiUnderBothWeights)
     const PlanetLongitudes planets = {180.0, 345.0, 0.0, 0.0, 120.0, 350.0, 355.0};
     ChartStrengthInput chart = chartAt(planets);
     const AspectList onFirst = aspectsOnHouse(planets, 0.0);
-    EXPECT_DOUBLE_EQ(onFirst.values[jupiterIndex], 60.0);
-    EXPECT_DOUBLE_EQ(onFirst.values[sunIndex], -60.0);
+    EXPECT_DOUBLE_EQ(onFirst.values[body::jupiter], 60.0);
+    EXPECT_DOUBLE_EQ(onFirst.values[body::sun], -60.0);
     EXPECT_DOUBLE_EQ(onFirst.total, 0.0);
     chart.settings.jupiterDrikBala = JupiterDrikBala::quarterWeight;
     EXPECT_DOUBLE_EQ(houseDrikBala(chart, 0), 0.0);

@@ -42,23 +42,23 @@ TEST(SthanaBala, UchchaFromTheDebilitationPoint)
         double expected;
     };
     const Case cases[] = {
-        {sunIndex, 190.0, 0.0},
-        {sunIndex, 10.0, 60.0},
-        {sunIndex, 100.0, 30.0},
-        {sunIndex, 280.0, 30.0},
-        {moonIndex, 213.0, 0.0},
-        {moonIndex, 33.0, 60.0},
-        {marsIndex, 118.0, 0.0},
-        {marsIndex, 298.0, 60.0},
-        {mercuryIndex, 345.0, 0.0},
-        {mercuryIndex, 165.0, 60.0},
-        {jupiterIndex, 275.0, 0.0},
-        {jupiterIndex, 95.0, 60.0},
-        {venusIndex, 177.0, 0.0},
-        {venusIndex, 357.0, 60.0},
-        {saturnIndex, 20.0, 0.0},
-        {saturnIndex, 200.0, 60.0},
-        {saturnIndex, 350.0, 10.0},
+        {body::sun, 190.0, 0.0},
+        {body::sun, 10.0, 60.0},
+        {body::sun, 100.0, 30.0},
+        {body::sun, 280.0, 30.0},
+        {body::moon, 213.0, 0.0},
+        {body::moon, 33.0, 60.0},
+        {body::mars, 118.0, 0.0},
+        {body::mars, 298.0, 60.0},
+        {body::mercury, 345.0, 0.0},
+        {body::mercury, 165.0, 60.0},
+        {body::jupiter, 275.0, 0.0},
+        {body::jupiter, 95.0, 60.0},
+        {body::venus, 177.0, 0.0},
+        {body::venus, 357.0, 60.0},
+        {body::saturn, 20.0, 0.0},
+        {body::saturn, 200.0, 60.0},
+        {body::saturn, 350.0, 10.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.planet << " at " << c.longitude);
@@ -76,20 +76,20 @@ TEST(SthanaBala, SaptavargajaFirstVargaScores)
         double expected;
     };
     const Case cases[] = {
-        {"moolatrikona, not own sign", 125.0, sunIndex, 125.0, 45.0},
-        {"own sign past the stretch", 145.0, sunIndex, 145.0, 30.0},
-        {"natural and temporal friend", 95.0, moonIndex, 125.0, 22.5},
-        {"natural friend, temporal enemy", 95.0, moonIndex, 100.0, 7.5},
-        {"natural neutral, temporal friend", 65.0, mercuryIndex, 335.0, 15.0},
-        {"natural neutral, temporal enemy", 65.0, mercuryIndex, 185.0, 3.75},
-        {"natural enemy, temporal friend", 35.0, venusIndex, 95.0, 7.5},
-        {"natural enemy, temporal enemy", 35.0, venusIndex, 155.0, 1.875},
+        {"moolatrikona, not own sign", 125.0, body::sun, 125.0, 45.0},
+        {"own sign past the stretch", 145.0, body::sun, 145.0, 30.0},
+        {"natural and temporal friend", 95.0, body::moon, 125.0, 22.5},
+        {"natural friend, temporal enemy", 95.0, body::moon, 100.0, 7.5},
+        {"natural neutral, temporal friend", 65.0, body::mercury, 335.0, 15.0},
+        {"natural neutral, temporal enemy", 65.0, body::mercury, 185.0, 3.75},
+        {"natural enemy, temporal friend", 35.0, body::venus, 95.0, 7.5},
+        {"natural enemy, temporal enemy", 35.0, body::venus, 155.0, 1.875},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        PlanetLongitudes planets = with(spread, sunIndex, c.sun);
+        PlanetLongitudes planets = with(spread, body::sun, c.sun);
         planets[static_cast<std::size_t>(c.lord)] = c.lordLongitude;
-        EXPECT_DOUBLE_EQ(saptavargajaScores(chartAt(planets), sunIndex)[0], c.expected);
+        EXPECT_DOUBLE_EQ(saptavargajaScores(chartAt(planets), body::sun)[0], c.expected);
     }
 }
 
@@ -97,11 +97,11 @@ TEST(SthanaBala, SaptavargajaWalksTheSevenVargas)
 {
     // Mars at 0 Aries: moolatrikona in D1; D2 falls in Leo (the Sun, 2nd from Mars, a great
     // friend); D3, D7, D9, D12 and D30 in Aries, its own sign.
-    const ChartStrengthInput chart = chartAt(with(with(spread, marsIndex, 0.0), sunIndex, 30.0));
-    const std::array<double, 7> scores = saptavargajaScores(chart, marsIndex);
+    const ChartStrengthInput chart = chartAt(with(with(spread, body::mars, 0.0), body::sun, 30.0));
+    const std::array<double, 7> scores = saptavargajaScores(chart, body::mars);
     const std::array<double, 7> expected = {45.0, 22.5, 30.0, 30.0, 30.0, 30.0, 30.0};
     EXPECT_EQ(scores, expected);
-    EXPECT_DOUBLE_EQ(saptavargajaBala(chart, marsIndex), 217.5);
+    EXPECT_DOUBLE_EQ(saptavargajaBala(chart, body::mars), 217.5);
 }
 
 TEST(SthanaBala, OjaYugmaKendradiAndDrekkana)
@@ -112,8 +112,8 @@ TEST(SthanaBala, OjaYugmaKendradiAndDrekkana)
         double expected;
     };
     for (const Oja& c :
-        {Oja {sunIndex, 2.0, 30.0}, Oja {sunIndex, 5.0, 15.0}, Oja {sunIndex, 31.0, 0.0}, Oja {moonIndex, 2.0, 0.0},
-            Oja {moonIndex, 35.0, 15.0}, Oja {venusIndex, 31.0, 30.0}, Oja {saturnIndex, 62.0, 30.0}}) {
+        {Oja {body::sun, 2.0, 30.0}, Oja {body::sun, 5.0, 15.0}, Oja {body::sun, 31.0, 0.0}, Oja {body::moon, 2.0, 0.0},
+            Oja {body::moon, 35.0, 15.0}, Oja {body::venus, 31.0, 30.0}, Oja {body::saturn, 62.0, 30.0}}) {
         SCOPED_TRACE(testing::Message() << "oja " << c.planet << " at " << c.longitude);
         EXPECT_DOUBLE_EQ(ojaYugmaBala(chartAt(with(spread, c.planet, c.longitude)), c.planet), c.expected);
     }
@@ -127,12 +127,12 @@ TEST(SthanaBala, OjaYugmaKendradiAndDrekkana)
              Kendra {335.0, 15.0}, Kendra {275.0, 60.0}, Kendra {65.0, 15.0}}) {
         SCOPED_TRACE(testing::Message() << "kendra " << c.longitude);
         EXPECT_DOUBLE_EQ(
-            kendradiBala(chartAt(with(spread, jupiterIndex, c.longitude), 100.0), jupiterIndex), c.expected);
+            kendradiBala(chartAt(with(spread, body::jupiter, c.longitude), 100.0), body::jupiter), c.expected);
     }
 
-    for (const Oja& c : {Oja {sunIndex, 5.0, 15.0}, Oja {sunIndex, 15.0, 0.0}, Oja {mercuryIndex, 45.0, 15.0},
-             Oja {mercuryIndex, 35.0, 0.0}, Oja {moonIndex, 25.0, 15.0}, Oja {venusIndex, 29.99, 15.0},
-             Oja {saturnIndex, 10.0, 15.0}, Oja {jupiterIndex, 359.0, 0.0}, Oja {marsIndex, 300.0, 15.0}}) {
+    for (const Oja& c : {Oja {body::sun, 5.0, 15.0}, Oja {body::sun, 15.0, 0.0}, Oja {body::mercury, 45.0, 15.0},
+             Oja {body::mercury, 35.0, 0.0}, Oja {body::moon, 25.0, 15.0}, Oja {body::venus, 29.99, 15.0},
+             Oja {body::saturn, 10.0, 15.0}, Oja {body::jupiter, 359.0, 0.0}, Oja {body::mars, 300.0, 15.0}}) {
         SCOPED_TRACE(testing::Message() << "drekkana " << c.planet << " at " << c.longitude);
         EXPECT_DOUBLE_EQ(drekkanaBala(chartAt(with(spread, c.planet, c.longitude)), c.planet), c.expected);
     }
@@ -141,21 +141,21 @@ TEST(SthanaBala, OjaYugmaKendradiAndDrekkana)
 TEST(DigBala, DistanceFromTheZeroStrengthHouse)
 {
     // Equal houses from 0 Aries: the 4th house at 90, the 7th at 180, the 1st at 0.
-    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, sunIndex, 270.0)), sunIndex), 60.0);
-    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, sunIndex, 90.0)), sunIndex), 0.0);
-    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, saturnIndex, 180.0)), saturnIndex), 60.0);
-    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, mercuryIndex, 0.0)), mercuryIndex), 60.0);
-    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, moonIndex, 90.0)), moonIndex), 60.0);
+    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, body::sun, 270.0)), body::sun), 60.0);
+    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, body::sun, 90.0)), body::sun), 0.0);
+    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, body::saturn, 180.0)), body::saturn), 60.0);
+    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, body::mercury, 0.0)), body::mercury), 60.0);
+    EXPECT_DOUBLE_EQ(digBala(chartAt(with(spread, body::moon, 90.0)), body::moon), 60.0);
 
-    ChartStrengthInput chart = chartAt(with(spread, sunIndex, 270.0));
+    ChartStrengthInput chart = chartAt(with(spread, body::sun, 270.0));
     chart.settings.houseInDigbala = HouseInDigbala::useKendra;
-    EXPECT_THROW(digBala(chart, sunIndex), StateError);
+    EXPECT_THROW(digBala(chart, body::sun), StateError);
     std::array<double, 12> kendras {};
     for (int h = 0; h < 12; ++h) {
         kendras[static_cast<std::size_t>(h)] = 30.0 * h + 15.0;
     }
     chart.kendraLongitudes = kendras;
-    EXPECT_DOUBLE_EQ(digBala(chart, sunIndex), 55.0); // 165 degrees from 105
+    EXPECT_DOUBLE_EQ(digBala(chart, body::sun), 55.0); // 165 degrees from 105
 }
 
 TEST(KaalaBala, NatonnataByHoursFromNoon)
@@ -170,34 +170,34 @@ TEST(KaalaBala, NatonnataByHoursFromNoon)
         SCOPED_TRACE(c.hoursAfterNoon);
         ChartStrengthInput chart = chartAt(spread);
         chart.birth = chart.solarNoon + std::chrono::hours(c.hoursAfterNoon);
-        EXPECT_DOUBLE_EQ(natonnataBala(chart, sunIndex), c.sun);
-        EXPECT_DOUBLE_EQ(natonnataBala(chart, jupiterIndex), c.sun);
-        EXPECT_DOUBLE_EQ(natonnataBala(chart, venusIndex), c.sun);
-        EXPECT_DOUBLE_EQ(natonnataBala(chart, moonIndex), c.moon);
-        EXPECT_DOUBLE_EQ(natonnataBala(chart, marsIndex), c.moon);
-        EXPECT_DOUBLE_EQ(natonnataBala(chart, saturnIndex), c.moon);
-        EXPECT_DOUBLE_EQ(natonnataBala(chart, mercuryIndex), 60.0);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, body::sun), c.sun);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, body::jupiter), c.sun);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, body::venus), c.sun);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, body::moon), c.moon);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, body::mars), c.moon);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, body::saturn), c.moon);
+        EXPECT_DOUBLE_EQ(natonnataBala(chart, body::mercury), 60.0);
     }
 }
 
 TEST(KaalaBala, PakshaByTheMoonsDistanceFromTheSun)
 {
     // Full Moon: the Moon 180 from the Sun.
-    const ChartStrengthInput full = chartAt(with(with(spread, sunIndex, 10.0), moonIndex, 190.0));
-    EXPECT_DOUBLE_EQ(pakshaBala(full, moonIndex), 120.0);
-    EXPECT_DOUBLE_EQ(pakshaBala(full, jupiterIndex), 60.0);
-    EXPECT_DOUBLE_EQ(pakshaBala(full, venusIndex), 60.0);
-    EXPECT_DOUBLE_EQ(pakshaBala(full, sunIndex), 0.0);
-    EXPECT_DOUBLE_EQ(pakshaBala(full, marsIndex), 0.0);
-    EXPECT_DOUBLE_EQ(pakshaBala(full, saturnIndex), 0.0);
+    const ChartStrengthInput full = chartAt(with(with(spread, body::sun, 10.0), body::moon, 190.0));
+    EXPECT_DOUBLE_EQ(pakshaBala(full, body::moon), 120.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(full, body::jupiter), 60.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(full, body::venus), 60.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(full, body::sun), 0.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(full, body::mars), 0.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(full, body::saturn), 0.0);
     // Waning, 90 from the Sun the other way: folded to 90.
-    const ChartStrengthInput quarter = chartAt(with(with(spread, sunIndex, 100.0), moonIndex, 10.0));
-    EXPECT_DOUBLE_EQ(pakshaBala(quarter, moonIndex), 60.0);
-    EXPECT_DOUBLE_EQ(pakshaBala(quarter, jupiterIndex), 30.0);
-    EXPECT_DOUBLE_EQ(pakshaBala(quarter, sunIndex), 30.0);
+    const ChartStrengthInput quarter = chartAt(with(with(spread, body::sun, 100.0), body::moon, 10.0));
+    EXPECT_DOUBLE_EQ(pakshaBala(quarter, body::moon), 60.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(quarter, body::jupiter), 30.0);
+    EXPECT_DOUBLE_EQ(pakshaBala(quarter, body::sun), 30.0);
 
     // Mercury at 215 (Scorpio) with the Moon 60 ahead of the Sun.
-    const PlanetLongitudes base = with(with(spread, sunIndex, 300.0), moonIndex, 0.0);
+    const PlanetLongitudes base = with(with(spread, body::sun, 300.0), body::moon, 0.0);
     struct Case {
         const char* what;
         int companion;
@@ -207,16 +207,16 @@ TEST(KaalaBala, PakshaByTheMoonsDistanceFromTheSun)
     };
     const Case cases[] = {
         {"alone", -1, 0.0, MercuryNature::maleficIfWithMalefic, 20.0},
-        {"with Saturn", saturnIndex, 220.0, MercuryNature::maleficIfWithMalefic, 40.0},
-        {"with the Sun", sunIndex, 225.0, MercuryNature::maleficIfWithMalefic, 60.0 - 135.0 / 3.0},
-        {"with Jupiter", jupiterIndex, 212.0, MercuryNature::maleficIfWithMalefic, 20.0},
-        {"with Saturn, always benefic", saturnIndex, 220.0, MercuryNature::alwaysBenefic, 20.0},
+        {"with Saturn", body::saturn, 220.0, MercuryNature::maleficIfWithMalefic, 40.0},
+        {"with the Sun", body::sun, 225.0, MercuryNature::maleficIfWithMalefic, 60.0 - 135.0 / 3.0},
+        {"with Jupiter", body::jupiter, 212.0, MercuryNature::maleficIfWithMalefic, 20.0},
+        {"with Saturn, always benefic", body::saturn, 220.0, MercuryNature::alwaysBenefic, 20.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ChartStrengthInput chart = chartAt(c.companion < 0 ? base : with(base, c.companion, c.longitude));
         chart.settings.mercInPakshabala = c.nature;
-        EXPECT_DOUBLE_EQ(pakshaBala(chart, mercuryIndex), c.expected);
+        EXPECT_DOUBLE_EQ(pakshaBala(chart, body::mercury), c.expected);
     }
 }
 
@@ -230,18 +230,18 @@ TEST(KaalaBala, TribhagaByThirdsOfDayAndNight)
         int owner;
     };
     const Case cases[] = {
-        {1, 6, 0, mercuryIndex}, {1, 9, 59, mercuryIndex}, {1, 10, 0, sunIndex}, {1, 14, 0, saturnIndex},
-        {1, 17, 59, saturnIndex}, {1, 18, 0, moonIndex}, // a birth at sunset is a night birth
-        {1, 22, 0, venusIndex}, {2, 2, 0, marsIndex},
-        {2, 5, 0, marsIndex}, // one hour before the next sunrise: the last third of the night
+        {1, 6, 0, body::mercury}, {1, 9, 59, body::mercury}, {1, 10, 0, body::sun}, {1, 14, 0, body::saturn},
+        {1, 17, 59, body::saturn}, {1, 18, 0, body::moon}, // a birth at sunset is a night birth
+        {1, 22, 0, body::venus}, {2, 2, 0, body::mars},
+        {2, 5, 0, body::mars}, // one hour before the next sunrise: the last third of the night
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.day << " " << c.hour << ":" << c.minute);
         ChartStrengthInput chart = chartAt(spread);
         chart.birth = momentOfUtc(2000, 1, c.day, c.hour, c.minute);
-        for (int p = sunIndex; p <= saturnIndex; ++p) {
+        for (int p = body::sun; p <= body::saturn; ++p) {
             SCOPED_TRACE(p);
-            EXPECT_DOUBLE_EQ(tribhagaBala(chart, p), p == c.owner || p == jupiterIndex ? 60.0 : 0.0);
+            EXPECT_DOUBLE_EQ(tribhagaBala(chart, p), p == c.owner || p == body::jupiter ? 60.0 : 0.0);
         }
     }
 }
@@ -259,9 +259,9 @@ TEST(KaalaBala, TribhagaBeforeDawnUsesTheSolarDayOfTheBirth)
     chart.nextSunrise = events.nextSunrise;
     ASSERT_LE(chart.sunrise, chart.birth);
     ASSERT_GT(chart.nextSunrise, chart.birth);
-    EXPECT_EQ(tribhagaBala(chart, marsIndex), 60.0);
-    EXPECT_EQ(tribhagaBala(chart, moonIndex), 0.0);
-    EXPECT_EQ(tribhagaBala(chart, mercuryIndex), 0.0);
+    EXPECT_EQ(tribhagaBala(chart, body::mars), 60.0);
+    EXPECT_EQ(tribhagaBala(chart, body::moon), 0.0);
+    EXPECT_EQ(tribhagaBala(chart, body::mercury), 0.0);
 }
 
 TEST(KaalaBala, EmptySolarSpanFailsEveryStrengthThatReadsIt)
@@ -271,9 +271,9 @@ TEST(KaalaBala, EmptySolarSpanFailsEveryStrengthThatReadsIt)
     day.sunset = day.sunrise;
     day.nextSunrise = day.sunrise;
     day.birth = day.sunrise;
-    expectInvalidInterval([&] { tribhagaBala(day, jupiterIndex); });
-    expectInvalidInterval([&] { kaalaBala(day, sunIndex); });
-    expectInvalidInterval([&] { totalShadbala(day, moonIndex); });
+    expectInvalidInterval([&] { tribhagaBala(day, body::jupiter); });
+    expectInvalidInterval([&] { kaalaBala(day, body::sun); });
+    expectInvalidInterval([&] { totalShadbala(day, body::moon); });
     expectInvalidInterval([&] { shadbalaOfChart(day); });
     expectInvalidInterval([&] { houseBhavaBalaTotal(day, 0); });
     expectInvalidInterval([&] { bhavaBalaOfChart(day); });
@@ -281,11 +281,11 @@ TEST(KaalaBala, EmptySolarSpanFailsEveryStrengthThatReadsIt)
     // Only the span of the birth is read: a day birth ignores a broken night.
     ChartStrengthInput night = chartAt(spread);
     night.nextSunrise = night.sunset;
-    EXPECT_DOUBLE_EQ(tribhagaBala(night, mercuryIndex), 60.0);
+    EXPECT_DOUBLE_EQ(tribhagaBala(night, body::mercury), 60.0);
     night.birth = night.sunset;
-    expectInvalidInterval([&] { tribhagaBala(night, mercuryIndex); });
+    expectInvalidInterval([&] { tribhagaBala(night, body::mercury); });
     night.nextSunrise = night.sunset + std::chrono::microseconds(1);
-    EXPECT_NO_THROW(tribhagaBala(night, mercuryIndex));
+    EXPECT_NO_THROW(tribhagaBala(night, body::mercury));
 }
 
 TEST(KaalaBala, AyanaFromTheDeclinationSteps)
@@ -299,22 +299,22 @@ TEST(KaalaBala, AyanaFromTheDeclinationSteps)
     const double e225 = (0.5 * 341.0 + 362.0) / 60.0; // 22.5 degrees from the equinox
     const double e80 = (5.0 / 15.0 * 52.0 + 1388.0) / 60.0;
     const Case cases[] = {
-        {sunIndex, 90.0, 24.0, 120.0},
-        {sunIndex, 270.0, -24.0, 0.0},
-        {moonIndex, 90.0, -24.0, 0.0},
-        {moonIndex, 270.0, 24.0, 60.0},
-        {mercuryIndex, 270.0, 24.0, 60.0},
-        {saturnIndex, 270.0, 24.0, 60.0},
-        {marsIndex, 270.0, -24.0, 0.0},
-        {sunIndex, 0.0, 0.0, 60.0},
-        {jupiterIndex, 180.0, 0.0, 30.0},
-        {moonIndex, 0.0, 0.0, 30.0},
-        {mercuryIndex, 22.5, e225, (24.0 + e225) / 48.0 * 60.0},
-        {mercuryIndex, 157.5, e225, (24.0 + e225) / 48.0 * 60.0},
-        {mercuryIndex, 202.5, e225, (24.0 + e225) / 48.0 * 60.0},
-        {venusIndex, 337.5, -e225, (24.0 - e225) / 48.0 * 60.0},
-        {mercuryIndex, 15.0, 362.0 / 60.0, (24.0 + 362.0 / 60.0) / 48.0 * 60.0},
-        {mercuryIndex, 80.0, e80, (24.0 + e80) / 48.0 * 60.0},
+        {body::sun, 90.0, 24.0, 120.0},
+        {body::sun, 270.0, -24.0, 0.0},
+        {body::moon, 90.0, -24.0, 0.0},
+        {body::moon, 270.0, 24.0, 60.0},
+        {body::mercury, 270.0, 24.0, 60.0},
+        {body::saturn, 270.0, 24.0, 60.0},
+        {body::mars, 270.0, -24.0, 0.0},
+        {body::sun, 0.0, 0.0, 60.0},
+        {body::jupiter, 180.0, 0.0, 30.0},
+        {body::moon, 0.0, 0.0, 30.0},
+        {body::mercury, 22.5, e225, (24.0 + e225) / 48.0 * 60.0},
+        {body::mercury, 157.5, e225, (24.0 + e225) / 48.0 * 60.0},
+        {body::mercury, 202.5, e225, (24.0 + e225) / 48.0 * 60.0},
+        {body::venus, 337.5, -e225, (24.0 - e225) / 48.0 * 60.0},
+        {body::mercury, 15.0, 362.0 / 60.0, (24.0 + 362.0 / 60.0) / 48.0 * 60.0},
+        {body::mercury, 80.0, e80, (24.0 + e80) / 48.0 * 60.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.planet << " at tropical " << c.tropical);
@@ -339,12 +339,12 @@ TEST(KaalaBala, YuddhaBetweenMarsAndSaturnOnly)
         bool atWar;
     };
     const Case cases[] = {
-        {"half a degree", marsIndex, 100.0, saturnIndex, 100.5, true},
-        {"half a degree across Aries", marsIndex, 359.8, saturnIndex, 0.3, true},
-        {"Jupiter behind Venus", jupiterIndex, 239.6, venusIndex, 240.2, true},
-        {"same longitude", marsIndex, 100.0, saturnIndex, 100.0, false},
-        {"a whole degree", marsIndex, 100.0, saturnIndex, 101.0, false},
-        {"the Sun is no party", marsIndex, 130.0, sunIndex, 130.3, false},
+        {"half a degree", body::mars, 100.0, body::saturn, 100.5, true},
+        {"half a degree across Aries", body::mars, 359.8, body::saturn, 0.3, true},
+        {"Jupiter behind Venus", body::jupiter, 239.6, body::venus, 240.2, true},
+        {"same longitude", body::mars, 100.0, body::saturn, 100.0, false},
+        {"a whole degree", body::mars, 100.0, body::saturn, 101.0, false},
+        {"the Sun is no party", body::mars, 130.0, body::sun, 130.3, false},
     };
     const double diameters[] = {0.0, 0.0, 9.4, 6.6, 190.4, 16.6, 158.0};
     for (const auto& c : cases) {
@@ -375,14 +375,14 @@ TEST(KaalaBala, YuddhaBetweenMarsAndSaturnOnly)
 
 TEST(CheshtaBala, KendraOfTheSunMoonAndPlanets)
 {
-    ChartStrengthInput chart = chartAt(with(with(spread, sunIndex, 10.0), moonIndex, 190.0));
+    ChartStrengthInput chart = chartAt(with(with(spread, body::sun, 10.0), body::moon, 190.0));
     chart.ayanamsa = 20.0; // the Sun at tropical 30: 120 from 0 across 90
-    EXPECT_DOUBLE_EQ(cheshtaKendra(chart, sunIndex), 120.0);
-    EXPECT_DOUBLE_EQ(cheshtaValue(chart, sunIndex), 40.0);
-    EXPECT_EQ(cheshtaBala(chart, sunIndex), 0.0);
-    EXPECT_DOUBLE_EQ(cheshtaKendra(chart, moonIndex), 180.0);
-    EXPECT_DOUBLE_EQ(cheshtaValue(chart, moonIndex), 60.0);
-    EXPECT_EQ(cheshtaBala(chart, moonIndex), 0.0);
+    EXPECT_DOUBLE_EQ(cheshtaKendra(chart, body::sun), 120.0);
+    EXPECT_DOUBLE_EQ(cheshtaValue(chart, body::sun), 40.0);
+    EXPECT_EQ(cheshtaBala(chart, body::sun), 0.0);
+    EXPECT_DOUBLE_EQ(cheshtaKendra(chart, body::moon), 180.0);
+    EXPECT_DOUBLE_EQ(cheshtaValue(chart, body::moon), 60.0);
+    EXPECT_EQ(cheshtaBala(chart, body::moon), 0.0);
 
     struct Case {
         double mean;
@@ -393,18 +393,18 @@ TEST(CheshtaBala, KendraOfTheSunMoonAndPlanets)
     for (const Case& c : {Case {350.0, 10.0, 180.0, 180.0}, Case {100.0, 100.0, 100.0, 0.0},
              Case {100.0, 120.0, 200.0, 90.0}, Case {3700.0, 20.0, 10.0, 50.0}}) {
         SCOPED_TRACE(testing::Message() << c.mean << " " << c.longitude << " " << c.sighra);
-        ChartStrengthInput planet = chartAt(with(spread, marsIndex, c.longitude));
-        planet.meanPlanets.meanLongitude[marsIndex] = c.mean;
-        planet.meanPlanets.sighraLongitude[marsIndex] = c.sighra;
-        EXPECT_NEAR(cheshtaKendra(planet, marsIndex), c.kendra, 1e-9);
-        EXPECT_NEAR(cheshtaBala(planet, marsIndex), c.kendra / 3.0, 1e-9);
+        ChartStrengthInput planet = chartAt(with(spread, body::mars, c.longitude));
+        planet.meanPlanets.meanLongitude[body::mars] = c.mean;
+        planet.meanPlanets.sighraLongitude[body::mars] = c.sighra;
+        EXPECT_NEAR(cheshtaKendra(planet, body::mars), c.kendra, 1e-9);
+        EXPECT_NEAR(cheshtaBala(planet, body::mars), c.kendra / 3.0, 1e-9);
     }
 }
 
 TEST(DrikBala, QuarterOfTheAspectTotalOrJupiterAndMercuryInFull)
 {
     ChartStrengthInput chart = delhiChart1985();
-    for (int p = sunIndex; p <= saturnIndex; ++p) {
+    for (int p = body::sun; p <= body::saturn; ++p) {
         SCOPED_TRACE(p);
         const AspectList aspects = aspectsOnPlanet(chart.planetLongitudes, p, chart.settings.mercInDrigbala);
         chart.settings.jupiterDrikBala = JupiterDrikBala::quarterWeight;
@@ -450,33 +450,33 @@ TEST(Shadbala, ComputedChartComponents)
 {
     const ChartStrengthInput chart = delhiChart1985();
     // 88.8457601 is 101.1542399 from the debilitation point 190.
-    EXPECT_NEAR(uchchaBala(chart, sunIndex), 101.1542399 / 3.0, 1e-9);
+    EXPECT_NEAR(uchchaBala(chart, body::sun), 101.1542399 / 3.0, 1e-9);
     // Birth 5 h 57 min 5.1 s before noon.
-    EXPECT_NEAR(natonnataBala(chart, sunIndex), 60.0 - 5.0 * (5.0 + 57.0 / 60.0 + 5.1 / 3600.0), 1e-9);
+    EXPECT_NEAR(natonnataBala(chart, body::sun), 60.0 - 5.0 * (5.0 + 57.0 / 60.0 + 5.1 / 3600.0), 1e-9);
     // 57 minutes after sunrise: the first third of the day, Mercury's.
-    EXPECT_EQ(tribhagaBala(chart, mercuryIndex), 60.0);
-    EXPECT_EQ(tribhagaBala(chart, sunIndex), 0.0);
+    EXPECT_EQ(tribhagaBala(chart, body::mercury), 60.0);
+    EXPECT_EQ(tribhagaBala(chart, body::sun), 0.0);
     // Monday, in the first hora: the Moon is lord of both.
-    EXPECT_EQ(dinaBala(chart, moonIndex), 45.0);
-    EXPECT_EQ(horaBala(chart, moonIndex), 60.0);
+    EXPECT_EQ(dinaBala(chart, body::moon), 45.0);
+    EXPECT_EQ(horaBala(chart, body::moon), 60.0);
     // The Moon 325.0651249 ahead of the Sun, folded to 34.9348751.
-    EXPECT_NEAR(pakshaBala(chart, moonIndex), 2.0 * 34.9348751 / 3.0, 1e-9);
-    EXPECT_NEAR(pakshaBala(chart, mercuryIndex), 34.9348751 / 3.0, 1e-9); // alone in Cancer
+    EXPECT_NEAR(pakshaBala(chart, body::moon), 2.0 * 34.9348751 / 3.0, 1e-9);
+    EXPECT_NEAR(pakshaBala(chart, body::mercury), 34.9348751 / 3.0, 1e-9); // alone in Cancer
     // First house Cancer: the Sun in Gemini is cadent, Jupiter in Capricorn angular.
-    EXPECT_EQ(kendradiBala(chart, sunIndex), 15.0);
-    EXPECT_EQ(kendradiBala(chart, jupiterIndex), 60.0);
+    EXPECT_EQ(kendradiBala(chart, body::sun), 15.0);
+    EXPECT_EQ(kendradiBala(chart, body::jupiter), 60.0);
     // The Sun at tropical 112.4976865, 67.5023135 from the equinox, northern.
     const double declination = ((67.5023135 / 15.0 - 4.0) * 150.0 + 1238.0) / 60.0;
-    EXPECT_NEAR(ayanaValues(chart, sunIndex).declination, declination, 1e-9);
-    EXPECT_NEAR(ayanaBala(chart, sunIndex), (24.0 + declination) / 48.0 * 120.0, 1e-9);
+    EXPECT_NEAR(ayanaValues(chart, body::sun).declination, declination, 1e-9);
+    EXPECT_NEAR(ayanaBala(chart, body::sun), (24.0 + declination) / 48.0 * 120.0, 1e-9);
     // Sun and Mars 0.94 apart: no war, the Sun takes no part.
-    EXPECT_EQ(yuddhaBala(chart, marsIndex), 0.0);
+    EXPECT_EQ(yuddhaBala(chart, body::mars), 0.0);
 }
 
 void expectComponentsMatch(const ChartStrengthInput& chart)
 {
     const std::array<ShadbalaComponents, 7> all = shadbalaOfChart(chart);
-    for (int p = sunIndex; p <= saturnIndex; ++p) {
+    for (int p = body::sun; p <= body::saturn; ++p) {
         SCOPED_TRACE(p);
         const ShadbalaComponents& c = all[static_cast<std::size_t>(p)];
         EXPECT_EQ(c.uchchaBala, uchchaBala(chart, p));
@@ -522,19 +522,20 @@ TEST(Shadbala, WholeChartEqualsTheSingleComponents)
         // Mars, Mercury and Jupiter in one war, Venus and Saturn in another.
         SCOPED_TRACE("two wars");
         ChartStrengthInput chart = delhiChart1985();
-        chart.planetLongitudes[marsIndex] = 150.2;
-        chart.planetLongitudes[mercuryIndex] = 150.9;
-        chart.planetLongitudes[jupiterIndex] = 149.7;
-        chart.planetLongitudes[venusIndex] = 10.0;
-        chart.planetLongitudes[saturnIndex] = 9.4;
+        chart.planetLongitudes[body::mars] = 150.2;
+        chart.planetLongitudes[body::mercury] = 150.9;
+        chart.planetLongitudes[body::jupiter] = 149.7;
+        chart.planetLongitudes[body::venus] = 10.0;
+        chart.planetLongitudes[body::saturn] = 9.4;
         chart.settings = {HouseInDigbala::useCusp, MercuryNature::alwaysBenefic, MercuryNature::alwaysBenefic,
             JupiterDrikBala::quarterWeight};
         expectComponentsMatch(chart);
         const auto all = shadbalaOfChart(chart);
-        EXPECT_NE(all[marsIndex].yuddhaBala, 0.0);
-        EXPECT_NE(all[saturnIndex].yuddhaBala, 0.0);
-        EXPECT_NEAR(all[venusIndex].yuddhaBala, -all[saturnIndex].yuddhaBala, 1e-12);
-        EXPECT_NEAR(all[marsIndex].yuddhaBala + all[mercuryIndex].yuddhaBala + all[jupiterIndex].yuddhaBala, 0.0, 1e-9);
+        EXPECT_NE(all[body::mars].yuddhaBala, 0.0);
+        EXPECT_NE(all[body::saturn].yuddhaBala, 0.0);
+        EXPECT_NEAR(all[body::venus].yuddhaBala, -all[body::saturn].yuddhaBala, 1e-12);
+        EXPECT_NEAR(
+            all[body::mars].yuddhaBala + all[body::mercury].yuddhaBala + all[body::jupiter].yuddhaBala, 0.0, 1e-9);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "astro/body_index.h"
 #include "common/errors.h"
 #include "vedic/time_lord_points.h"
 
@@ -10,8 +11,6 @@ using namespace kelvora;
 using namespace std::chrono;
 
 namespace {
-
-constexpr int kSun = 0, kMoon = 1, kMars = 2, kMercury = 3, kVenus = 5, kSaturn = 6;
 
 // The planet holding the office, checking that it is the only one with points.
 int holderOf(const std::array<double, 7>& points, double value)
@@ -37,12 +36,12 @@ TEST(KalaBalaLordPoints, YearMonthAndWeekdayLordsByDayCount)
     };
     const Case cases[] = {
         // Day count 1591.
-        {year(1810) / 1 / 1, kVenus, kMoon, kMoon},
+        {year(1810) / 1 / 1, body::venus, body::moon, body::moon},
         // 69,396 days later: 70,987; a Saturday.
-        {year(2000) / 1 / 1, kMercury, kSun, kSaturn},
+        {year(2000) / 1 / 1, body::mercury, body::sun, body::saturn},
         // Day count 0, and -1 which counts as 1.
-        {year_month_day {sys_days(year(1810) / 1 / 1) - days(1591)}, kSun, kSun, kSaturn},
-        {year_month_day {sys_days(year(1810) / 1 / 1) - days(1592)}, kSun, kSun, kSun},
+        {year_month_day {sys_days(year(1810) / 1 / 1) - days(1591)}, body::sun, body::sun, body::saturn},
+        {year_month_day {sys_days(year(1810) / 1 / 1) - days(1592)}, body::sun, body::sun, body::sun},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.date.year()) << "-"
@@ -58,10 +57,10 @@ TEST(KalaBalaLordPoints, YearMonthAndWeekdayLordsByDayCount)
 TEST(KalaBalaLordPoints, OnePlanetMayHoldSeveralOffices)
 {
     const TimeLordPoints points = kalaBalaLordPoints({year(1810) / 1 / 1, 1, 1.0});
-    EXPECT_EQ(points.monthLordPoints[kMoon], 30.0);
-    EXPECT_EQ(points.weekdayLordPoints[kMoon], 45.0);
-    EXPECT_EQ(points.horaLordPoints[kMoon], 60.0);
-    EXPECT_EQ(points.yearLordPoints[kMoon], 0.0);
+    EXPECT_EQ(points.monthLordPoints[body::moon], 30.0);
+    EXPECT_EQ(points.weekdayLordPoints[body::moon], 45.0);
+    EXPECT_EQ(points.horaLordPoints[body::moon], 60.0);
+    EXPECT_EQ(points.yearLordPoints[body::moon], 0.0);
 }
 
 TEST(KalaBalaLordPoints, HoraLordRunsInChaldeanOrderFromTheWeekdayLord)
@@ -73,21 +72,21 @@ TEST(KalaBalaLordPoints, HoraLordRunsInChaldeanOrderFromTheWeekdayLord)
     };
     const Case cases[] = {
         // Below 2.5 ghatis the first hora belongs to the weekday's own lord.
-        {0, 0.0, kSun},
-        {1, 2.49, kMoon},
-        {2, 1.0, kMars},
-        {3, 2.0, kMercury},
+        {0, 0.0, body::sun},
+        {1, 2.49, body::moon},
+        {2, 1.0, body::mars},
+        {3, 2.0, body::mercury},
         {4, 0.5, 4},
-        {5, 0.0, kVenus},
-        {6, 2.4999, kSaturn},
+        {5, 0.0, body::venus},
+        {6, 2.4999, body::saturn},
         // Then Sun, Venus, Mercury, Moon, Saturn, Jupiter, Mars, round again after seven horas.
-        {0, 2.5, kVenus},
-        {0, 5.0, kMercury},
+        {0, 2.5, body::venus},
+        {0, 5.0, body::mercury},
         {6, 2.5, 4},
-        {2, 2.5, kSun},
-        {1, 17.5, kMoon},
-        {1, 20.0, kSaturn},
-        {3, 59.9, kSaturn},
+        {2, 2.5, body::sun},
+        {1, 17.5, body::moon},
+        {1, 20.0, body::saturn},
+        {3, 59.9, body::saturn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "weekday " << c.weekday << " ghatis " << c.ghatis);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "astro/body_index.h"
 #include "common/errors.h"
 #include "vedic/panchvargeeya_bala.h"
 #include "vedic/year_lord.h"
@@ -7,8 +8,6 @@
 using namespace kelvora;
 
 namespace {
-
-constexpr int kSun = 0, kMoon = 1, kMars = 2, kJupiter = 4, kVenus = 5;
 
 // Annual ascendant in Aries (lord Mars), natal ascendant and muntha in Leo (lord Sun), annual Sun in
 // Libra (lord Venus); the day tri-rashi lord of Aries is the Sun. Offices: Mars, Sun, Sun, Venus, Sun.
@@ -85,14 +84,14 @@ TEST(Muntha, YearsNotComputedOrMissingInputsAreErrors)
 TEST(YearLord, DayAndNightLords)
 {
     AnnualChartInput input = dayChart();
-    EXPECT_EQ(dayNightSignLord(input), kVenus); // Sun in Libra
-    EXPECT_EQ(triRashiLord(input), kSun); // day table, Aries
+    EXPECT_EQ(dayNightSignLord(input), body::venus); // Sun in Libra
+    EXPECT_EQ(triRashiLord(input), body::sun); // day table, Aries
     input.dayBirth = false;
     EXPECT_EQ(dayNightSignLord(input), 3); // Moon in Gemini: Mercury
-    EXPECT_EQ(triRashiLord(input), kJupiter); // night table, Aries
+    EXPECT_EQ(triRashiLord(input), body::jupiter); // night table, Aries
     // The tri-rashi reads the middle of the annual first house, reduced into the circle.
     input.annualAscendantMiddle = 365.0 + 120.0;
-    EXPECT_EQ(triRashiLord(input), kSun); // night table, Leo
+    EXPECT_EQ(triRashiLord(input), body::sun); // night table, Leo
 }
 
 TEST(YearLord, TajikaAspectSkipsTheSecondSixthEighthAndTwelfth)
@@ -124,13 +123,13 @@ TEST(YearLord, CandidatesAreListedOnceAndPaddedToFive)
     EXPECT_FALSE(list[1].aspectsAscendantLord);
     EXPECT_TRUE(list[1].aspectsMunthaLord);
     const std::span<const double> planets(input.annualPlanets);
-    EXPECT_EQ(list[1].strength, panchvargeeyaBala({kSun, 191.0}, planets) / 4.0);
+    EXPECT_EQ(list[1].strength, panchvargeeyaBala({body::sun, 191.0}, planets) / 4.0);
 
     // Venus in Cancer: 4th from Aries, 3rd from Taurus, 4th from Libra.
     EXPECT_EQ(list[2].roles, 1);
     EXPECT_TRUE(list[2].aspectsAscendantLord);
     EXPECT_TRUE(list[2].aspectsMunthaLord);
-    EXPECT_EQ(list[2].strength, vishwaBala({kVenus, 101.0}, planets));
+    EXPECT_EQ(list[2].strength, vishwaBala({body::venus, 101.0}, planets));
 
     for (int i = 3; i < 5; ++i) {
         EXPECT_EQ(list[i].planet, -1);
@@ -142,8 +141,8 @@ TEST(YearLord, CandidatesAreListedOnceAndPaddedToFive)
     EXPECT_NEAR(list[1].strength, (22.5 + 1.0 / 9.0) / 4.0, 1e-12);
     EXPECT_NEAR(list[2].strength, (37.5 + 76.0 / 9.0) / 4.0, 1e-12);
     EXPECT_EQ(list[1].planet, -1);
-    EXPECT_EQ(list[2].planet, kVenus);
-    EXPECT_EQ(yearLordOf(list, input), kVenus);
+    EXPECT_EQ(list[2].planet, body::venus);
+    EXPECT_EQ(yearLordOf(list, input), body::venus);
 }
 
 TEST(YearLord, SelectionByStrengthThenRoles)
@@ -154,14 +153,18 @@ TEST(YearLord, SelectionByStrengthThenRoles)
         std::vector<int> planets;
     };
     const Case cases[] = {
-        {"exactly 5 stays, 4.99 is dropped", {candidate(kSun, 5.0, 1), candidate(kMoon, 4.99, 3)}, {kSun, -1}},
-        {"all below 5", {candidate(kSun, 4.99, 1), candidate(kMoon, 0.0, 1)}, {-1, -1}},
-        {"the stronger wins", {candidate(kSun, 9.0, 3), candidate(kMoon, 9.5, 1), candidate(kMars, 6.0, 1)},
-            {-1, kMoon, -1}},
-        {"equal strength: more roles win", {candidate(kSun, 9.0, 1), candidate(kMoon, 9.0, 2)}, {-1, kMoon}},
+        {"exactly 5 stays, 4.99 is dropped", {candidate(body::sun, 5.0, 1), candidate(body::moon, 4.99, 3)},
+            {body::sun, -1}},
+        {"all below 5", {candidate(body::sun, 4.99, 1), candidate(body::moon, 0.0, 1)}, {-1, -1}},
+        {"the stronger wins",
+            {candidate(body::sun, 9.0, 3), candidate(body::moon, 9.5, 1), candidate(body::mars, 6.0, 1)},
+            {-1, body::moon, -1}},
+        {"equal strength: more roles win", {candidate(body::sun, 9.0, 1), candidate(body::moon, 9.0, 2)},
+            {-1, body::moon}},
         {"equal strength and roles: both stay",
-            {candidate(kSun, 9.0, 2), candidate(kMoon, 9.0, 2), candidate(kMars, 8.0, 1)}, {kSun, kMoon, -1}},
-        {"already dropped stays dropped", {candidate(-1, 12.0, 1), candidate(kMoon, 6.0, 1)}, {-1, kMoon}},
+            {candidate(body::sun, 9.0, 2), candidate(body::moon, 9.0, 2), candidate(body::mars, 8.0, 1)},
+            {body::sun, body::moon, -1}},
+        {"already dropped stays dropped", {candidate(-1, 12.0, 1), candidate(body::moon, 6.0, 1)}, {-1, body::moon}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,15 +178,15 @@ TEST(YearLord, OneSurvivorRulesElseTheMunthaLord)
 {
     const AnnualChartInput input = dayChart(); // muntha in Leo: the Sun
     std::vector<YearLordCandidate> list(5);
-    EXPECT_EQ(yearLordOf(list, input), kSun); // none left
-    list[2] = candidate(kJupiter, 7.0, 1);
-    EXPECT_EQ(yearLordOf(list, input), kJupiter);
-    list[3] = candidate(kVenus, 7.0, 1); // a tie the roles did not break
-    EXPECT_EQ(yearLordOf(list, input), kSun);
+    EXPECT_EQ(yearLordOf(list, input), body::sun); // none left
+    list[2] = candidate(body::jupiter, 7.0, 1);
+    EXPECT_EQ(yearLordOf(list, input), body::jupiter);
+    list[3] = candidate(body::venus, 7.0, 1); // a tie the roles did not break
+    EXPECT_EQ(yearLordOf(list, input), body::sun);
     // Only the first five entries count.
     list[3] = YearLordCandidate {};
-    list.push_back(candidate(kMoon, 8.0, 1));
-    EXPECT_EQ(yearLordOf(list, input), kJupiter);
+    list.push_back(candidate(body::moon, 8.0, 1));
+    EXPECT_EQ(yearLordOf(list, input), body::jupiter);
 }
 
 TEST(YearLord, AnnualListsAreStoredAndStamped)
