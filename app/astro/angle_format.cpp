@@ -5,7 +5,6 @@
 #include "common/errors.h"
 #include "common/math_util.h"
 #include "common/number_format.h"
-#include "settings/app_settings.h"
 
 namespace kelvora {
 
@@ -41,9 +40,8 @@ SexagesimalParts splitSexagesimal(double value, bool withMillis)
     return parts;
 }
 
-QString formatAngleDms(double angle, bool absolute, std::optional<bool> fraction, std::optional<int> degreeDigits)
+QString formatAngleDms(double angle, bool absolute, bool showFraction, std::optional<int> degreeDigits)
 {
-    const bool showFraction = fraction.value_or(globalSettings().showMilliSeconds);
     if (!std::isfinite(angle)) {
         throw ArgumentError(QStringLiteral("Angle is not a finite number: ") + fixed(angle, 0));
     }

@@ -21,11 +21,9 @@ SexagesimalParts splitSexagesimal(double value, bool withMillis);
 // Degrees as "ddd°mm'ss\"" (or "dd°mm'ss.mmm\"" with `showFraction`), "-" before a negative
 // angle. Sign-relative (`absolute` false) shows the degrees modulo 30 after rounding, so 29.99999
 // reads 00°00'00" (the next sign: take the sign with `shownSignIndex`). The degrees are padded to
-// `degreeDigits` (3 absolute, 2 sign-relative by default) and never cut. Without `showFraction`
-// the "showMilliSeconds" setting of the process-wide settings decides. ArgumentError for an angle
-// that is not finite.
-QString formatAngleDms(
-    double angle, bool absolute, std::optional<bool> showFraction = {}, std::optional<int> degreeDigits = {});
+// `degreeDigits` (3 absolute, 2 sign-relative by default) and never cut. ArgumentError for an
+// angle that is not finite.
+QString formatAngleDms(double angle, bool absolute, bool showFraction, std::optional<int> degreeDigits = {});
 
 // The sign 0 to 11 that a sign-relative text of the longitude belongs to: the sign of the
 // longitude as rounded for the text, so a point shown as 00°00'00" is in the sign it rounds into.

@@ -5,7 +5,6 @@
 #include "charts/date_time_text.h"
 #include "charts/ephemeris.h"
 #include "common/number_format.h"
-#include "settings/app_settings.h"
 
 namespace kelvora {
 
@@ -45,16 +44,6 @@ std::optional<year_month_day> dateOfField(const QString& text, bool monthFirst)
 bool parseDateField(const QString& text, bool monthFirst)
 {
     return dateOfField(text, monthFirst).has_value();
-}
-
-bool parseDateField(const QString& text)
-{
-    return parseDateField(text, settingsMonthFirst());
-}
-
-bool settingsMonthFirst()
-{
-    return globalSettings().monthFirstDate;
 }
 
 QString dateFieldText(year_month_day date, bool monthFirst)

@@ -16,17 +16,12 @@ namespace kelvora {
 // four digits, a date that exists (leap years counted, by the program's calendar rule) in year
 // 1..9999. Never throws.
 bool parseDateField(const QString& text, bool monthFirst);
-// The same in the order of the settings ("dd/MM/yyyy" while none are loaded).
-bool parseDateField(const QString& text);
 
 // The date of a text that passes `parseDateField`; none otherwise.
 std::optional<std::chrono::year_month_day> dateOfField(const QString& text, bool monthFirst);
 
 // A date as a field shows it, in the given order with two-digit day and month and four-digit year.
 QString dateFieldText(std::chrono::year_month_day date, bool monthFirst);
-
-// The date order of the settings: true when dates are typed month first.
-bool settingsMonthFirst();
 
 // A time of day on the clock picker.
 struct ClockTime {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -163,14 +162,6 @@ std::optional<QString> parseDateText(const QString& text, bool monthFirst, std::
         return format(m, std::clamp(todayDay, 1, daysInMonth(year, m)));
     }
     return std::nullopt;
-}
-
-std::optional<QString> parseDateText(const QString& text)
-{
-    const QDate now = QDate::currentDate();
-    const std::chrono::year_month_day today {std::chrono::year {now.year()},
-        std::chrono::month {static_cast<unsigned>(now.month())}, std::chrono::day {static_cast<unsigned>(now.day())}};
-    return parseDateText(text, settingsMonthFirst(), today);
 }
 
 } // namespace kelvora

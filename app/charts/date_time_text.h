@@ -23,7 +23,4 @@ std::optional<QString> splitTimeText(const QString& text);
 // first digit of a two-digit day first). None when nothing fits.
 std::optional<QString> parseDateText(const QString& text, bool monthFirst, std::chrono::year_month_day today);
 
-// The same in the order of the settings, with today's local date.
-std::optional<QString> parseDateText(const QString& text);
-
 } // namespace kelvora

@@ -180,10 +180,10 @@ QString knownFamilyOrDefault(const QString& family)
     return webFontFamilies().contains(family) ? family : kRoboto;
 }
 
-QString currentFontFamily()
+DocumentFont documentFontOf(const AppSettings& settings)
 {
-    const QString family = globalSettings().documentFontFamily;
-    return knownFamilyOrDefault(family.isEmpty() ? kRoboto : family);
+    const QString& family = settings.documentFontFamily;
+    return {knownFamilyOrDefault(family.isEmpty() ? kRoboto : family), settings.language};
 }
 
 std::optional<QString> fontFamilyForLanguage(const QString& languageCode)
@@ -251,11 +251,6 @@ TextStyle withLanguageFallback(FontService& service, const TextStyle& style, con
     return out;
 }
 
-TextStyle withLanguageFallback(const TextStyle& style)
-{
-    return withLanguageFallback(fontService(), style, globalSettings().language);
-}
-
 TextStyle requestedStyle(const TextStyleRequest& request)
 {
     TextStyle style;
@@ -268,9 +263,10 @@ TextStyle requestedStyle(const TextStyleRequest& request)
     return style;
 }
 
-TextStyle appTextStyle(const TextStyleRequest& request)
+TextStyle appTextStyle(const TextStyleRequest& request, const DocumentFont& font)
 {
-    return withLanguageFallback(withFontFamily(fontService(), currentFontFamily(), requestedStyle(request)));
+    return withLanguageFallback(
+        fontService(), withFontFamily(fontService(), font.family, requestedStyle(request)), font.language);
 }
 
 } // namespace kelvora

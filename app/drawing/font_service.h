@@ -17,6 +17,8 @@
 
 namespace kelvora {
 
+struct AppSettings;
+
 // Font families for every text the program draws.
 //
 // Two modes. At first (web mode) a family is used under its own name, looked up among the fonts
@@ -102,8 +104,6 @@ FontService& fontService();
 const QSet<QString>& webFontFamilies();
 // The family when the catalogue knows it, else "Roboto".
 QString knownFamilyOrDefault(const QString& family);
-// The "documentFontFamily" setting of the process-wide settings, known or "Roboto".
-QString currentFontFamily();
 // The script font of an interface language ("hi", "gu", "kn", "ml", "ta", "te", exact codes).
 std::optional<QString> fontFamilyForLanguage(const QString& languageCode);
 // Characters outside A–Z, a–z, 0–9 removed, the rest in lower case.
@@ -116,22 +116,24 @@ QString localFamilyName(const QString& name);
 // they are in the result.
 TextStyle withFontFamily(FontService& service, const QString& family, const TextStyle& style);
 // `style` with the script font of `languageCode` first among its fallbacks (unchanged for
-// languages without one). The one-argument form uses the process-wide settings' language.
+// languages without one).
 TextStyle withLanguageFallback(FontService& service, const TextStyle& style, const QString& languageCode);
-TextStyle withLanguageFallback(const TextStyle& style);
+
+// The document font of the "documentFontFamily" (empty counts as "Roboto") and "language" settings.
+DocumentFont documentFontOf(const AppSettings& settings);
 
 // What a caller asks of a text; every field left out stays unset in the style.
 struct TextStyleRequest {
-    std::optional<quint32> color;
-    std::optional<double> fontSize;
-    std::optional<int> fontWeight;
-    std::optional<FontStyle> fontStyle;
-    std::optional<double> height;
-    std::optional<TextDecoration> decoration;
+    std::optional<quint32> color = std::nullopt;
+    std::optional<double> fontSize = std::nullopt;
+    std::optional<int> fontWeight = std::nullopt;
+    std::optional<FontStyle> fontStyle = std::nullopt;
+    std::optional<double> height = std::nullopt;
+    std::optional<TextDecoration> decoration = std::nullopt;
 };
-// The style of nearly every text the program draws: the request in the document font family,
-// with the interface language's script font as the first fallback. Never waits for a font.
-TextStyle appTextStyle(const TextStyleRequest& request = {});
+// The style of nearly every text the program draws: the request in the document font's family,
+// with its language's script font as the first fallback. Never waits for a font.
+TextStyle appTextStyle(const TextStyleRequest& request, const DocumentFont& font);
 // The inheriting style of a request, with no family.
 TextStyle requestedStyle(const TextStyleRequest& request);
 

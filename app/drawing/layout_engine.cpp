@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "common/json.h"
-#include "settings/app_settings.h"
 
 namespace kelvora {
 
@@ -22,6 +21,22 @@ Constraints Constraints::deflate(const Insets& insets) const
     const double maxW = std::max(0.0, maxWidth - h);
     const double maxH = std::max(0.0, maxHeight - v);
     return {std::min(std::max(0.0, minWidth - h), maxW), maxW, std::min(std::max(0.0, minHeight - v), maxH), maxH};
+}
+
+ParagraphTextParams paragraphTextParams(const LayoutNode& paragraph, double width)
+{
+    ParagraphTextParams out;
+    out.params.align = paragraph.textAlign;
+    out.params.direction = paragraph.textDirection;
+    out.params.textScale = paragraph.textScale;
+    out.params.maxLines = paragraph.maxLines
+        ? paragraph.maxLines
+        : (!paragraph.softWrap && paragraph.ellipsis ? std::optional<int>(1) : std::nullopt);
+    out.params.ellipsis = paragraph.ellipsis;
+    if (paragraph.softWrap || paragraph.ellipsis) {
+        out.maxWidth = width;
+    }
+    return out;
 }
 
 namespace {
@@ -65,9 +80,9 @@ double finiteOr(double value, double other)
 
 class Layouter {
 public:
-    Layouter(TextMeasurer& measurer, const QString& language)
+    Layouter(TextMeasurer& measurer, const TextFitSettings& defaultFit)
         : m_measurer(measurer)
-        , m_language(language)
+        , m_defaultFit(defaultFit)
     {
     }
 
@@ -357,20 +372,11 @@ private:
                 out.text = m_fit->restyledText(node, it->second.value_or(m_fit->state->currentFontSize));
             }
         }
-        TextMeasurer::Params params;
-        params.align = node.textAlign;
-        params.direction = node.textDirection;
-        params.textScale = node.textScale;
-        // A single line that may not wrap but ends in an ellipsis is cut at the width.
-        params.maxLines
-            = node.maxLines ? node.maxLines : (!node.softWrap && node.ellipsis ? std::optional<int>(1) : std::nullopt);
-        params.ellipsis = node.ellipsis;
-        const bool wraps = node.softWrap || node.ellipsis;
-        const double width = wraps ? c.maxWidth : Constraints::infinity;
+        const ParagraphTextParams text = paragraphTextParams(node, c.maxWidth);
         if (m_fit && m_prefetching && m_fit->paragraphs.contains(&node)) {
-            m_fit->measured.push_back({&node, params, width});
+            m_fit->measured.push_back({&node, text.params, text.maxWidth});
         }
-        out.textSize = m_measurer.measure(out.text, params, width);
+        out.textSize = m_measurer.measure(out.text, text.params, text.maxWidth);
         out.size = c.constrain(out.textSize);
     }
 
@@ -520,7 +526,7 @@ private:
             out.size = c.constrain(out.children.back().size);
             return;
         }
-        const TextFitSettings settings = node.fitSettings ? *node.fitSettings : textFitSettingsFrom(globalSettings());
+        const TextFitSettings settings = node.fitSettings ? *node.fitSettings : m_defaultFit;
         const std::shared_ptr<AutoFitMemory> memory
             = node.fitMemory ? node.fitMemory : std::make_shared<AutoFitMemory>();
         if (!memory->state || memory->state->settings != settings) {
@@ -579,7 +585,7 @@ private:
         key.push_back(collected.layoutParams);
         key.push_back(
             {finiteOr(c.minWidth, -1), finiteOr(c.maxWidth, -1), finiteOr(c.minHeight, -1), finiteOr(c.maxHeight, -1)});
-        key.push_back(m_language.toStdString());
+        key.push_back(settings.language.toStdString());
         key.push_back(memory->generation);
         for (const LayoutNode* p : collected.paragraphs) {
             key.push_back({spanFitKey(p->text).toStdString(), p->softWrap, static_cast<int>(p->textDirection),
@@ -651,7 +657,7 @@ private:
         public:
             QSizeF measure(const TextSpan&, const Params&, double) override { return {}; }
         } nothing;
-        Layouter recording(nothing, m_language);
+        Layouter recording(nothing, m_defaultFit);
         recording.m_recording = true;
         recording.m_prefetching = true;
         recording.m_fit = &context;
@@ -676,7 +682,7 @@ private:
     }
 
     TextMeasurer& m_measurer;
-    QString m_language;
+    TextFitSettings m_defaultFit; // of the boxes that bring none
     FitContext* m_fit = nullptr;
     bool m_prefetching = m_measurer.prefetches();
     bool m_recording = false; // laying out only to note what a trial measures
@@ -745,9 +751,9 @@ void lowestEdge(const LaidOutNode& node, QPointF origin, double& bottom)
 } // namespace
 
 LaidOutNode layoutTree(
-    const LayoutNode& root, const Constraints& constraints, TextMeasurer& measurer, const QString& language)
+    const LayoutNode& root, const Constraints& constraints, TextMeasurer& measurer, const TextFitSettings& defaultFit)
 {
-    return Layouter(measurer, language).layout(root, constraints);
+    return Layouter(measurer, defaultFit).layout(root, constraints);
 }
 
 std::vector<std::pair<QString, QRectF>> keyedRects(const LaidOutNode& root)

@@ -46,10 +46,23 @@ struct LaidOutNode {
     QRectF rect() const { return {offset, size}; }
 };
 
+// How a paragraph's text is laid out, the same when it is measured and when it is painted: the
+// node's alignment, direction, text scale, line limit and ellipsis (an unwrapped text that ends in
+// an ellipsis is one line cut at the width), and the line width: `width` when the text wraps or
+// may be cut, else infinite. The fonts come from the text's own styles.
+struct ParagraphTextParams {
+    TextMeasurer::Params params;
+    double maxWidth = Constraints::infinity;
+
+    bool operator==(const ParagraphTextParams&) const = default;
+};
+ParagraphTextParams paragraphTextParams(const LayoutNode& paragraph, double width);
+
 // Lays `root` out within `constraints`. Auto-fit boxes search their font sizes here, with the
-// measurer for every text; `language` enters their fit key (the interface language).
+// measurer for every text; a box without fit settings of its own fits with `defaultFit` (the
+// application's, from `textFitSettingsFrom`).
 LaidOutNode layoutTree(const LayoutNode& root, const Constraints& constraints, TextMeasurer& measurer,
-    const QString& language = QString());
+    const TextFitSettings& defaultFit = {});
 
 // The rectangle of every keyed node in the root's coordinates (scales applied), in tree order.
 std::vector<std::pair<QString, QRectF>> keyedRects(const LaidOutNode& root);

@@ -182,7 +182,7 @@ struct LayoutNode {
     ImageFit imageFit = ImageFit::cover;
 
     // autoFit
-    std::shared_ptr<const TextFitSettings> fitSettings; // none: the application's settings
+    std::shared_ptr<const TextFitSettings> fitSettings; // none: the layout's default (the settings')
     std::shared_ptr<AutoFitMemory> fitMemory;
 
     // scaled

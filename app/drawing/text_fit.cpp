@@ -14,6 +14,7 @@ TextFitSettings textFitSettingsFrom(const AppSettings& settings)
     fit.minimumFontSize = settings.minimumFontSize;
     fit.maximumFontSize = std::max(settings.maximumFontSize, settings.minimumFontSize);
     fit.allowDifferentFontSizes = settings.allowDifferentFontSizes;
+    fit.language = settings.language;
     return fit;
 }
 
@@ -49,16 +50,17 @@ bool textFitsBox(
     return size.width() <= box.width() + 0.1 && size.height() <= box.height() + 0.1;
 }
 
-TextStyle restyleForFit(const TextStyle& style, const QString& family, double size)
+TextStyle restyleForFit(const TextStyle& style, const TextFitSettings& settings, double size)
 {
     TextStyle sized = style;
     sized.fontSize = size;
-    return withLanguageFallback(withFontFamily(fontService(), knownFamilyOrDefault(family), sized));
+    return withLanguageFallback(fontService(),
+        withFontFamily(fontService(), knownFamilyOrDefault(settings.fontFamily), sized), settings.language);
 }
 
 TextStyle restyleWithFitState(const TextFitState& state, const TextStyle& style, std::optional<double> size)
 {
-    return restyleForFit(style, state.settings.fontFamily, size.value_or(state.currentFontSize));
+    return restyleForFit(style, state.settings, size.value_or(state.currentFontSize));
 }
 
 TextSpan restyleSpan(const TextSpan& span, const TextFitState& state, double size, const TextStyle& inherited)

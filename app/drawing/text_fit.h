@@ -15,19 +15,20 @@ namespace kelvora {
 
 struct AppSettings;
 
-// What text fitting may do in one object: the family given to every fitted text and the range
-// of sizes to search.
+// What text fitting may do in one object: the family given to every fitted text, the range of
+// sizes to search, and the interface language whose script font backs the fitted texts.
 struct TextFitSettings {
     QString fontFamily = QStringLiteral("Roboto");
     double minimumFontSize = 10;
     double maximumFontSize = 20;
     bool allowDifferentFontSizes = false; // false: one common size for the whole object
+    QString language = QString();
 
     bool operator==(const TextFitSettings&) const = default;
 };
 
 // From the settings ("documentFontFamily", "minimumFontSize", "maximumFontSize",
-// "allowDifferentFontSizes"); the family is checked against the catalogue.
+// "allowDifferentFontSizes", "language"); the family is checked against the catalogue.
 TextFitSettings textFitSettingsFrom(const AppSettings& settings);
 
 // Owned by one auto-fit box and lent to the painters inside it.
@@ -53,6 +54,8 @@ public:
         double textScale = 1.0;
         std::optional<int> maxLines;
         bool ellipsis = false;
+
+        bool operator==(const Params&) const = default;
     };
     // The size of the laid-out text for a maximum line width (infinite: no wrapping).
     virtual QSizeF measure(const TextSpan& text, const Params& params, double maxWidth) = 0;
@@ -77,8 +80,8 @@ double bisectFontSize(const std::function<bool(double)>& fits, double low, doubl
 bool textFitsBox(TextMeasurer& measurer, const TextSpan& text, QSizeF box, bool wrap,
     TextDirection direction = TextDirection::leftToRight, double textScale = 1.0);
 
-// `style` in the fit family (known or "Roboto") at `size`, with the language fallback.
-TextStyle restyleForFit(const TextStyle& style, const QString& family, double size);
+// `style` in the fit family (known or "Roboto") at `size`, with the fit language's fallback.
+TextStyle restyleForFit(const TextStyle& style, const TextFitSettings& settings, double size);
 // With the state's family and `size`, or its current size.
 TextStyle restyleWithFitState(const TextFitState& state, const TextStyle& style, std::optional<double> size = {});
 // Every text run of `span` restyled for the fit; embedded spans are kept as they are.

@@ -11,6 +11,13 @@ namespace kelvora {
 enum class FontStyle { normal, italic };
 enum class TextDecoration { none, underline, overline, lineThrough };
 
+// The family and interface language the program's texts are drawn in: the family is given to
+// every text, the language's script font backs it.
+struct DocumentFont {
+    QString family = QStringLiteral("Roboto");
+    QString language = QStringLiteral("en");
+};
+
 // The style of a run of text, as plain data: no font is resolved here. Unset attributes come
 // from the surrounding style when `inherit` is true (the usual case); a style that does not
 // inherit replaces its surroundings. Colours are 32-bit ARGB.

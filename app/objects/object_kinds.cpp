@@ -325,6 +325,7 @@ StringViewSettings readStringViewSettings(const DesignObject& object, const Obje
     checkChartingStyle(p);
     s.showTitle = strictBool(p, "showTitle", true);
     s.fontSize = looseNumber(p, "fontSize", context.designTheme.fontSize);
+    s.font = context.font;
     s.decoration = readDecoration(p);
     s.textColor = context.colors.foreground;
     s.background = 0x00000000;
@@ -352,7 +353,7 @@ TextViewSettings readTextViewSettings(const DesignObject& object, const ObjectBu
     const auto& tr = context.translate;
     s.text
         = looseText(p, "text", tr ? tr(QStringLiteral("uiDefaultText")) : translate(QStringLiteral("uiDefaultText")));
-    s.fontFamily = knownFamilyOrDefault(looseText(p, "fontFamily", currentFontFamily()));
+    s.fontFamily = knownFamilyOrDefault(looseText(p, "fontFamily", context.font.family));
     s.fontSize = looseNumber(p, "fontSize", context.designTheme.fontSize);
     checkChartingStyle(p);
     s.decoration = readDecoration(p);

@@ -10,6 +10,7 @@
 #include "design/design_theme.h"
 #include "design/page_layout.h"
 #include "drawing/layout_node.h"
+#include "drawing/text_style.h"
 
 namespace kelvora {
 
@@ -49,6 +50,7 @@ struct ObjectBuildContext {
     DesignTheme designTheme;
     ObjectThemeColors colors;
     std::function<QString(const QString&)> translate; // null: the process-wide translation
+    DocumentFont font; // of the string texts and the page bands; text objects default to its family
     // Title and value of a string object's member; null: the member's label and no value.
     std::function<StringItem(const QString& member, bool showTitle)> evaluateStringItem;
 };
@@ -118,6 +120,7 @@ struct StringViewSettings {
     int member = 0;
     bool showTitle = true;
     double fontSize = 16.0;
+    DocumentFont font;
     BoxDecoration decoration;
     quint32 textColor = 0, background = 0, borderColor = 0;
 };

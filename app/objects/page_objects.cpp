@@ -162,14 +162,15 @@ PrintedPageTexts printedPageTexts(const DesignDocumentController& controller, Ch
 
 namespace {
 
-LayoutNode bandText(const QString& text, const char* key, int weight, double size, quint32 colour, TextAlign align)
+LayoutNode bandText(const QString& text, const char* key, int weight, double size, quint32 colour, TextAlign align,
+    const DocumentFont& font)
 {
     TextStyleRequest request;
     request.color = colour;
     request.fontWeight = weight;
     request.fontSize = size;
     request.height = 1.1;
-    LayoutNode node = textNode(text, appTextStyle(request), align);
+    LayoutNode node = textNode(text, appTextStyle(request, font), align);
     node.softWrap = false;
     node.ellipsis = true;
     node.maxLines = 1;
@@ -206,15 +207,15 @@ LayoutNode buildPrintedPage(const PrintedPageTexts& texts, const PrintedPageColo
     const quint32 text = editing
         ? ((colours.text & 0x00FFFFFF) | (static_cast<quint32>((colours.text >> 24) * 0.45 + 0.5) << 24))
         : colours.text;
-    LayoutNode names
-        = rowNode({expanded(bandText(texts.templateName, "print-template-name", 700, 20, text, TextAlign::left)),
-                      expanded(bandText(texts.pageName, "print-page-name", 700, 20, text, TextAlign::right))},
-            24);
+    LayoutNode names = rowNode(
+        {expanded(bandText(texts.templateName, "print-template-name", 700, 20, text, TextAlign::left, context.font)),
+            expanded(bandText(texts.pageName, "print-page-name", 700, 20, text, TextAlign::right, context.font))},
+        24);
     names.crossAxisAlignment = CrossAxisAlignment::start;
-    LayoutNode header
-        = band({bandText(texts.header, "print-header", 700, 26, text, TextAlign::center), std::move(names)});
-    LayoutNode footer = band({bandText(texts.footer, "print-footer", 400, 16, text, TextAlign::center),
-        bandText(texts.credit, "print-credit", 400, 14, text, TextAlign::right)});
+    LayoutNode header = band(
+        {bandText(texts.header, "print-header", 700, 26, text, TextAlign::center, context.font), std::move(names)});
+    LayoutNode footer = band({bandText(texts.footer, "print-footer", 400, 16, text, TextAlign::center, context.font),
+        bandText(texts.credit, "print-credit", 400, 14, text, TextAlign::right, context.font)});
 
     LayoutNode bodyContent = editing ? std::move(*content) : objectsLayer(texts.shownObjects, {}, registry, context);
     LayoutNode body = sizedNode(G::width, G::height - 2 * G::bandHeight, std::move(bodyContent));

@@ -8,7 +8,6 @@
 #include "astro/varga.h"
 #include "common/errors.h"
 #include "objects/vedic_table_frame.h"
-#include "settings/app_settings.h"
 
 namespace kelvora {
 
@@ -49,7 +48,7 @@ int shownSign(double longitude, const VedicRenderContext& context)
     if (!(longitude >= 0.0 && longitude < 360.0)) {
         return signIndexOfLongitude(longitude);
     }
-    return shownSignIndex(longitude, context.showMilliSeconds.value_or(globalSettings().showMilliSeconds));
+    return shownSignIndex(longitude, context.showMilliSeconds);
 }
 
 QString nakshatraPadaLabel(double longitude, const KeyTranslator& translate)

@@ -36,7 +36,7 @@ LayoutNode stringText(const QString& text, const StringViewSettings& settings, s
     request.color = settings.textColor;
     request.fontSize = settings.fontSize;
     request.fontWeight = weight;
-    LayoutNode node = textNode(text, appTextStyle(request));
+    LayoutNode node = textNode(text, appTextStyle(request, settings.font));
     node.key = QStringLiteral("string-text");
     return node;
 }

@@ -52,7 +52,7 @@ struct VedicRenderContext {
     quint32 themeBaseColor = 0xFF000000; // row tints are this colour at low opacity
     quint32 themeDividerColor = 0x1F000000;
     double baseFontSize = 16.0;
-    std::optional<bool> showMilliSeconds; // none: the process-wide setting
+    bool showMilliSeconds = false; // angles with thousandths of a second
     KeyTranslator translate; // none: the process-wide translation
     // A body's label colour by body index, already made legible on the table; none: the text colour.
     std::function<std::optional<quint32>(int bodyIndex)> bodyColor;

@@ -5,7 +5,6 @@
 
 #include "astro/angle_format.h"
 #include "common/errors.h"
-#include "settings/app_settings.h"
 
 namespace kelvora {
 namespace {
@@ -48,16 +47,10 @@ TEST(FormatAngleDms, ShownSignFollowsTheRoundedText)
     EXPECT_EQ(shownSignIndex(-15.0, false), 11);
 }
 
-TEST(FormatAngleDms, FractionDefaultsToTheMillisecondsSetting)
+TEST(FormatAngleDms, FractionFollowsTheMillisecondsFlag)
 {
-    const bool saved = globalSettings().showMilliSeconds;
-    globalSettings().showMilliSeconds = true;
-    const QString withFraction = formatAngleDms(10.123456, false);
-    globalSettings().showMilliSeconds = false;
-    const QString without = formatAngleDms(10.123456, false);
-    globalSettings().showMilliSeconds = saved;
-    EXPECT_EQ(withFraction, QString::fromUtf8("10°07'24.442\""));
-    EXPECT_EQ(without, QString::fromUtf8("10°07'24\""));
+    EXPECT_EQ(formatAngleDms(10.123456, false, true), QString::fromUtf8("10°07'24.442\""));
+    EXPECT_EQ(formatAngleDms(10.123456, false, false), QString::fromUtf8("10°07'24\""));
 }
 
 TEST(FormatAngleDms, NonFiniteAngleFails)

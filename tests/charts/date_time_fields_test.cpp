@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "charts/date_time_fields.h"
-#include "settings/app_settings.h"
 
 namespace kelvora {
 namespace {
@@ -37,17 +36,12 @@ TEST(DateField, PatternDateAndYearAreChecked)
     }
 }
 
-TEST(DateField, WithoutOverrideTheSettingsOrderHolds)
+TEST(DateField, TheOrderDecidesWhichLeapDayTextIsValid)
 {
-    AppSettings& settings = globalSettings();
-    const AppSettings saved = settings;
-    settings.monthFirstDate = false;
-    EXPECT_TRUE(parseDateField(QStringLiteral("29/02/2024")));
-    EXPECT_FALSE(parseDateField(QStringLiteral("02/29/2024")));
-    settings.monthFirstDate = true;
-    EXPECT_FALSE(parseDateField(QStringLiteral("29/02/2024")));
-    EXPECT_TRUE(parseDateField(QStringLiteral("02/29/2024")));
-    settings = saved;
+    EXPECT_TRUE(parseDateField(QStringLiteral("29/02/2024"), false));
+    EXPECT_FALSE(parseDateField(QStringLiteral("02/29/2024"), false));
+    EXPECT_FALSE(parseDateField(QStringLiteral("29/02/2024"), true));
+    EXPECT_TRUE(parseDateField(QStringLiteral("02/29/2024"), true));
 }
 
 TEST(TimePicker, KeepsTheSecondsOfAValidOldTime)

@@ -116,11 +116,7 @@ TEST(FontService, MissingFolderKeepsWebMode)
 
 TEST(AppTextStyle, OnlyFamilyAndFallbackSetWithoutArguments)
 {
-    const AppSettings saved = globalSettings();
-    globalSettings().documentFontFamily = QStringLiteral("Not A Catalogue Family");
-    globalSettings().language = QStringLiteral("hi");
-    const TextStyle style = appTextStyle();
-    globalSettings() = saved;
+    const TextStyle style = appTextStyle({}, {QStringLiteral("Not A Catalogue Family"), QStringLiteral("hi")});
 
     EXPECT_EQ(style.fontFamily, QStringLiteral("Roboto"));
     EXPECT_EQ(*style.fontFamilyFallback, QStringList {QStringLiteral("Noto Sans Devanagari")});

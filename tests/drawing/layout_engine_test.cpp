@@ -98,6 +98,58 @@ TEST(Layout, BoxAlignsItsChildInsidePaddingAndParagraphsWrap)
     EXPECT_EQ(rectOf(laid, "text").size(), QSizeF(18, 36)); // 40 wide text in three lines
 }
 
+// Remembers the parameters and width of every text it measures.
+class RecordingMeasurer : public test::FakeMeasurer {
+public:
+    QSizeF measure(const TextSpan& text, const Params& params, double maxWidth) override
+    {
+        seen.push_back({params, maxWidth});
+        return FakeMeasurer::measure(text, params, maxWidth);
+    }
+    std::vector<ParagraphTextParams> seen;
+};
+
+TEST(Layout, ParagraphsAreMeasuredWithTheirTextParams)
+{
+    const double inf = Constraints::infinity;
+    struct Case {
+        const char* name;
+        bool softWrap;
+        bool ellipsis;
+        std::optional<int> maxLines;
+        std::optional<int> expectedLines;
+        double expectedWidth; // laid out in a box 80 wide
+    };
+    const Case cases[] = {
+        {"wraps", true, false, {}, {}, 80},
+        {"one unwrapped line", false, false, {}, {}, inf},
+        {"unwrapped with an ellipsis is one cut line", false, true, {}, 1, 80},
+        {"line limit with an ellipsis", true, true, 3, 3, 80},
+        {"line limit kept when unwrapped", false, true, 2, 2, 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutNode node = textNode(QStringLiteral("some words to lay out"), sized(12), TextAlign::center);
+        node.softWrap = c.softWrap;
+        node.ellipsis = c.ellipsis;
+        node.maxLines = c.maxLines;
+        node.textDirection = TextDirection::rightToLeft;
+        node.textScale = 1.5;
+        const ParagraphTextParams text = paragraphTextParams(node, 80);
+        EXPECT_EQ(text.params.maxLines, c.expectedLines);
+        EXPECT_EQ(text.params.ellipsis, c.ellipsis);
+        EXPECT_EQ(text.params.align, TextAlign::center);
+        EXPECT_EQ(text.params.direction, TextDirection::rightToLeft);
+        EXPECT_EQ(text.params.textScale, 1.5);
+        EXPECT_EQ(text.maxWidth, c.expectedWidth);
+
+        RecordingMeasurer measurer;
+        layoutTree(node, Constraints::loose({80, 200}), measurer);
+        ASSERT_EQ(measurer.seen.size(), 1u);
+        EXPECT_TRUE(measurer.seen[0] == text);
+    }
+}
+
 TEST(Layout, StackPlacesPositionedChildrenAndScalesKeyedRects)
 {
     test::FakeMeasurer measurer;
@@ -207,25 +259,29 @@ TEST(AutoFit, SearchesAgainOnlyWhenSomethingChanges)
     participant->limit = 100;
     LayoutNode chart = painterNode(participant);
     chart.fitParticipant = participant;
-    LayoutNode tree = autoFitNode(columnNode({textNode(QStringLiteral("abcdef"), {}), expanded(chart)}), fit(10, 20));
+    // The box fits with the layout's settings, which the language is part of.
+    LayoutNode tree = autoFitNode(columnNode({textNode(QStringLiteral("abcdef"), {}), expanded(chart)}));
     const auto memory = tree.fitMemory;
+    const TextFitSettings english = *fit(10, 20);
+    TextFitSettings tamil = english;
+    tamil.language = QStringLiteral("ta");
 
-    layoutTree(tree, Constraints::tight({45, 200}), measurer);
+    layoutTree(tree, Constraints::tight({45, 200}), measurer, english);
     EXPECT_EQ(memory->searches, 1);
     const int calls = measurer.calls;
-    layoutTree(tree, Constraints::tight({45, 200}), measurer);
+    layoutTree(tree, Constraints::tight({45, 200}), measurer, english);
     EXPECT_EQ(memory->searches, 1);
     EXPECT_LE(measurer.calls - calls, 2); // a plain layout, no trials
 
-    layoutTree(tree, Constraints::tight({45, 200}), measurer, QStringLiteral("ta"));
+    layoutTree(tree, Constraints::tight({45, 200}), measurer, tamil);
     EXPECT_EQ(memory->searches, 2);
-    layoutTree(tree, Constraints::tight({46, 200}), measurer, QStringLiteral("ta"));
+    layoutTree(tree, Constraints::tight({46, 200}), measurer, tamil);
     EXPECT_EQ(memory->searches, 3);
     participant->content = QStringLiteral("two");
-    layoutTree(tree, Constraints::tight({46, 200}), measurer, QStringLiteral("ta"));
+    layoutTree(tree, Constraints::tight({46, 200}), measurer, tamil);
     EXPECT_EQ(memory->searches, 4);
     fontsChanged(tree);
-    layoutTree(tree, Constraints::tight({46, 200}), measurer, QStringLiteral("ta"));
+    layoutTree(tree, Constraints::tight({46, 200}), measurer, tamil);
     EXPECT_EQ(memory->searches, 5);
 }
 

@@ -31,22 +31,14 @@ QColor colour(quint32 argb)
 
 void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& fonts)
 {
-    const LayoutNode& node = *laid.node;
-    TextMeasurer::Params params;
-    params.align = node.textAlign;
-    params.direction = node.textDirection;
-    params.textScale = node.textScale;
-    params.maxLines
-        = node.maxLines ? node.maxLines : (!node.softWrap && node.ellipsis ? std::optional<int>(1) : std::nullopt);
-    params.ellipsis = node.ellipsis;
-    const bool wraps = node.softWrap || node.ellipsis;
-    const double width = wraps ? laid.size.width() : Constraints::infinity;
+    // Laid out as it was measured, within the width the layout gave it.
+    const ParagraphTextParams text = paragraphTextParams(*laid.node, laid.size.width());
     const std::vector<StyledRun> runs = flattenSpan(laid.text);
     // A single run is drawn with the pen in its colour; several keep their colours in formats.
     const bool single = runs.size() == 1;
     const ParagraphLayout paragraph = single
-        ? layoutUncolouredText(laid.text, params, width, fonts.service, &fonts.shared)
-        : layoutParagraphText(laid.text, params, width, fonts.service, &fonts.shared);
+        ? layoutUncolouredText(laid.text, text.params, text.maxWidth, fonts.service, &fonts.shared)
+        : layoutParagraphText(laid.text, text.params, text.maxWidth, fonts.service, &fonts.shared);
     const QColor firstColour
         = !runs.empty() && runs.front().style.color ? colour(*runs.front().style.color) : QColor(Qt::black);
     painter.save();
@@ -205,7 +197,8 @@ void paintLayout(QPainter& painter, const LaidOutNode& root, const PaintEnvironm
 void layoutAndPaint(QPainter& painter, const LayoutNode& root, QSizeF size, const PaintEnvironment& environment)
 {
     QtTextMeasurer measurer(environment.fonts ? *environment.fonts : fontService());
-    const LaidOutNode laid = layoutTree(root, Constraints::tight(size), measurer, globalSettings().language);
+    const LaidOutNode laid
+        = layoutTree(root, Constraints::tight(size), measurer, textFitSettingsFrom(globalSettings()));
     paintLayout(painter, laid, environment);
 }
 
@@ -219,9 +212,10 @@ KeyedRects layoutPaintAndCollect(
     QPainter& painter, const LayoutNode& root, QSizeF size, const PaintEnvironment& environment)
 {
     QtTextMeasurer measurer(environment.fonts ? *environment.fonts : fontService());
-    LaidOutNode laid = layoutTree(root, Constraints::tight(size), measurer, globalSettings().language);
+    const TextFitSettings fit = textFitSettingsFrom(globalSettings());
+    LaidOutNode laid = layoutTree(root, Constraints::tight(size), measurer, fit);
     if (updateScaledContent(laid)) {
-        laid = layoutTree(root, Constraints::tight(size), measurer, globalSettings().language);
+        laid = layoutTree(root, Constraints::tight(size), measurer, fit);
     }
     paintLayout(painter, laid, environment);
     return keyedRects(laid);

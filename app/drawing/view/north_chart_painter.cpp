@@ -8,10 +8,10 @@
 #include <QTextLine>
 
 #include "common/json.h"
-#include "design/design_document_controller.h"
 #include "drawing/font_service.h"
 #include "drawing/north_chart_geometry.h"
 #include "drawing/view/contrast_shade.h"
+#include "settings/app_settings.h"
 #include "settings/translation_service.h"
 
 namespace kelvora {
@@ -65,11 +65,6 @@ NorthChartPainter::NorthChartPainter(Inputs inputs)
 
 NorthChartPainter::~NorthChartPainter() = default;
 
-bool NorthChartPainter::displayMode() const
-{
-    return !m_inputs.controller || m_inputs.controller->mode() == DesignMode::display;
-}
-
 QColor NorthChartPainter::labelColour(BodyKind kind) const
 {
     std::optional<QColor> preferred;
@@ -90,7 +85,8 @@ TextSpan NorthChartPainter::numberText(int house) const
     TextSpan span;
     span.text = QString::number(m_inputs.cells[house - 1].number);
     span.style = appTextStyle(
-        {.color = m_inputs.foreground.rgba(), .fontSize = kNorthFixedFontSize, .fontWeight = kNorthNumberWeight});
+        {.color = m_inputs.foreground.rgba(), .fontSize = kNorthFixedFontSize, .fontWeight = kNorthNumberWeight},
+        documentFontOf(globalSettings()));
     return span;
 }
 
@@ -103,13 +99,15 @@ TextSpan NorthChartPainter::labelText(const ChartCell& cell, std::vector<LabelRu
     const LabelRun run = spacedLabels(labels);
     ranges = run.ranges;
 
+    const DocumentFont font = documentFontOf(globalSettings());
     TextSpan root;
     for (size_t i = 0; i < cell.bodies.size(); ++i) {
         TextSpan child;
         child.text = labels[i] + QLatin1Char(' ');
-        child.style = appTextStyle({.color = labelColour(cell.bodies[i].kind).rgba(),
+        const TextStyleRequest request {.color = labelColour(cell.bodies[i].kind).rgba(),
             .fontSize = kNorthFixedFontSize,
-            .fontWeight = kNorthLabelWeight});
+            .fontWeight = kNorthLabelWeight};
+        child.style = appTextStyle(request, font);
         root.children.push_back(std::move(child));
     }
     return root;
@@ -222,7 +220,8 @@ void NorthChartPainter::attachFitState(std::shared_ptr<TextFitState> state)
 
 QString NorthChartPainter::fitContentKey() const
 {
-    return QString::fromStdString(jsonCompact(Json::array({m_contentKey->toStdString(), displayMode()})));
+    return QString::fromStdString(
+        jsonCompact(Json::array({m_contentKey->toStdString(), m_inputs.mode == DesignMode::display})));
 }
 
 double NorthChartPainter::maxFitFontSize(QSizeF size) const

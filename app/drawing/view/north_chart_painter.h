@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "common/key_translator.h"
+#include "design/design_enums.h"
 #include "drawing/chart_cell.h"
 #include "drawing/chart_hit_region.h"
 #include "drawing/layout_node.h"
@@ -22,7 +23,6 @@ class QPainter;
 
 namespace kelvora {
 
-class DesignDocumentController;
 class FontService;
 
 // A text laid out once and drawn at its place.
@@ -43,7 +43,7 @@ public:
         QColor background; // what the labels must stay readable on
         // Compared by object: a host hands the same palette to every painter it builds.
         std::shared_ptr<const PlanetPalette> palette;
-        const DesignDocumentController* controller = nullptr; // its mode; none counts as display
+        DesignMode mode = DesignMode::display; // of the document the chart is drawn in
         KeyTranslator translate; // label keys to shown text; the translation service when empty
         const FontService* fonts = nullptr; // the shared service when none
     };
@@ -80,7 +80,6 @@ private:
     QColor labelColour(BodyKind kind) const;
     TextSpan numberText(int house) const;
     TextSpan labelText(const ChartCell& cell, std::vector<LabelRun::Range>& ranges) const;
-    bool displayMode() const;
 
     Inputs m_inputs;
     std::shared_ptr<const QString> m_contentKey;

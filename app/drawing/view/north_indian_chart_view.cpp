@@ -2,12 +2,21 @@
 
 #include <QTimer>
 
+#include "design/design_document_controller.h"
+
 namespace kelvora {
 
-NorthIndianChartView::NorthIndianChartView(NorthChartPainter::Inputs inputs, ChartDetailsOpener opener, QWidget* parent)
-    : ChartDiagramView(inputs.controller, std::move(opener), parent)
-    , m_painter(std::make_shared<NorthChartPainter>(std::move(inputs)))
+NorthIndianChartView::NorthIndianChartView(const DesignDocumentController* controller, NorthChartPainter::Inputs inputs,
+    ChartDetailsOpener opener, QWidget* parent)
+    : ChartDiagramView(controller, std::move(opener), parent)
+    , m_painter(std::make_shared<NorthChartPainter>(inMode(std::move(inputs))))
 {
+}
+
+NorthChartPainter::Inputs NorthIndianChartView::inMode(NorthChartPainter::Inputs inputs) const
+{
+    inputs.mode = controller() ? controller()->mode() : DesignMode::display;
+    return inputs;
 }
 
 NorthIndianChartView::~NorthIndianChartView()
@@ -18,7 +27,7 @@ NorthIndianChartView::~NorthIndianChartView()
 void NorthIndianChartView::setChart(NorthChartPainter::Inputs inputs)
 {
     auto replaced = std::move(m_painter);
-    m_painter = std::make_shared<NorthChartPainter>(std::move(inputs));
+    m_painter = std::make_shared<NorthChartPainter>(inMode(std::move(inputs)));
     if (m_painter->needsRepaint(*replaced))
         update();
     // The replaced painter keeps its texts until the frame that shows the new one is drawn.

@@ -8,12 +8,14 @@
 namespace kelvora {
 
 // The chart in the North Indian style on a design page or a screen. Each `setChart` builds a new
-// painter; the replaced painter's texts are released once the next frame has been drawn. A tap
-// opens the details of the first body or cusp under the pointer.
+// painter in the controller's mode at that moment (display without a controller); the replaced
+// painter's texts are released once the next frame has been drawn. A tap opens the details of the
+// first body or cusp under the pointer.
 class NorthIndianChartView : public ChartDiagramView {
     Q_OBJECT
 public:
-    NorthIndianChartView(NorthChartPainter::Inputs inputs, ChartDetailsOpener opener, QWidget* parent = nullptr);
+    NorthIndianChartView(const DesignDocumentController* controller, NorthChartPainter::Inputs inputs,
+        ChartDetailsOpener opener, QWidget* parent = nullptr);
     ~NorthIndianChartView() override;
 
     void setChart(NorthChartPainter::Inputs inputs);
@@ -24,6 +26,8 @@ protected:
     std::vector<BodyKind> kindsAt(QPointF chartPoint) const override;
 
 private:
+    NorthChartPainter::Inputs inMode(NorthChartPainter::Inputs inputs) const;
+
     std::shared_ptr<NorthChartPainter> m_painter;
 };
 

@@ -12,6 +12,7 @@
 #include "drawing/font_service.h"
 #include "drawing/south_chart_geometry.h"
 #include "drawing/view/contrast_shade.h"
+#include "settings/app_settings.h"
 
 namespace kelvora {
 namespace {
@@ -81,13 +82,15 @@ TextStyle SouthChartPainter::textStyle(QColor colour, bool listLine) const
     TextStyleRequest request {.color = colour.rgba(), .fontSize = textSize(), .fontWeight = kSouthLabelWeight};
     if (listLine && printMode())
         request.height = kPrintLineHeightFactor;
-    return appTextStyle(request);
+    return appTextStyle(request, documentFontOf(globalSettings()));
 }
 
 QString SouthChartPainter::degreeText(double longitude) const
 {
     // Painting must not throw: a longitude that is no number shows no degrees.
-    return std::isfinite(longitude) ? formatAngleDms(longitude, false, m_inputs.showFraction) : QString();
+    return std::isfinite(longitude)
+        ? formatAngleDms(longitude, false, m_inputs.showFraction.value_or(globalSettings().showMilliSeconds))
+        : QString();
 }
 
 void SouthChartPainter::layoutCells(QPainter* painter, QSizeF size) const
@@ -169,7 +172,8 @@ std::vector<SouthChartPainter::CellLine> SouthChartPainter::cellLines(
     const bool different = m_fitState && m_fitState->settings.allowDifferentFontSizes;
 
     auto fitted = [&](const QString& text, QColor colour) {
-        TextSpan span = spanOf(text, appTextStyle({.color = colour.rgba(), .fontWeight = kSouthLabelWeight}));
+        TextSpan span = spanOf(text,
+            appTextStyle({.color = colour.rgba(), .fontWeight = kSouthLabelWeight}, documentFontOf(globalSettings())));
         const double sized = different ? fitFontSize(*m_measurer, span, box, *m_fitState, true) : fontSize;
         const TextSpan restyled = m_fitState ? restyleSpan(span, *m_fitState, sized) : span;
         return layoutParagraphText(restyled, {}, box.width(), fonts, &m_fonts);

@@ -50,7 +50,7 @@ void LayoutSurface::setScale(double scaleX, double scaleY)
 const LaidOutNode* LayoutSurface::laidOut()
 {
     if (!m_laid) {
-        m_laid = layoutTree(m_tree, Constraints::tight(m_pageSize), *m_measurer, globalSettings().language);
+        m_laid = layoutTree(m_tree, Constraints::tight(m_pageSize), *m_measurer, textFitSettingsFrom(globalSettings()));
     }
     return &*m_laid;
 }

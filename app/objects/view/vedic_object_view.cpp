@@ -6,6 +6,7 @@
 
 #include "analysis/chart_analysis.h"
 #include "analysis/current_chart_analysis.h"
+#include "design/design_document_controller.h"
 #include "drawing/chart_cell.h"
 #include "drawing/planet_palette.h"
 #include "drawing/view/north_chart_painter.h"
@@ -43,7 +44,6 @@ LayoutNode chartPainterNode(typename Painter::Inputs inputs, const ChartDiagramP
     inputs.foreground = QColor::fromRgba(painting.foreground);
     inputs.background = QColor::fromRgba(painting.background);
     inputs.palette = painting.palette;
-    inputs.controller = painting.controller;
     inputs.translate = painting.translate;
     inputs.fonts = painting.fonts;
     auto painter = std::make_shared<Painter>(std::move(inputs));
@@ -64,11 +64,13 @@ ChartDiagramFactory chartPainterFactory(ChartDiagramPainting painting)
         if (request.chartStyle == ChartStyle::northIndian) {
             NorthChartPainter::Inputs inputs;
             inputs.cells = std::move(cells);
+            inputs.mode = painting.controller ? painting.controller->mode() : DesignMode::display;
             node = chartPainterNode<NorthChartPainter>(std::move(inputs), painting);
         } else {
             SouthChartPainter::Inputs inputs;
             inputs.cells = std::make_shared<const std::vector<ChartCell>>(std::move(cells));
             inputs.showDegrees = request.secondFlag;
+            inputs.controller = painting.controller;
             node = chartPainterNode<SouthChartPainter>(std::move(inputs), painting);
         }
         node.key = QStringLiteral("vedic-chart");
@@ -82,7 +84,11 @@ ObjectViewBuilder vedicObjectViewBuilder(VedicObjectSources sources)
                const DesignObject& object, const ObjectBuildContext& build) -> std::optional<LayoutNode> {
         const VedicObjectSettings settings = vedicObjectSettingsOf(object, build);
         VedicContentInputs inputs;
-        inputs.context = sources.context ? sources.context() : VedicRenderContext {};
+        if (sources.context) {
+            inputs.context = sources.context();
+        } else {
+            inputs.context.showMilliSeconds = globalSettings().showMilliSeconds;
+        }
         if (!inputs.context.translate && build.translate) {
             inputs.context.translate = build.translate;
         }

@@ -17,7 +17,7 @@ struct PlanetPalette;
 struct VedicObjectSources {
     std::function<std::shared_ptr<const VedicChartData>()> chart; // none: the current analysis
     std::function<ChartStyle()> chartStyle; // none: the "chartType" setting
-    std::function<VedicRenderContext()> context; // none: display mode on a large screen
+    std::function<VedicRenderContext()> context; // none: display mode on a large screen, angles as the settings say
     ChartDiagramFactory chartDiagram; // none: the painters in the object's colours, no palette
 };
 

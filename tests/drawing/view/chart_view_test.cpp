@@ -62,7 +62,7 @@ std::vector<ChartCell> northCells()
 TEST(NorthIndianChartView, TapOpensThePlanetOrCuspUnderThePointer)
 {
     Fixture f;
-    NorthIndianChartView view(test::northInputs(northCells(), &f.controller), f.opener);
+    NorthIndianChartView view(&f.controller, test::northInputs(northCells()), f.opener);
     view.resize(400, 400);
     view.painter().layoutTexts({400, 400});
     const auto regions = view.painter().chartHitRegions();
@@ -85,7 +85,7 @@ TEST(NorthIndianChartView, TapOpensThePlanetOrCuspUnderThePointer)
 TEST(NorthIndianChartView, HoverCursorInDisplayModeOnly)
 {
     Fixture f;
-    NorthIndianChartView view(test::northInputs(northCells(), &f.controller), f.opener);
+    NorthIndianChartView view(&f.controller, test::northInputs(northCells()), f.opener);
     view.resize(500, 400); // the chart is the centred 400 square
     EXPECT_EQ(view.chartRect(), QRectF(50, 0, 400, 400));
     view.painter().layoutTexts({400, 400});
@@ -118,7 +118,7 @@ TEST(NorthIndianChartView, OnlyTheFirstOfOverlappingRegionsOpens)
     cells[3].bodies = {body("Jup", BodyKind::jupiter), body("Sat", BodyKind::saturn), body("Rah", BodyKind::rahu),
         body("Ket", BodyKind::ketu)};
     Fixture f;
-    NorthIndianChartView view(test::northInputs(cells, &f.controller), f.opener);
+    NorthIndianChartView view(&f.controller, test::northInputs(cells), f.opener);
     view.resize(80, 80);
     view.painter().layoutTexts({80, 80});
     const auto regions = view.painter().chartHitRegions();

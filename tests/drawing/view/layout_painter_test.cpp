@@ -96,5 +96,86 @@ TEST(LayoutPainter, FillsBordersAndTextLandWhereLaidOut)
     EXPECT_GT(dark, 100);
 }
 
+// The lowest row with a dark pixel, or -1.
+int inkBottom(const QImage& image)
+{
+    for (int y = image.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).lightness() < 128) {
+                return y;
+            }
+        }
+    }
+    return -1;
+}
+
+// Painting lays a paragraph out again from the laid-out text: with the same parameters as the
+// measurement, in the width it was given, it comes out at the measured size.
+TEST(LayoutPainter, ParagraphsArePaintedAsTheyWereMeasured)
+{
+    const QString words = QStringLiteral("The quick brown fox jumps over the lazy dog and runs on");
+    const auto styled = [](auto change) {
+        TextStyle style;
+        style.fontSize = 16;
+        style.color = 0xFF000000;
+        change(style);
+        return style;
+    };
+    const auto plainNode = [&](const TextStyle& style) { return textNode(words, style); };
+    const auto inherited = [&] {
+        TextSpan root;
+        root.style = styled([](TextStyle& s) {
+            s.fontSize = 18;
+            s.fontWeight = 700;
+        });
+        TextSpan bare;
+        bare.text = words;
+        TextSpan italic;
+        italic.text = QStringLiteral(" and more after it");
+        italic.style = styled([](TextStyle& s) {
+            s.fontSize.reset();
+            s.fontStyle = FontStyle::italic;
+        });
+        root.children = {bare, italic};
+        return paragraphNode(root);
+    };
+    const auto limited = [&] {
+        LayoutNode node = plainNode(styled([](TextStyle&) {}));
+        node.maxLines = 2;
+        node.ellipsis = true;
+        node.textAlign = TextAlign::center;
+        return node;
+    };
+    struct Case {
+        const char* name;
+        LayoutNode node;
+    };
+    const Case cases[] = {
+        {"plain", plainNode(styled([](TextStyle&) {}))},
+        {"bold italic", plainNode(styled([](TextStyle& s) {
+             s.fontWeight = 700;
+             s.fontStyle = FontStyle::italic;
+         }))},
+        {"underlined", plainNode(styled([](TextStyle& s) { s.decoration = TextDecoration::underline; }))},
+        {"line height", plainNode(styled([](TextStyle& s) { s.height = 1.8; }))},
+        {"inherited defaults", inherited()},
+        {"two centred lines with an ellipsis", limited()},
+    };
+    const QSizeF box(150, 400);
+    QtTextMeasurer measurer(fontService());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LaidOutNode laid = layoutTree(c.node, Constraints::tight(box), measurer);
+        const ParagraphTextParams text = paragraphTextParams(c.node, laid.size.width());
+        EXPECT_EQ(layoutParagraphText(laid.text, text.params, text.maxWidth, fontService()).size, laid.textSize);
+        EXPECT_GT(laid.textSize.height(), 40); // wrapped
+
+        // The painted lines end in the last measured line.
+        const int bottom = inkBottom(renderToImage(c.node, box, 1.0));
+        EXPECT_LE(bottom, laid.textSize.height() + 1);
+        EXPECT_GT(bottom, laid.textSize.height() - 30);
+    }
+}
+
 } // namespace
 } // namespace kelvora

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "design/design_document_controller.h"
 #include "drawing/font_service.h"
 #include "drawing/layout_engine.h"
 #include "drawing/north_chart_geometry.h"
@@ -242,14 +241,12 @@ TEST(NorthChartPainter, RepaintAndContentKeys)
     EXPECT_TRUE(second.needsRepaint(first)); // its own content key object
     EXPECT_EQ(second.contentKey(), first.contentKey());
 
-    DesignDocumentController controller(nullptr, nullptr, {});
     auto printed = inputs;
-    printed.controller = &controller;
-    const NorthChartPainter display(printed);
-    const QString displayKey = display.fitContentKey();
-    controller.setDesignMode(DesignMode::print);
-    EXPECT_NE(display.fitContentKey(), displayKey);
-    EXPECT_EQ(first.fitContentKey(), displayKey); // no controller counts as display
+    printed.mode = DesignMode::print;
+    const QString displayKey = first.fitContentKey();
+    EXPECT_NE(NorthChartPainter(printed).fitContentKey(), displayKey);
+    printed.mode = DesignMode::display;
+    EXPECT_EQ(NorthChartPainter(printed).fitContentKey(), displayKey);
 }
 
 } // namespace

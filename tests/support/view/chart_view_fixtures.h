@@ -60,8 +60,7 @@ inline std::vector<ChartCell> emptyCells(int first = 1)
 }
 
 // Black on white with the test palette and fonts.
-inline NorthChartPainter::Inputs northInputs(
-    std::vector<ChartCell> cells, const DesignDocumentController* controller = nullptr)
+inline NorthChartPainter::Inputs northInputs(std::vector<ChartCell> cells)
 {
     useChartTestFonts();
     NorthChartPainter::Inputs inputs;
@@ -69,7 +68,6 @@ inline NorthChartPainter::Inputs northInputs(
     inputs.foreground = Qt::black;
     inputs.background = Qt::white;
     inputs.palette = testPalette();
-    inputs.controller = controller;
     return inputs;
 }
 
