@@ -11,6 +11,7 @@
 #include "charts/mean_planets.h"
 #include "charts/sidereal_mode.h"
 #include "charts/time_zone.h"
+#include "common/errors.h"
 #include "dasa/moon_dasas.h"
 #include "dasa/patyayini_dasa.h"
 #include "dasa/sign_dasas.h"
@@ -112,6 +113,14 @@ Json optionalText(const std::optional<QString>& text)
     return text ? Json(text->toStdString()) : Json(nullptr);
 }
 
+template <class List> const auto& presentList(const List& list, const char* name)
+{
+    if (!list) {
+        throw StateError(QStringLiteral("The chart has no %1").arg(QLatin1String(name)));
+    }
+    return *list;
+}
+
 } // namespace
 
 std::optional<LayerLink> ChartAnalysis::linkOf(const ChartPoint& point) const
@@ -144,33 +153,33 @@ const std::vector<ChartPoint>& ChartAnalysis::pointsOf(ChartLayer layer) const
 {
     switch (layer) {
     case ChartLayer::transit:
-        return *transitPoints;
+        return presentList(transitPoints, "transit points");
     case ChartLayer::progression:
-        return *progressionPoints;
+        return presentList(progressionPoints, "progression points");
     case ChartLayer::annual:
-        return *annualPoints;
+        return presentList(annualPoints, "annual points");
     case ChartLayer::natal:
     case ChartLayer::rotated:
         break;
     }
-    return *natalPoints;
+    return presentList(natalPoints, "natal points");
 }
 
 const std::vector<HouseCusp>& ChartAnalysis::cuspsOf(ChartLayer layer) const
 {
     switch (layer) {
     case ChartLayer::transit:
-        return *transitCusps;
+        return presentList(transitCusps, "transit cusps");
     case ChartLayer::progression:
-        return *progressionCusps;
+        return presentList(progressionCusps, "progression cusps");
     case ChartLayer::annual:
-        return *annualCusps;
+        return presentList(annualCusps, "annual cusps");
     case ChartLayer::rotated:
-        return *rotatedCusps;
+        return presentList(rotatedCusps, "rotated cusps");
     case ChartLayer::natal:
         break;
     }
-    return *natalCusps;
+    return presentList(natalCusps, "natal cusps");
 }
 
 DefaultPlace fallbackDefaultPlace()
@@ -300,7 +309,7 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
     const AppSettings& settings, const AnalysisEnvironment& environment, ChartAnalysisCaches& caches)
 {
     const ChartRecord& record = *recordPointer;
-    arudamNumberOf(record); // a jamakol chart without its Arudam number fails before anything else
+    checkArudamNumber(record); // a jamakol chart without its Arudam number fails before anything else
     const ChartBirth birth = chartBirthOf(record);
     const Moment birthUt = birth.universal;
     const Moment birthLocal = birth.local();

@@ -136,7 +136,7 @@ struct ChartAnalysis {
     std::optional<LayerLink> linkOf(const HouseCusp& cusp) const;
 
     // The points or cusps of a layer; the rotated layer reads the natal points and has no points
-    // of its own, the progression layer its own.
+    // of its own, the progression layer its own. A list the analysis lacks: StateError.
     const std::vector<ChartPoint>& pointsOf(ChartLayer layer) const;
     const std::vector<HouseCusp>& cuspsOf(ChartLayer layer) const;
 };

@@ -6,6 +6,7 @@
 #include "astro/astro_names.h"
 #include "astro/kp_horary_tables.h"
 #include "astro/kp_lord_chain.h"
+#include "charts/chart_result.h"
 #include "charts/ephemeris.h"
 #include "charts/sidereal_mode.h"
 #include "charts/solar_events.h"
@@ -46,17 +47,15 @@ int weekdayOfLocal(Moment local)
     return static_cast<int>(day.c_encoding());
 }
 
-std::optional<int> arudamNumberOf(const ChartRecord& record)
+void checkArudamNumber(const ChartRecord& record)
 {
     if (record.chartType != ChartKind::jamakol) {
-        return std::nullopt;
+        return;
     }
-    bool ok = false;
-    const int number = record.number ? record.number->trimmed().toInt(&ok) : 0;
-    if (!ok || number < 1 || number > 108) {
+    const std::optional<int> number = arudamNumber(record);
+    if (!number || *number < 1 || *number > 108) {
         throw ArgumentError(QStringLiteral("Jamakol requires an Arudam number from 1 to 108"));
     }
-    return number;
 }
 
 ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Microseconds dstOffset,
@@ -120,7 +119,7 @@ ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Micr
     details.timeZoneText = formatUtcOffset(zoneOffset);
     details.dstText = formatUtcOffset(dstOffset);
     details.weekdayKey = QLatin1String(kWeekdayKeys[weekdayOfLocal(details.localSunrise)]);
-    details.arudamNumber = arudamNumberOf(record);
+    details.arudamNumber = arudamNumber(record);
     if (settings.jamakolUdayamMethod == JamakolUdayamMethod::roundedTamilMonth) {
         // Reckoned in the Lahiri mode; the chart's mode is restored by the call.
         try {

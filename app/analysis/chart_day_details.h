@@ -59,9 +59,9 @@ ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Micr
     const std::vector<HouseCusp>& cusps, const std::vector<ChartPoint>& points, const AppSettings& settings,
     const QString& placeText = {});
 
-// The Arudam number of a jamakol chart: its "number" trimmed, a whole number 1..108; else
-// ArgumentError "Jamakol requires an Arudam number from 1 to 108". None for other chart kinds.
-std::optional<int> arudamNumberOf(const ChartRecord& record);
+// A jamakol chart whose Arudam number (`arudamNumber`) is missing or outside 1..108: ArgumentError
+// "Jamakol requires an Arudam number from 1 to 108". Any other chart passes.
+void checkArudamNumber(const ChartRecord& record);
 
 // Sunday 0 .. Saturday 6 of a wall time held as a moment.
 int weekdayOfLocal(Moment local);

@@ -10,7 +10,6 @@
 #include "common/errors.h"
 #include "common/math_util.h"
 #include "dasa/vimshottari_progression.h"
-#include "vedic/chart_list_tag.h"
 
 namespace kelvora {
 

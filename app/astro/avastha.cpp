@@ -9,12 +9,12 @@
 
 namespace kelvora {
 
-int avasthaAv3(const ChartPoint& point, const ChartLists* currentChart)
+int avasthaAv3(const ChartPoint& point, std::span<const ChartPoint> bodies)
 {
     if (standsInOwnSign(point) || isAtDeepExaltation(point, point.longitude)) {
         return 0;
     }
-    if (signLordIsExtremeEnemy(point, currentChart) || signLordIsEnemy(point, currentChart)
+    if (signLordIsExtremeEnemy(point, bodies) || signLordIsEnemy(point, bodies)
         || isAtDeepDebilitation(point, point.longitude)) {
         return 2;
     }
@@ -27,7 +27,7 @@ int avasthaAv5(const ChartPoint& point)
     return signIndexOfLongitude(point) % 2 == 0 ? 4 - step : step;
 }
 
-int avasthaAv9(const ChartPoint& point, const ChartLists* currentChart)
+int avasthaAv9(const ChartPoint& point, std::span<const ChartPoint> bodies)
 {
     if (isAtDeepExaltation(point, point.longitude)) {
         return 0;
@@ -35,17 +35,16 @@ int avasthaAv9(const ChartPoint& point, const ChartLists* currentChart)
     if (standsInOwnSign(point)) {
         return 1;
     }
-    if (signLordIsGreatFriend(point, currentChart)) {
+    if (signLordIsGreatFriend(point, bodies)) {
         return 2;
     }
-    if (signLordIsFriend(point, currentChart)) {
+    if (signLordIsFriend(point, bodies)) {
         return 3;
     }
-    if (signLordIsEnemy(point, currentChart)) {
+    if (signLordIsEnemy(point, bodies)) {
         return 6;
     }
-    const auto& bodies = chartBodiesOf(point, currentChart);
-    if (signIndexOfLongitude(point) == signIndexOfLongitude(bodies.at(0))
+    if (signIndexOfLongitude(point) == signIndexOfLongitude(bodies[0])
         || isAtDeepDebilitation(point, point.longitude)) {
         return 7;
     }

@@ -65,29 +65,29 @@ bool isInMoolatrikona(const ChartPoint& point, double longitude)
     return w != nullptr && inWindow(longitude, w->moolatrikonaStart, w->moolatrikonaEnd);
 }
 
-bool signTableHit5(const ChartPoint& point, double longitude, const ChartLists* currentChart)
+bool signTableHit5(const ChartPoint& point, double longitude, std::span<const ChartPoint> bodies)
 {
-    return contains(compoundFriends(point, currentChart), signLordOfLongitude(longitude));
+    return contains(compoundFriends(point, bodies), signLordOfLongitude(longitude));
 }
 
-bool signTableHit4(const ChartPoint& point, double longitude, const ChartLists* currentChart)
+bool signTableHit4(const ChartPoint& point, double longitude, std::span<const ChartPoint> bodies)
 {
-    return contains(compoundGreatFriends(point, currentChart), signLordOfLongitude(longitude));
+    return contains(compoundGreatFriends(point, bodies), signLordOfLongitude(longitude));
 }
 
-bool signTableHit3(const ChartPoint& point, double longitude, const ChartLists* currentChart)
+bool signTableHit3(const ChartPoint& point, double longitude, std::span<const ChartPoint> bodies)
 {
-    return contains(compoundNeutrals(point, currentChart), signLordOfLongitude(longitude));
+    return contains(compoundNeutrals(point, bodies), signLordOfLongitude(longitude));
 }
 
-bool signTableHit2(const ChartPoint& point, double longitude, const ChartLists* currentChart)
+bool signTableHit2(const ChartPoint& point, double longitude, std::span<const ChartPoint> bodies)
 {
-    return contains(compoundEnemies(point, currentChart), signLordOfLongitude(longitude));
+    return contains(compoundEnemies(point, bodies), signLordOfLongitude(longitude));
 }
 
-bool signTableHit(const ChartPoint& point, double longitude, const ChartLists* currentChart)
+bool signTableHit(const ChartPoint& point, double longitude, std::span<const ChartPoint> bodies)
 {
-    return contains(compoundExtremeEnemies(point, currentChart), signLordOfLongitude(longitude));
+    return contains(compoundExtremeEnemies(point, bodies), signLordOfLongitude(longitude));
 }
 
 bool standsInOwnSign(const ChartPoint& point)
@@ -95,27 +95,27 @@ bool standsInOwnSign(const ChartPoint& point)
     return point.index == planetSignLord(point);
 }
 
-bool signLordIsGreatFriend(const ChartPoint& point, const ChartLists* currentChart)
+bool signLordIsGreatFriend(const ChartPoint& point, std::span<const ChartPoint> bodies)
 {
-    return signTableHit4(point, point.longitude, currentChart);
+    return signTableHit4(point, point.longitude, bodies);
 }
 
-bool signLordIsFriend(const ChartPoint& point, const ChartLists* currentChart)
+bool signLordIsFriend(const ChartPoint& point, std::span<const ChartPoint> bodies)
 {
-    return signTableHit5(point, point.longitude, currentChart);
+    return signTableHit5(point, point.longitude, bodies);
 }
 
-bool signLordIsEnemy(const ChartPoint& point, const ChartLists* currentChart)
+bool signLordIsEnemy(const ChartPoint& point, std::span<const ChartPoint> bodies)
 {
-    return signTableHit2(point, point.longitude, currentChart);
+    return signTableHit2(point, point.longitude, bodies);
 }
 
-bool signLordIsExtremeEnemy(const ChartPoint& point, const ChartLists* currentChart)
+bool signLordIsExtremeEnemy(const ChartPoint& point, std::span<const ChartPoint> bodies)
 {
-    return signTableHit(point, point.longitude, currentChart);
+    return signTableHit(point, point.longitude, bodies);
 }
 
-QString dignityKey(const ChartPoint& point, double longitude, const ChartLists* currentChart)
+QString dignityKey(const ChartPoint& point, double longitude, std::span<const ChartPoint> bodies)
 {
     if (isInMoolatrikona(point, longitude)) {
         return QStringLiteral("moolTrikon");
@@ -130,7 +130,7 @@ QString dignityKey(const ChartPoint& point, double longitude, const ChartLists* 
         return QStringLiteral("deblitated");
     }
     // One computation of the compound lists for the five relation tests.
-    const CompoundRelations relations = compoundRelations(point, currentChart);
+    const CompoundRelations relations = compoundRelations(point, bodies);
     const int lord = signLordOfLongitude(longitude);
     if (contains(relations.friends, lord)) {
         return QStringLiteral("friend");

@@ -148,16 +148,6 @@ std::vector<int> tatkalikEnemies(const ChartPoint& point, std::span<const ChartP
     return temporalList(point, bodies, false);
 }
 
-std::vector<int> tatkalikFriends(const ChartPoint& point, const ChartLists* currentChart)
-{
-    return tatkalikFriends(point, std::span<const ChartPoint>(chartBodiesOf(point, currentChart)));
-}
-
-std::vector<int> tatkalikEnemies(const ChartPoint& point, const ChartLists* currentChart)
-{
-    return tatkalikEnemies(point, std::span<const ChartPoint>(chartBodiesOf(point, currentChart)));
-}
-
 CompoundRelations compoundRelations(const ChartPoint& point, std::span<const ChartPoint> bodies)
 {
     const NaturalTable& natural = naturalTable(point.index);
@@ -176,34 +166,29 @@ CompoundRelations compoundRelations(const ChartPoint& point, std::span<const Cha
     return relations;
 }
 
-CompoundRelations compoundRelations(const ChartPoint& point, const ChartLists* currentChart)
+std::vector<int> compoundGreatFriends(const ChartPoint& point, std::span<const ChartPoint> bodies)
 {
-    return compoundRelations(point, std::span<const ChartPoint>(chartBodiesOf(point, currentChart)));
+    return compoundRelations(point, bodies).greatFriends;
 }
 
-std::vector<int> compoundGreatFriends(const ChartPoint& point, const ChartLists* currentChart)
+std::vector<int> compoundFriends(const ChartPoint& point, std::span<const ChartPoint> bodies)
 {
-    return compoundRelations(point, currentChart).greatFriends;
+    return compoundRelations(point, bodies).friends;
 }
 
-std::vector<int> compoundFriends(const ChartPoint& point, const ChartLists* currentChart)
+std::vector<int> compoundNeutrals(const ChartPoint& point, std::span<const ChartPoint> bodies)
 {
-    return compoundRelations(point, currentChart).friends;
+    return compoundRelations(point, bodies).neutrals;
 }
 
-std::vector<int> compoundNeutrals(const ChartPoint& point, const ChartLists* currentChart)
+std::vector<int> compoundEnemies(const ChartPoint& point, std::span<const ChartPoint> bodies)
 {
-    return compoundRelations(point, currentChart).neutrals;
+    return compoundRelations(point, bodies).enemies;
 }
 
-std::vector<int> compoundEnemies(const ChartPoint& point, const ChartLists* currentChart)
+std::vector<int> compoundExtremeEnemies(const ChartPoint& point, std::span<const ChartPoint> bodies)
 {
-    return compoundRelations(point, currentChart).enemies;
-}
-
-std::vector<int> compoundExtremeEnemies(const ChartPoint& point, const ChartLists* currentChart)
-{
-    return compoundRelations(point, currentChart).extremeEnemies;
+    return compoundRelations(point, bodies).extremeEnemies;
 }
 
 bool sharesSignWithMalefic(const ChartPoint& point, std::span<const ChartPoint> bodies)

@@ -47,9 +47,6 @@ bool isInOwnSign(const ChartPoint& point, double longitude, bool excludeMoolatri
 // list (entry i is body i); fewer than seven entries: ArgumentError.
 std::vector<int> tatkalikFriends(const ChartPoint& point, std::span<const ChartPoint> bodies);
 std::vector<int> tatkalikEnemies(const ChartPoint& point, std::span<const ChartPoint> bodies);
-// The same in the chart of the point (`chartBodiesOf`).
-std::vector<int> tatkalikFriends(const ChartPoint& point, const ChartLists* currentChart = nullptr);
-std::vector<int> tatkalikEnemies(const ChartPoint& point, const ChartLists* currentChart = nullptr);
 
 // Compound (panchadha) relations: natural and temporal combined. Each of Sun to Saturn other than
 // the point's body falls into exactly one list when the body is one of Sun to Saturn.
@@ -67,13 +64,12 @@ struct CompoundRelations {
     std::vector<int> extremeEnemies;
 };
 CompoundRelations compoundRelations(const ChartPoint& point, std::span<const ChartPoint> bodies);
-CompoundRelations compoundRelations(const ChartPoint& point, const ChartLists* currentChart = nullptr);
 
-std::vector<int> compoundGreatFriends(const ChartPoint& point, const ChartLists* currentChart = nullptr);
-std::vector<int> compoundFriends(const ChartPoint& point, const ChartLists* currentChart = nullptr);
-std::vector<int> compoundNeutrals(const ChartPoint& point, const ChartLists* currentChart = nullptr);
-std::vector<int> compoundEnemies(const ChartPoint& point, const ChartLists* currentChart = nullptr);
-std::vector<int> compoundExtremeEnemies(const ChartPoint& point, const ChartLists* currentChart = nullptr);
+std::vector<int> compoundGreatFriends(const ChartPoint& point, std::span<const ChartPoint> bodies);
+std::vector<int> compoundFriends(const ChartPoint& point, std::span<const ChartPoint> bodies);
+std::vector<int> compoundNeutrals(const ChartPoint& point, std::span<const ChartPoint> bodies);
+std::vector<int> compoundEnemies(const ChartPoint& point, std::span<const ChartPoint> bodies);
+std::vector<int> compoundExtremeEnemies(const ChartPoint& point, std::span<const ChartPoint> bodies);
 
 // True when one of Sun to Saturn other than the point's body stands in the point's sign and is a
 // malefic there: the Sun, Mars or Saturn, or the waning Moon ((Moon − Sun) mod 360 at least 180).

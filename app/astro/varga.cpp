@@ -362,14 +362,14 @@ int vargaSign(Varga varga, double longitude)
     return varga == Varga::d150 ? static_cast<int>(std::floor(position.longitude / 30.0)) : position.sign;
 }
 
-int chalitHouseOfLongitude(std::span<const CuspPosition> houses, bool useBhavaStarts, double longitude)
+int chalitHouseOfLongitude(std::span<const HouseCusp> houses, bool useBhavaStarts, double longitude)
 {
     if (houses.size() != 12) {
         throw ArgumentError(QStringLiteral("Twelve houses are required"));
     }
     auto boundary = [&](std::size_t j) {
         if (!useBhavaStarts) {
-            return houses[j].longitude;
+            return houses[j].kpCusp;
         }
         if (!houses[j].bhavaStart) {
             throw ArgumentError(QStringLiteral("The bhava start of house %1 is missing").arg(j + 1));

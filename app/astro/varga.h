@@ -3,6 +3,8 @@
 #include <optional>
 #include <span>
 
+#include "astro/chart_point.h"
+
 namespace kelvora {
 
 // Divisional charts (vargas) of the sidereal zodiac, D2 to D150, the sign of a longitude and the
@@ -181,19 +183,12 @@ template <LongitudeRecord R> int planetNadiamsaSign(const R& r)
     return vargaSign(Varga::d150, recordLongitude(r));
 }
 
-// The two boundaries of a house that chalit placement reads: its cusp longitude and, when the
-// chart has them, the bhava start (sandhi).
-struct CuspPosition {
-    double longitude = 0.0;
-    std::optional<double> bhavaStart;
-};
-
 // The 0-based house (0..11) in which `longitude` lies between the twelve houses of a chart
-// (house 1 first), bounded by the cusp longitudes, or by the bhava starts when
+// (house 1 first), bounded by the KP cusps, or by the bhava starts (sandhis) when
 // `useBhavaStarts` is set. A house whose boundary pair runs over 0° Aries (the first boundary more
 // than 60° above the next) holds the longitudes below both boundaries and those at or above its
 // own. A longitude that none of the first eleven houses claims is in house 11.
 // Throws ArgumentError unless there are twelve houses, and when a bhava start is needed but absent.
-int chalitHouseOfLongitude(std::span<const CuspPosition> houses, bool useBhavaStarts, double longitude);
+int chalitHouseOfLongitude(std::span<const HouseCusp> houses, bool useBhavaStarts, double longitude);
 
 } // namespace kelvora

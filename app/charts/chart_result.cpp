@@ -13,12 +13,12 @@ ChartResult newChartResult()
 
 void bindNatalPlanets(ChartResult& result, std::optional<std::vector<ChartPoint>> planets)
 {
-    result.storeBodies(PositionSetKind::natal, std::move(planets).value_or(std::vector<ChartPoint> {}));
+    result.natalPlanets = std::move(planets).value_or(std::vector<ChartPoint> {});
 }
 
 void bindNatalHouses(ChartResult& result, std::optional<std::vector<HouseCusp>> houses)
 {
-    result.storeHouses(PositionSetKind::natal, std::move(houses).value_or(std::vector<HouseCusp> {}));
+    result.natalHouses = std::move(houses).value_or(std::vector<HouseCusp> {});
 }
 
 std::optional<int> arudamNumber(const ChartRecord& chart)

@@ -15,9 +15,10 @@
 
 namespace kelvora {
 
-// One computed chart: its body and house lists by position set (every record points back to this
-// chart) and the tri-rashi lords of the annual chart.
-struct ChartResult : ChartLists {
+// One computed chart: its natal body and house lists and the tri-rashi lords of the annual chart.
+struct ChartResult {
+    std::vector<ChartPoint> natalPlanets;
+    std::vector<HouseCusp> natalHouses;
     // Planet (0 Sun .. 6 Saturn) of each sign, Aries first, by day and by night.
     std::array<int, 12> dayTriRashiLords {};
     std::array<int, 12> nightTriRashiLords {};
@@ -27,13 +28,13 @@ struct ChartResult : ChartLists {
 // A chart result with the tri-rashi tables filled and no lists yet.
 ChartResult newChartResult();
 
-// Store the natal bodies (the natal houses) on the result; each record then names the result and
-// the natal set as its chart. None stores an empty list.
+// Store the natal bodies (the natal houses) on the result. None stores an empty list.
 void bindNatalPlanets(ChartResult& result, std::optional<std::vector<ChartPoint>> planets);
 void bindNatalHouses(ChartResult& result, std::optional<std::vector<HouseCusp>> houses);
 
-// The questioner's number of a Jamakol chart, read from its `number` text (none when that is not
-// an integer); none for every other kind of chart.
+// The one reader of the questioner's number of a Jamakol chart: its `number` text taken as a whole
+// number, none when the text is absent or is no number; none for every other kind of chart. The
+// range 1..108 is the callers' check.
 std::optional<int> arudamNumber(const ChartRecord& chart);
 
 // Values kept per chart record for as long as the record lives: an entry goes when the last

@@ -7,20 +7,6 @@ int bodyKindIndex(BodyKind kind)
     return static_cast<int>(kind);
 }
 
-std::vector<ChartCell> chartCellsOf(std::span<const SignPlacements> signs)
-{
-    std::vector<ChartCell> cells;
-    cells.reserve(signs.size());
-    for (const auto& sign : signs) {
-        ChartCell cell {sign.sign, {}};
-        cell.bodies.reserve(sign.placements.size());
-        for (const auto& placement : sign.placements)
-            cell.bodies.push_back({placement.label, placement.kind, placement.longitude});
-        cells.push_back(std::move(cell));
-    }
-    return cells;
-}
-
 LabelRun spacedLabels(std::span<const QString> labels)
 {
     LabelRun run;

@@ -66,11 +66,11 @@ LayoutNode bhavaPositionsTable(
         settings, QStringLiteral("bhavaPositions"), context, vedicTable(std::move(rows), {1.0, 2.0, 2.0, 2.0}));
 }
 
-LayoutNode bhavaPositionsTableOf(const VedicObjectSettings& settings, const VedicChartData& chart, bool annualHouses,
+LayoutNode bhavaPositionsTableOf(const VedicObjectSettings& settings, const ChartAnalysis& analysis, bool annualHouses,
     const VedicRenderContext& context)
 {
     return bhavaPositionsTable(
-        settings, chart.lists.houses(annualHouses ? PositionSetKind::annual : PositionSetKind::natal), context);
+        settings, analysis.cuspsOf(annualHouses ? ChartLayer::annual : ChartLayer::natal), context);
 }
 
 } // namespace kelvora

@@ -7,6 +7,8 @@
 
 namespace kelvora {
 
+struct ChartAnalysis;
+
 // The bhava positions table: each house with the sign and degrees of its start (arambha), middle
 // (madhya) and end (antya). Title key "bhavaPositions"; columns "bhava", "arambha", "madhya",
 // "antya" with weights 1, 2, 2, 2; the compact row pattern.
@@ -26,8 +28,8 @@ std::vector<LayoutNode> bhavaPositionsRow(int row, const QString& numeralKey, co
 // The framed table of a house list, one row per record in list order.
 LayoutNode bhavaPositionsTable(
     const VedicObjectSettings& settings, const std::vector<HouseCusp>& houses, const VedicRenderContext& context);
-// The same for a chart: the annual houses when the host is the varshaphala object, else the natal.
-LayoutNode bhavaPositionsTableOf(const VedicObjectSettings& settings, const VedicChartData& chart, bool annualHouses,
+// The same for an analysis: the annual houses when the host is the varshaphala object, else the natal.
+LayoutNode bhavaPositionsTableOf(const VedicObjectSettings& settings, const ChartAnalysis& analysis, bool annualHouses,
     const VedicRenderContext& context);
 
 } // namespace kelvora

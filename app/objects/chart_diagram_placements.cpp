@@ -7,36 +7,29 @@
 #include "common/errors.h"
 #include "common/math_util.h"
 #include "objects/chart_kind_placements.h"
+#include "objects/vedic_chart_values.h"
 
 namespace kelvora {
 
 namespace {
 
-const SignValues& tableAt(const std::vector<SignValues>& tables, int index, const char* what)
+ChartPoint marker(int index, double longitude, const QString& label)
 {
-    if (index < 0 || static_cast<size_t>(index) >= tables.size()) {
-        throw StateError(QStringLiteral("The chart has no %1 list %2").arg(QLatin1String(what)).arg(index));
-    }
-    return tables[static_cast<size_t>(index)];
+    ChartPoint point;
+    point.index = index;
+    point.longitude = longitude;
+    point.isGraha = true;
+    point.label = label;
+    return point;
 }
 
-PlacementBody marker(int index, double longitude, const QString& label)
+std::vector<ChartPoint> signMarkers(const SignValues& values, double offset)
 {
-    return PlacementBody {index, longitude, true, label};
-}
-
-std::vector<PlacementBody> signMarkers(const SignValues& values, double offset)
-{
-    std::vector<PlacementBody> markers;
+    std::vector<ChartPoint> markers;
     for (int j = 0; j < 12; ++j) {
         markers.push_back(marker(j, 30.0 * j + offset, QString::number(values[static_cast<size_t>(j)])));
     }
     return markers;
-}
-
-std::vector<CuspPosition> natalReference(const VedicChartData& chart)
-{
-    return cuspPositionsOf(chart.lists.houses(PositionSetKind::natal));
 }
 
 } // namespace
@@ -65,14 +58,14 @@ int bhavaPadaSign(double cuspLongitude, const std::vector<ChartPoint>& bodies, b
     return posMod(p, 12);
 }
 
-ChartDiagramPoints chartDiagramPoints(const QString& key, const VedicChartData& chart, const KeyTranslator& translate)
+ChartDiagramPoints chartDiagramPoints(const QString& key, const ChartAnalysis& analysis, const KeyTranslator& translate)
 {
     ChartDiagramPoints out;
     const auto startsWith = [&](const char* prefix) { return key.startsWith(QLatin1String(prefix)); };
     if (key == QLatin1String("sarashatakVarga")) {
         SignValues sums {};
         for (int list = 1; list <= 7; ++list) {
-            const SignValues& totals = tableAt(chart.ashtakavargaTotals, list, "ashtakavarga");
+            const SignValues& totals = ashtakavargaTotalsOf(analysis, list);
             for (size_t j = 0; j < 12; ++j) {
                 sums[j] += totals[j];
             }
@@ -80,12 +73,8 @@ ChartDiagramPoints chartDiagramPoints(const QString& key, const VedicChartData& 
         out.points = signMarkers(sums, 5.0);
         out.markers = true;
     } else if (startsWith("binashtakVarga") && !startsWith("binashtakVargaTable")) {
-        const size_t k = static_cast<size_t>(vedicKindIndex(key));
-        if (k >= chart.ashtakavargaContributions.size()) {
-            throw StateError(QStringLiteral("The chart has no ashtakavarga contributions"));
-        }
         SignValues sums {};
-        for (const SignValues& row : chart.ashtakavargaContributions[k]) {
+        for (const SignValues& row : ashtakavargaContributionsOf(analysis, vedicKindIndex(key))) {
             for (size_t j = 0; j < 12; ++j) {
                 sums[j] += row[j];
             }
@@ -95,79 +84,69 @@ ChartDiagramPoints chartDiagramPoints(const QString& key, const VedicChartData& 
     } else if (key == QLatin1String("upagrahas")) {
         static const char* const gulikaadi[] = {"gu", "ka", "pr", "mr", "ar", "ya", "ko"};
         static const char* const dhoomaadi[] = {"dh", "vy", "pa", "ch", "up"};
-        if (chart.gulikaadi.size() < 7 || chart.dhoomaadi.size() < 5) {
-            throw StateError(QStringLiteral("The chart has no upagrahas"));
-        }
+        const std::array<double, 7> gulikaadiPoints = gulikaadiPointsOf(analysis);
+        const std::array<double, 5>& dhoomaadiPoints = dhoomaadiPointsOf(analysis);
         for (int j = 0; j < 7; ++j) {
-            out.points.push_back(marker(j, chart.gulikaadi[static_cast<size_t>(j)], QLatin1String(gulikaadi[j])));
+            out.points.push_back(marker(j, gulikaadiPoints[static_cast<size_t>(j)], QLatin1String(gulikaadi[j])));
         }
         for (int j = 0; j < 5; ++j) {
-            out.points.push_back(marker(j, chart.dhoomaadi[static_cast<size_t>(j)], QLatin1String(dhoomaadi[j])));
+            out.points.push_back(marker(j, dhoomaadiPoints[static_cast<size_t>(j)], QLatin1String(dhoomaadi[j])));
         }
         out.markers = true;
     } else if (startsWith("trikonaReductions")) {
-        out.points = signMarkers(tableAt(chart.trikonaReduced, vedicKindIndex(key), "trikona"), 10.0);
+        out.points = signMarkers(trikonaReducedOf(analysis, vedicKindIndex(key)), 10.0);
         out.markers = true;
     } else if (startsWith("ekadhipatiyaReductions")) {
-        out.points = signMarkers(tableAt(chart.ekadhipatiyaReduced, vedicKindIndex(key), "ekadhipatiya"), 10.0);
+        out.points = signMarkers(ekadhipatiyaReducedOf(analysis, vedicKindIndex(key)), 10.0);
         out.markers = true;
     } else if (key == QLatin1String("bhavaPadas") || key == QLatin1String("upapadaLagnaJaimini")) {
         const bool upapada = key == QLatin1String("upapadaLagnaJaimini");
         const QString suffix = translate ? translate(QStringLiteral("padaStr")) : QStringLiteral("P");
-        const auto& bodies = chart.lists.bodies(PositionSetKind::natal);
-        const auto& houses = chart.lists.houses(PositionSetKind::natal);
+        const auto& bodies = analysis.pointsOf(ChartLayer::natal);
+        const auto& houses = analysis.cuspsOf(ChartLayer::natal);
         for (size_t j = 0; j < houses.size() && j < 12; ++j) {
             const int pada = bhavaPadaSign(houses[j].kpCusp, bodies, upapada);
             out.points.push_back(marker(static_cast<int>(j), pada * 30.0 + 10.0, QString::number(j + 1) + suffix));
         }
         out.markers = true;
     } else if (key == QLatin1String("karkamsha") || key == QLatin1String("swamsha")) {
-        const auto& bodies = chart.lists.bodies(PositionSetKind::natal);
-        if (!chart.atmakaraka) {
+        const auto& bodies = analysis.pointsOf(ChartLayer::natal);
+        const std::optional<int> atmakaraka = atmakarakaOf(analysis);
+        if (!atmakaraka) {
             throw StateError(QStringLiteral("The chart has no chara karakas"));
         }
-        const auto it = std::find_if(
-            bodies.begin(), bodies.end(), [&](const ChartPoint& p) { return p.index == *chart.atmakaraka; });
+        const auto it
+            = std::find_if(bodies.begin(), bodies.end(), [&](const ChartPoint& p) { return p.index == *atmakaraka; });
         if (it == bodies.end()) {
             throw StateError(QStringLiteral("The atmakaraka is not in the body list"));
         }
-        out.points = placementBodiesOf(bodies);
-        out.reference = {CuspPosition {navamshaPosition(it->longitude).longitude, std::nullopt}};
+        out.points = bodies;
+        HouseCusp ascendant;
+        ascendant.kpCusp = navamshaPosition(it->longitude).longitude;
+        out.reference = {ascendant};
         return out;
     } else {
         const bool transit = key == QLatin1String("gochara") || key == QLatin1String("gocharaBhavaChalit");
-        const PositionSetKind set = transit ? PositionSetKind::transit : PositionSetKind::natal;
-        out.points = placementBodiesOf(chart.lists.bodies(set));
-        out.reference = cuspPositionsOf(chart.lists.houses(set));
+        const ChartLayer layer = transit ? ChartLayer::transit : ChartLayer::natal;
+        out.points = analysis.pointsOf(layer);
+        out.reference = analysis.cuspsOf(layer);
         return out;
     }
-    out.reference = natalReference(chart);
+    out.reference = analysis.cuspsOf(ChartLayer::natal);
     return out;
 }
 
-std::vector<SignPlacements> chartDiagramPlacements(
-    const QString& key, const VedicChartData& chart, ChartStyle chartStyle, const KeyTranslator& translate)
+std::vector<ChartCell> chartDiagramPlacements(const QString& key, const ChartAnalysis& analysis,
+    LagnaInTransit lagnaInTransit, ChartStyle chartStyle, const KeyTranslator& translate)
 {
-    const ChartDiagramPoints points = chartDiagramPoints(key, chart, translate);
-    // Context lists the special-lagna and transit kinds read; they live until the call returns.
-    std::vector<CuspPosition> natalCusps;
-    std::vector<CuspPosition> transitCusps;
-    std::vector<PlacementBody> transitBodies;
-    if (chart.lists.hasHouses(PositionSetKind::natal)) {
-        natalCusps = cuspPositionsOf(chart.lists.houses(PositionSetKind::natal));
-    }
-    if (chart.lists.hasHouses(PositionSetKind::transit)) {
-        transitCusps = cuspPositionsOf(chart.lists.houses(PositionSetKind::transit));
-    }
-    if (chart.lists.hasBodies(PositionSetKind::transit)) {
-        transitBodies = placementBodiesOf(chart.lists.bodies(PositionSetKind::transit));
-    }
+    const ChartDiagramPoints points = chartDiagramPoints(key, analysis, translate);
+    // The special-lagna and transit kinds also read these.
     ChartKindContext context;
-    context.sunrise = chart.sunrise;
-    context.lagnaInTransit = chart.lagnaInTransit;
-    context.natalCusps = natalCusps;
-    context.transitCusps = transitCusps;
-    context.transitBodies = transitBodies;
+    context.sunrise = natalSunriseOf(analysis);
+    context.lagnaInTransit = lagnaInTransit;
+    context.natalCusps = presentCusps(analysis.natalCusps);
+    context.transitCusps = presentCusps(analysis.transitCusps);
+    context.transitBodies = presentPoints(analysis.transitPoints);
     context.translate = translate;
     if (chartStyle == ChartStyle::southIndian) {
         return positionsForChartKind(false, key, points.points, points.reference, points.markers, context);

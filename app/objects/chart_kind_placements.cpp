@@ -24,7 +24,7 @@ bool isChalitKind(const QString& key)
         || key == QLatin1String("gocharaBhavaChalit");
 }
 
-const CuspPosition& firstCusp(std::span<const CuspPosition> cusps)
+const HouseCusp& firstCusp(std::span<const HouseCusp> cusps)
 {
     if (cusps.empty()) {
         throw ArgumentError(QStringLiteral("The cusp list is empty"));
@@ -33,7 +33,7 @@ const CuspPosition& firstCusp(std::span<const CuspPosition> cusps)
 }
 
 // The place (0..11, or outside for nothing) of a body of longitude x.
-int bodyPlace(const QString& key, double x, std::span<const CuspPosition> cusps, const ChartKindContext& context)
+int bodyPlace(const QString& key, double x, std::span<const HouseCusp> cusps, const ChartKindContext& context)
 {
     if (const auto sign = bodySignOfChartKind(key, x)) {
         return *sign;
@@ -58,8 +58,8 @@ int bodyPlace(const QString& key, double x, std::span<const CuspPosition> cusps,
 }
 
 // The place of the ascendant entry; none when the body it follows is absent.
-std::optional<int> ascendantPlace(const QString& key, std::span<const PlacementBody> bodies,
-    std::span<const CuspPosition> cusps, const ChartKindContext& context)
+std::optional<int> ascendantPlace(const QString& key, std::span<const ChartPoint> bodies,
+    std::span<const HouseCusp> cusps, const ChartKindContext& context)
 {
     if (isLagnaKind(key) || key == QLatin1String("swamsha")) {
         return signIndexOfLongitude(firstCusp(cusps));
@@ -88,36 +88,36 @@ std::optional<int> ascendantPlace(const QString& key, std::span<const PlacementB
         return 0;
     }
     if (const auto varga = vargaOfChartKind(key)) {
-        return vargaSign(*varga, firstCusp(cusps).longitude);
+        return vargaSign(*varga, firstCusp(cusps).kpCusp);
     }
     throwInvalidChartKind(key);
 }
 
 } // namespace
 
-std::vector<SignPlacements> chartKindPlacements(bool includeAllBodies, const QString& key,
-    std::span<const PlacementBody> bodies, std::span<const CuspPosition> cusps, bool useBodyLabels,
+std::vector<ChartCell> chartKindPlacements(bool includeAllBodies, const QString& key,
+    std::span<const ChartPoint> bodies, std::span<const HouseCusp> cusps, bool useBodyLabels,
     const ChartKindContext& context)
 {
-    std::vector<SignPlacements> signs(12);
+    std::vector<ChartCell> signs(12);
     for (int i = 0; i < 12; ++i) {
-        signs[i].sign = i + 1;
+        signs[i].number = i + 1;
     }
-    auto place = [&](int where, ChartPlacement entry) {
+    auto place = [&](int where, ChartCellBody entry) {
         if (where >= 0 && where <= 11) {
-            signs[where].placements.push_back(std::move(entry));
+            signs[where].bodies.push_back(std::move(entry));
         }
     };
 
-    for (const PlacementBody& body : bodies) {
+    for (const ChartPoint& body : bodies) {
         if (!body.isGraha && !includeAllBodies) {
             continue;
         }
         const int where = bodyPlace(key, body.longitude, cusps, context);
         if (useBodyLabels) {
-            place(where, {body.label, body.longitude, ChartPointId::unknown});
+            place(where, {body.label, ChartPointId::unknown, body.longitude});
         } else {
-            place(where, {bodyLabel(body.index), body.longitude, bodyKindOfIndex(body.index)});
+            place(where, {bodyLabel(body.index), bodyKindOfIndex(body.index), body.longitude});
         }
     }
 
@@ -126,7 +126,7 @@ std::vector<SignPlacements> chartKindPlacements(bool includeAllBodies, const QSt
             throwInvalidChartKind(key);
         }
         if (const auto where = ascendantPlace(key, bodies, cusps, context)) {
-            place(*where, {QStringLiteral("asc"), firstCusp(cusps).longitude, ChartPointId::cusp1});
+            place(*where, {QStringLiteral("asc"), ChartPointId::cusp1, firstCusp(cusps).kpCusp});
         }
     }
 
@@ -134,9 +134,9 @@ std::vector<SignPlacements> chartKindPlacements(bool includeAllBodies, const QSt
     if (isMarkerChartKind(key)) {
         start = posMod(signIndexOfLongitude(firstCusp(cusps)), 12);
     } else {
-        const auto it = std::find_if(signs.begin(), signs.end(), [](const SignPlacements& s) {
-            return std::any_of(s.placements.begin(), s.placements.end(),
-                [](const ChartPlacement& p) { return p.label == QLatin1String("asc"); });
+        const auto it = std::find_if(signs.begin(), signs.end(), [](const ChartCell& s) {
+            return std::any_of(s.bodies.begin(), s.bodies.end(),
+                [](const ChartCellBody& p) { return p.labelKey == QLatin1String("asc"); });
         });
         start = it == signs.end() ? 0 : static_cast<int>(it - signs.begin());
     }
@@ -144,46 +144,37 @@ std::vector<SignPlacements> chartKindPlacements(bool includeAllBodies, const QSt
     return signs;
 }
 
-std::vector<SignPlacements> sourceChartPlacements(const QString& key, KPChartSource source, const ChartLists& chart,
+std::vector<ChartCell> sourceChartPlacements(const QString& key, KPChartSource source, const ChartAnalysis& analysis,
     const std::optional<SunriseReckoning>& sunrise, ChartStyle chartStyle, LagnaInTransit lagnaInTransit)
 {
-    PositionSetKind bodySet = PositionSetKind::natal;
-    PositionSetKind houseSet = PositionSetKind::natal;
+    ChartLayer bodyLayer = ChartLayer::natal;
+    ChartLayer houseLayer = ChartLayer::natal;
     switch (source) {
     case KPChartSource::natal:
         break;
     case KPChartSource::progression:
-        bodySet = houseSet = PositionSetKind::progression;
+        bodyLayer = houseLayer = ChartLayer::progression;
         break;
     case KPChartSource::rotated:
-        houseSet = PositionSetKind::rotated;
+        houseLayer = ChartLayer::rotated;
         break;
     case KPChartSource::transit:
-        bodySet = houseSet = PositionSetKind::transit;
+        bodyLayer = houseLayer = ChartLayer::transit;
         break;
     case KPChartSource::movement:
-        bodySet = PositionSetKind::transit;
+        bodyLayer = ChartLayer::transit;
         break;
     }
-    const std::vector<PlacementBody> bodies = placementBodiesOf(chart.bodies(bodySet));
-    const std::vector<CuspPosition> cusps = cuspPositionsOf(chart.houses(houseSet));
+    const std::vector<ChartPoint>& bodies = analysis.pointsOf(bodyLayer);
+    const std::vector<HouseCusp>& cusps = analysis.cuspsOf(houseLayer);
 
-    // The transit kinds also read the natal houses and the transit lists of the same chart.
-    const std::vector<CuspPosition> natalCusps = chart.hasHouses(PositionSetKind::natal)
-        ? cuspPositionsOf(chart.houses(PositionSetKind::natal))
-        : std::vector<CuspPosition>();
-    const std::vector<CuspPosition> transitCusps = chart.hasHouses(PositionSetKind::transit)
-        ? cuspPositionsOf(chart.houses(PositionSetKind::transit))
-        : std::vector<CuspPosition>();
-    const std::vector<PlacementBody> transitBodies = chart.hasBodies(PositionSetKind::transit)
-        ? placementBodiesOf(chart.bodies(PositionSetKind::transit))
-        : std::vector<PlacementBody>();
+    // The transit kinds also read the natal houses and the transit lists of the same analysis.
     ChartKindContext context;
     context.sunrise = sunrise;
     context.lagnaInTransit = lagnaInTransit;
-    context.natalCusps = natalCusps;
-    context.transitCusps = transitCusps;
-    context.transitBodies = transitBodies;
+    context.natalCusps = presentCusps(analysis.natalCusps);
+    context.transitCusps = presentCusps(analysis.transitCusps);
+    context.transitBodies = presentPoints(analysis.transitPoints);
 
     if (chartStyle == ChartStyle::southIndian) {
         return positionsForChartKind(true, key, bodies, cusps, false, context);
@@ -192,24 +183,14 @@ std::vector<SignPlacements> sourceChartPlacements(const QString& key, KPChartSou
     return chartKindPlacements(true, key, bodies, cusps, false, context);
 }
 
-std::vector<PlacementBody> placementBodiesOf(std::span<const ChartPoint> points)
+std::span<const ChartPoint> presentPoints(const PointList& points)
 {
-    std::vector<PlacementBody> bodies;
-    bodies.reserve(points.size());
-    for (const ChartPoint& p : points) {
-        bodies.push_back({p.index, p.longitude, p.isGraha, p.label});
-    }
-    return bodies;
+    return points ? std::span<const ChartPoint>(*points) : std::span<const ChartPoint>();
 }
 
-std::vector<CuspPosition> cuspPositionsOf(std::span<const HouseCusp> houses)
+std::span<const HouseCusp> presentCusps(const CuspList& cusps)
 {
-    std::vector<CuspPosition> cusps;
-    cusps.reserve(houses.size());
-    for (const HouseCusp& h : houses) {
-        cusps.push_back({h.kpCusp, h.bhavaStart});
-    }
-    return cusps;
+    return cusps ? std::span<const HouseCusp>(*cusps) : std::span<const HouseCusp>();
 }
 
 QString chartSourceKind(const ChartRecord& record)

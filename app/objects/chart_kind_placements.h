@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "analysis/chart_analysis.h"
 #include "astro/chart_point.h"
 #include "charts/chart_record.h"
 #include "design/design_enums.h"
@@ -31,23 +32,22 @@ using ChartPointId = BodyKind;
 //   none does.
 // Throws ArgumentError "Invalid field: <key>" for an unknown key, or for a marker kind without
 // `useBodyLabels`; ArgumentError when the first cusp is needed and `cusps` is empty.
-std::vector<SignPlacements> chartKindPlacements(bool includeAllBodies, const QString& key,
-    std::span<const PlacementBody> bodies, std::span<const CuspPosition> cusps, bool useBodyLabels,
+std::vector<ChartCell> chartKindPlacements(bool includeAllBodies, const QString& key,
+    std::span<const ChartPoint> bodies, std::span<const HouseCusp> cusps, bool useBodyLabels,
     const ChartKindContext& context = {});
 
 // The twelve sign lists of a source of the open chart, with all bodies and body-index labels:
 // zodiac-ordered for the South Indian style, rotated by house for the others. Natal draws the
 // natal bodies on the natal houses, progression the progressed ones, rotated the natal bodies on
 // the rotated houses, transit the transit bodies on the transit houses, movement the transit
-// bodies on the natal houses. `sunrise` serves the special-lagna kinds. Throws StateError when a
-// list it needs was never stored, ArgumentError when the house list is empty.
-std::vector<SignPlacements> sourceChartPlacements(const QString& key, KPChartSource source, const ChartLists& chart,
+// bodies on the natal houses. `sunrise` serves the special-lagna kinds. Throws StateError when the
+// analysis lacks a list it needs, ArgumentError when the house list is empty.
+std::vector<ChartCell> sourceChartPlacements(const QString& key, KPChartSource source, const ChartAnalysis& analysis,
     const std::optional<SunriseReckoning>& sunrise, ChartStyle chartStyle, LagnaInTransit lagnaInTransit);
 
-// The placement inputs of a chart's records: index, longitude, graha flag and label of each point;
-// the KP cusp and bhava start of each house.
-std::vector<PlacementBody> placementBodiesOf(std::span<const ChartPoint> points);
-std::vector<CuspPosition> cuspPositionsOf(std::span<const HouseCusp> houses);
+// The lists of a layer the analysis holds; empty when it lacks them.
+std::span<const ChartPoint> presentPoints(const PointList& points);
+std::span<const HouseCusp> presentCusps(const CuspList& cusps);
 
 // The kind of a chart for titles: "jamakol", "horary" for the three KP horary types, else "natal".
 QString chartSourceKind(const ChartRecord& record);

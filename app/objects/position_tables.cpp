@@ -7,6 +7,7 @@
 #include "astro/nakshatra.h"
 #include "astro/varga.h"
 #include "common/errors.h"
+#include "objects/vedic_chart_values.h"
 #include "objects/vedic_table_frame.h"
 
 namespace kelvora {
@@ -101,7 +102,7 @@ QString av9Key(int state)
 }
 
 PlanetaryPositionTexts planetaryPositionsRowOf(
-    const ChartPoint& point, bool narrow, const ChartLists* chart, const VedicRenderContext& context)
+    const ChartPoint& point, bool narrow, std::span<const ChartPoint> bodies, const VedicRenderContext& context)
 {
     const KeyTranslator translate = context.translator();
     PlanetaryPositionTexts t;
@@ -111,10 +112,10 @@ PlanetaryPositionTexts planetaryPositionsRowOf(
     t.nakshatra = pointNakshatraPadaLabel(point, translate);
     t.lordships = pointLordChainLabel(point, translate);
     if (!narrow) {
-        t.dignity = dignityKey(point, point.longitude, chart);
-        t.av3 = av3Key(avasthaAv3(point, chart));
+        t.dignity = dignityKey(point, point.longitude, bodies);
+        t.av3 = av3Key(avasthaAv3(point, bodies));
         t.av5 = av5Key(avasthaAv5(point));
-        t.av9 = av9Key(avasthaAv9(point, chart));
+        t.av9 = av9Key(avasthaAv9(point, bodies));
     }
     return t;
 }
@@ -154,39 +155,40 @@ std::vector<LayoutNode> planetaryPositionsRow(int row, const PlanetaryPositionTe
 
 namespace {
 
-PositionSetKind positionSetOf(const QString& key)
+ChartLayer layerOf(const QString& key)
 {
     if (key == QLatin1String("gocharaKundliPlanetaryPositions")) {
-        return PositionSetKind::transit;
+        return ChartLayer::transit;
     }
     if (key == QLatin1String("planetaryPositionsVarshphala")) {
-        return PositionSetKind::annual;
+        return ChartLayer::annual;
     }
-    return PositionSetKind::natal;
+    return ChartLayer::natal;
 }
 
-const SunriseReckoning& sunriseOf(const VedicChartData& chart)
+SunriseReckoning sunriseOf(const ChartAnalysis& analysis)
 {
-    if (!chart.sunrise) {
+    const std::optional<SunriseReckoning> sunrise = natalSunriseOf(analysis);
+    if (!sunrise) {
         throw StateError(QStringLiteral("The sunrise of the chart is not available"));
     }
-    return *chart.sunrise;
+    return *sunrise;
 }
 
 } // namespace
 
-double positionTableAscendant(const QString& key, const VedicChartData& chart)
+double positionTableAscendant(const QString& key, const ChartAnalysis& analysis)
 {
     if (key == QLatin1String("bhavaLagnaTable")) {
-        return bhavaLagna(sunriseOf(chart));
+        return bhavaLagna(sunriseOf(analysis));
     }
     if (key == QLatin1String("ghatikaLagnaTable")) {
-        return ghatikaLagna(sunriseOf(chart));
+        return ghatikaLagna(sunriseOf(analysis));
     }
     if (key == QLatin1String("horaLagnaTable")) {
-        return horaLagna(sunriseOf(chart));
+        return horaLagna(sunriseOf(analysis));
     }
-    const auto& houses = chart.lists.houses(positionSetOf(key));
+    const auto& houses = analysis.cuspsOf(layerOf(key));
     if (houses.empty()) {
         throw StateError(QStringLiteral("The house list is empty"));
     }
@@ -194,7 +196,7 @@ double positionTableAscendant(const QString& key, const VedicChartData& chart)
 }
 
 LayoutNode vedicObjectPlanetaryPositions(const QString& key, const VedicObjectSettings& settings,
-    const VedicChartData& chart, const VedicRenderContext& context)
+    const ChartAnalysis& analysis, const VedicRenderContext& context)
 {
     const bool narrow = isNarrow(context);
     std::vector<QString> columns = {narrow ? QStringLiteral("plnt") : QStringLiteral("Planet"), QStringLiteral("Sign"),
@@ -208,11 +210,11 @@ LayoutNode vedicObjectPlanetaryPositions(const QString& key, const VedicObjectSe
     std::vector<std::vector<LayoutNode>> rows;
     rows.push_back(vedicHeaderRow(columns, settings, context, VedicRowPattern::adaptive));
 
-    const double ascendant = positionTableAscendant(key, chart);
+    const double ascendant = positionTableAscendant(key, analysis);
     rows.push_back(planetaryPositionsRow(
         0, ascendantPositionTexts(ascendant, narrow, context), narrow, context.themeBaseColor, settings, context));
 
-    const auto& bodies = chart.lists.bodies(positionSetOf(key));
+    const auto& bodies = analysis.pointsOf(layerOf(key));
     for (size_t i = 0; i < bodies.size() && i < 9; ++i) {
         const ChartPoint& point = bodies[i];
         const int row = static_cast<int>(i) + 1;
@@ -221,7 +223,7 @@ LayoutNode vedicObjectPlanetaryPositions(const QString& key, const VedicObjectSe
             color = context.bodyColor(row - 1);
         }
         rows.push_back(planetaryPositionsRow(
-            row, planetaryPositionsRowOf(point, narrow, &chart.lists, context), narrow, color, settings, context));
+            row, planetaryPositionsRowOf(point, narrow, bodies, context), narrow, color, settings, context));
     }
     return vedicTableFrame(settings, key, context, vedicTable(std::move(rows), weights));
 }

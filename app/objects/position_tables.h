@@ -1,10 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <QString>
 
+#include "analysis/chart_analysis.h"
 #include "drawing/layout_node.h"
 #include "objects/vedic_object_settings.h"
 
@@ -48,9 +50,10 @@ struct PlanetaryPositionTexts {
     QString av9;
 };
 
-// The row texts of a body point (its own longitude; dignity and avasthas read `chart`).
+// The row texts of a body point (its own longitude; dignity and avasthas read `bodies`, the body
+// list of its chart).
 PlanetaryPositionTexts planetaryPositionsRowOf(
-    const ChartPoint& point, bool narrow, const ChartLists* chart, const VedicRenderContext& context);
+    const ChartPoint& point, bool narrow, std::span<const ChartPoint> bodies, const VedicRenderContext& context);
 // The row texts of the ascendant row at `longitude`.
 PlanetaryPositionTexts ascendantPositionTexts(double longitude, bool narrow, const VedicRenderContext& context);
 
@@ -58,11 +61,11 @@ PlanetaryPositionTexts ascendantPositionTexts(double longitude, bool narrow, con
 std::vector<LayoutNode> planetaryPositionsRow(int row, const PlanetaryPositionTexts& texts, bool narrow,
     std::optional<quint32> labelColor, const VedicObjectSettings& settings, const VedicRenderContext& context);
 
-// The longitude of the ascendant row of a kind. StateError when the chart lacks the list.
-double positionTableAscendant(const QString& kindKey, const VedicChartData& chart);
+// The longitude of the ascendant row of a kind. StateError when the analysis lacks the list.
+double positionTableAscendant(const QString& kindKey, const ChartAnalysis& analysis);
 
 // The framed table of a kind.
 LayoutNode vedicObjectPlanetaryPositions(const QString& kindKey, const VedicObjectSettings& settings,
-    const VedicChartData& chart, const VedicRenderContext& context);
+    const ChartAnalysis& analysis, const VedicRenderContext& context);
 
 } // namespace kelvora

@@ -1,7 +1,5 @@
 #include "objects/vedic_object_content.h"
 
-#include <algorithm>
-
 #include "analysis/chart_analysis.h"
 #include "common/errors.h"
 #include "objects/bhava_positions_table.h"
@@ -178,53 +176,6 @@ VedicView vedicViewOf(VedicObject kind)
     throw ArgumentError(QStringLiteral("Invalid field: ") + QString::number(static_cast<int>(kind)));
 }
 
-VedicChartData vedicChartDataOf(const ChartAnalysis& analysis, LagnaInTransit lagnaInTransit)
-{
-    VedicChartData data;
-    data.lagnaInTransit = lagnaInTransit;
-    const auto store = [&](PositionSetKind kind, const PointList& points, const CuspList& cusps) {
-        if (points) {
-            data.lists.storeBodies(kind, *points);
-        }
-        if (cusps) {
-            data.lists.storeHouses(kind, *cusps);
-        }
-    };
-    store(PositionSetKind::natal, analysis.natalPoints, analysis.natalCusps);
-    store(PositionSetKind::transit, analysis.transitPoints, analysis.transitCusps);
-    store(PositionSetKind::annual, analysis.annualPoints, analysis.annualCusps);
-    if (const auto& values = analysis.natalValues) {
-        if (values->charaKarakas.first() >= 0) {
-            data.atmakaraka = values->charaKarakas.first();
-        }
-        // The analysis keeps Sun … Saturn then the ascendant; these lists are ascendant first.
-        const auto analysisRow = [](int k) { return static_cast<size_t>(k == 0 ? 7 : k - 1); };
-        if (values->ashtakavargaPrastara.size() == 8 && values->binashtakVarga.size() == 8
-            && values->trikonaReductions.size() == 8 && values->ekadhipatiyaReductions.size() == 8) {
-            for (int k = 0; k < 8; ++k) {
-                const size_t row = analysisRow(k);
-                data.ashtakavargaContributions.push_back(values->ashtakavargaPrastara[row]);
-                data.ashtakavargaTotals.push_back(values->binashtakVarga[row].points);
-                data.trikonaReduced.push_back(values->trikonaReductions[row].points);
-                data.ekadhipatiyaReduced.push_back(values->ekadhipatiyaReductions[row].points);
-            }
-        }
-        std::vector<PlanetDayPart> parts = values->planetDayParts;
-        std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.planet < b.planet; });
-        if (parts.size() == 7) {
-            for (const PlanetDayPart& part : parts) {
-                data.gulikaadi.push_back(part.ascendantAtStart);
-            }
-        }
-        data.dhoomaadi.assign(values->shadowPoints.begin(), values->shadowPoints.end());
-    }
-    if (analysis.natalDetails) {
-        data.sunrise
-            = SunriseReckoning {analysis.natalDetails->sunAtSunrise, analysis.natalDetails->ghatisSinceSunrise};
-    }
-    return data;
-}
-
 const std::vector<ShadbalaReference>& shadbalaReferenceList()
 {
     static const std::vector<ShadbalaReference> list
@@ -254,16 +205,17 @@ LayoutNode viewOf(
 {
     const VedicRenderContext& context = inputs.context;
     const VedicView view = vedicViewOf(kind);
-    if (!inputs.chart) {
+    if (!inputs.analysis) {
         return emptyFrame(settings, key, context);
     }
-    const VedicChartData& chart = *inputs.chart;
+    const ChartAnalysis& analysis = *inputs.analysis;
     switch (view) {
     case VedicView::chartDiagram: {
         ChartDiagramRequest request;
         request.kindKey = key;
         request.chartStyle = inputs.chartStyle;
-        request.placements = chartDiagramPlacements(key, chart, inputs.chartStyle, context.translator());
+        request.cells
+            = chartDiagramPlacements(key, analysis, inputs.lagnaInTransit, inputs.chartStyle, context.translator());
         std::optional<LayoutNode> diagram;
         if (inputs.chartDiagram) {
             diagram = inputs.chartDiagram(request, settings);
@@ -271,9 +223,9 @@ LayoutNode viewOf(
         return vedicTableFrame(settings, key, context, std::move(diagram));
     }
     case VedicView::positionTable:
-        return vedicObjectPlanetaryPositions(key, settings, chart, context);
+        return vedicObjectPlanetaryPositions(key, settings, analysis, context);
     case VedicView::bhavaPositions:
-        return bhavaPositionsTableOf(settings, chart, false, context);
+        return bhavaPositionsTableOf(settings, analysis, false, context);
     // Views built by other parts of the program; until they are, the frame with its title.
     case VedicView::divisionalTable:
     case VedicView::ashtakavargaTable:

@@ -14,12 +14,6 @@ namespace kelvora {
 
 struct ChartAnalysis;
 
-// The lists of a chart analysis as the vedic objects read them: the natal, transit and annual
-// layers present in it, the atmakaraka, the ashtakavarga tables turned to ascendant-first order,
-// the gulikaadi points (the ascendant at the start of each planet's part of the day or night,
-// Sun … Saturn), the five dhoomaadi points and the sunrise reckoning of the natal day.
-VedicChartData vedicChartDataOf(const ChartAnalysis& analysis, LagnaInTransit lagnaInTransit);
-
 // The view that serves each kind of vedic object. Every kind reaches exactly one; kinds that share
 // a view (the chart diagrams, the divisional tables, the pinda shodhana tables …) are told apart by
 // their kind key.
@@ -69,7 +63,7 @@ const std::vector<ShadbalaReference>& shadbalaReferenceList();
 // style and the two flags of the diagram view (the first set, the second clear).
 struct ChartDiagramRequest {
     QString kindKey;
-    std::vector<SignPlacements> placements;
+    std::vector<ChartCell> cells;
     ChartStyle chartStyle = ChartStyle::southIndian;
     bool firstFlag = true;
     bool secondFlag = false;
@@ -78,7 +72,8 @@ struct ChartDiagramRequest {
 using ChartDiagramFactory = std::function<LayoutNode(const ChartDiagramRequest&, const VedicObjectSettings&)>;
 
 struct VedicContentInputs {
-    const VedicChartData* chart = nullptr; // none: no calculated chart yet
+    const ChartAnalysis* analysis = nullptr; // none: no calculated chart yet
+    LagnaInTransit lagnaInTransit = LagnaInTransit::lagnaAtTimeOfEvent;
     ChartStyle chartStyle = ChartStyle::southIndian;
     VedicRenderContext context;
     ChartDiagramFactory chartDiagram; // none: the diagram's body stays empty

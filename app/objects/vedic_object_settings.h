@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include "astro/chart_point.h"
 #include "common/key_translator.h"
 #include "design/design_enums.h"
 #include "design/page_layout.h"
@@ -61,22 +60,6 @@ struct VedicRenderContext {
     bool light() const { return mode == DesignMode::display && !largeScreen; }
     QString tr(const QString& key) const;
     KeyTranslator translator() const; // never empty
-};
-
-// The chart values the vedic objects read, as plain lists. Tables indexed by kind use the order
-// 0 ascendant, 1 Sun … 7 Saturn; the contributor rows of a table run Sun … Saturn, ascendant.
-using SignValues = std::array<int, 12>;
-struct VedicChartData {
-    ChartLists lists; // natal, transit and annual bodies and houses
-    std::optional<int> atmakaraka; // body index of the first chara karaka
-    std::vector<std::array<SignValues, 8>> ashtakavargaContributions; // 8 tables
-    std::vector<SignValues> ashtakavargaTotals; // 8
-    std::vector<SignValues> trikonaReduced; // 8
-    std::vector<SignValues> ekadhipatiyaReduced; // 8
-    std::vector<double> gulikaadi; // 7 longitudes
-    std::vector<double> dhoomaadi; // 5 longitudes
-    std::optional<SunriseReckoning> sunrise;
-    LagnaInTransit lagnaInTransit = LagnaInTransit::lagnaAtTimeOfEvent;
 };
 
 // The kind index of a body-specific kind key: 1 for a key ending in "Sun" … 7 "Saturn", else 0

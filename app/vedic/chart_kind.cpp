@@ -52,13 +52,13 @@ bool placesAscendantByRasi(const QString& key)
     return keys.contains(key);
 }
 
-const PlacementBody* bodyWithIndex(std::span<const PlacementBody> bodies, int index)
+const ChartPoint* bodyWithIndex(std::span<const ChartPoint> bodies, int index)
 {
     const auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.index == index; });
     return it == bodies.end() ? nullptr : &*it;
 }
 
-const CuspPosition& firstHouse(std::span<const CuspPosition> houses)
+const HouseCusp& firstHouse(std::span<const HouseCusp> houses)
 {
     if (houses.empty()) {
         throw ArgumentError(QStringLiteral("The house list is empty"));
@@ -66,7 +66,7 @@ const CuspPosition& firstHouse(std::span<const CuspPosition> houses)
     return houses.front();
 }
 
-int bodySign(const QString& key, double longitude, std::span<const CuspPosition> houses)
+int bodySign(const QString& key, double longitude, std::span<const HouseCusp> houses)
 {
     if (const auto sign = bodySignOfChartKind(key, longitude)) {
         return *sign;
@@ -96,18 +96,18 @@ int cuspSign(const QString& key, double longitude)
 }
 
 // The sign of the ascendant entry; none when the body it follows is absent.
-std::optional<int> ascendantSign(const QString& key, std::span<const PlacementBody> bodies,
-    std::span<const CuspPosition> houses, const ChartKindContext& context)
+std::optional<int> ascendantSign(const QString& key, std::span<const ChartPoint> bodies,
+    std::span<const HouseCusp> houses, const ChartKindContext& context)
 {
     if (placesAscendantByRasi(key)) {
         return signIndexOfLongitude(firstHouse(houses));
     }
     if (const auto varga = vargaOfChartKind(key)) {
-        return vargaSign(*varga, firstHouse(houses).longitude);
+        return vargaSign(*varga, firstHouse(houses).kpCusp);
     }
     // The Sun and Moon charts follow the Sun and the Moon of the whole body list, shown or not.
     if (key == QLatin1String("suryaKundli") || key == QLatin1String("chandraKundli")) {
-        const PlacementBody* body = bodyWithIndex(bodies, key == QLatin1String("suryaKundli") ? body::sun : body::moon);
+        const ChartPoint* body = bodyWithIndex(bodies, key == QLatin1String("suryaKundli") ? body::sun : body::moon);
         if (body == nullptr) {
             return std::nullopt;
         }
@@ -127,11 +127,11 @@ bool inZodiac(int sign)
     return sign >= 0 && sign <= 11;
 }
 
-std::vector<SignPlacements> emptySigns()
+std::vector<ChartCell> emptySigns()
 {
-    std::vector<SignPlacements> signs(12);
+    std::vector<ChartCell> signs(12);
     for (int i = 0; i < 12; ++i) {
-        signs[i].sign = i + 1;
+        signs[i].number = i + 1;
     }
     return signs;
 }
@@ -267,44 +267,43 @@ void throwInvalidChartKind(const QString& key)
     throw ArgumentError(QStringLiteral("Invalid field: ") + key);
 }
 
-std::vector<SignPlacements> positionsForChartKind(bool includeCusps, const QString& key,
-    std::span<const PlacementBody> bodies, std::span<const CuspPosition> houses, bool translatedLabels,
-    const ChartKindContext& context)
+std::vector<ChartCell> positionsForChartKind(bool includeCusps, const QString& key, std::span<const ChartPoint> bodies,
+    std::span<const HouseCusp> houses, bool translatedLabels, const ChartKindContext& context)
 {
-    std::vector<SignPlacements> signs = emptySigns();
-    auto place = [&](int sign, ChartPlacement entry) {
+    std::vector<ChartCell> signs = emptySigns();
+    auto place = [&](int sign, ChartCellBody entry) {
         if (inZodiac(sign)) {
-            signs[sign].placements.push_back(std::move(entry));
+            signs[sign].bodies.push_back(std::move(entry));
         }
     };
 
-    for (const PlacementBody& body : bodies) {
+    for (const ChartPoint& body : bodies) {
         if (!body.isGraha && !includeCusps) {
             continue;
         }
         const int sign = bodySign(key, body.longitude, houses);
         if (translatedLabels) {
             place(sign,
-                {context.translate ? context.translate(body.label) : body.label, body.longitude, BodyKind::unknown});
+                {context.translate ? context.translate(body.label) : body.label, BodyKind::unknown, body.longitude});
         } else {
-            place(sign, {bodyLabel(body.index), body.longitude, bodyKindOfIndex(body.index)});
+            place(sign, {bodyLabel(body.index), bodyKindOfIndex(body.index), body.longitude});
         }
     }
 
     if (includeCusps) {
         for (std::size_t i = 0; i < houses.size(); ++i) {
             const int house = static_cast<int>(i);
-            place(cuspSign(key, houses[i].longitude), {cuspLabel(house), houses[i].longitude, cuspKindOfHouse(house)});
+            place(cuspSign(key, houses[i].kpCusp), {cuspLabel(house), cuspKindOfHouse(house), houses[i].kpCusp});
         }
-        for (SignPlacements& s : signs) {
-            const bool rising = s.sign <= 6;
-            std::stable_sort(s.placements.begin(), s.placements.end(), [rising](const auto& a, const auto& b) {
+        for (ChartCell& s : signs) {
+            const bool rising = s.number <= 6;
+            std::stable_sort(s.bodies.begin(), s.bodies.end(), [rising](const auto& a, const auto& b) {
                 return rising ? a.longitude < b.longitude : a.longitude > b.longitude;
             });
         }
     } else if (!translatedLabels) {
         if (const auto sign = ascendantSign(key, bodies, houses, context)) {
-            place(*sign, {QStringLiteral("asc"), firstHouse(houses).longitude, BodyKind::cusp1});
+            place(*sign, {QStringLiteral("asc"), BodyKind::cusp1, firstHouse(houses).kpCusp});
         }
     }
     return signs;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "astro/body_index.h"
+#include "astro/chart_point.h"
 #include "astro/varga.h"
 #include "common/key_translator.h"
 #include "settings/settings_enums.h"
@@ -59,30 +60,23 @@ QString bodyLabel(int index);
 // House cusp label keys: 0 "i" … 11 "xii", any other index "".
 QString cuspLabel(int house);
 
-// One entry to draw. `longitude` is the body's own (natal or transit) longitude, never the varga
-// longitude, so that sorting and details stay those of the body.
-struct ChartPlacement {
-    QString label;
-    double longitude = 0.0;
-    BodyKind kind = BodyKind::unknown;
+// One body or point written in a chart cell. `longitude` is the body's own (natal or transit)
+// longitude, never the varga longitude, so that sorting and details stay those of the body.
+struct ChartCellBody {
+    QString labelKey; // translation key of the short label ("Su", "asc", "i" …), or a marker's text
+    BodyKind kind = BodyKind::unknown; // its ordinal picks the palette colour
+    double longitude = 0.0; // degrees; the South chart writes it within the sign
 
-    friend bool operator==(const ChartPlacement&, const ChartPlacement&) = default;
+    friend bool operator==(const ChartCellBody&, const ChartCellBody&) = default;
 };
 
-// One sign of a chart (1 Aries … 12 Pisces) with its entries.
-struct SignPlacements {
-    int sign = 1;
-    std::vector<ChartPlacement> placements;
-};
+// What a chart painter draws in one house (North) or sign (South): the sign written there
+// (1 Aries … 12 Pisces) and its entries in drawing order.
+struct ChartCell {
+    int number = 0;
+    std::vector<ChartCellBody> bodies;
 
-// The part of a body record that placement reads. `isGraha` marks the nine classical bodies (Sun
-// to Ketu); bodies without it are drawn only when all bodies are asked for. `label` is the marker
-// text (a translation key) of labelled markers; empty for plain bodies.
-struct PlacementBody {
-    int index = 0; // 0 Sun … 12 Fortuna, 13 ascendant; a marker's own ordinal
-    double longitude = 0.0;
-    bool isGraha = true;
-    QString label;
+    friend bool operator==(const ChartCell&, const ChartCell&) = default;
 };
 
 // The sunrise reckoning of a chart's day: the sidereal Sun at that sunrise and the ghatis elapsed
@@ -105,9 +99,9 @@ double bhavaLagna(const SunriseReckoning& day);
 struct ChartKindContext {
     std::optional<SunriseReckoning> sunrise;
     LagnaInTransit lagnaInTransit = LagnaInTransit::lagnaAtTimeOfEvent;
-    std::span<const CuspPosition> natalCusps;
-    std::span<const CuspPosition> transitCusps;
-    std::span<const PlacementBody> transitBodies;
+    std::span<const HouseCusp> natalCusps;
+    std::span<const HouseCusp> transitCusps;
+    std::span<const ChartPoint> transitBodies;
     // Turns a marker's label key into display text; the identity when empty.
     KeyTranslator translate;
 };
@@ -124,9 +118,8 @@ struct ChartKindContext {
 // Throws ArgumentError "Invalid field: <key>" for an unknown key (also for a marker-only key such
 // as "sarashatakVarga" when an ascendant would be placed), ArgumentError for an empty house list
 // where the ascendant is read.
-std::vector<SignPlacements> positionsForChartKind(bool includeCusps, const QString& key,
-    std::span<const PlacementBody> bodies, std::span<const CuspPosition> houses, bool translatedLabels,
-    const ChartKindContext& context = {});
+std::vector<ChartCell> positionsForChartKind(bool includeCusps, const QString& key, std::span<const ChartPoint> bodies,
+    std::span<const HouseCusp> houses, bool translatedLabels, const ChartKindContext& context = {});
 
 // Helpers shared with the rotated (house-ordered) placements of the other chart styles.
 

@@ -7,7 +7,6 @@
 #include "astro/astro_names.h"
 #include "common/errors.h"
 #include "common/math_util.h"
-#include "vedic/chart_list_tag.h"
 #include "vedic/panchvargeeya_bala.h"
 
 namespace kelvora {
@@ -168,16 +167,6 @@ int yearLordOf(std::span<const YearLordCandidate> candidates, const AnnualChartI
         }
     }
     return remaining == 1 ? lord : munthaLord(input);
-}
-
-void bindAnnualCharts(ChartLists& chart, std::optional<std::vector<ChartPoint>> planets)
-{
-    bindChartList(chart, PositionSetKind::annual, std::move(planets));
-}
-
-void bindAnnualChartsOfView(ChartLists& chart, std::optional<std::vector<HouseCusp>> houses)
-{
-    bindChartList(chart, PositionSetKind::annual, std::move(houses));
 }
 
 } // namespace kelvora

@@ -67,9 +67,4 @@ void selectYearLordCandidates(std::vector<YearLordCandidate>& candidates);
 // The lord of the year: the one candidate left among the first five, else the muntha lord.
 int yearLordOf(std::span<const YearLordCandidate> candidates, const AnnualChartInput& input);
 
-// Store the annual chart's planets or houses in the chart's lists, which stamps every element with
-// the chart and the annual kind so that it can find its own chart. An absent list stores nothing.
-void bindAnnualCharts(ChartLists& chart, std::optional<std::vector<ChartPoint>> planets);
-void bindAnnualChartsOfView(ChartLists& chart, std::optional<std::vector<HouseCusp>> houses);
-
 } // namespace kelvora

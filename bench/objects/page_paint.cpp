@@ -34,7 +34,7 @@ QGuiApplication& application()
 }
 
 // A computed chart for the vedic objects: born 15 July 1985 16:00:15 +05:30 at Delhi.
-std::shared_ptr<const VedicChartData> delhiChartData()
+std::shared_ptr<const ChartAnalysis> delhiAnalysis()
 {
     static const auto data = [] {
         setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
@@ -50,8 +50,7 @@ std::shared_ptr<const VedicChartData> delhiChartData()
         const AnalysisEnvironment environment {
             fallbackDefaultPlace(), [] { return momentOfUtc(2025, 1, 1, 6, 30, 0); }};
         ChartAnalysisCaches caches;
-        const auto analysis = computeChartAnalysis(record, newSettings(), environment, caches);
-        return std::make_shared<const VedicChartData>(vedicChartDataOf(*analysis, LagnaInTransit::lagnaAtTimeOfEvent));
+        return computeChartAnalysis(record, newSettings(), environment, caches);
     }();
     return data;
 }
@@ -63,7 +62,7 @@ struct DefaultPage {
         registerDesignObjectKinds(registry);
         if (withChart) {
             VedicObjectSources sources;
-            sources.chart = delhiChartData;
+            sources.analysis = delhiAnalysis;
             sources.chartStyle = [] { return ChartStyle::southIndian; };
             sources.chartDiagram = chartPainterFactory(ChartDiagramPainting {});
             installVedicObjectView(registry, sources);

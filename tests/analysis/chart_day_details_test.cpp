@@ -106,17 +106,27 @@ TEST(ChartDayDetails, PolarNightFails)
     }
 }
 
-TEST(ChartDayDetails, ArudamNumberOfJamakolCharts)
+TEST(ChartDayDetails, OnlyJamakolChartsNeedAnArudamNumberFromOneTo108)
 {
     ChartRecord record = test::delhiChart();
-    EXPECT_FALSE(arudamNumberOf(record).has_value());
+    record.number = QStringLiteral("0");
+    EXPECT_NO_THROW(checkArudamNumber(record));
     record.chartType = ChartKind::jamakol;
-    record.number = QStringLiteral(" 108 ");
-    EXPECT_EQ(arudamNumberOf(record), 108);
+    for (const char* number : {"1", " 108 "}) {
+        record.number = QString::fromLatin1(number);
+        EXPECT_NO_THROW(checkArudamNumber(record)) << number;
+    }
     for (const char* number : {"0", "109", "", "x"}) {
         record.number = QString::fromLatin1(number);
-        EXPECT_THROW(arudamNumberOf(record), ArgumentError) << number;
+        try {
+            checkArudamNumber(record);
+            ADD_FAILURE() << number;
+        } catch (const ArgumentError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Jamakol requires an Arudam number from 1 to 108"));
+        }
     }
+    record.number.reset();
+    EXPECT_THROW(checkArudamNumber(record), ArgumentError);
 }
 
 TEST(ChartDayDetails, TamilDateOnlyForTheRoundedTamilMonthAndTheChartModeStays)

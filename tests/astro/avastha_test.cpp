@@ -6,7 +6,7 @@
 #include "support/chart_point_fixture.h"
 
 using namespace kelvora;
-using kelvora::test::natalChartAt;
+using kelvora::test::bodiesAt;
 
 TEST(Avastha, FiveStatesBySixDegreeSteps)
 {
@@ -64,9 +64,9 @@ TEST(Avastha, ThreeAndEightStatesFromDignityAndCompany)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ChartLists chart = natalChartAt(c.longitudes);
-        const ChartPoint& point = chart.bodies(PositionSetKind::natal)[c.body];
-        EXPECT_EQ(avasthaAv3(point), c.av3);
-        EXPECT_EQ(avasthaAv9(point), c.av9);
+        const std::vector<ChartPoint> chart = bodiesAt(c.longitudes);
+        const ChartPoint& point = chart[c.body];
+        EXPECT_EQ(avasthaAv3(point, chart), c.av3);
+        EXPECT_EQ(avasthaAv9(point, chart), c.av9);
     }
 }

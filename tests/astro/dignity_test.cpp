@@ -7,7 +7,7 @@
 #include "support/chart_point_fixture.h"
 
 using namespace kelvora;
-using kelvora::test::natalChartAt;
+using kelvora::test::bodiesAt;
 
 namespace {
 
@@ -21,8 +21,8 @@ QString keyOf(int body, double longitude)
 {
     std::vector<double> longitudes = quietChart();
     longitudes[body] = longitude;
-    const ChartLists chart = natalChartAt(longitudes);
-    return dignityKey(chart.bodies(PositionSetKind::natal)[body], longitude);
+    const std::vector<ChartPoint> chart = bodiesAt(longitudes);
+    return dignityKey(chart[body], longitude, chart);
 }
 
 } // namespace
@@ -111,9 +111,9 @@ TEST(DignityKey, TheSignLordsCompoundRelation)
         std::vector<double> longitudes = quietChart();
         longitudes[0] = c.sun;
         longitudes[c.ruler] = c.rulerLongitude;
-        const ChartLists chart = natalChartAt(longitudes);
-        const ChartPoint& sun = chart.bodies(PositionSetKind::natal)[0];
-        EXPECT_EQ(dignityKey(sun, c.sun), QString::fromLatin1(c.key));
+        const std::vector<ChartPoint> chart = bodiesAt(longitudes);
+        const ChartPoint& sun = chart[0];
+        EXPECT_EQ(dignityKey(sun, c.sun, chart), QString::fromLatin1(c.key));
     }
 }
 
@@ -145,8 +145,8 @@ TEST(DignityKey, KetuJudgesEachSignLordByOneNaturalRelation)
         std::vector<double> longitudes = quietChart();
         longitudes[8] = c.ketu;
         longitudes[c.ruler] = c.rulerLongitude;
-        const ChartLists chart = natalChartAt(longitudes);
-        EXPECT_EQ(dignityKey(chart.bodies(PositionSetKind::natal)[8], c.ketu), QString::fromLatin1(c.key));
+        const std::vector<ChartPoint> chart = bodiesAt(longitudes);
+        EXPECT_EQ(dignityKey(chart[8], c.ketu, chart), QString::fromLatin1(c.key));
     }
 }
 
@@ -158,18 +158,18 @@ TEST(DignityKey, ADivisionalLongitudeKeepsTheRelationsOfTheOwnSign)
     std::vector<double> longitudes = quietChart();
     longitudes[0] = 5;
     longitudes[5] = 35;
-    const ChartLists chart = natalChartAt(longitudes);
-    const ChartPoint& sun = chart.bodies(PositionSetKind::natal)[0];
-    EXPECT_EQ(dignityKey(sun, 40.0), QStringLiteral("neutral"));
-    EXPECT_TRUE(signTableHit3(sun, 40.0));
-    EXPECT_FALSE(signTableHit(sun, 40.0));
+    const std::vector<ChartPoint> chart = bodiesAt(longitudes);
+    const ChartPoint& sun = chart[0];
+    EXPECT_EQ(dignityKey(sun, 40.0, chart), QStringLiteral("neutral"));
+    EXPECT_TRUE(signTableHit3(sun, 40.0, chart));
+    EXPECT_FALSE(signTableHit(sun, 40.0, chart));
     // The window tests read the divisional longitude alone.
-    EXPECT_EQ(dignityKey(sun, 10.5), QStringLiteral("exalted"));
+    EXPECT_EQ(dignityKey(sun, 10.5, chart), QStringLiteral("exalted"));
 
     // Rahu's own-sign test reads its own point: Rahu in Aquarius is "own" in every division.
     longitudes[7] = 305;
-    const ChartLists withRahu = natalChartAt(longitudes);
-    EXPECT_EQ(dignityKey(withRahu.bodies(PositionSetKind::natal)[7], 75.0), QStringLiteral("own"));
+    const std::vector<ChartPoint> withRahu = bodiesAt(longitudes);
+    EXPECT_EQ(dignityKey(withRahu[7], 75.0, withRahu), QStringLiteral("own"));
 }
 
 TEST(DignityKey, SignLordTestsOfTheOwnLongitude)
@@ -178,15 +178,15 @@ TEST(DignityKey, SignLordTestsOfTheOwnLongitude)
     std::vector<double> longitudes = quietChart();
     longitudes[2] = 125;
     longitudes[0] = 185;
-    const ChartLists chart = natalChartAt(longitudes);
-    const ChartPoint& mars = chart.bodies(PositionSetKind::natal)[2];
-    EXPECT_TRUE(signLordIsGreatFriend(mars));
-    EXPECT_FALSE(signLordIsFriend(mars));
-    EXPECT_FALSE(signLordIsEnemy(mars));
-    EXPECT_FALSE(signLordIsExtremeEnemy(mars));
+    const std::vector<ChartPoint> chart = bodiesAt(longitudes);
+    const ChartPoint& mars = chart[2];
+    EXPECT_TRUE(signLordIsGreatFriend(mars, chart));
+    EXPECT_FALSE(signLordIsFriend(mars, chart));
+    EXPECT_FALSE(signLordIsEnemy(mars, chart));
+    EXPECT_FALSE(signLordIsExtremeEnemy(mars, chart));
     EXPECT_FALSE(standsInOwnSign(mars));
 
-    const ChartPoint& saturn = chart.bodies(PositionSetKind::natal)[6];
+    const ChartPoint& saturn = chart[6];
     EXPECT_FALSE(standsInOwnSign(saturn)); // Scorpio
     ChartPoint inAquarius = saturn;
     inAquarius.longitude = 305;
@@ -195,10 +195,10 @@ TEST(DignityKey, SignLordTestsOfTheOwnLongitude)
     rahu.index = 7;
     EXPECT_FALSE(standsInOwnSign(rahu)); // the nodes rule no sign
 
-    // A point outside any chart, with no current chart, cannot be judged by relations.
+    // A point that is not in the list is judged by the list it is given.
     ChartPoint loose;
     loose.index = 0;
     loose.longitude = 65;
-    EXPECT_THROW(dignityKey(loose, 65), StateError);
-    EXPECT_EQ(dignityKey(loose, 65, &chart), QStringLiteral("enemy")); // Mercury 8th from Gemini
+    EXPECT_EQ(dignityKey(loose, 65, chart), QStringLiteral("enemy")); // Mercury 8th from Gemini
+    EXPECT_THROW(dignityKey(loose, 65, std::span(chart).first(6)), ArgumentError);
 }

@@ -10,7 +10,6 @@
 
 using namespace kelvora;
 using kelvora::test::bodiesAt;
-using kelvora::test::natalChartAt;
 
 using List = std::vector<int>;
 
@@ -140,9 +139,9 @@ TEST(CompoundRelations, EveryOtherPlanetFallsIntoExactlyOneList)
         for (int i = 0; i < 9; ++i) {
             longitudes.push_back(longitude(random));
         }
-        const ChartLists chart = natalChartAt(longitudes);
+        const std::vector<ChartPoint> chart = bodiesAt(longitudes);
         for (int body = 0; body <= 6; ++body) {
-            const CompoundRelations r = compoundRelations(chart.bodies(PositionSetKind::natal)[body]);
+            const CompoundRelations r = compoundRelations(chart[body], chart);
             for (int other = 0; other <= 6; ++other) {
                 const int count = occurrences(r.greatFriends, other) + occurrences(r.friends, other)
                     + occurrences(r.neutrals, other) + occurrences(r.enemies, other)
@@ -157,30 +156,30 @@ TEST(CompoundRelations, CombineNaturalAndTemporalInTheTemporalOrder)
 {
     // Mars in Aries; Mercury (natural enemy) two signs ahead is a temporal friend, the Sun (natural
     // friend) in Mars's sign a temporal enemy: both neutral, the temporal friends first.
-    const ChartLists chart = natalChartAt({3, 40, 10, 70, 280, 40, 100, 0, 180});
-    const ChartPoint& mars = chart.bodies(PositionSetKind::natal)[2];
-    EXPECT_EQ(compoundNeutrals(mars), (List {3, 0}));
-    EXPECT_EQ(compoundGreatFriends(mars), (List {1, 4})); // natural friends 2nd and 10th
-    EXPECT_EQ(compoundFriends(mars), (List {5, 6})); // natural neutrals 2nd and 4th
-    EXPECT_EQ(compoundEnemies(mars), List {});
-    EXPECT_EQ(compoundExtremeEnemies(mars), List {});
+    const std::vector<ChartPoint> chart = bodiesAt({3, 40, 10, 70, 280, 40, 100, 0, 180});
+    const ChartPoint& mars = chart[2];
+    EXPECT_EQ(compoundNeutrals(mars, chart), (List {3, 0}));
+    EXPECT_EQ(compoundGreatFriends(mars, chart), (List {1, 4})); // natural friends 2nd and 10th
+    EXPECT_EQ(compoundFriends(mars, chart), (List {5, 6})); // natural neutrals 2nd and 4th
+    EXPECT_EQ(compoundEnemies(mars, chart), List {});
+    EXPECT_EQ(compoundExtremeEnemies(mars, chart), List {});
 
     // Sun in Aries with Mars: Venus and Saturn (natural enemies) ahead are neutral before Mars.
-    const ChartPoint& sun = chart.bodies(PositionSetKind::natal)[0];
-    const CompoundRelations s = compoundRelations(sun);
+    const ChartPoint& sun = chart[0];
+    const CompoundRelations s = compoundRelations(sun, chart);
     EXPECT_EQ(s.greatFriends, (List {1, 4}));
     EXPECT_EQ(s.friends, (List {3}));
     EXPECT_EQ(s.neutrals, (List {5, 6, 2}));
 
     // Temporal enemies that are natural neutrals or enemies: Jupiter with Mercury and Venus 5th and
     // 9th from it, Saturn 7th.
-    const ChartLists opposite = natalChartAt({100, 100, 100, 130, 10, 250, 190, 0, 180});
-    const CompoundRelations j = compoundRelations(opposite.bodies(PositionSetKind::natal)[4]);
+    const std::vector<ChartPoint> opposite = bodiesAt({100, 100, 100, 130, 10, 250, 190, 0, 180});
+    const CompoundRelations j = compoundRelations(opposite[4], opposite);
     EXPECT_EQ(j.enemies, (List {6}));
     EXPECT_EQ(j.extremeEnemies, (List {3, 5}));
 
     // Outer bodies have no natural relations, hence no compound ones.
-    const CompoundRelations none = compoundRelations(pointAt(9, 50), &chart);
+    const CompoundRelations none = compoundRelations(pointAt(9, 50), chart);
     EXPECT_TRUE(none.greatFriends.empty() && none.friends.empty() && none.neutrals.empty() && none.enemies.empty()
         && none.extremeEnemies.empty());
 }

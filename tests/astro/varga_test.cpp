@@ -217,11 +217,13 @@ TEST(SignIndex, IsNotRangeChecked)
 
 namespace {
 
-std::vector<CuspPosition> housesFrom(std::initializer_list<double> cusps)
+std::vector<HouseCusp> housesFrom(std::initializer_list<double> cusps)
 {
-    std::vector<CuspPosition> houses;
+    std::vector<HouseCusp> houses;
     for (double c : cusps) {
-        houses.push_back({c, std::nullopt});
+        HouseCusp house;
+        house.kpCusp = c;
+        houses.push_back(house);
     }
     return houses;
 }
@@ -260,7 +262,7 @@ TEST(ChalitHouse, BhavaStartsAreUsedWhenAsked)
 {
     auto houses = housesFrom({0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330});
     for (std::size_t i = 0; i < houses.size(); ++i) {
-        houses[i].bhavaStart = houses[i].longitude + 15.0;
+        houses[i].bhavaStart = houses[i].kpCusp + 15.0;
     }
     EXPECT_EQ(chalitHouseOfLongitude(houses, false, 20.0), 0);
     EXPECT_EQ(chalitHouseOfLongitude(houses, true, 20.0), 0);

@@ -10,26 +10,21 @@ TEST(ChartResult, NewResultsCarryTheTriRashiTablesAndBindTheirNatalLists)
     EXPECT_EQ(result.dayTriRashiLords, (std::array<int, 12> {0, 5, 6, 5, 4, 1, 3, 2, 6, 2, 4, 1}));
     EXPECT_EQ(result.nightTriRashiLords, (std::array<int, 12> {4, 1, 3, 2, 0, 5, 6, 5, 6, 2, 4, 1}));
     EXPECT_EQ(result.counter, 0);
-    EXPECT_FALSE(result.hasBodies(PositionSetKind::natal));
+    EXPECT_TRUE(result.natalPlanets.empty());
 
     std::vector<ChartPoint> planets(3);
     planets[1].longitude = 42;
     bindNatalPlanets(result, planets);
     bindNatalHouses(result, std::vector<HouseCusp>(12));
-    ASSERT_EQ(result.bodies(PositionSetKind::natal).size(), 3U);
-    for (const ChartPoint& point : result.bodies(PositionSetKind::natal)) {
-        ASSERT_TRUE(point.origin);
-        EXPECT_EQ(point.origin->chart, &result);
-        EXPECT_EQ(point.origin->kind, PositionSetKind::natal);
-    }
-    EXPECT_EQ(&chartBodiesOf(result.houses(PositionSetKind::natal)[5]), &result.bodies(PositionSetKind::natal));
+    ASSERT_EQ(result.natalPlanets.size(), 3U);
+    EXPECT_EQ(result.natalPlanets[1].longitude, 42);
+    EXPECT_EQ(result.natalHouses.size(), 12U);
 
     // A missing list binds as an empty one.
     bindNatalPlanets(result, std::nullopt);
     bindNatalHouses(result, std::nullopt);
-    EXPECT_TRUE(result.hasBodies(PositionSetKind::natal));
-    EXPECT_TRUE(result.bodies(PositionSetKind::natal).empty());
-    EXPECT_TRUE(result.houses(PositionSetKind::natal).empty());
+    EXPECT_TRUE(result.natalPlanets.empty());
+    EXPECT_TRUE(result.natalHouses.empty());
 }
 
 TEST(ArudamNumber, OnlyJamakolChartsWithANumberHaveOne)
@@ -42,6 +37,8 @@ TEST(ArudamNumber, OnlyJamakolChartsWithANumberHaveOne)
     const Case cases[] = {
         {ChartKind::jamakol, QStringLiteral("108"), 108},
         {ChartKind::jamakol, QStringLiteral("7"), 7},
+        {ChartKind::jamakol, QStringLiteral(" 42 "), 42},
+        {ChartKind::jamakol, QStringLiteral("0"), 0}, // the range is the callers' check
         {ChartKind::jamakol, QStringLiteral("seven"), std::nullopt},
         {ChartKind::jamakol, QString(), std::nullopt},
         {ChartKind::jamakol, std::nullopt, std::nullopt},

@@ -48,18 +48,8 @@ TEST(ChartHitRegion, FirstHitAndEveryHit)
     EXPECT_TRUE(hitKinds(map, {20, 20}).empty());
 }
 
-TEST(ChartCells, FromSignListsWithPaletteColours)
+TEST(ChartCells, PaletteColoursByKind)
 {
-    const std::vector<SignPlacements> signs = {
-        {5, {{"Su", 130.0, BodyKind::sun}, {"asc", 125.0, BodyKind::cusp1}}},
-        {6, {}},
-    };
-    const auto cells = chartCellsOf(signs);
-    ASSERT_EQ(cells.size(), 2u);
-    EXPECT_EQ(cells[0].number, 5);
-    EXPECT_EQ(cells[0].bodies[1], (ChartCellBody {"asc", BodyKind::cusp1, 125.0}));
-    EXPECT_EQ(cells[1], (ChartCell {6, {}}));
-
     // Colours by kind: the ordinal, and the ascendant's colour from ordinal 14 on.
     PlanetPalette palette;
     for (int i = 0; i < PlanetPalette::size; ++i)

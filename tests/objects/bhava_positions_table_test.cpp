@@ -50,7 +50,7 @@ TEST(BhavaPositionsTable, LongitudesShowTheirSignAndDegreesWithinIt)
 
 TEST(BhavaPositionsTable, OneRowPerHouseWithNumeralsAndTheDefaultHeader)
 {
-    VedicChartData chart = test::vedicFixtureChart();
+    const ChartAnalysis chart = test::vedicFixtureChart();
     const LayoutNode frame = bhavaPositionsTableOf(VedicObjectSettings {}, chart, false, context());
     const LayoutNode* table = findNode(frame, QStringLiteral("vedic-table"));
     ASSERT_TRUE(table);
@@ -68,7 +68,7 @@ TEST(BhavaPositionsTable, OneRowPerHouseWithNumeralsAndTheDefaultHeader)
         findNode(frame, QStringLiteral("vedic-title"))->children.front().text.text, QStringLiteral("bhavaPositions"));
 
     // Fewer houses, fewer rows; an index outside the twelve leaves its numeral empty.
-    std::vector<HouseCusp> houses = chart.lists.houses(PositionSetKind::natal);
+    std::vector<HouseCusp> houses = *chart.natalCusps;
     houses.resize(3);
     houses[2].index = 14;
     const LayoutNode short3 = bhavaPositionsTable(VedicObjectSettings {}, houses, context());

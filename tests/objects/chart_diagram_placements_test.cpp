@@ -4,69 +4,83 @@
 
 #include "common/errors.h"
 #include "objects/chart_diagram_placements.h"
+#include "objects/vedic_chart_values.h"
 #include "vedic_chart_fixture.h"
 
 namespace kelvora {
 namespace {
 
-QStringList labelsIn(const SignPlacements& sign)
+QStringList labelsIn(const ChartCell& sign)
 {
     QStringList labels;
-    for (const ChartPlacement& p : sign.placements) {
-        labels << p.label;
+    for (const ChartCellBody& p : sign.bodies) {
+        labels << p.labelKey;
     }
     labels.sort();
     return labels;
 }
 
-QHash<int, QStringList> bySign(const std::vector<SignPlacements>& signs)
+QHash<int, QStringList> bySign(const std::vector<ChartCell>& signs)
 {
     QHash<int, QStringList> map;
-    for (const SignPlacements& s : signs) {
-        map.insert(s.sign, labelsIn(s));
+    for (const ChartCell& s : signs) {
+        map.insert(s.number, labelsIn(s));
     }
     return map;
 }
 
-const SignPlacements& signOf(const std::vector<SignPlacements>& signs, int sign)
+const ChartCell& signOf(const std::vector<ChartCell>& signs, int sign)
 {
-    return *std::find_if(signs.begin(), signs.end(), [&](const SignPlacements& s) { return s.sign == sign; });
+    return *std::find_if(signs.begin(), signs.end(), [&](const ChartCell& s) { return s.number == sign; });
+}
+
+std::vector<ChartCell> placementsOf(const QString& key, const ChartAnalysis& analysis, ChartStyle style)
+{
+    return chartDiagramPlacements(key, analysis, LagnaInTransit::lagnaAtTimeOfEvent, style);
+}
+
+// The natal values of the analysis, made its own so that a test can change them.
+NatalDerivedValues& ownValues(ChartAnalysis& analysis)
+{
+    auto values = std::make_shared<NatalDerivedValues>(*analysis.natalValues);
+    analysis.natalValues = values;
+    return *values;
 }
 
 TEST(ChartDiagramPlacements, SarvashtakavargaAddsTheSevenPlanetsTotalsOnly)
 {
-    VedicChartData chart = test::vedicFixtureChart();
-    chart.ashtakavargaTotals[0].fill(100); // the ascendant's own totals never enter
-    const auto signs = chartDiagramPlacements(QStringLiteral("sarashatakVarga"), chart, ChartStyle::southIndian);
+    ChartAnalysis chart = test::vedicFixtureChart();
+    ownValues(chart).binashtakVarga[7].points.fill(100); // the ascendant's own totals never enter
+    const auto signs = placementsOf(QStringLiteral("sarashatakVarga"), chart, ChartStyle::southIndian);
     ASSERT_EQ(signs.size(), 12u);
     int labelled = 0;
     int expectedSum = 0;
     for (int list = 1; list <= 7; ++list) {
-        for (int v : chart.ashtakavargaTotals[list]) {
+        for (int v : ashtakavargaTotalsOf(chart, list)) {
             expectedSum += v;
         }
     }
-    for (const SignPlacements& s : signs) {
-        ASSERT_EQ(s.placements.size(), 1u) << s.sign;
-        labelled += s.placements.front().label.toInt();
+    for (const ChartCell& s : signs) {
+        ASSERT_EQ(s.bodies.size(), 1u) << s.number;
+        labelled += s.bodies.front().labelKey.toInt();
     }
     EXPECT_EQ(labelled, expectedSum);
     int aries = 0;
     for (int list = 1; list <= 7; ++list) {
-        aries += chart.ashtakavargaTotals[list][0];
+        aries += ashtakavargaTotalsOf(chart, list)[0];
     }
-    EXPECT_EQ(signOf(signs, 1).placements.front().label, QString::number(aries));
+    EXPECT_EQ(signOf(signs, 1).bodies.front().labelKey, QString::number(aries));
 }
 
 TEST(ChartDiagramPlacements, MarkerFamiliesPlaceTwelveLabelsFromTheirLists)
 {
-    const VedicChartData chart = test::vedicFixtureChart();
+    const ChartAnalysis chart = test::vedicFixtureChart();
     // Binashtakavarga of the Sun (table 1): each label the eight contributors' bindus, at most 8.
     const auto sun = chartDiagramPoints(QStringLiteral("binashtakVargaSun"), chart);
     ASSERT_EQ(sun.points.size(), 12u);
     for (int j = 0; j < 12; ++j) {
         int sum = 0;
-        for (const SignValues& row : chart.ashtakavargaContributions[1]) {
+        for (const SignValues& row : ashtakavargaContributionsOf(chart, 1)) {
             sum += row[j];
         }
         EXPECT_EQ(sun.points[j].label, QString::number(sum));
@@ -76,14 +90,14 @@ TEST(ChartDiagramPlacements, MarkerFamiliesPlaceTwelveLabelsFromTheirLists)
     EXPECT_TRUE(sun.markers);
     // The ascendant's chart keeps the stored spelling.
     EXPECT_EQ(chartDiagramPoints(QStringLiteral("binashtakVargaAcendant"), chart).points[3].label,
-        QString::number(chart.ashtakavargaTotals[0][3]));
+        QString::number(ashtakavargaTotalsOf(chart, 0)[3]));
 
     const auto trikona = chartDiagramPoints(QStringLiteral("trikonaReductionsMoon"), chart);
     const auto ekadhipatiya = chartDiagramPoints(QStringLiteral("ekadhipatiyaReductionsMoon"), chart);
     for (int j = 0; j < 12; ++j) {
-        EXPECT_EQ(trikona.points[j].label, QString::number(chart.trikonaReduced[2][j]));
+        EXPECT_EQ(trikona.points[j].label, QString::number(trikonaReducedOf(chart, 2)[j]));
         EXPECT_EQ(trikona.points[j].longitude, 30.0 * j + 10.0);
-        EXPECT_EQ(ekadhipatiya.points[j].label, QString::number(chart.ekadhipatiyaReduced[2][j]));
+        EXPECT_EQ(ekadhipatiya.points[j].label, QString::number(ekadhipatiyaReducedOf(chart, 2)[j]));
     }
 
     const auto upagrahas = chartDiagramPoints(QStringLiteral("upagrahas"), chart);
@@ -112,7 +126,7 @@ TEST(ChartDiagramPlacements, BhavaPadaAndUpapadaSigns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mars);
-        std::vector<ChartPoint> bodies = test::vedicFixtureChart().lists.bodies(PositionSetKind::natal);
+        std::vector<ChartPoint> bodies = *test::vedicFixtureChart().natalPoints;
         bodies[2].longitude = c.mars;
         EXPECT_EQ(bhavaPadaSign(3.0, bodies, false), c.pada);
         EXPECT_EQ(bhavaPadaSign(3.0, bodies, true), c.upapada);
@@ -127,11 +141,11 @@ TEST(ChartDiagramPlacements, BhavaPadaAndUpapadaSigns)
 TEST(ChartDiagramPlacements, KarakamshaPutsTheAscendantInTheAtmakarakasNavamsha)
 {
     // Atmakaraka Mars at 250.25°: 10.25° into Sagittarius, its fourth navamsha, Cancer.
-    const VedicChartData chart = test::vedicFixtureChart();
+    const ChartAnalysis chart = test::vedicFixtureChart();
     for (const char* key : {"karkamsha", "swamsha"}) {
         for (ChartStyle style : {ChartStyle::southIndian, ChartStyle::northIndian}) {
             SCOPED_TRACE(testing::Message() << key << static_cast<int>(style));
-            const auto signs = chartDiagramPlacements(QLatin1String(key), chart, style);
+            const auto signs = placementsOf(QLatin1String(key), chart, style);
             ASSERT_EQ(signs.size(), 12u);
             EXPECT_TRUE(labelsIn(signOf(signs, 4)).contains(QStringLiteral("asc")));
             int ascendants = 0;
@@ -143,42 +157,48 @@ TEST(ChartDiagramPlacements, KarakamshaPutsTheAscendantInTheAtmakarakasNavamsha)
     }
     // Karkamsha keeps the bodies in their rasi, swamsha moves them to their navamsha: the Sun
     // at 120° is in Leo, its navamsha Aries.
-    EXPECT_TRUE(labelsIn(signOf(chartDiagramPlacements(QStringLiteral("karkamsha"), chart, ChartStyle::southIndian), 5))
+    EXPECT_TRUE(labelsIn(signOf(placementsOf(QStringLiteral("karkamsha"), chart, ChartStyle::southIndian), 5))
                     .contains(QStringLiteral("Su")));
-    EXPECT_TRUE(labelsIn(signOf(chartDiagramPlacements(QStringLiteral("swamsha"), chart, ChartStyle::southIndian), 1))
+    EXPECT_TRUE(labelsIn(signOf(placementsOf(QStringLiteral("swamsha"), chart, ChartStyle::southIndian), 1))
                     .contains(QStringLiteral("Su")));
 }
 
 TEST(ChartDiagramPlacements, NorthAndSouthHoldTheSameItemsPerSignNorthFromTheFirstHouse)
 {
-    const VedicChartData chart = test::vedicFixtureChart();
+    const ChartAnalysis chart = test::vedicFixtureChart();
     for (const char* key : {"birthChart", "navamsha", "gochara", "sarashatakVarga", "upagrahas", "bhavaPadas",
              "horaLagna", "trikonaReductionsSaturn"}) {
         SCOPED_TRACE(key);
-        const auto south = chartDiagramPlacements(QLatin1String(key), chart, ChartStyle::southIndian);
-        const auto north = chartDiagramPlacements(QLatin1String(key), chart, ChartStyle::northIndian);
+        const auto south = placementsOf(QLatin1String(key), chart, ChartStyle::southIndian);
+        const auto north = placementsOf(QLatin1String(key), chart, ChartStyle::northIndian);
         ASSERT_EQ(south.size(), 12u);
         ASSERT_EQ(north.size(), 12u);
-        EXPECT_EQ(south.front().sign, 1);
+        EXPECT_EQ(south.front().number, 1);
         EXPECT_EQ(bySign(south), bySign(north));
     }
     // The birth chart's first house is Cancer (ascendant 95°); the transit chart's Leo (135°).
-    EXPECT_EQ(chartDiagramPlacements(QStringLiteral("birthChart"), chart, ChartStyle::northIndian).front().sign, 4);
-    EXPECT_EQ(
-        chartDiagramPlacements(QStringLiteral("sarashatakVarga"), chart, ChartStyle::northIndian).front().sign, 4);
-    EXPECT_EQ(chartDiagramPlacements(QStringLiteral("gochara"), chart, ChartStyle::northIndian).front().sign, 5);
+    EXPECT_EQ(placementsOf(QStringLiteral("birthChart"), chart, ChartStyle::northIndian).front().number, 4);
+    EXPECT_EQ(placementsOf(QStringLiteral("sarashatakVarga"), chart, ChartStyle::northIndian).front().number, 4);
+    EXPECT_EQ(placementsOf(QStringLiteral("gochara"), chart, ChartStyle::northIndian).front().number, 5);
 }
 
 TEST(ChartDiagramPlacements, MissingListsAndUnknownKeysFail)
 {
-    VedicChartData chart = test::vedicFixtureChart();
-    EXPECT_THROW(chartDiagramPlacements(QStringLiteral("noSuchChart"), chart, ChartStyle::southIndian), ArgumentError);
-    chart.ashtakavargaTotals.resize(3);
-    EXPECT_THROW(chartDiagramPlacements(QStringLiteral("sarashatakVarga"), chart, ChartStyle::southIndian), StateError);
-    chart.atmakaraka.reset();
-    EXPECT_THROW(chartDiagramPlacements(QStringLiteral("karkamsha"), chart, ChartStyle::southIndian), StateError);
-    chart.gulikaadi.clear();
-    EXPECT_THROW(chartDiagramPlacements(QStringLiteral("upagrahas"), chart, ChartStyle::southIndian), StateError);
+    ChartAnalysis chart = test::vedicFixtureChart();
+    EXPECT_THROW(placementsOf(QStringLiteral("noSuchChart"), chart, ChartStyle::southIndian), ArgumentError);
+    ownValues(chart).binashtakVarga.resize(3);
+    EXPECT_THROW(placementsOf(QStringLiteral("sarashatakVarga"), chart, ChartStyle::southIndian), StateError);
+    ownValues(chart).charaKarakas = CharaKarakas {};
+    EXPECT_THROW(placementsOf(QStringLiteral("karkamsha"), chart, ChartStyle::southIndian), StateError);
+    ownValues(chart).planetDayParts.pop_back();
+    EXPECT_THROW(placementsOf(QStringLiteral("upagrahas"), chart, ChartStyle::southIndian), StateError);
+    // Without the transit layer the transit chart fails; the birth chart still draws.
+    chart.transitPoints.reset();
+    chart.transitCusps.reset();
+    EXPECT_THROW(placementsOf(QStringLiteral("gochara"), chart, ChartStyle::northIndian), StateError);
+    EXPECT_EQ(placementsOf(QStringLiteral("birthChart"), chart, ChartStyle::northIndian).size(), 12u);
+    chart.natalValues.reset();
+    EXPECT_THROW(placementsOf(QStringLiteral("upagrahas"), chart, ChartStyle::southIndian), StateError);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/position_tables.h"
+#include "objects/vedic_chart_values.h"
 #include "objects/vedic_table_frame.h"
 #include "support/chart_point_fixture.h"
 #include "vedic_chart_fixture.h"
@@ -41,9 +42,9 @@ std::vector<QStringList> cellTexts(const LayoutNode& frame)
 
 TEST(PositionTables, BodyAtTheStartOfLeoShowsMaghaOne)
 {
-    ChartLists chart = test::natalChartAt({120.0});
-    const ChartPoint& sun = chart.bodies(PositionSetKind::natal).front();
-    const PlanetaryPositionTexts wide = planetaryPositionsRowOf(sun, false, &chart, englishContext(false));
+    const std::vector<ChartPoint> chart = test::bodiesAt({120.0});
+    const ChartPoint& sun = chart.front();
+    const PlanetaryPositionTexts wide = planetaryPositionsRowOf(sun, false, chart, englishContext(false));
     EXPECT_EQ(wide.label, QStringLiteral("sun"));
     EXPECT_EQ(wide.sign, QStringLiteral("leo"));
     EXPECT_EQ(wide.degree, QStringLiteral("00°00'00\""));
@@ -52,7 +53,7 @@ TEST(PositionTables, BodyAtTheStartOfLeoShowsMaghaOne)
     EXPECT_FALSE(wide.dignity.isEmpty());
     EXPECT_FALSE(wide.av3.isEmpty());
     EXPECT_EQ(wide.av5, QStringLiteral("bala")); // first six degrees of an odd sign
-    const PlanetaryPositionTexts narrow = planetaryPositionsRowOf(sun, true, &chart, englishContext(true));
+    const PlanetaryPositionTexts narrow = planetaryPositionsRowOf(sun, true, chart, englishContext(true));
     EXPECT_EQ(narrow.label, QStringLiteral("Su"));
     EXPECT_EQ(narrow.sign, QStringLiteral("leo"));
     EXPECT_TRUE(narrow.dignity.isEmpty());
@@ -68,7 +69,7 @@ TEST(PositionTables, BodyAtTheStartOfLeoShowsMaghaOne)
 
 TEST(PositionTables, NarrowHasFiveColumnsWideNineAndTheAscendantRowNoDignity)
 {
-    const VedicChartData chart = test::vedicFixtureChart();
+    const ChartAnalysis chart = test::vedicFixtureChart();
     for (bool narrow : {true, false}) {
         SCOPED_TRACE(narrow);
         const LayoutNode frame = vedicObjectPlanetaryPositions(
@@ -101,12 +102,13 @@ TEST(PositionTables, NarrowHasFiveColumnsWideNineAndTheAscendantRowNoDignity)
 
 TEST(PositionTables, KindsPickTheirListsAndAscendantRow)
 {
-    const VedicChartData chart = test::vedicFixtureChart();
+    const ChartAnalysis chart = test::vedicFixtureChart();
     EXPECT_EQ(positionTableAscendant(QStringLiteral("planetaryPositions"), chart), 95.0);
     EXPECT_EQ(positionTableAscendant(QStringLiteral("gocharaKundliPlanetaryPositions"), chart), 135.0);
-    EXPECT_EQ(positionTableAscendant(QStringLiteral("horaLagnaTable"), chart), horaLagna(*chart.sunrise));
-    EXPECT_EQ(positionTableAscendant(QStringLiteral("ghatikaLagnaTable"), chart), ghatikaLagna(*chart.sunrise));
-    EXPECT_EQ(positionTableAscendant(QStringLiteral("bhavaLagnaTable"), chart), bhavaLagna(*chart.sunrise));
+    const SunriseReckoning sunrise = *natalSunriseOf(chart);
+    EXPECT_EQ(positionTableAscendant(QStringLiteral("horaLagnaTable"), chart), horaLagna(sunrise));
+    EXPECT_EQ(positionTableAscendant(QStringLiteral("ghatikaLagnaTable"), chart), ghatikaLagna(sunrise));
+    EXPECT_EQ(positionTableAscendant(QStringLiteral("bhavaLagnaTable"), chart), bhavaLagna(sunrise));
 
     const auto natal = cellTexts(vedicObjectPlanetaryPositions(
         QStringLiteral("horaLagnaTable"), VedicObjectSettings {}, chart, englishContext(true)));

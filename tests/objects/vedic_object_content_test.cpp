@@ -43,13 +43,13 @@ TEST(VedicObjectContent, EveryKindReachesOneViewAndTheSharedViewsHaveTheirMember
 
 TEST(VedicObjectContent, EveryIndexBuildsAFrameWithItsTitleAndAnUnknownIndexThePlaceholder)
 {
-    const VedicChartData chart = test::vedicFixtureChart();
+    const ChartAnalysis chart = test::vedicFixtureChart();
     VedicContentInputs inputs;
-    inputs.chart = &chart;
+    inputs.analysis = &chart;
     int diagrams = 0;
     inputs.chartDiagram = [&](const ChartDiagramRequest& request, const VedicObjectSettings&) {
         ++diagrams;
-        EXPECT_EQ(request.placements.size(), 12u) << request.kindKey.toStdString();
+        EXPECT_EQ(request.cells.size(), 12u) << request.kindKey.toStdString();
         EXPECT_TRUE(request.firstFlag);
         EXPECT_FALSE(request.secondFlag);
         LayoutNode node = boxNode();
@@ -79,10 +79,12 @@ TEST(VedicObjectContent, WithoutAChartOrWithAListMissingTheFrameShowsAnEmptyBody
     const LayoutNode none = vedicObjectContent(VedicObject::planetaryPositions, {}, inputs);
     EXPECT_TRUE(findNode(none, QStringLiteral("vedic-body"))->children.front().children.empty());
 
-    VedicChartData partial = test::vedicFixtureChart();
-    partial.ashtakavargaTotals.clear();
-    partial.sunrise.reset();
-    inputs.chart = &partial;
+    ChartAnalysis partial = test::vedicFixtureChart();
+    auto values = std::make_shared<NatalDerivedValues>(*partial.natalValues);
+    values->binashtakVarga.clear();
+    partial.natalValues = values;
+    partial.natalDetails.reset();
+    inputs.analysis = &partial;
     for (VedicObject kind :
         {VedicObject::sarashatakVarga, VedicObject::horaLagnaTable, VedicObject::gocharaBhavaChalit}) {
         const LayoutNode node = vedicObjectContent(kind, {}, inputs);
@@ -94,18 +96,18 @@ TEST(VedicObjectContent, WithoutAChartOrWithAListMissingTheFrameShowsAnEmptyBody
 
 TEST(VedicObjectContent, BuiltViewsShowOnlyKeysWithEnglishTexts)
 {
-    const VedicChartData chart = test::vedicFixtureChart();
+    const ChartAnalysis chart = test::vedicFixtureChart();
     VedicContentInputs inputs;
-    inputs.chart = &chart;
+    inputs.analysis = &chart;
     inputs.context.translate = test::englishText;
     QStringList unknown;
     inputs.chartDiagram = [&](const ChartDiagramRequest& request, const VedicObjectSettings&) {
-        for (const SignPlacements& sign : request.placements) {
-            for (const ChartPlacement& p : sign.placements) {
+        for (const ChartCell& sign : request.cells) {
+            for (const ChartCellBody& p : sign.bodies) {
                 // Numbers and pada labels are shown as they are; the real lookup gives them back.
                 static const QRegularExpression shownAsIs(QStringLiteral("^\\?\\d+P?$"));
-                if (p.label.startsWith(QLatin1Char('?')) && !shownAsIs.match(p.label).hasMatch()) {
-                    unknown << p.label;
+                if (p.labelKey.startsWith(QLatin1Char('?')) && !shownAsIs.match(p.labelKey).hasMatch()) {
+                    unknown << p.labelKey;
                 }
             }
         }

@@ -19,12 +19,4 @@ inline std::vector<ChartPoint> bodiesAt(const std::vector<double>& longitudes)
     return bodies;
 }
 
-// A chart whose natal bodies stand at the given longitudes.
-inline ChartLists natalChartAt(const std::vector<double>& longitudes)
-{
-    ChartLists chart;
-    chart.storeBodies(PositionSetKind::natal, bodiesAt(longitudes));
-    return chart;
-}
-
 } // namespace kelvora::test

@@ -12,23 +12,23 @@ using namespace kelvora::test;
 namespace {
 
 // "label@sign" for every entry, signs in the order returned.
-std::string layout(const std::vector<SignPlacements>& signs)
+std::string layout(const std::vector<ChartCell>& signs)
 {
     QStringList out;
-    for (const SignPlacements& s : signs) {
-        for (const ChartPlacement& p : s.placements) {
-            out << QStringLiteral("%1@%2").arg(p.label).arg(s.sign);
+    for (const ChartCell& s : signs) {
+        for (const ChartCellBody& p : s.bodies) {
+            out << QStringLiteral("%1@%2").arg(p.labelKey).arg(s.number);
         }
     }
     return out.join(' ').toStdString();
 }
 
-int signOf(const std::vector<SignPlacements>& signs, const QString& label)
+int signOf(const std::vector<ChartCell>& signs, const QString& label)
 {
-    for (const SignPlacements& s : signs) {
-        for (const ChartPlacement& p : s.placements) {
-            if (p.label == label) {
-                return s.sign;
+    for (const ChartCell& s : signs) {
+        for (const ChartCellBody& p : s.bodies) {
+            if (p.labelKey == label) {
+                return s.number;
             }
         }
     }
@@ -72,12 +72,12 @@ TEST(PositionsForChartKind, TwelveSignsInZodiacOrderWithTheAscendant)
     const auto signs = positionsForChartKind(false, QStringLiteral("lagna"), bodies, houses, false);
     ASSERT_EQ(signs.size(), 12u);
     for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(signs[i].sign, i + 1);
+        EXPECT_EQ(signs[i].number, i + 1);
     }
     // Grahas only, in list order inside a sign; the ascendant last in its sign.
     EXPECT_EQ(layout(signs), "Ve@1 Ma@2 Ra@2 Su@4 Me@4 asc@4 Mo@8 Ke@8 Ju@9 Sa@11");
-    EXPECT_EQ(signs[3].placements.back(), (ChartPlacement {"asc", 95.0, BodyKind::cusp1}));
-    EXPECT_EQ(signs[0].placements.front(), (ChartPlacement {"Ve", 12.0, BodyKind::venus}));
+    EXPECT_EQ(signs[3].bodies.back(), (ChartCellBody {"asc", BodyKind::cusp1, 95.0}));
+    EXPECT_EQ(signs[0].bodies.front(), (ChartCellBody {"Ve", BodyKind::venus, 12.0}));
 }
 
 TEST(PositionsForChartKind, SwamshaPlacesBodiesByNavamshaAndTheAscendantByRasi)
@@ -91,7 +91,7 @@ TEST(PositionsForChartKind, SwamshaPlacesBodiesByNavamshaAndTheAscendantByRasi)
     EXPECT_EQ(signOf(swamsha, "asc"), 4);
     EXPECT_EQ(signOf(navamsha, "asc"), vargaSign(Varga::d9, 95.0) + 1);
     // Entries keep the bodies' own longitudes.
-    EXPECT_EQ(swamsha[vargaSign(Varga::d9, 100.0)].placements.front().longitude, 100.0);
+    EXPECT_EQ(swamsha[vargaSign(Varga::d9, 100.0)].bodies.front().longitude, 100.0);
 
     const auto karkamsha = positionsForChartKind(false, QStringLiteral("karkamsha"), bodies, houses, false);
     EXPECT_EQ(signOf(karkamsha, "Su"), 4);
@@ -123,22 +123,22 @@ TEST(PositionsForChartKind, EveryVargaKeyPlacesBodiesAndAscendantInTheVargaSign)
 
 TEST(PositionsForChartKind, WithCuspsTheSignsAreSortedAscendingThenDescending)
 {
-    std::vector<PlacementBody> bodies = {
-        {0, 20.0, true, {}}, {1, 5.0, true, {}}, {9, 12.0, false, {}}, // Aries
-        {2, 190.0, true, {}}, {3, 205.0, true, {}}, // Libra
+    std::vector<ChartPoint> bodies = {
+        placedBody(0, 20.0, true), placedBody(1, 5.0, true), placedBody(9, 12.0, false), // Aries
+        placedBody(2, 190.0, true), placedBody(3, 205.0, true), // Libra
     };
-    std::vector<CuspPosition> houses = fixtureCusps(10.0);
-    houses[6].longitude = 195.0;
+    std::vector<HouseCusp> houses = fixtureCusps(10.0);
+    houses[6].kpCusp = 195.0;
     const auto signs = positionsForChartKind(true, QStringLiteral("lagna"), bodies, houses, false);
     EXPECT_EQ(layout({signs[0]}), "Mo@1 i@1 Ur@1 Su@1");
     EXPECT_EQ(layout({signs[6]}), "Me@7 vii@7 Ma@7");
-    EXPECT_EQ(signs[0].placements[1].kind, BodyKind::cusp1);
-    EXPECT_EQ(signs[6].placements[1].kind, BodyKind::cusp7);
+    EXPECT_EQ(signs[0].bodies[1].kind, BodyKind::cusp1);
+    EXPECT_EQ(signs[6].bodies[1].kind, BodyKind::cusp7);
     EXPECT_EQ(signOf(signs, "asc"), 0) << "cusps replace the ascendant entry";
 
     // Cusps in the navamsha chart stand in their navamsha sign.
     const auto d9 = positionsForChartKind(true, QStringLiteral("navamsha"), bodies, houses, false);
-    EXPECT_EQ(signOf(d9, "iv"), vargaSign(Varga::d9, houses[3].longitude) + 1);
+    EXPECT_EQ(signOf(d9, "iv"), vargaSign(Varga::d9, houses[3].kpCusp) + 1);
     // Cusps have a sign only in these three kinds.
     EXPECT_EQ(argumentErrorOf([&] { positionsForChartKind(true, QStringLiteral("drekkana"), bodies, houses, false); }),
         "Invalid field: drekkana");
@@ -154,9 +154,9 @@ TEST(PositionsForChartKind, HiddenBodiesAreLeftOutUnlessCuspsAreIncluded)
     const auto all = positionsForChartKind(true, QStringLiteral("lagna"), bodies, houses, false);
     EXPECT_EQ(signOf(all, "Fo"), 7);
 
-    std::vector<PlacementBody> withAscendant = {{13, 95.0, true, {}}};
+    std::vector<ChartPoint> withAscendant = {placedBody(13, 95.0, true)};
     const auto asc = positionsForChartKind(false, QStringLiteral("lagna"), withAscendant, houses, false);
-    EXPECT_EQ(asc[3].placements.front(), (ChartPlacement {"asc", 95.0, BodyKind::cusp1}));
+    EXPECT_EQ(asc[3].bodies.front(), (ChartCellBody {"asc", BodyKind::cusp1, 95.0}));
 }
 
 TEST(PositionsForChartKind, SunAndMoonChartsFollowTheSunAndMoonEvenWhenHidden)
@@ -180,18 +180,18 @@ TEST(PositionsForChartKind, SunAndMoonChartsFollowTheSunAndMoonEvenWhenHidden)
 
 TEST(PositionsForChartKind, MarkerChartsTranslateLabelsAndNeedTheMarkerFlag)
 {
-    std::vector<PlacementBody> markers;
+    std::vector<ChartPoint> markers;
     for (int j = 0; j < 12; ++j) {
-        markers.push_back({j, 5.0 + 30.0 * j, true, QString::number(20 + j)});
+        markers.push_back(placedBody(j, 5.0 + 30.0 * j, true, QString::number(20 + j)));
     }
     const auto houses = fixtureCusps(95.0);
     ChartKindContext context;
     context.translate = [](const QString& key) { return QStringLiteral("<%1>").arg(key); };
     const auto signs = positionsForChartKind(false, QStringLiteral("sarashatakVarga"), markers, houses, true, context);
     for (int j = 0; j < 12; ++j) {
-        ASSERT_EQ(signs[j].placements.size(), 1u);
-        EXPECT_EQ(signs[j].placements[0],
-            (ChartPlacement {QStringLiteral("<%1>").arg(20 + j), 5.0 + 30.0 * j, BodyKind::unknown}));
+        ASSERT_EQ(signs[j].bodies.size(), 1u);
+        EXPECT_EQ(signs[j].bodies[0],
+            (ChartCellBody {QStringLiteral("<%1>").arg(20 + j), BodyKind::unknown, 5.0 + 30.0 * j}));
     }
     EXPECT_EQ(argumentErrorOf(
                   [&] { positionsForChartKind(false, QStringLiteral("sarashatakVarga"), markers, houses, false); }),
@@ -217,7 +217,7 @@ TEST(PositionsForChartKind, UnknownKeysFailWhereTheyAreFirstMet)
 
 TEST(PositionsForChartKind, ChalitKindsPlaceBodiesByHouse)
 {
-    std::vector<PlacementBody> bodies = {{0, 93.0, true, {}}, {1, 112.0, true, {}}, {2, 82.0, true, {}}};
+    std::vector<ChartPoint> bodies = {placedBody(0, 93.0, true), placedBody(1, 112.0, true), placedBody(2, 82.0, true)};
     const auto houses = fixtureCusps(95.0); // bhava starts at 80, 110, …
     const auto chalit = positionsForChartKind(false, QStringLiteral("chalit"), bodies, houses, false);
     EXPECT_EQ(signOf(chalit, "Su"), 12); // 93 lies before the first cusp, in house 12
@@ -246,7 +246,7 @@ TEST(PositionsForChartKind, SpecialLagnaAndTransitAscendants)
 
     const auto natal = fixtureCusps(200.0);
     const auto transit = fixtureCusps(310.0);
-    std::vector<PlacementBody> transitBodies = {{0, 10.0, true, {}}, {1, 70.0, true, {}}};
+    std::vector<ChartPoint> transitBodies = {placedBody(0, 10.0, true), placedBody(1, 70.0, true)};
     context.natalCusps = natal;
     context.transitCusps = transit;
     context.transitBodies = transitBodies;

@@ -188,34 +188,3 @@ TEST(YearLord, OneSurvivorRulesElseTheMunthaLord)
     list.push_back(candidate(body::moon, 8.0, 1));
     EXPECT_EQ(yearLordOf(list, input), body::jupiter);
 }
-
-TEST(YearLord, AnnualListsAreStoredAndStamped)
-{
-    ChartLists chart;
-    std::vector<ChartPoint> planets(9);
-    planets[5].longitude = 101.0;
-    std::vector<HouseCusp> houses(12);
-    houses[0].kpCusp = 5.0;
-    bindAnnualCharts(chart, planets);
-    bindAnnualChartsOfView(chart, houses);
-
-    ASSERT_TRUE(chart.hasBodies(PositionSetKind::annual));
-    const auto& stored = chart.bodies(PositionSetKind::annual);
-    ASSERT_EQ(stored.size(), 9u);
-    EXPECT_EQ(stored[5].longitude, 101.0);
-    const ChartPointOrigin annual {&chart, PositionSetKind::annual};
-    for (const ChartPoint& point : stored) {
-        EXPECT_EQ(point.origin, annual);
-    }
-    EXPECT_EQ(&chartBodiesOf(stored[0]), &stored);
-    for (const HouseCusp& house : chart.houses(PositionSetKind::annual)) {
-        EXPECT_EQ(house.origin, annual);
-    }
-    EXPECT_FALSE(chart.hasBodies(PositionSetKind::natal));
-
-    ChartLists empty;
-    bindAnnualCharts(empty, std::nullopt);
-    bindAnnualChartsOfView(empty, std::nullopt);
-    EXPECT_FALSE(empty.hasBodies(PositionSetKind::annual));
-    EXPECT_FALSE(empty.hasHouses(PositionSetKind::annual));
-}

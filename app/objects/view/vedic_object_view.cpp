@@ -17,23 +17,6 @@
 
 namespace kelvora {
 
-std::shared_ptr<const VedicChartData> currentVedicChartData()
-{
-    // Builds run on the interface thread; the conversion is kept for as long as its analysis is
-    // the current one.
-    static std::weak_ptr<const ChartAnalysis> lastAnalysis;
-    static std::shared_ptr<const VedicChartData> lastData;
-    const std::shared_ptr<const ChartAnalysis> analysis = currentChartAnalysis();
-    if (!analysis) {
-        return nullptr;
-    }
-    if (lastAnalysis.lock() != analysis || !lastData) {
-        lastData = std::make_shared<const VedicChartData>(vedicChartDataOf(*analysis, globalSettings().lagnaInTransit));
-        lastAnalysis = analysis;
-    }
-    return lastData;
-}
-
 namespace {
 
 // The node of a chart painter made from its inputs and the colours, palette, fonts and texts of
@@ -59,7 +42,7 @@ ChartDiagramFactory chartPainterFactory(ChartDiagramPainting painting)
     return [painting = std::move(painting)](const ChartDiagramRequest& request, const VedicObjectSettings& settings) {
         const double side
             = std::max(0.0, std::min(settings.width, vedicBodyHeight(settings)) - 2.0 * settings.borderWidth);
-        std::vector<ChartCell> cells = chartCellsOf(request.placements);
+        std::vector<ChartCell> cells = request.cells;
         LayoutNode node;
         if (request.chartStyle == ChartStyle::northIndian) {
             NorthChartPainter::Inputs inputs;
@@ -92,8 +75,10 @@ ObjectViewBuilder vedicObjectViewBuilder(VedicObjectSources sources)
         if (!inputs.context.translate && build.translate) {
             inputs.context.translate = build.translate;
         }
-        const std::shared_ptr<const VedicChartData> chart = sources.chart ? sources.chart() : currentVedicChartData();
-        inputs.chart = chart.get();
+        const std::shared_ptr<const ChartAnalysis> analysis
+            = sources.analysis ? sources.analysis() : currentChartAnalysis();
+        inputs.analysis = analysis.get();
+        inputs.lagnaInTransit = globalSettings().lagnaInTransit;
         inputs.chartStyle = sources.chartStyle ? sources.chartStyle() : globalSettings().chartType;
         if (sources.chartDiagram) {
             inputs.chartDiagram = sources.chartDiagram;

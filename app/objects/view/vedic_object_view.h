@@ -10,20 +10,18 @@ namespace kelvora {
 
 class DesignDocumentController;
 class FontService;
+struct ChartAnalysis;
 struct PlanetPalette;
 
-// Where the vedic objects of a page take what is not their own: the chart of the active document,
-// the chart style, the table context (mode, screen class, theme colours) and the diagram painters.
+// Where the vedic objects of a page take what is not their own: the analysis of the active
+// document, the chart style, the table context (mode, screen class, theme colours) and the diagram
+// painters.
 struct VedicObjectSources {
-    std::function<std::shared_ptr<const VedicChartData>()> chart; // none: the current analysis
+    std::function<std::shared_ptr<const ChartAnalysis>()> analysis; // none: the current analysis
     std::function<ChartStyle()> chartStyle; // none: the "chartType" setting
     std::function<VedicRenderContext()> context; // none: display mode on a large screen, angles as the settings say
     ChartDiagramFactory chartDiagram; // none: the painters in the object's colours, no palette
 };
-
-// The chart of the active document's analysis as the vedic objects read it, converted once per
-// analysis; null while no analysis is there.
-std::shared_ptr<const VedicChartData> currentVedicChartData();
 
 // What the North and South chart painters of the diagrams draw with.
 struct ChartDiagramPainting {

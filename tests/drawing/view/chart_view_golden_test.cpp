@@ -48,14 +48,14 @@ const GoldenChart kCharts[] = {
 // Zodiac order for the South chart; turned to start at the ascendant's sign for the North one.
 std::vector<ChartCell> cellsOf(const GoldenChart& chart, bool byHouse)
 {
-    std::vector<SignPlacements> signs(12);
+    std::vector<ChartCell> cells(12);
     for (int i = 0; i < 12; ++i)
-        signs[i].sign = i + 1;
+        cells[i].number = i + 1;
     for (const auto& e : chart.entries)
-        signs[static_cast<int>(e.longitude / 30.0) % 12].placements.push_back({e.label, e.longitude, e.kind});
+        cells[static_cast<int>(e.longitude / 30.0) % 12].bodies.push_back({e.label, e.kind, e.longitude});
     if (byHouse)
-        std::rotate(signs.begin(), signs.begin() + (chart.ascendantSign - 1), signs.end());
-    return chartCellsOf(signs);
+        std::rotate(cells.begin(), cells.begin() + (chart.ascendantSign - 1), cells.end());
+    return cells;
 }
 
 QImage render(const GoldenChart& chart, bool north)

@@ -1,0 +1,95 @@
+#include "objects/vedic_chart_values.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/errors.h"
+
+namespace kelvora {
+
+namespace {
+
+const NatalDerivedValues& natalValuesOf(const ChartAnalysis& analysis, const char* what)
+{
+    if (!analysis.natalValues) {
+        throw StateError(QStringLiteral("The chart has no %1").arg(QLatin1String(what)));
+    }
+    return *analysis.natalValues;
+}
+
+const NatalDerivedValues& ashtakavargaValuesOf(const ChartAnalysis& analysis)
+{
+    const NatalDerivedValues& values = natalValuesOf(analysis, "ashtakavarga");
+    if (values.ashtakavargaPrastara.size() != 8 || values.binashtakVarga.size() != 8
+        || values.trikonaReductions.size() != 8 || values.ekadhipatiyaReductions.size() != 8) {
+        throw StateError(QStringLiteral("The chart has no ashtakavarga"));
+    }
+    return values;
+}
+
+std::size_t analysisRow(int kindIndex)
+{
+    if (kindIndex < 0 || kindIndex > 7) {
+        throw StateError(QStringLiteral("The chart has no ashtakavarga list %1").arg(kindIndex));
+    }
+    return static_cast<std::size_t>(kindIndex == 0 ? 7 : kindIndex - 1);
+}
+
+} // namespace
+
+std::optional<int> atmakarakaOf(const ChartAnalysis& analysis)
+{
+    if (!analysis.natalValues || analysis.natalValues->charaKarakas.first() < 0) {
+        return std::nullopt;
+    }
+    return analysis.natalValues->charaKarakas.first();
+}
+
+const PrastaraTable& ashtakavargaContributionsOf(const ChartAnalysis& analysis, int kindIndex)
+{
+    return ashtakavargaValuesOf(analysis).ashtakavargaPrastara[analysisRow(kindIndex)];
+}
+
+const SignValues& ashtakavargaTotalsOf(const ChartAnalysis& analysis, int kindIndex)
+{
+    return ashtakavargaValuesOf(analysis).binashtakVarga[analysisRow(kindIndex)].points;
+}
+
+const SignValues& trikonaReducedOf(const ChartAnalysis& analysis, int kindIndex)
+{
+    return ashtakavargaValuesOf(analysis).trikonaReductions[analysisRow(kindIndex)].points;
+}
+
+const SignValues& ekadhipatiyaReducedOf(const ChartAnalysis& analysis, int kindIndex)
+{
+    return ashtakavargaValuesOf(analysis).ekadhipatiyaReductions[analysisRow(kindIndex)].points;
+}
+
+std::array<double, 7> gulikaadiPointsOf(const ChartAnalysis& analysis)
+{
+    std::vector<PlanetDayPart> parts = natalValuesOf(analysis, "upagrahas").planetDayParts;
+    if (parts.size() != 7) {
+        throw StateError(QStringLiteral("The chart has no upagrahas"));
+    }
+    std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.planet < b.planet; });
+    std::array<double, 7> points {};
+    for (std::size_t j = 0; j < 7; ++j) {
+        points[j] = parts[j].ascendantAtStart;
+    }
+    return points;
+}
+
+const std::array<double, 5>& dhoomaadiPointsOf(const ChartAnalysis& analysis)
+{
+    return natalValuesOf(analysis, "upagrahas").shadowPoints;
+}
+
+std::optional<SunriseReckoning> natalSunriseOf(const ChartAnalysis& analysis)
+{
+    if (!analysis.natalDetails) {
+        return std::nullopt;
+    }
+    return SunriseReckoning {analysis.natalDetails->sunAtSunrise, analysis.natalDetails->ghatisSinceSunrise};
+}
+
+} // namespace kelvora
