@@ -105,20 +105,23 @@ int connectTo(const QByteArray& path)
     return -1;
 }
 
-// What arrives on `fd` within `ms` until the other end closes it.
+// What arrives on `fd` until the other end closes it; "<still open>" follows when that takes
+// longer than `ms`.
 QByteArray receive(int fd, int ms)
 {
     QByteArray bytes;
     pollfd p {fd, POLLIN, 0};
     char buffer[256];
-    while (::poll(&p, 1, ms) == 1) {
+    for (;;) {
+        if (::poll(&p, 1, ms) != 1) {
+            return bytes + "<still open>";
+        }
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0) {
-            break;
+            return bytes;
         }
         bytes.append(buffer, n);
     }
-    return bytes;
 }
 
 class HandOver : public ::testing::Test {
