@@ -537,7 +537,7 @@ void initEphemeris(
             if (!source.open(QIODevice::ReadOnly)) {
                 throw IoError(QStringLiteral("Cannot read %1").arg(asset));
             }
-            writeFileAtomically(target, source.readAll(), steps);
+            writeFileAtomically(target, source.readAll(), steps, NewFileAccess::everyone);
         }
     }
     setEphemerisDataFolder(dataFolder);

@@ -349,7 +349,7 @@ QString ephemerisLibraryVersion();
 // Makes the library ready for a data folder: when `dataFolder` is not empty and `dataAssets` is
 // not empty, copies each asset (a path under `assetRoot`, ":/" for the program's resources) into
 // the folder under its file name unless a file of the same size is there already, each through
-// "<name>.tmp", so that an interrupted copy is repaired at the next start; then makes the folder
+// a temporary file, so that an interrupted copy is repaired at the next start; then makes the folder
 // the data path of every thread. Fails with IoError when the folder cannot be made or a file
 // cannot be read or written.
 void initEphemeris(

@@ -1,19 +1,232 @@
 #include "common/atomic_file.h"
 
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include "common/errors.h"
 
 namespace kelvora {
+
+namespace {
+
+// Every temporary suffix of our writers: a killed write of any of them is cleaned up by the next
+// write of the same file, whichever suffix that one uses.
+const std::array<QLatin1String, 3> kTemporarySuffixes
+    = {QLatin1String(".tmp"), QLatin1String(".pending"), QLatin1String(".incoming")};
+constexpr int kUniqueTailLength = 6;
+constexpr int kMaxLinkDepth = 40;
+
+QString uniqueTail()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString tail;
+    for (int i = 0; i < kUniqueTailLength; ++i) {
+        tail.append(QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)]));
+    }
+    return tail;
+}
+
+// True for "<name><suffix>-XXXXXX" of one of our suffixes, and for the fixed "<name>.tmp" that
+// earlier versions wrote.
+bool isTemporaryName(const QString& entry, const QString& name, const QString& suffix)
+{
+    if (!entry.startsWith(name)) {
+        return false;
+    }
+    const QStringView rest = QStringView(entry).mid(name.size());
+    const auto matches = [rest](QStringView s) {
+        if (rest == s) {
+            return true;
+        }
+        if (rest.size() != s.size() + 1 + kUniqueTailLength || !rest.startsWith(s)
+            || rest.at(s.size()) != QLatin1Char('-')) {
+            return false;
+        }
+        for (const QChar c : rest.mid(s.size() + 1)) {
+            if (c.unicode() > 127 || !c.isLetterOrNumber()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const QLatin1String s : kTemporarySuffixes) {
+        if (matches(QString(s))) {
+            return true;
+        }
+    }
+    return matches(suffix);
+}
+
+QString failure(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+// The file that `path` names once symbolic links are followed; it need not exist yet.
+QString linkTarget(const QString& path)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+        const QFileInfo info(current);
+        if (!info.isSymbolicLink()) {
+            return current;
+        }
+        current = info.symLinkTarget();
+    }
+    throw IoError(failure(path, QStringLiteral("Too many levels of symbolic links")));
+}
+
+#ifdef Q_OS_UNIX
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    {
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True while `fd` is still the file that `name` names (nobody unlinked or replaced it).
+bool stillNamed(int fd, const QByteArray& name)
+{
+    struct stat opened { };
+    struct stat named { };
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && sameFile(opened, named);
+}
+
+// Creates the temporary file and locks it for the whole write: the lock tells a later cleanup that
+// this file is in use, and a killed writer's lock goes with its process.
+int createLockedTemporary(const QString& base, mode_t mode, QString& path, QString& error)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = base + QLatin1Char('-') + uniqueTail();
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            error = systemError(errno);
+            return -1;
+        }
+        int locked;
+        do {
+            locked = ::flock(fd, LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        // A cleanup may have taken the file for a killed writer's before the lock was ours.
+        if (locked == 0 && stillNamed(fd, name)) {
+            return fd;
+        }
+        ::close(fd);
+    }
+    error = QStringLiteral("Could not create a temporary file");
+    return -1;
+}
+
+// Gives the new file the mode and owner of the one it replaces.
+void copyModeAndOwner(int fd, const struct stat& existing)
+{
+    ::fchmod(fd, existing.st_mode & 07777);
+    if (::geteuid() == 0 && existing.st_uid != 0) {
+        // Best effort: when it fails root owns the file, and the mode still holds.
+        const int ignored = ::fchown(fd, existing.st_uid, existing.st_gid);
+        Q_UNUSED(ignored);
+    }
+}
+
+QString syncFolder(const QString& folder)
+{
+    const Descriptor dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) {
+        return systemError(errno);
+    }
+    // Some file systems cannot sync a folder; they keep the rename all the same.
+    if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        return systemError(errno);
+    }
+    return {};
+}
+
+// Removes a temporary file whose writer is gone: a live writer holds its lock.
+void removeIfAbandoned(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info { };
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return;
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && stillNamed(fd.get(), name)) {
+        ::unlink(name.constData());
+    }
+}
+
+#else
+
+// Without file locks a temporary file counts as abandoned once no write could still be using it.
+void removeIfAbandoned(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile() && info.lastModified().secsTo(QDateTime::currentDateTime()) > 600) {
+        QFile::remove(path);
+    }
+}
+
+#endif
+
+void removeAbandonedTemporaries(const QString& target, const QString& suffix)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    QDirIterator entries(info.absolutePath(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        if (isTemporaryName(entries.fileName(), name, suffix)) {
+            removeIfAbandoned(entries.filePath());
+        }
+    }
+}
+
+} // namespace
 
 QString FileWriteSteps::writeAndFlush(const QString& path, const QByteArray& bytes)
 {
@@ -46,38 +259,149 @@ void FileWriteSteps::remove(const QString& path)
     QFile::remove(path);
 }
 
-void writeFileAtomically(
-    const QString& path, const QByteArray& bytes, const QString& temporarySuffix, FileWriteSteps& steps)
+void writeFileAtomically(const QString& path, const QByteArray& bytes, const QString& temporarySuffix,
+    FileWriteSteps& steps, NewFileAccess access)
 {
-    const QString temporary = path + temporarySuffix;
-    QString error = steps.writeAndFlush(temporary, bytes);
+    const QString target = linkTarget(path);
+    QString temporary;
+    QString error;
+#ifdef Q_OS_UNIX
+    struct stat existing { };
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    // Created private; widened below only where the file is meant to be shared.
+    const mode_t mode = !exists && access == NewFileAccess::everyone ? 0666 : 0600;
+    const Descriptor lock(createLockedTemporary(target + temporarySuffix, mode, temporary, error));
+    if (lock.get() < 0) {
+        throw IoError(failure(path, error));
+    }
+    if (exists) {
+        copyModeAndOwner(lock.get(), existing);
+    }
+#else
+    Q_UNUSED(access);
+    for (int attempt = 0; attempt < 100 && temporary.isEmpty(); ++attempt) {
+        const QString candidate = target + temporarySuffix + QLatin1Char('-') + uniqueTail();
+        QFile file(candidate);
+        if (file.open(QIODevice::NewOnly)) {
+            temporary = candidate;
+        }
+    }
+    if (temporary.isEmpty()) {
+        throw IoError(failure(path, QStringLiteral("Could not create a temporary file")));
+    }
+#endif
+    error = steps.writeAndFlush(temporary, bytes);
     if (error.isEmpty()) {
-        error = steps.replace(temporary, path);
+        error = steps.replace(temporary, target);
     }
     if (!error.isEmpty()) {
         steps.remove(temporary);
-        throw IoError(QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), error));
+        throw IoError(failure(path, error));
+    }
+#ifdef Q_OS_UNIX
+    error = syncFolder(QFileInfo(target).absolutePath());
+#endif
+    removeAbandonedTemporaries(target, temporarySuffix);
+    if (!error.isEmpty()) {
+        throw IoError(failure(path, error));
     }
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& bytes, FileWriteSteps& steps)
+void writeFileAtomically(const QString& path, const QByteArray& bytes, FileWriteSteps& steps, NewFileAccess access)
 {
-    writeFileAtomically(path, bytes, QStringLiteral(".tmp"), steps);
+    writeFileAtomically(path, bytes, QStringLiteral(".tmp"), steps, access);
 }
 
-QByteArray readWholeFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw IoError(QStringLiteral("Could not read %1").arg(path));
-    }
-    return file.readAll();
-}
-
-void writeFileAtomically(const QString& path, const QByteArray& bytes)
+void writeFileAtomically(const QString& path, const QByteArray& bytes, NewFileAccess access)
 {
     FileWriteSteps steps;
-    writeFileAtomically(path, bytes, steps);
+    writeFileAtomically(path, bytes, steps, access);
+}
+
+qint64 readLimit(StoredFileKind kind)
+{
+    constexpr qint64 mebibyte = 1024 * 1024;
+    switch (kind) {
+    case StoredFileKind::chart:
+    case StoredFileKind::layout:
+        return 32 * mebibyte;
+    case StoredFileKind::languageCatalog:
+        return 8 * mebibyte;
+    case StoredFileKind::theme:
+    case StoredFileKind::settings:
+        return mebibyte;
+    }
+    return mebibyte;
+}
+
+QByteArray readWholeFile(const QString& path, StoredFileKind kind)
+{
+    const auto unreadable = [&path](const QString& reason) {
+        return IoError(QStringLiteral("Could not read %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    };
+    const qint64 limit = readLimit(kind);
+    const auto tooLarge = [&] {
+        if (kind == StoredFileKind::chart) {
+            throw ArgumentError(QStringLiteral("Chart exceeds the 32 MiB import limit."));
+        }
+        throw unreadable(QStringLiteral("larger than %1 MiB").arg(limit / (1024 * 1024)));
+    };
+#ifdef Q_OS_UNIX
+    // The program's own resources (":/…") are read through Qt below.
+    if (!path.startsWith(QLatin1Char(':'))) {
+        // Non-blocking, so that opening a FIFO returns at once and is refused below.
+        const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (fd.get() < 0) {
+            throw unreadable(systemError(errno));
+        }
+        struct stat info { };
+        if (::fstat(fd.get(), &info) != 0) {
+            throw unreadable(systemError(errno));
+        }
+        if (!S_ISREG(info.st_mode)) {
+            throw unreadable(QStringLiteral("not a regular file"));
+        }
+        if (info.st_size > limit) {
+            tooLarge();
+        }
+        QByteArray bytes;
+        bytes.reserve(qsizetype(info.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                throw unreadable(systemError(errno));
+            }
+            if (n == 0) {
+                return bytes;
+            }
+            // The file may grow while it is read.
+            if (bytes.size() + n > limit) {
+                tooLarge();
+            }
+            bytes.append(buffer, qsizetype(n));
+        }
+    }
+#endif
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        throw unreadable(QStringLiteral("not a regular file"));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw unreadable(file.errorString());
+    }
+    if (file.size() > limit) {
+        tooLarge();
+    }
+    QByteArray bytes = file.read(limit + 1);
+    if (bytes.size() > limit) {
+        tooLarge();
+    }
+    return bytes;
 }
 
 } // namespace kelvora

@@ -85,11 +85,7 @@ QString LayoutFiles::pathOf(const QString& fileName) const
 
 QByteArray LayoutFiles::readStored(const QString& path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw IoError(QStringLiteral("Could not read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    return file.readAll();
+    return readWholeFile(path, StoredFileKind::layout);
 }
 
 QString LayoutFiles::freePathWithSuffix(const QString& path, const QString& suffix) const
@@ -110,7 +106,6 @@ void LayoutFiles::write(const QString& fileName, const QByteArray& bytes, const 
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     writeFileAtomically(path, bytes, temporarySuffix, *m_steps);
-    QFile::remove(path + temporarySuffix);
 }
 
 void LayoutFiles::ensureMainLayoutFile()

@@ -73,7 +73,7 @@ ColorTheme parseColorTheme(const Json& object)
 
 ColorTheme readThemeFile(const QString& path)
 {
-    const Json root = parseJson(readWholeFile(path));
+    const Json root = parseJson(readWholeFile(path, StoredFileKind::theme));
     if (!root.is_object()) {
         throw ArgumentError(QStringLiteral("Theme JSON root must be an object."));
     }

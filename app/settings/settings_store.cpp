@@ -16,10 +16,14 @@ QString settingsKey()
     return QLatin1String(kSettingsPreferenceKey);
 }
 
-QByteArray readWholeFile(const QString& path)
+// The contents of a kept copy, empty when it cannot be read.
+QByteArray readKeptCopy(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    try {
+        return readWholeFile(path, StoredFileKind::settings);
+    } catch (const KelvoraError&) {
+        return {};
+    }
 }
 
 // The first of "settings.broken.json", "settings.broken-2.json", … that is free or already holds
@@ -32,7 +36,7 @@ QString keptCopyPathFor(const QString& folder, const QByteArray& bytes)
         const QString name
             = n == 1 ? QLatin1String(kBrokenSettingsFileName) : QStringLiteral("settings.broken-%1.json").arg(n);
         const QString path = dir.filePath(name);
-        if (!QFile::exists(path) || readWholeFile(path) == bytes) {
+        if (!QFile::exists(path) || readKeptCopy(path) == bytes) {
             return path;
         }
     }

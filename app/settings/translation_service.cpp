@@ -36,7 +36,7 @@ QString errorText(const std::exception& e)
 
 Json readCatalogMap(const QString& path)
 {
-    Json map = parseJson(readWholeFile(path));
+    Json map = parseJson(readWholeFile(path, StoredFileKind::languageCatalog));
     if (!map.is_object()) {
         throw TypeError(QStringLiteral("Expected a map"));
     }
@@ -364,9 +364,9 @@ void TranslationService::saveLanguageCatalog(const QString& file, const Language
 {
     const QByteArray bytes = jsonPrettyBytes(languageToJson(record));
     if (m_steps) {
-        writeFileAtomically(file, bytes, *m_steps);
+        writeFileAtomically(file, bytes, *m_steps, NewFileAccess::everyone);
     } else {
-        writeFileAtomically(file, bytes);
+        writeFileAtomically(file, bytes, NewFileAccess::everyone);
     }
 }
 

@@ -111,7 +111,7 @@ public:
     void loadLanguages(bool notify = true);
     // The texts of the asset catalog of a language, read once per run; empty when there is none.
     QHash<QString, QString> loadAssetCatalog(const QString& code);
-    // Writes a catalog through "<file>.tmp"; throws IoError.
+    // Writes a catalog through a temporary file; throws IoError.
     void saveLanguageCatalog(const QString& file, const LanguageRecord& record);
     // Writes the current language to its file; StateError when no catalog folder is known.
     void saveCurrentLanguage();

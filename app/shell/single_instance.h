@@ -1,23 +1,38 @@
 #pragma once
 
+#include <chrono>
+
 #include <QObject>
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
+class QTimer;
 
 namespace kelvora {
 
 class MethodChannel;
 
-// The name of this user's file hand-over socket.
+// The longest line a later start may hand over: one path in UTF-8, without its line break.
+inline constexpr int kMaxHandOverLineBytes = 4096;
+
+// This user's file hand-over socket: "kelvora-files" in the user's runtime folder, which only the
+// user can enter. Empty when there is no such folder; no start then hands over or listens.
 QString fileHandOverSocketName();
 
-// Sends `path` to a running Kelvora of this user; true when one took it.
+// Sends `path` to a running Kelvora of this user; true when one took it. A socket on which another
+// user listens is left at once, before anything is sent.
 bool handPathToRunningInstance(
     const QString& path, const QString& socketName = fileHandOverSocketName(), int timeoutMs = 1500);
 
-// Listens for paths from later starts (a socket only this user can open) and passes each to the
-// "openFile" method of the file channel.
+// True for what a later start may hand over: an absolute path to an existing regular file (links
+// followed).
+bool isHandOverPath(const QString& path);
+
+// Listens for paths from later starts of the same user and passes each to the "openFile" method of
+// the file channel. A connection may send one line holding an `isHandOverPath` path within the
+// idle timeout; anything else is dropped. The server listens again when its socket goes away (an
+// accept that fails makes Qt close it), and no failure of the channel escapes.
 class FileHandOverServer : public QObject {
     Q_OBJECT
 public:
@@ -25,13 +40,24 @@ public:
     ~FileHandOverServer() override;
     bool listen(const QString& socketName = fileHandOverSocketName());
 
+    // How long a connection may take to deliver its line (2 s), and how often the server checks
+    // that it still listens (1 s); tests make both short.
+    void setTimeouts(std::chrono::milliseconds idle, std::chrono::milliseconds watch);
+
 Q_SIGNALS:
     void pathReceived(const QString& path);
 
 private:
+    bool listenOnName();
+    void keepListening();
     void acceptConnection();
+    void readLine(QLocalSocket* socket);
     MethodChannel& m_channel;
     QLocalServer* m_server;
+    QTimer* m_watch;
+    QString m_name;
+    std::chrono::milliseconds m_idleTimeout {2000};
+    int m_openConnections = 0;
 };
 
 } // namespace kelvora

@@ -312,7 +312,7 @@ TEST(InitEphemeris, CopiesOnceAndRepairsATruncatedFile)
     EXPECT_EQ(first.writes, 2);
     EXPECT_EQ(test::readFile(folder + QStringLiteral("/sepl_18.se1")), QByteArray(1000, 'p'));
     EXPECT_EQ(ephemerisDataFolder(), folder);
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/sepl_18.se1.tmp")));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
 
     CountingWrites second;
     initEphemeris(folder, names, assets, second);

@@ -409,7 +409,7 @@ TEST(DesignEditHistory, SaveWritesOnlyWhatChangedAndMarksWhatWasWritten)
     c.saveDesignEdit();
     EXPECT_EQ(f.steps.written, QStringList {LayoutFiles::printFileName + ".pending"});
     EXPECT_EQ(f.folder.read(LayoutFiles::mainFileName), mainBefore);
-    EXPECT_EQ(f.folder.files(QStringLiteral("*.pending")), QStringList());
+    EXPECT_EQ(f.folder.files(QStringLiteral("*.pending*")), QStringList());
     EXPECT_FALSE(c.hasUnsavedChanges());
     EXPECT_FALSE(c.saving());
     EXPECT_EQ(readLayoutList(parseJson(f.folder.read(LayoutFiles::printFileName)))[1]["name"], "Renamed");

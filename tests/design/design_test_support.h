@@ -65,7 +65,8 @@ public:
 
     QString writeAndFlush(const QString& path, const QByteArray& bytes) override
     {
-        written.append(QDir(path).dirName());
+        // Without the unique tail of the temporary file's name: "main_layout.json.tmp".
+        written.append(QDir(path).dirName().chopped(7));
         if (duringWrite) {
             duringWrite();
         }

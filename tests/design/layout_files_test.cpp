@@ -159,7 +159,7 @@ TEST(LayoutFileMerge, StoredLayoutsComeFirstThenNewShippedOnes)
     EXPECT_EQ(layouts[0].pages[0].objects.size(), 2);
     EXPECT_EQ(layouts[1].name, QStringLiteral("shipped b"));
     EXPECT_EQ(idsOf(folder.read(LayoutFiles::mainFileName)), (QStringList {"a", "b"}));
-    EXPECT_FALSE(folder.exists(LayoutFiles::mainFileName + ".tmp"));
+    EXPECT_EQ(folder.files(QStringLiteral("*.tmp*")), QStringList());
 
     // A second load finds nothing new and leaves the file as it is.
     const QByteArray merged = folder.read(LayoutFiles::mainFileName);
@@ -296,14 +296,14 @@ TEST(LayoutFileWriting, DesignEditWritesOnlyTheChangedFile)
     EXPECT_EQ(steps.written, QStringList {LayoutFiles::printFileName + ".pending"});
     EXPECT_EQ(idsOf(folder.read(LayoutFiles::printFileName)), (QStringList {"p", "q"}));
     EXPECT_EQ(readLayoutsVersion(parseJson(folder.read(LayoutFiles::printFileName))), 2);
-    EXPECT_EQ(folder.files(QStringLiteral("*.pending")), QStringList());
+    EXPECT_EQ(folder.files(QStringLiteral("*.pending*")), QStringList());
 
     // A failed rename leaves the stored file and no ".pending" behind, and reports the failure.
     steps.failReplace = true;
     const QByteArray before = folder.read(LayoutFiles::mainFileName);
     EXPECT_THROW(files.writeChangedLayoutFiles(saved, snapshot(layoutListText({"b"}), layoutListText({"p"}))), IoError);
     EXPECT_EQ(folder.read(LayoutFiles::mainFileName), before);
-    EXPECT_EQ(folder.files(QStringLiteral("*.pending")), QStringList());
+    EXPECT_EQ(folder.files(QStringLiteral("*.pending*")), QStringList());
 }
 
 TEST(LayoutFileWriting, AFileThatCannotBeSetAsideIsNeverOverwritten)

@@ -343,7 +343,7 @@ TEST_F(Catalogs, SavedCatalogIsTwoSpaceJsonWithAFinalNewline)
     EXPECT_EQ(contents(file),
         QByteArray("{\n  \"code\": \"ta\",\n  \"name\": \"Tamil\",\n  \"translations\": {\n"
                    "    \"alpha\": \"say \\\"hi\\\"\",\n    \"zeta\": \"ஆ\"\n  }\n}\n"));
-    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".tmp")));
+    EXPECT_EQ(QDir(support.path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
 }
 
 TEST_F(Catalogs, FailedSaveOfEditsRestoresTheTexts)

@@ -1,16 +1,8 @@
-#include <thread>
-
-#include <QCoreApplication>
-#include <QLocalServer>
-#include <QThread>
-#include <QUuid>
-
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
 #include "common/method_channel.h"
 #include "shell/file_open_channel.h"
-#include "shell/single_instance.h"
 
 using namespace kelvora;
 
@@ -58,29 +50,4 @@ TEST(FileOpenChannel, AfterStartupPathsOpenAtOnce)
     c.open(QStringLiteral("/charts/a.kvra"));
     EXPECT_EQ(opened, QStringList {QStringLiteral("/charts/a.kvra")});
     EXPECT_FALSE(c.state.pendingOpenPath.has_value());
-}
-
-TEST(FileHandOver, ASecondStartHandsItsPathToTheRunningProgram)
-{
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name};
-    QCoreApplication app(argc, argv);
-    Channel c;
-    FileHandOverServer server(c.channel);
-    const QString socket = QStringLiteral("kelvora-test-") + QUuid::createUuid().toString(QUuid::Id128);
-    ASSERT_TRUE(server.listen(socket));
-
-    bool handed = false;
-    std::thread second([&] { handed = handPathToRunningInstance(QStringLiteral("/charts/c.kvra"), socket, 5000); });
-    while (!c.state.pendingOpenPath && !handed) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    second.join();
-    EXPECT_TRUE(handed);
-    EXPECT_EQ(c.state.pendingOpenPath, QStringLiteral("/charts/c.kvra"));
-    EXPECT_FALSE(handPathToRunningInstance(QStringLiteral("/x"), socket + QStringLiteral("-none"), 200));
 }

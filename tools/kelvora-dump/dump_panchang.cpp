@@ -94,8 +94,9 @@ int dumpPanchang(const QStringList& arguments)
         prepareEphemerisFolder(ephemerisDataAssets(), support.path());
 
         PanchangRequest request;
-        request.settings
-            = settingsPath.isEmpty() ? newSettings() : settingsFromJson(parseJson(readWholeFile(settingsPath)));
+        request.settings = settingsPath.isEmpty()
+            ? newSettings()
+            : settingsFromJson(parseJson(readWholeFile(settingsPath, StoredFileKind::settings)));
         request.latitude = numberArgument(latitudeText, "latitude");
         request.longitude = numberArgument(longitudeText, "longitude");
         request.sunriseDay = true;

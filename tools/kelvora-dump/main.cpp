@@ -75,7 +75,7 @@ int main(int argc, char* argv[])
         // A settings file may name only the keys it changes; the others keep their defaults.
         Json settingsMap = settingsToJson(newSettings());
         if (!settingsPath.isEmpty()) {
-            const Json given = parseJson(readWholeFile(settingsPath));
+            const Json given = parseJson(readWholeFile(settingsPath, StoredFileKind::settings));
             if (!given.is_object()) {
                 throw TypeError(QStringLiteral("Invalid settings file: ") + settingsPath);
             }
@@ -84,7 +84,8 @@ int main(int argc, char* argv[])
             }
         }
         const AppSettings settings = settingsFromJson(settingsMap);
-        auto record = std::make_shared<ChartRecord>(chartRecordFromJson(parseJson(readWholeFile(chartPath))));
+        auto record = std::make_shared<ChartRecord>(
+            chartRecordFromJson(parseJson(readWholeFile(chartPath, StoredFileKind::chart))));
         AnalysisEnvironment environment {fallbackDefaultPlace(), {}};
         if (!transitText.isEmpty()) {
             const QDateTime transit = QDateTime::fromString(transitText, Qt::ISODate);
