@@ -46,6 +46,19 @@ std::optional<Json> optionalMap(const Json& map, const char* key)
     return *it;
 }
 
+// A coordinate text that reads as a number must lie within ±limit degrees; one that does not
+// read stays for the calculation to refuse ("Invalid double"), as the record keeps what was typed.
+QString requireCoordinate(const Json& map, const char* key, double limit)
+{
+    QString text = requireString(map, key);
+    bool isNumber = false;
+    const double degrees = text.trimmed().toDouble(&isNumber);
+    if (isNumber && !(std::fabs(degrees) <= limit)) {
+        failType(key);
+    }
+    return text;
+}
+
 Json textOrNull(const std::optional<QString>& value)
 {
     return value ? Json(*value) : Json(nullptr);
@@ -212,8 +225,8 @@ ChartRecord chartRecordFromJson(const Json& map)
     record.sex = requireString(map, "sex");
     record.date = requireString(map, "date");
     record.time = requireString(map, "time");
-    record.longitude = requireString(map, "longitude");
-    record.latitude = requireString(map, "latitude");
+    record.longitude = requireCoordinate(map, "longitude", 180.0);
+    record.latitude = requireCoordinate(map, "latitude", 90.0);
     record.timeZone = requireString(map, "timeZone");
     record.dstOffset = requireString(map, "dstOffset");
     record.cityId = requireInteger(map, "cityId");

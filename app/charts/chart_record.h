@@ -80,8 +80,9 @@ void ensureCloudMatch(ChartRecord& record);
 // cloud fields are not written.
 Json chartRecordToJson(const ChartRecord& record);
 
-// Reads the stored form. A missing or wrongly typed key fails with TypeError and makes no record;
-// an unknown "chartType" reads as `natal`; nothing is trimmed.
+// Reads the stored form. A missing or wrongly typed key fails with TypeError and makes no record,
+// as do an integer beyond 64 bits and a longitude or latitude text that reads as a number beyond
+// ±180 or ±90 degrees; an unknown "chartType" reads as `natal`; nothing is trimmed.
 ChartRecord chartRecordFromJson(const Json& map);
 
 // The shortest decimal text that reads back to the same number, whole numbers with ".0"

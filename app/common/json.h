@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <QByteArray>
@@ -26,15 +27,25 @@ std::string jsonCompact(const Json& value);
 std::string jsonPretty(const Json& value);
 QByteArray jsonPrettyBytes(const Json& value);
 
-// Parses JSON text; a syntax error becomes a TypeError with the parser's message.
+// The deepest nesting `parseJson` accepts: copying and writing a value recurse once per level.
+inline constexpr std::size_t kJsonMaxDepth = 256;
+
+// Parses JSON text in time linear in its size. Every failure is a TypeError: a syntax error or a
+// number out of range with the parser's message, nesting deeper than kJsonMaxDepth with "JSON
+// nesting exceeds limit.". A key repeated in one object keeps its first place and its last value.
 Json parseJson(const QByteArray& text);
 Json parseJson(const std::string& text);
+
+// Appends a member whose key the caller knows the object does not hold yet, without the ordered
+// map's linear search for it; for building large maps from unique keys.
+void appendNewMember(Json& object, std::string key, Json value);
 
 // Typed reads of a map entry that fail with TypeError naming the key.
 const Json& requireKey(const Json& map, const char* key);
 QString requireString(const Json& map, const char* key);
 bool requireBool(const Json& map, const char* key);
 double requireNumber(const Json& map, const char* key);
+// A whole number within the signed 64-bit range; anything else fails with "Invalid type for <key>".
 long long requireInteger(const Json& map, const char* key);
 
 inline QString toQString(const Json& value)

@@ -77,9 +77,10 @@ Json normalizeObjectProperties(const QString& type, const Json& properties)
 {
     Json result = Json::object();
     if (properties.is_object()) {
+        // The keys of one map are distinct: appending spares a search per key.
         for (const auto& [key, value] : properties.items()) {
             if (!containsBorder(key)) {
-                result[key] = value;
+                appendNewMember(result, key, value);
             }
         }
     }

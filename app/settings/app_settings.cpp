@@ -112,6 +112,15 @@ double optionalReal(const Json& map, const char* key, double fallback)
     return value->get<double>();
 }
 
+double optionalAngle(const Json& map, const char* key)
+{
+    const double degrees = optionalReal(map, key, 0.0);
+    if (!isSettingsAngle(degrees)) {
+        wrongType(key);
+    }
+    return degrees;
+}
+
 double positiveSize(const Json& map, const char* key, double fallback)
 {
     const Json* value = entry(map, key);
@@ -138,6 +147,11 @@ template <typename E> std::string memberJson(E value)
 AppSettings newSettings()
 {
     return AppSettings {};
+}
+
+bool isSettingsAngle(double degrees)
+{
+    return std::isfinite(degrees) && std::fabs(degrees) <= 360.0;
 }
 
 AppSettings settingsFromJson(const Json& map)
@@ -195,8 +209,8 @@ AppSettings settingsFromJson(const Json& map)
     s.userDefinedStartYear = optionalInt(map, "userDefinedStartYear", d.userDefinedStartYear);
     s.userDefinedStartMonth = optionalInt(map, "userDefinedStartMonth", d.userDefinedStartMonth);
     s.userDefinedStartDay = optionalInt(map, "userDefinedStartDay", d.userDefinedStartDay);
-    s.userDefinedStartAyan = optionalReal(map, "userDefinedStartAyan", 0.0);
-    s.ayanDiffOffset = optionalReal(map, "ayanDiffOffset", 0.0);
+    s.userDefinedStartAyan = optionalAngle(map, "userDefinedStartAyan");
+    s.ayanDiffOffset = optionalAngle(map, "ayanDiffOffset");
     // Records stored before the option existed used the mean solar return.
     s.useMeanSolarReturn = optionalBool(map, "useMeanSolarReturn", true);
     return s;

@@ -66,8 +66,14 @@ struct AppSettings {
 AppSettings newSettings();
 
 // Reads a stored settings map. A missing required enumeration, a non-text or unknown member name
-// in one, or a present value of the wrong JSON type fails with TypeError or ArgumentError.
+// in one, or a present value of the wrong JSON type fails with TypeError or ArgumentError; so
+// does an integer outside the range of its field and an angle that `isSettingsAngle` refuses.
 AppSettings settingsFromJson(const Json& map);
+
+// Whether "userDefinedStartAyan" or "ayanDiffOffset" may hold these degrees: a finite value within
+// ±360. Far larger ones lose every digit when a longitude is reduced to the circle (an offset of
+// 1e308 put every body at 64°). The settings pages refuse what this refuses.
+bool isSettingsAngle(double degrees);
 
 // The 48 keys in their stored order, enumerations by member name.
 Json settingsToJson(const AppSettings& settings);

@@ -69,7 +69,7 @@ Json languageToJson(const LanguageRecord& record)
     const std::map<QString, QString> sorted(record.translations.keyValueBegin(), record.translations.keyValueEnd());
     Json translations = Json::object();
     for (const auto& [key, text] : sorted) {
-        translations[key.toStdString()] = text;
+        appendNewMember(translations, key.toStdString(), text);
     }
     Json map = Json::object();
     map["code"] = record.code;

@@ -3,6 +3,7 @@
 #include "charts/chart_moment.h"
 #include "charts/chart_record.h"
 #include "common/errors.h"
+#include "support/hostile_json.h"
 
 using namespace kelvora;
 
@@ -138,6 +139,67 @@ TEST(ChartRecordJson, WrongOrMissingRequiredKeysFailWithTypeError)
     missing.erase("dstOffset");
     EXPECT_THROW(chartRecordFromJson(missing), TypeError);
     EXPECT_THROW(chartRecordFromJson(Json::array()), TypeError);
+}
+
+TEST(ChartRecordJson, ValuesThatWrapOrPoisonAreRefusedWithTheReadersMessage)
+{
+    // As they arrive from a file: the integers as parsed, the coordinates as texts.
+    const std::pair<const char*, const char*> refused[] = {
+        {"cityId", "18446744073709551615"},
+        {"rotation", "9223372036854775808"},
+        {"longitude", R"("720")"},
+        {"longitude", R"("1e9")"},
+        {"longitude", R"(" -180.5 ")"},
+        {"longitude", R"("nan")"},
+        {"latitude", R"("90.01")"},
+        {"latitude", R"("-inf")"},
+    };
+    for (const auto& [key, value] : refused) {
+        SCOPED_TRACE(value);
+        Json stored = minimalChart();
+        stored[key] = parseJson(std::string(value));
+        try {
+            chartRecordFromJson(stored);
+            ADD_FAILURE() << "read";
+        } catch (const TypeError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Invalid type for ") + QLatin1String(key));
+        }
+    }
+    // The edges read, and a text that is no number is kept for the calculation to refuse.
+    const std::pair<const char*, const char*> kept[] = {
+        {"cityId", "-9223372036854775808"},
+        {"rotation", "9223372036854775807"},
+        {"longitude", R"("-180")"},
+        {"longitude", R"(" 180.0 ")"},
+        {"longitude", R"("77° E")"},
+        {"latitude", R"("90")"},
+        {"latitude", R"("")"},
+    };
+    for (const auto& [key, value] : kept) {
+        SCOPED_TRACE(value);
+        Json stored = minimalChart();
+        stored[key] = parseJson(std::string(value));
+        EXPECT_EQ(chartRecordToJson(chartRecordFromJson(stored))[key], stored[key]);
+    }
+}
+
+TEST(ChartRecordJson, HugeAndDeepChartFilesFailOrReadWithoutCrashing)
+{
+    QByteArray wide = test::objectWithKeys(80000);
+    wide.chop(1);
+    wide += "," + QByteArray::fromStdString(jsonCompact(minimalChart())).mid(1);
+    EXPECT_EQ(chartRecordFromJson(parseJson(wide)).name, QStringLiteral("N"));
+    EXPECT_THROW(chartRecordFromJson(parseJson(test::objectWithKeys(80000))), TypeError);
+
+    QByteArray deep = QByteArray::fromStdString(jsonCompact(minimalChart()));
+    deep.chop(1);
+    deep += R"(,"cloudMatch":{"x":)" + test::nestedLists(100000) + "}}";
+    try {
+        chartRecordFromJson(parseJson(deep));
+        ADD_FAILURE() << "read";
+    } catch (const TypeError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("JSON nesting exceeds limit."));
+    }
 }
 
 TEST(ChartRecord, EnsureCloudMatchKeepsTheFirstSnapshot)

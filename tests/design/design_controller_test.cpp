@@ -5,6 +5,7 @@
 
 #include "common/platform/preferences.h"
 #include "design/design_test_support.h"
+#include "support/hostile_json.h"
 
 using namespace kelvora;
 using kelvora::test::FakeChart;
@@ -293,25 +294,33 @@ TEST(DesignController, Restacking)
 
 TEST(DesignController, UnreadableFileIsKeptAsideAndNeverOverwritten)
 {
-    Fixture f;
     const QByteArray full = layoutListText({"mine1", "mine2"}, 4);
-    const QByteArray truncated = full.left(full.size() / 2);
-    f.folder.write(LayoutFiles::mainFileName, truncated);
-    LogCapture log;
-    DesignDocumentController& c = f.load();
-    EXPECT_TRUE(log.contains(QStringLiteral("Error reading layouts: ")));
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"", full.left(full.size() / 2)},
+        // Nested under a key nothing reads, it once overflowed the stack at every start.
+        {"JSON nesting exceeds limit.",
+            R"([{"id": "mine", "name": "Mine", "pages": [], "note": )" + test::nestedLists(100000) + "}]"},
+    };
+    for (const auto& [message, unreadable] : cases) {
+        SCOPED_TRACE(message);
+        Fixture f;
+        f.folder.write(LayoutFiles::mainFileName, unreadable);
+        LogCapture log;
+        DesignDocumentController& c = f.load();
+        EXPECT_TRUE(log.contains(QStringLiteral("Error reading layouts: ") + QLatin1String(message)));
 
-    ASSERT_EQ(c.mainLayouts().size(), 1);
-    EXPECT_EQ(c.mainLayouts()[0].name, QStringLiteral("Default"));
-    const QStringList aside = f.folder.files(LayoutFiles::mainFileName + ".corrupt-*");
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(f.folder.read(aside[0]), truncated);
-    EXPECT_EQ(c.takeSetAsideLayoutFiles(), QStringList {f.folder.path(aside[0])});
-    EXPECT_TRUE(c.takeSetAsideLayoutFiles().isEmpty()) << "the user is told once";
+        ASSERT_EQ(c.mainLayouts().size(), 1);
+        EXPECT_EQ(c.mainLayouts()[0].name, QStringLiteral("Default"));
+        const QStringList aside = f.folder.files(LayoutFiles::mainFileName + ".corrupt-*");
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(f.folder.read(aside[0]), unreadable);
+        EXPECT_EQ(c.takeSetAsideLayoutFiles(), QStringList {f.folder.path(aside[0])});
+        EXPECT_TRUE(c.takeSetAsideLayoutFiles().isEmpty()) << "the user is told once";
 
-    c.addPage(QStringLiteral("Two"));
-    EXPECT_EQ(f.folder.read(aside[0]), truncated);
-    EXPECT_EQ(idsOf(f.folder.read(LayoutFiles::mainFileName)), QStringList {c.mainLayouts()[0].id});
+        c.addPage(QStringLiteral("Two"));
+        EXPECT_EQ(f.folder.read(aside[0]), unreadable);
+        EXPECT_EQ(idsOf(f.folder.read(LayoutFiles::mainFileName)), QStringList {c.mainLayouts()[0].id});
+    }
 }
 
 TEST(DesignController, EmptyStoredDocumentFallsBackToDefault)

@@ -9,6 +9,7 @@
 #include "common/platform/preferences.h"
 #include "settings/app_settings.h"
 #include "settings/settings_store.h"
+#include "support/hostile_json.h"
 
 using namespace kelvora;
 
@@ -239,6 +240,40 @@ TEST_F(StoredSettingsTest, BrokenTextIsReportedKeptAndCanBeReset)
         EXPECT_EQ(readStoredSettings(preferences, support.path()).state, StoredSettingsState::loaded);
         EXPECT_EQ(contents(read.keptCopyPath), text.toUtf8());
     }
+}
+
+TEST_F(StoredSettingsTest, ValuesThatWrapOrPoisonFailWithTheReadersMessageAndTheTextIsKept)
+{
+    const auto storedWith = [](const QByteArray& members) {
+        QByteArray text = QByteArray::fromStdString(jsonCompact(requiredOnly()));
+        text.chop(1);
+        return QString::fromUtf8(text + "," + members + "}");
+    };
+    const std::pair<QByteArray, const char*> cases[] = {
+        {R"("cityId": 18446744073709551615)", "Invalid type for cityId"},
+        {R"("cuspalOrder1": 2147483648)", "Invalid type for cuspalOrder1"},
+        {R"("ayanDiffOffset": 1e308)", "Invalid type for ayanDiffOffset"},
+        {R"("userDefinedStartAyan": -360.5)", "Invalid type for userDefinedStartAyan"},
+        {R"("ayanDiffOffset": 1e400)", "number overflow"},
+        {R"("never read": )" + test::nestedLists(100000), "JSON nesting exceeds limit."},
+    };
+    for (const auto& [members, message] : cases) {
+        SCOPED_TRACE(message);
+        const QString text = storedWith(members);
+        store(text);
+        const StoredSettings read = readStoredSettings(preferences, support.path());
+        EXPECT_EQ(read.state, StoredSettingsState::broken);
+        EXPECT_TRUE(read.error.contains(QLatin1String(message))) << read.error.toStdString();
+        EXPECT_EQ(contents(read.keptCopyPath), text.toUtf8());
+    }
+
+    // The custom start date has no range of its own; the angles reach a full turn either way.
+    store(storedWith(R"("userDefinedStartYear": -2147483648, "userDefinedStartMonth": 13, "userDefinedStartDay": 0,
+        "userDefinedStartAyan": 360, "ayanDiffOffset": -360)"));
+    const StoredSettings read = readStoredSettings(preferences, support.path());
+    ASSERT_EQ(read.state, StoredSettingsState::loaded) << read.error.toStdString();
+    EXPECT_EQ(read.settings.userDefinedStartMonth, 13);
+    EXPECT_EQ(read.settings.ayanDiffOffset, -360);
 }
 
 TEST_F(StoredSettingsTest, RepeatedStartsKeepOneCopyAndAnotherTextGetsItsOwn)

@@ -9,6 +9,7 @@
 #include "common/platform/preferences.h"
 #include "settings/english_text_table.h"
 #include "settings/translation_service.h"
+#include "support/hostile_json.h"
 
 using namespace kelvora;
 
@@ -208,6 +209,26 @@ TEST_F(Catalogs, LoadingKeepsTheFirstOfDuplicatesAndIgnoresBrokenFiles)
     service.loadLanguages(false);
     EXPECT_EQ(service.revision(), 2);
     EXPECT_EQ(changed.count, 1);
+}
+
+TEST_F(Catalogs, DeepCatalogsAreIgnoredAndHugeOnesLoadAndAreCompleted)
+{
+    catalogFile(QStringLiteral("a_deep.json"),
+        R"({"code": "hi", "name": "Hindi", "translations": {}, "notes": )" + test::nestedLists(100000) + "}");
+    QByteArray texts = "{";
+    for (int i = 0; i < 60000; ++i) {
+        texts += QStringLiteral("%1\"k%2\": \"t%2\"").arg(i ? QStringLiteral(",") : QString()).arg(i).toUtf8();
+    }
+    catalogFile(QStringLiteral("b_large.json"), catalog("ta", "Tamil", texts + "}"));
+
+    service.loadLanguages();
+    EXPECT_EQ(codes(), QStringList {QStringLiteral("ta")});
+    service.selectLanguage(QStringLiteral("ta"));
+    EXPECT_EQ(service.translate(QStringLiteral("k59999")), QStringLiteral("t59999"));
+    // Completed with the built-in keys and written back, sorted.
+    const LanguageRecord saved = languageFromJson(parseJson(contents(languageFile(QStringLiteral("b_large.json")))));
+    EXPECT_EQ(saved.translations.value(QStringLiteral("k12345")), QStringLiteral("t12345"));
+    EXPECT_TRUE(saved.translations.contains(QStringLiteral("uiReady")));
 }
 
 TEST_F(Catalogs, CurrentLanguageFollowsItsCodeAcrossLoads)

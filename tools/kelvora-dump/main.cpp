@@ -79,8 +79,11 @@ int main(int argc, char* argv[])
             if (!given.is_object()) {
                 throw TypeError(QStringLiteral("Invalid settings file: ") + settingsPath);
             }
-            for (const auto& [key, value] : given.items()) {
-                settingsMap[key] = value;
+            // Only the keys the reader knows are taken over: the reader ignores the others anyway.
+            for (auto it = settingsMap.begin(); it != settingsMap.end(); ++it) {
+                if (const auto value = given.find(it.key()); value != given.end()) {
+                    *it = *value;
+                }
             }
         }
         const AppSettings settings = settingsFromJson(settingsMap);
