@@ -7,6 +7,10 @@ cd "$(dirname "$0")"
 
 command=${1:-test}
 build_dir=${KELVORA_BUILD_DIR:-build}
+tsan_dir=${KELVORA_TSAN_BUILD_DIR:-build-tsan}
+# CI treats compiler warnings as errors.
+werror=OFF
+if [[ "${CI:-}" == true ]]; then werror=ON; fi
 
 install_packages() {
     local missing=()
@@ -27,7 +31,7 @@ install_packages() {
 
 build() {
     if [[ ! -f "$build_dir/build.ninja" ]]; then
-        cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_WERROR=$werror
     fi
     # Qt's moc step can miss a header that arrived with a pull: make it look again when any
     # header is newer than its last run.
@@ -40,6 +44,16 @@ build() {
     cmake --build "$build_dir"
 }
 
+# The engine and the shared-analysis test under ThreadSanitizer, in their own build folder.
+# Called where set -e does not hold, so each step is chained.
+tsan_test() {
+    if [[ ! -f "$tsan_dir/build.ninja" ]]; then
+        cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_TSAN=ON \
+            -DKELVORA_WERROR=$werror || return
+    fi
+    cmake --build "$tsan_dir" --target test_shared_analysis_tsan && (cd "$tsan_dir" && ctest --output-on-failure --timeout 600)
+}
+
 case "$command" in
     run)
         install_packages
@@ -49,8 +63,11 @@ case "$command" in
     test)
         install_packages
         build
-        cd "$build_dir"
-        QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600
+        # Both suites run; the ordinary one last, so its summary closes the output.
+        status=0
+        tsan_test || status=$?
+        (cd "$build_dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600) || status=$?
+        exit $status
         ;;
     build)
         install_packages

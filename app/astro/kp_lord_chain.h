@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <concepts>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -39,19 +41,33 @@ LordChain kpLordChain(int levels, double longitude);
 std::vector<int> fiveLevelLordChain(double longitude);
 
 // The five-level chain kept on a chart point or house cusp for the longitude it was computed
-// for. Copies carry the cache along with the longitude they hold.
+// for. Copies carry the cache along with the longitude they hold. A shared analysis is read from
+// several threads at once, so a stale cache is filled under a lock and published through the key:
+// a reader that sees its longitude as the key reads a chain that no one writes any more.
 class LordChainCache {
 public:
+    LordChainCache() = default;
+    LordChainCache(const LordChainCache& other);
+    LordChainCache(LordChainCache&& other) noexcept;
+    LordChainCache& operator=(const LordChainCache& other);
+    LordChainCache& operator=(LordChainCache&& other) noexcept;
+    ~LordChainCache() = default;
+
     // The cached chain when `longitude` equals the key, else a fresh one stored for it. When the
     // chain cannot be computed (NaN, infinities) the error propagates and the cache is unchanged.
     const std::vector<int>& chainFor(double longitude) const;
 
-    const std::optional<double>& chainKey() const { return m_chainKey; }
-    const std::optional<std::vector<int>>& cachedChain() const { return m_chain; }
+    std::optional<double> chainKey() const;
+    std::optional<std::vector<int>> cachedChain() const;
 
 private:
-    mutable std::optional<double> m_chainKey;
-    mutable std::optional<std::vector<int>> m_chain;
+    class FillLock;
+
+    // NaN while empty, since NaN equals no longitude; stored after the chain (release).
+    mutable std::atomic<double> m_key {std::numeric_limits<double>::quiet_NaN()};
+    // Held while the chain is written or copied.
+    mutable std::atomic_flag m_filling;
+    mutable std::vector<int> m_chain;
 };
 
 // A chart point: its longitude and its chain cache.

@@ -25,7 +25,7 @@
 //
 // To add a library call (houses, rising and setting, crossings, eclipses), add a virtual function
 // to `Ephemeris`, implement it in `SwissEphemeris` and forward it in `CountingEphemeris`
-// (charts/counting_ephemeris.h, which tests install to count what reaches the library).
+// (tests/support/counting_ephemeris.h, the ephemeris double of the tests).
 
 namespace kelvora {
 

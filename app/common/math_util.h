@@ -5,13 +5,15 @@
 
 namespace kelvora {
 
-// Remainder with the sign of the divisor: the result lies in [0, m) for m > 0 (Dart's `%`).
+// x modulo m, never negative: the remainder of x / m, raised by |m| when it is below 0, so the
+// result lies in [0, |m|) whatever the signs of x and m (m not 0).
 template <std::integral T> constexpr T posMod(T x, T m)
 {
     const T r = x % m;
     return r < 0 ? r + (m < 0 ? -m : m) : r;
 }
 
+// The same for doubles: +0.0 rather than -0.0, and a result that would round up to |m| is 0.
 inline double posMod(double x, double m)
 {
     double r = std::fmod(x, m);

@@ -11,9 +11,9 @@
 #include "astro/kp_horary_tables.h"
 #include "bench_charts.h"
 #include "charts/chart_moment.h"
-#include "charts/counting_ephemeris.h"
 #include "charts/ephemeris.h"
 #include "charts/sidereal_mode.h"
+#include "support/counting_ephemeris.h"
 
 using namespace kelvora;
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "analysis/chart_analysis.h"
-#include "charts/counting_ephemeris.h"
 #include "charts/solar_events.h"
 #include "common/errors.h"
 #include "support/chart_fixtures.h"
+#include "support/counting_ephemeris.h"
 
 namespace kelvora {
 namespace {

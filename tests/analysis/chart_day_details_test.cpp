@@ -3,12 +3,12 @@
 #include "analysis/chart_day_details.h"
 #include "analysis/chart_positions.h"
 #include "astro/kp_horary_tables.h"
-#include "charts/counting_ephemeris.h"
 #include "charts/ephemeris.h"
 #include "charts/sidereal_mode.h"
 #include "charts/solar_events.h"
 #include "common/errors.h"
 #include "support/chart_fixtures.h"
+#include "support/counting_ephemeris.h"
 
 using namespace kelvora;
 

@@ -12,6 +12,7 @@
 #include "common/errors.h"
 #include "common/math_util.h"
 #include "support/chart_fixtures.h"
+#include "support/counting_ephemeris.h"
 #include "support/test_support.h"
 
 using namespace kelvora;
@@ -30,27 +31,13 @@ LayerPositions natalLayerOf(const ChartRecord& record, const AppSettings& settin
 }
 
 // Every body stands at 10° per library number and moves 1° a day, except one that is stationary.
-class StationaryEphemeris final : public Ephemeris {
-public:
-    explicit StationaryEphemeris(int stationaryBody)
-        : m_stationary(stationaryBody)
-    {
-    }
-    BodyPosition calcBody(int body, int, double) override
-    {
-        return {10.0 * body, 0.5, 1.0, body == m_stationary ? 0.0 : 1.0, 0.0, 0.0};
-    }
-    void setSiderealMode(const SiderealMode& mode) override { m_mode = mode; }
-    SiderealMode siderealMode() const override { return m_mode; }
-    double ayanamsaAt(double) override { return 0.0; }
-    void setTopocentricPlace(const GeoPosition& place) override { m_place = place; }
-    GeoPosition topocentricPlace() const override { return m_place; }
-
-private:
-    int m_stationary;
-    SiderealMode m_mode;
-    GeoPosition m_place;
-};
+void answerStationary(CountingEphemeris& fake, int stationaryBody)
+{
+    fake.calcBodyAnswer = [stationaryBody](int body, int, double) {
+        return BodyPosition {10.0 * body, 0.5, 1.0, body == stationaryBody ? 0.0 : 1.0, 0.0, 0.0};
+    };
+    fake.ayanamsaAnswer = [](double) { return 0.0; };
+}
 
 } // namespace
 
@@ -81,7 +68,8 @@ TEST(BodyPositions, KetuMirrorsRahuForBothNodeTypes)
 
 TEST(BodyPositions, StationaryBodyIsRetrograde)
 {
-    StationaryEphemeris fake(ephemeris_body::saturn);
+    CountingEphemeris fake(nullptr);
+    answerStationary(fake, ephemeris_body::saturn);
     const EphemerisOverride use(fake);
     const auto points = computeBodyPositions(2451545.0, newSettings());
     EXPECT_TRUE(points[6].retrograde);

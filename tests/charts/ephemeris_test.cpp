@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "charts/counting_ephemeris.h"
 #include "charts/ephemeris.h"
 #include "charts/sidereal_mode.h"
 #include "common/atomic_file.h"
 #include "common/errors.h"
+#include "support/counting_ephemeris.h"
 #include "support/test_support.h"
 
 using namespace kelvora;
@@ -49,27 +49,6 @@ std::vector<std::pair<double, double>> swetestPositions(double julianDayUt, bool
     }
     return rows;
 }
-
-// Records what it is told, calculates nothing; can fail on demand.
-class RecordingEphemeris final : public Ephemeris {
-public:
-    BodyPosition calcBody(int, int, double) override
-    {
-        if (failCalculations) {
-            throw StateError(QStringLiteral("injected failure"));
-        }
-        return {};
-    }
-    void setSiderealMode(const SiderealMode& mode) override { modes.push_back(mode); }
-    SiderealMode siderealMode() const override { return modes.empty() ? SiderealMode {} : modes.back(); }
-    double ayanamsaAt(double) override { return 0; }
-    void setTopocentricPlace(const GeoPosition& place) override { places.push_back(place); }
-    GeoPosition topocentricPlace() const override { return places.empty() ? GeoPosition {} : places.back(); }
-
-    bool failCalculations = false;
-    std::vector<SiderealMode> modes;
-    std::vector<GeoPosition> places;
-};
 
 } // namespace
 
@@ -184,7 +163,7 @@ TEST(SiderealModeGuard, RestoresTheLibraryModeAlsoOnAnException)
 
 TEST(SiderealModeGuard, NestedGuardsUnwindInOrderOnAFake)
 {
-    RecordingEphemeris fake;
+    CountingEphemeris fake(nullptr); // notes every mode and place it is told
     const EphemerisOverride use(fake);
     const SiderealMode custom {sidereal_mode::userDefined, sidereal_mode::optionUserReferenceInUt, 2427500.5, 22.5};
     {
@@ -193,10 +172,10 @@ TEST(SiderealModeGuard, NestedGuardsUnwindInOrderOnAFake)
         const TopocentricPlaceGuard place(GeoPosition {77.2, 28.6, 216});
         EXPECT_EQ(ephemeris().siderealMode(), custom);
     }
-    ASSERT_EQ(fake.modes.size(), 4u);
-    EXPECT_EQ(fake.modes[2], SiderealMode {sidereal_mode::lahiri});
-    EXPECT_EQ(fake.modes[3], SiderealMode {});
-    EXPECT_EQ(fake.places.back(), GeoPosition {});
+    ASSERT_EQ(fake.modesSet.size(), 4u);
+    EXPECT_EQ(fake.modesSet[2], SiderealMode {sidereal_mode::lahiri});
+    EXPECT_EQ(fake.modesSet[3], SiderealMode {});
+    EXPECT_EQ(fake.placesSet.back(), GeoPosition {});
 }
 
 TEST(CountingEphemeris, CountsWhatReachesTheLibrary)

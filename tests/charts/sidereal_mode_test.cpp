@@ -5,10 +5,10 @@
 #include "charts/birth_star.h"
 #include "charts/chart_moment.h"
 #include "charts/chart_record.h"
-#include "charts/counting_ephemeris.h"
 #include "charts/ephemeris.h"
 #include "charts/sidereal_mode.h"
 #include "common/errors.h"
+#include "support/counting_ephemeris.h"
 #include "support/test_support.h"
 
 using namespace kelvora;
@@ -42,20 +42,6 @@ double swetestMoon(const QStringList& extra)
     out >> longitude;
     return longitude;
 }
-
-// Calculates nothing and fails every position, to prove what is restored after a failure.
-class FailingEphemeris final : public Ephemeris {
-public:
-    BodyPosition calcBody(int, int, double) override { throw StateError(QStringLiteral("injected failure")); }
-    void setSiderealMode(const SiderealMode& mode) override { m_mode = mode; }
-    SiderealMode siderealMode() const override { return m_mode; }
-    double ayanamsaAt(double) override { return 0; }
-    void setTopocentricPlace(const GeoPosition&) override { }
-    GeoPosition topocentricPlace() const override { return {}; }
-
-private:
-    SiderealMode m_mode {sidereal_mode::raman};
-};
 
 } // namespace
 
@@ -152,7 +138,9 @@ TEST(BirthStarAndPaksha, FailuresLeaveTheModeAsItWas)
     }
     const AppSettings settings = settingsWith(AyanamsaType::lahiri);
 
-    FailingEphemeris failing;
+    // Fails every position, to prove what is restored after a failure.
+    CountingEphemeris failing(nullptr);
+    failing.setSiderealMode(SiderealMode {sidereal_mode::raman});
     const EphemerisOverride use(failing);
     EXPECT_THROW(birthStarAndPaksha(chartUniversalMoment(chart1985()), &settings), StateError);
     EXPECT_EQ(ephemeris().siderealMode(), SiderealMode {sidereal_mode::raman});

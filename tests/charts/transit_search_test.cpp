@@ -4,11 +4,11 @@
 
 #include "astro/kp_horary_tables.h"
 #include "astro/kp_lord_chain.h"
-#include "charts/counting_ephemeris.h"
 #include "charts/ephemeris.h"
 #include "charts/transit_search.h"
 #include "common/errors.h"
 #include "settings/app_settings.h"
+#include "support/counting_ephemeris.h"
 
 using namespace kelvora;
 using namespace std::chrono_literals;
@@ -364,26 +364,20 @@ TEST(TransitRegions, TheLoadedKpTablesGiveTheSameDivisions)
 
 TEST(SunMoonCrossingHint, FallsBackToTheStartWhenTheLibraryGivesNothing)
 {
-    class Failing final : public Ephemeris {
-    public:
-        BodyPosition calcBody(int, int, double) override { return {}; }
-        void setSiderealMode(const SiderealMode&) override { }
-        SiderealMode siderealMode() const override { return {}; }
-        double ayanamsaAt(double) override { return 0; }
-        void setTopocentricPlace(const GeoPosition&) override { }
-        GeoPosition topocentricPlace() const override { return {}; }
-        double sunCrossing(double, double, int) override { throw StateError(QStringLiteral("injected")); }
-        double moonCrossing(double, double julianDayUt, int) override { return answer(julianDayUt); }
-        std::function<double(double)> answer;
-    } failing;
+    std::function<double(double)> answer;
+    CountingEphemeris failing(nullptr);
+    failing.calcBodyAnswer = [](int, int, double) { return BodyPosition {}; };
+    failing.ayanamsaAnswer = [](double) { return 0.0; };
+    failing.sunCrossingAnswer = [](double, double, int) -> double { throw StateError(QStringLiteral("injected")); };
+    failing.moonCrossingAnswer = [&](double, double julianDayUt, int) { return answer(julianDayUt); };
     const EphemerisOverride use(failing);
     const int flags = ephemeris_flag::swissEphemeris;
     EXPECT_EQ(sunMoonCrossingHint(ephemeris_body::sun, flags, 0, kStart, 10), kStart);
-    failing.answer = [](double) { return std::nan(""); };
+    answer = [](double) { return std::nan(""); };
     EXPECT_EQ(sunMoonCrossingHint(ephemeris_body::moon, flags, 0, kStart, 10), kStart);
-    failing.answer = [](double jd) { return jd - 0.5; };
+    answer = [](double jd) { return jd - 0.5; };
     EXPECT_EQ(sunMoonCrossingHint(ephemeris_body::moon, flags, 0, kStart, 10), kStart);
-    failing.answer = [](double jd) { return jd + 0.25; };
+    answer = [](double jd) { return jd + 0.25; };
     EXPECT_LE(std::chrono::abs(sunMoonCrossingHint(ephemeris_body::moon, flags, 0, kStart, 10) - (kStart + 6h)), 50us);
     EXPECT_EQ(sunMoonCrossingHint(ephemeris_body::mars, flags, 0, kStart, 10), kStart);
 }

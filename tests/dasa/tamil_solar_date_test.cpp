@@ -9,6 +9,7 @@
 #include "common/errors.h"
 #include "common/math_util.h"
 #include "dasa/tamil_solar_date.h"
+#include "support/counting_ephemeris.h"
 
 using namespace kelvora;
 using namespace std::chrono_literals;
@@ -216,34 +217,30 @@ TEST(TamilSolarDate, RefusesImpossibleMonthsAndBadLongitudes)
 namespace {
 
 // An ephemeris whose Sun is analytic and that notes the sidereal mode and flags of every call.
-class AnalyticEphemeris final : public Ephemeris {
-public:
+struct AnalyticEphemeris {
+    AnalyticEphemeris()
+    {
+        counting.calcBodyAnswer = [this](int body, int flags, double julianDayUt) {
+            EXPECT_EQ(body, ephemeris_body::sun);
+            modesSeen.push_back(counting.siderealMode());
+            flagsSeen.push_back(flags);
+            if (failing) {
+                throw StateError(QStringLiteral("library failure"));
+            }
+            BodyPosition position;
+            position.longitude = sun(momentOfJulianDay(julianDayUt));
+            return position;
+        };
+        counting.ayanamsaAnswer = [](double) { return 0.0; };
+    }
+    AnalyticEphemeris(const AnalyticEphemeris&) = delete; // the answer points at this one
+    AnalyticEphemeris& operator=(const AnalyticEphemeris&) = delete;
+
+    CountingEphemeris counting {nullptr};
     AnalyticSun sun;
     bool failing = false;
     std::vector<SiderealMode> modesSeen;
     std::vector<int> flagsSeen;
-
-    BodyPosition calcBody(int body, int flags, double julianDayUt) override
-    {
-        EXPECT_EQ(body, ephemeris_body::sun);
-        modesSeen.push_back(m_mode);
-        flagsSeen.push_back(flags);
-        if (failing) {
-            throw StateError(QStringLiteral("library failure"));
-        }
-        BodyPosition position;
-        position.longitude = sun(momentOfJulianDay(julianDayUt));
-        return position;
-    }
-    void setSiderealMode(const SiderealMode& mode) override { m_mode = mode; }
-    SiderealMode siderealMode() const override { return m_mode; }
-    double ayanamsaAt(double) override { return 0.0; }
-    void setTopocentricPlace(const GeoPosition& place) override { m_place = place; }
-    GeoPosition topocentricPlace() const override { return m_place; }
-
-private:
-    SiderealMode m_mode;
-    GeoPosition m_place;
 };
 
 } // namespace
@@ -280,8 +277,8 @@ TEST(LahiriTamilSolarDate, ReadsTheSunInLahiriAndRestoresTheUsersModeOnEveryExit
         if (c.nanSun) {
             fake.sun.speed = std::numeric_limits<double>::quiet_NaN();
         }
-        const EphemerisOverride installed(fake);
-        fake.setSiderealMode(users);
+        const EphemerisOverride installed(fake.counting);
+        fake.counting.setSiderealMode(users);
         try {
             const TamilSolarDate result
                 = lahiriTamilSolarDate(localTime(date, 6h), localTime(date, 18h), kOffset, c.sunsetAfter);
@@ -292,7 +289,7 @@ TEST(LahiriTamilSolarDate, ReadsTheSunInLahiriAndRestoresTheUsersModeOnEveryExit
             ASSERT_NE(c.message, nullptr) << error.what();
             EXPECT_EQ(error.message(), QString::fromUtf8(c.message));
         }
-        EXPECT_EQ(fake.siderealMode(), users);
+        EXPECT_EQ(fake.counting.siderealMode(), users);
         ASSERT_FALSE(fake.modesSeen.empty());
         for (std::size_t i = 0; i < fake.modesSeen.size(); ++i) {
             EXPECT_EQ(fake.modesSeen[i], lahiri);

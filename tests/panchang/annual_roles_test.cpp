@@ -1,10 +1,14 @@
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "panchang/annual_roles.h"
 #include "panchang/panchang_elements.h"
 #include "panchang/upakarma.h"
+#include "support/counting_ephemeris.h"
 
 namespace kelvora {
 namespace {
@@ -22,35 +26,29 @@ PanchangRequest ujjain()
 }
 
 // Sun, Moon and one planet standing where the test puts them.
-class PlacedEphemeris final : public Ephemeris {
-public:
+struct Placement {
     double sun = 0;
     double planet = 0;
     double planetSpeed = 1;
     std::function<double(double)> planetAt; // by Julian day, when set
+};
 
-    BodyPosition calcBody(int body, int, double julianDay) override
-    {
+void answerPlacement(CountingEphemeris& fake, const Placement& placement)
+{
+    fake.calcBodyAnswer = [&placement](int body, int, double julianDay) {
         BodyPosition p;
         if (body == ephemeris_body::sun) {
-            p.longitude = sun;
+            p.longitude = placement.sun;
         } else if (body == ephemeris_body::moon) {
             p.longitude = 0;
         } else {
-            p.longitude = planetAt ? planetAt(julianDay) : planet;
-            p.longitudeSpeed = planetSpeed;
+            p.longitude = placement.planetAt ? placement.planetAt(julianDay) : placement.planet;
+            p.longitudeSpeed = placement.planetSpeed;
         }
         return p;
-    }
-    void setSiderealMode(const SiderealMode& mode) override { m_mode = mode; }
-    SiderealMode siderealMode() const override { return m_mode; }
-    double ayanamsaAt(double) override { return 0; }
-    void setTopocentricPlace(const GeoPosition&) override { }
-    GeoPosition topocentricPlace() const override { return {}; }
-
-private:
-    SiderealMode m_mode;
-};
+    };
+    fake.ayanamsaAnswer = [](double) { return 0.0; };
+}
 
 TEST(Combustion, OrbsOfJupiterAndVenus)
 {
@@ -69,10 +67,9 @@ TEST(Combustion, OrbsOfJupiterAndVenus)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.longitude);
-        PlacedEphemeris placed;
-        placed.sun = c.sun;
-        placed.planet = c.longitude;
-        placed.planetSpeed = c.speed;
+        const Placement placement {c.sun, c.longitude, c.speed, {}};
+        CountingEphemeris placed(nullptr);
+        answerPlacement(placed, placement);
         const EphemerisOverride use(placed);
         PanchangContext context(ujjain());
         EXPECT_EQ(isCombust(context, c.planet, momentOfUtc(2024, 5, 1)), c.combust);
@@ -84,10 +81,12 @@ TEST(Combustion, RunsWithinADay)
     const Moment sunrise = momentOfUtc(2024, 5, 1, 0, 30);
     const ObservanceDay day {sunrise, sunrise + 13h, sunrise + 24h, std::nullopt};
     // Jupiter sweeps past the Sun during the day; Venus stays far away.
-    PlacedEphemeris placed;
-    placed.sun = 100;
+    Placement placement;
+    placement.sun = 100;
     const double startDay = julianDayOfMoment(sunrise);
-    placed.planetAt = [&](double jd) { return 85 + (jd - startDay) * 48; }; // 89° at 2 h, 111° at 13 h
+    placement.planetAt = [&](double jd) { return 85 + (jd - startDay) * 48; }; // 89° at 2 h, 111° at 13 h
+    CountingEphemeris placed(nullptr);
+    answerPlacement(placed, placement);
     const EphemerisOverride use(placed);
     PanchangContext context(ujjain());
     const auto spans = combustionSpans(context, day);
@@ -99,7 +98,7 @@ TEST(Combustion, RunsWithinADay)
     EXPECT_LE(std::chrono::abs(spans[1].second.start - (sunrise + 2h + 30min)), 250ms);
     EXPECT_LE(std::chrono::abs(spans[1].second.end - (sunrise + 12h + 30min)), 250ms);
 
-    placed.planetAt = [](double) { return 300.0; };
+    placement.planetAt = [](double) { return 300.0; };
     PanchangContext far(ujjain());
     EXPECT_TRUE(combustionSpans(far, day).empty());
 }
@@ -156,54 +155,24 @@ TEST(AnnualRoles, LunarYear2024AtUjjain)
 }
 
 // The real ephemeris with lunar eclipses, visible an hour either side of local noon, on the
-// given dates only.
-class EclipseEphemeris final : public Ephemeris {
-public:
-    explicit EclipseEphemeris(std::vector<Moment> noons)
-        : m_inner(ephemeris())
-        , m_noons(std::move(noons))
-    {
-    }
-
-    BodyPosition calcBody(int body, int flags, double jd) override { return m_inner.calcBody(body, flags, jd); }
-    void setSiderealMode(const SiderealMode& mode) override { m_inner.setSiderealMode(mode); }
-    SiderealMode siderealMode() const override { return m_inner.siderealMode(); }
-    double ayanamsaAt(double jd) override { return m_inner.ayanamsaAt(jd); }
-    void setTopocentricPlace(const GeoPosition& place) override { m_inner.setTopocentricPlace(place); }
-    GeoPosition topocentricPlace() const override { return m_inner.topocentricPlace(); }
-    std::optional<double> riseTransit(double jd, int body, int flags, int event, const GeoPosition& place,
-        double pressure, double temperature) override
-    {
-        return m_inner.riseTransit(jd, body, flags, event, place, pressure, temperature);
-    }
-    double sunCrossing(double longitude, double jd, int flags) override
-    {
-        return m_inner.sunCrossing(longitude, jd, flags);
-    }
-    double moonCrossing(double longitude, double jd, int flags) override
-    {
-        return m_inner.moonCrossing(longitude, jd, flags);
-    }
-    std::optional<LocalEclipse> lunarEclipseAt(double jd, int, const GeoPosition&) override
-    {
-        for (const Moment noon : m_noons) {
+// given dates only, and no solar eclipse.
+void answerEclipsesAt(CountingEphemeris& fake, std::vector<Moment> noons)
+{
+    fake.lunarEclipseAnswer = [noons = std::move(noons)](double jd, int, const GeoPosition&) {
+        for (const Moment noon : noons) {
             const double max = julianDayOfMoment(noon);
             if (max >= jd) {
                 LocalEclipse eclipse;
                 eclipse.times[0] = max;
                 eclipse.times[2] = max - 1.0 / 24;
                 eclipse.times[3] = max + 1.0 / 24;
-                return eclipse;
+                return std::optional<LocalEclipse>(eclipse);
             }
         }
-        return std::nullopt;
-    }
-    std::optional<LocalEclipse> solarEclipseAt(double, int, const GeoPosition&) override { return std::nullopt; }
-
-private:
-    Ephemeris& m_inner;
-    std::vector<Moment> m_noons;
-};
+        return std::optional<LocalEclipse>();
+    };
+    fake.solarEclipseAnswer = [](double, int, const GeoPosition&) { return std::optional<LocalEclipse>(); };
+}
 
 const DatedObservance& lenientApastamba(const std::vector<DatedObservance>& list)
 {
@@ -225,7 +194,8 @@ TEST(Upakarma, VisibleEclipsesMoveOrBlockTheDate)
     PanchangContext context(ujjain());
     const Moment yearStart = lunarYearStart(context, momentOfUtc(2024, 4, 20), 0);
     {
-        EclipseEphemeris eclipses({noonAugust});
+        CountingEphemeris eclipses;
+        answerEclipsesAt(eclipses, {noonAugust});
         const EphemerisOverride use(eclipses);
         PanchangContext eclipsed(ujjain());
         const auto list = upakarmaDates(eclipsed, yearStart);
@@ -240,7 +210,8 @@ TEST(Upakarma, VisibleEclipsesMoveOrBlockTheDate)
         EXPECT_LE(std::chrono::abs(findKeyed(entry.details, "obsVisibleEclipse")->start - (noonAugust - 1h)), 1ms);
     }
     {
-        EclipseEphemeris eclipses({noonJuly, noonAugust, noonSeptember});
+        CountingEphemeris eclipses;
+        answerEclipsesAt(eclipses, {noonJuly, noonAugust, noonSeptember});
         const EphemerisOverride use(eclipses);
         PanchangContext eclipsed(ujjain());
         const auto list = upakarmaDates(eclipsed, yearStart);

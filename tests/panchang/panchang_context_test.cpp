@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "charts/counting_ephemeris.h"
 #include "common/errors.h"
 #include "linear_ephemeris.h"
 #include "panchang/panchang_context.h"
 #include "panchang/panchang_elements.h"
 #include "panchang_request_fixture.h"
+#include "support/counting_ephemeris.h"
 
 using namespace kelvora;
 using namespace std::chrono_literals;
@@ -158,7 +158,7 @@ TEST(PanchangContext, RiseEventsCarryTheSettingsFlagsAndSunriseOfDayLooksBack)
 {
     // Clocks at UTC; the fake answers every search with an event six hours after its start.
     test::LinearEphemeris fake(kUnixEpochJulianDay, 0, 1, 0, 13);
-    const EphemerisOverride use(fake);
+    const EphemerisOverride use(fake.counting);
     PanchangRequest request = requestAt(10, 20, 0h);
     request.settings.calcOnDiskCenter = true;
     request.settings.allowForRefraction = false;

@@ -62,7 +62,7 @@ TEST(PanchangElements, TransitionsOnABoundaryAndAFullTurnAhead)
 {
     // Elongation 24° at the reference, growing 12° a day: a tithi boundary exactly then.
     test::LinearEphemeris fake(kReferenceJulianDay, 10, 1, 34, 13);
-    const EphemerisOverride use(fake);
+    const EphemerisOverride use(fake.counting);
     PanchangContext context(ujjain());
 
     const PanchangTransition tithi = transitionAt(context, PanchangKind::tithi, kReference);
@@ -89,7 +89,7 @@ TEST(PanchangElements, TransitionsOnABoundaryAndAFullTurnAhead)
 TEST(PanchangElements, ABoundaryThatIsNeverReachedFails)
 {
     test::LinearEphemeris fake(kReferenceJulianDay, 10, 1, 40, 1); // Moon keeps pace with the Sun
-    const EphemerisOverride use(fake);
+    const EphemerisOverride use(fake.counting);
     PanchangContext context(ujjain());
     try {
         transitionAt(context, PanchangKind::tithi, kReference);
@@ -118,7 +118,7 @@ TEST(PanchangElements, LunarMonthsNamedByTheirIngresses)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::LinearEphemeris fake(kReferenceJulianDay, c.sun0, c.sunPerDay, c.sun0, c.sunPerDay + 12);
-        const EphemerisOverride use(fake);
+        const EphemerisOverride use(fake.counting);
         PanchangContext context(ujjain());
         const LunarMonthInfo month = lunarMonthAt(context, kReference + 240h);
         EXPECT_EQ(month.monthIndex, c.monthIndex);
@@ -134,7 +134,7 @@ TEST(PanchangElements, LunarYearStartLooksBackForTheMonth)
     {
         // The Sun enters a sign every 30 days, 15 days after each new moon.
         test::LinearEphemeris fake(kReferenceJulianDay, 15, 1, 15, 13);
-        const EphemerisOverride use(fake);
+        const EphemerisOverride use(fake.counting);
         PanchangContext context(ujjain());
         EXPECT_LE(std::chrono::abs(lunarYearStart(context, kReference + 240h, 0) - (kReference - 720h)), 1s);
         EXPECT_EQ(kartikadiYear(context, kReference + 240h), 2023);
@@ -142,7 +142,7 @@ TEST(PanchangElements, LunarYearStartLooksBackForTheMonth)
     {
         // A Sun standing still makes every month adhika.
         test::LinearEphemeris fake(kReferenceJulianDay, 2, 0, 2, 12);
-        const EphemerisOverride use(fake);
+        const EphemerisOverride use(fake.counting);
         PanchangContext context(ujjain());
         try {
             lunarYearStart(context, kReference + 240h, 0);

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "charts/counting_ephemeris.h"
 #include "charts/ephemeris.h"
 #include "common/errors.h"
 #include "panchang/daily_panchang.h"
 #include "panchang/panchang_workers.h"
 #include "panchang_request_fixture.h"
+#include "support/counting_ephemeris.h"
 #include "support/test_support.h"
 
 using namespace kelvora;

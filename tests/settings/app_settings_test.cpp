@@ -222,7 +222,7 @@ TEST_F(StoredSettingsTest, NothingStoredIsAFirstRunAndStoredSettingsLoad)
 
 TEST_F(StoredSettingsTest, BrokenTextIsReportedKeptAndCanBeReset)
 {
-    for (const QString text : {QStringLiteral("{\"chartType\": \"southIndian\""),
+    for (const QString& text : {QStringLiteral("{\"chartType\": \"southIndian\""),
              QStringLiteral("{\"chartType\": \"southIndian\"}"), QStringLiteral("[]")}) {
         SCOPED_TRACE(text.toStdString());
         QDir(support.path()).removeRecursively();

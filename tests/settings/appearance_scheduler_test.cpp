@@ -241,7 +241,7 @@ TEST_F(Appearance, ThemeAssetWhoseRootIsNotAnObjectFailsTheLoad)
     QTemporaryDir assets;
     QDir().mkpath(assets.filePath(QStringLiteral("themes")));
     for (const char* family : kThemeFamilies) {
-        for (const QString suffix : {QString(), QStringLiteral("_light")}) {
+        for (const QString& suffix : {QString(), QStringLiteral("_light")}) {
             QFile::copy(QStringLiteral(":/assets/themes/%1%2.json").arg(QLatin1String(family), suffix),
                 assets.filePath(QStringLiteral("themes/%1%2.json").arg(QLatin1String(family), suffix)));
         }
@@ -343,7 +343,7 @@ TEST(ThemeAssets, EveryFamilyHasBothVariantsWithTheColoursScreensNeedAndReadable
         {"documentObjectTitleForeground", "documentObjectTitleBackground"},
     };
     for (const char* family : kThemeFamilies) {
-        for (const QString suffix : {QString(), QStringLiteral("_light")}) {
+        for (const QString& suffix : {QString(), QStringLiteral("_light")}) {
             const QString id = QLatin1String(family) + suffix;
             SCOPED_TRACE(id.toStdString());
             const ColorTheme theme = readThemeFile(QStringLiteral(":/assets/themes/%1.json").arg(id));
