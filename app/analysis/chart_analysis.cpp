@@ -300,7 +300,9 @@ void keepChosenViewState(ChartViewState& view, const ChartAnalysis& analysis)
         view.timeZoneTransitSeconds = static_cast<int>(analysis.transit.standard.count());
         view.dstOffsetTransitSeconds = static_cast<int>(analysis.transit.daylight.count());
     }
-    if (view.varshphalYear == -1) {
+    // A year before birth is not kept, so that the annual chart follows the transit moment once it
+    // passes the birth.
+    if (view.varshphalYear == -1 && analysis.annualYear >= 0) {
         view.varshphalYear = analysis.annualYear;
     }
 }
@@ -448,7 +450,11 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         = record.view.varshphalYear == -1 ? completedYearsBetween(birthUt, transitUt) : record.view.varshphalYear;
     const QString annualKey = annualKeyOf(natalKey, analysis->annualYear);
 
-    if (previous != nullptr && cached->annualKey == annualKey) {
+    if (analysis->annualYear < 0) {
+        // A year before birth has no solar return: a chart dated after the transit moment (an
+        // electional one) goes without its annual layer, and the views of that layer show their
+        // placeholder.
+    } else if (previous != nullptr && cached->annualKey == annualKey) {
         analysis->annualPoints = previous->annualPoints;
         analysis->annualCusps = previous->annualCusps;
         analysis->annualDetails = previous->annualDetails;
@@ -495,9 +501,11 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         analysis->annualDetails = share(std::move(details));
     }
 
-    const PlanetLongitudes annualPlanets = planetLongitudes(*analysis->annualPoints);
-    analysis->patyayiniPeriods = share(patyayiniDasaPeriods(
-        annualPlanets, analysis->annualDetails->localMoment, (*analysis->annualCusps)[0].kpCusp, yearDays));
+    if (analysis->annualPoints) {
+        const PlanetLongitudes annualPlanets = planetLongitudes(*analysis->annualPoints);
+        analysis->patyayiniPeriods = share(patyayiniDasaPeriods(
+            annualPlanets, analysis->annualDetails->localMoment, (*analysis->annualCusps)[0].kpCusp, yearDays));
+    }
 
     std::shared_ptr<const ChartAnalysis> result = std::move(analysis);
     caches.analyses().insert(

@@ -128,6 +128,8 @@ struct ChartAnalysis {
     PeriodList patyayiniPeriods;
     std::array<int, 12> triRashiLordsDay {0, 5, 6, 5, 4, 1, 3, 2, 6, 2, 4, 1};
     std::array<int, 12> triRashiLordsNight {4, 1, 3, 2, 0, 5, 6, 5, 6, 2, 4, 1};
+    // The annual lists, Muddha and Patyayini periods and these values are none for a year before
+    // birth (a chart dated after the transit moment).
     std::shared_ptr<const AnnualValues> annualValues;
     int annualYear = 0; // the record's, or the years completed at the transit moment when it had none
 
@@ -222,7 +224,8 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
 
 // Keeps what an analysis chose in the view state it was computed from, so that later analyses of
 // the record stay at the same moment and year: the transit moment and its offsets when the view
-// had none, the annual year when it was -1.
+// had none, the annual year when it was -1 and the year is not before birth. Called only after a
+// computation succeeded, so a failure stores nothing.
 void keepChosenViewState(ChartViewState& view, const ChartAnalysis& analysis);
 
 // What the shadbala and bhava bala of the natal chart are computed from: the natal planets and

@@ -85,7 +85,9 @@ Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& setting
     layers["transit"] = layerJson(*analysis.transitPoints, *analysis.transitCusps);
     layers["progression"] = layerJson(*analysis.progressionPoints, *analysis.progressionCusps);
     layers["rotated"] = layerJson(*analysis.natalPoints, *analysis.rotatedCusps);
-    layers["annual"] = layerJson(*analysis.annualPoints, *analysis.annualCusps);
+    if (analysis.annualPoints) { // none for a year before birth
+        layers["annual"] = layerJson(*analysis.annualPoints, *analysis.annualCusps);
+    }
 
     Json day = Json::object();
     day["sunrise"] = iso(details.localSunrise - offset);
@@ -105,8 +107,10 @@ Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& setting
     dasas["ashtottari"] = periodsJson(*analysis.ashtottariPeriods, offset);
     dasas["jaiminiChara"] = periodsJson(*analysis.jaiminiCharaPeriods, offset);
     dasas["jaiminiSthira"] = periodsJson(*analysis.jaiminiSthiraPeriods, offset);
-    dasas["muddha"] = periodsJson(*analysis.muddhaPeriods, offset);
-    dasas["patyayini"] = periodsJson(*analysis.patyayiniPeriods, offset);
+    if (analysis.muddhaPeriods) {
+        dasas["muddha"] = periodsJson(*analysis.muddhaPeriods, offset);
+        dasas["patyayini"] = periodsJson(*analysis.patyayiniPeriods, offset);
+    }
 
     const ChartStrengthInput strengthInput = chartStrengthInputOf(analysis, settings);
     const auto shadbala = shadbalaOfChart(strengthInput);

@@ -55,7 +55,7 @@ char houseSystemLetter(HouseSystem system);
 
 // The twelve bodies (Sun .. Pluto) at a UT Julian day. With an observer the bodies also get their
 // horizontal position and topocentric distance; the topocentric place is restored afterwards.
-// Library failures throw StateError with the library's text.
+// Library failures throw the ephemeris's StateError.
 std::vector<ChartPoint> computeBodyPositions(
     double julianDayUt, const AppSettings& settings, std::optional<GeoPosition> observer = std::nullopt);
 

@@ -44,10 +44,20 @@ int calendarFlag(Calendar calendar)
     return calendar == Calendar::gregorian ? SE_GREG_CAL : SE_JUL_CAL;
 }
 
-[[noreturn]] void failWithLibraryText(const char* text)
+// The days the library computes at all: past its data files it falls back to its analytical
+// theory, which ends in 3000 BC and AD 3000.
+constexpr double kFirstComputedDay = 625000.5;
+constexpr double kLastComputedDay = 2818000.5;
+
+// The library's texts name its data folder (a temporary one at times) and its file names; they go
+// to the log, and the user reads one message of ours.
+[[noreturn]] void failWithLibraryText(const char* text, double julianDayUt)
 {
-    const QString message = QString::fromUtf8(text).trimmed();
-    throw StateError(message.isEmpty() ? QStringLiteral("Swiss Ephemeris calculation failed") : message);
+    qWarning("Swiss Ephemeris failed at Julian day %f: %s", julianDayUt, text);
+    if (!(julianDayUt >= kFirstComputedDay && julianDayUt <= kLastComputedDay)) {
+        throw StateError(QLatin1String(kOutsideEphemerisRangeMessage));
+    }
+    throw StateError(QStringLiteral("Swiss Ephemeris calculation failed"));
 }
 
 } // namespace
@@ -108,7 +118,7 @@ BodyPosition SwissEphemeris::calcBody(int body, int flags, double julianDayUt)
     double result[6] = {};
     char error[kErrorBufferSize] = {};
     if (swe_calc_ut(julianDayUt, body, flags, result, error) < 0) {
-        failWithLibraryText(error);
+        failWithLibraryText(error, julianDayUt);
     }
     return {result[0], result[1], result[2], result[3], result[4], result[5]};
 }
@@ -131,7 +141,7 @@ double SwissEphemeris::ayanamsaAt(double julianDayUt)
     double ayanamsa = 0;
     char error[kErrorBufferSize] = {};
     if (swe_get_ayanamsa_ex_ut(julianDayUt, SEFLG_SWIEPH, &ayanamsa, error) < 0) {
-        failWithLibraryText(error);
+        failWithLibraryText(error, julianDayUt);
     }
     return ayanamsa;
 }
@@ -219,7 +229,7 @@ std::optional<double> SwissEphemeris::riseTransit(
         return std::nullopt;
     }
     if (code < 0) {
-        failWithLibraryText(error);
+        failWithLibraryText(error, julianDayUt);
     }
     return result;
 }
@@ -247,7 +257,7 @@ HouseCusps SwissEphemeris::housesAtPlace(
         // Beyond the polar circles Placidus and Koch have no cusps: the library gives Porphyry's
         // instead, as `housesFromArmc` shows them; any other failure is reported.
         if (!QByteArray(error).contains("Porphyry")) {
-            failWithLibraryText(error);
+            failWithLibraryText(error, julianDayUt);
         }
     }
     return result;
@@ -261,7 +271,7 @@ double crossing(decltype(&swe_solcross_ut) call, double longitude, double julian
     char error[kErrorBufferSize] = {};
     const double result = call(longitude, julianDayUt, flags, error);
     if (error[0] != '\0' && !(result >= julianDayUt)) {
-        failWithLibraryText(error);
+        failWithLibraryText(error, julianDayUt);
     }
     return result;
 }
@@ -292,7 +302,7 @@ std::optional<LocalEclipse> SwissEphemeris::solarEclipseAt(double julianDayUt, i
         if (error[0] == 0) {
             return std::nullopt;
         }
-        failWithLibraryText(error);
+        failWithLibraryText(error, julianDayUt);
     }
     return eclipse;
 }
@@ -309,7 +319,7 @@ std::optional<LocalEclipse> SwissEphemeris::lunarEclipseAt(double julianDayUt, i
         if (error[0] == 0) {
             return std::nullopt;
         }
-        failWithLibraryText(error);
+        failWithLibraryText(error, julianDayUt);
     }
     return eclipse;
 }

@@ -141,14 +141,19 @@ struct LocalEclipse {
     std::array<double, 10> times {};
 };
 
-// The calculations of the library that depend on its state. All failures throw StateError with the
-// library's message. Implementations are used by one thread only.
+// What a failed library call at a day outside the years it computes throws, as StateError.
+inline constexpr char kOutsideEphemerisRangeMessage[] = "Date is outside the ephemeris range (3000 BC to AD 3000)";
+
+// The calculations of the library that depend on its state. All failures throw StateError: at a
+// day outside the years the library computes with kOutsideEphemerisRangeMessage, else with
+// "Swiss Ephemeris calculation failed"; the library's own text (which names its data folder) goes
+// to the log only. Implementations are used by one thread only.
 class Ephemeris {
 public:
     virtual ~Ephemeris() = default;
 
     // `swe_calc_ut`: position (and, with `ephemeris_flag::speed`, speeds) of `body` at a UT
-    // Julian day. A negative return code throws with the library's error text.
+    // Julian day. A negative return code throws.
     virtual BodyPosition calcBody(int body, int flags, double julianDayUt) = 0;
 
     // `swe_set_sid_mode`; later sidereal positions and `ayanamsaAt` use this mode.
@@ -168,7 +173,7 @@ public:
 
     // `swe_rise_trans` of a body from a UT Julian day: the UT Julian day of the next `event`
     // (`rise_event`). None when the event does not happen that day (circumpolar Sun); a library
-    // error throws with its text.
+    // error throws.
     virtual std::optional<double> riseTransit(double julianDayUt, int body, int flags, int event,
         const GeoPosition& place, double pressure, double temperature);
 
@@ -182,7 +187,7 @@ public:
 
     // `swe_solcross_ut` and `swe_mooncross_ut`: the UT Julian day at which the Sun (the Moon) next
     // reaches a longitude after a UT Julian day. The answer may be before the start or not finite
-    // when the library fails without saying so; a reported error throws with its text.
+    // when the library fails without saying so; a reported error throws.
     virtual double sunCrossing(double longitude, double julianDayUt, int flags);
     virtual double moonCrossing(double longitude, double julianDayUt, int flags);
 
@@ -194,7 +199,7 @@ public:
 
     // `swe_sol_eclipse_when_loc` and `swe_lun_eclipse_when_loc`, searching forward from a UT Julian
     // day with `flags`: the next eclipse visible at the place, or none when the library finds none;
-    // an error throws with the library's text.
+    // an error throws.
     virtual std::optional<LocalEclipse> solarEclipseAt(double julianDayUt, int flags, const GeoPosition& place);
     virtual std::optional<LocalEclipse> lunarEclipseAt(double julianDayUt, int flags, const GeoPosition& place);
 

@@ -27,7 +27,7 @@ public:
 // The first event of the Sun after `after` at a place (longitude east, latitude north, degrees):
 // `swe_rise_trans` with the data files, altitude 0, standard pressure and temperature. Fails
 // with SolarEventUnavailableError when there is none within the library's day of search, with a
-// StateError carrying the library's text when the library fails.
+// the ephemeris's StateError when the library fails.
 Moment solarSunrise(Moment after, double longitude, double latitude, const SolarEventOptions& options = {});
 Moment solarSunset(Moment after, double longitude, double latitude, const SolarEventOptions& options = {});
 Moment solarNoon(Moment after, double longitude, double latitude, const SolarEventOptions& options = {});

@@ -26,15 +26,16 @@ QByteArray readKeptCopy(const QString& path)
     }
 }
 
-// The first of "settings.broken.json", "settings.broken-2.json", … that is free or already holds
-// this text, so that repeated starts with the same text write one file and an older copy of
-// another text is never overwritten.
-QString keptCopyPathFor(const QString& folder, const QByteArray& bytes)
+// The first of "<stem>.<suffix>", "<stem>-2.<suffix>", … that is free or already holds these
+// bytes, so that repeated starts with the same bytes write one file and an older copy of other
+// bytes is never overwritten.
+QString keptCopyPathFor(const QString& folder, const QString& fileName, const QByteArray& bytes)
 {
     const QDir dir(folder);
+    const qsizetype dot = fileName.lastIndexOf(u'.');
     for (int n = 1;; ++n) {
         const QString name
-            = n == 1 ? QLatin1String(kBrokenSettingsFileName) : QStringLiteral("settings.broken-%1.json").arg(n);
+            = n == 1 ? fileName : QStringLiteral("%1-%2%3").arg(fileName.left(dot)).arg(n).arg(fileName.mid(dot));
         const QString path = dir.filePath(name);
         if (!QFile::exists(path) || readKeptCopy(path) == bytes) {
             return path;
@@ -42,47 +43,79 @@ QString keptCopyPathFor(const QString& folder, const QByteArray& bytes)
     }
 }
 
-QString keepBrokenText(const QString& text, const QString& folder, FileWriteSteps& steps)
+QString keepInFolder(const StoredSettings& broken, const QString& folder, FileWriteSteps& steps)
 {
-    const QByteArray bytes = text.toUtf8();
     if (!QDir().mkpath(folder)) {
         throw IoError(QStringLiteral("Could not create folder %1").arg(folder));
     }
-    const QString path = keptCopyPathFor(folder, bytes);
-    if (QFile::exists(path)) {
-        return path;
+    const QString path = keptCopyPathFor(folder,
+        QLatin1String(broken.wholeStore ? kBrokenPreferencesFileName : kBrokenSettingsFileName), broken.brokenBytes);
+    if (!QFile::exists(path)) {
+        writeFileAtomically(path, broken.brokenBytes, steps);
     }
-    writeFileAtomically(path, bytes, steps);
     return path;
+}
+
+// Keeps the broken bytes in the support folder, else under their own preferences key; throws
+// IoError when neither holds them.
+void keepBrokenCopy(Preferences& preferences, StoredSettings& broken, const QString& folder, FileWriteSteps& steps)
+{
+    QString folderError;
+    try {
+        broken.keptCopyPath = keepInFolder(broken, folder, steps);
+        return;
+    } catch (const KelvoraError& e) {
+        folderError = e.message();
+    }
+    const QString key = QLatin1String(kBrokenSettingsPreferenceKey);
+    const auto kept = preferences.value(key);
+    if (!kept || kept->toByteArray() != broken.brokenBytes) {
+        // The store reports its first problem only, so a write failed when its problem changed.
+        const QString before = preferences.problem();
+        preferences.setValue(key, broken.brokenBytes);
+        if (preferences.problem() != before) {
+            throw IoError(folderError + QStringLiteral("; ") + preferences.problem());
+        }
+    }
+    broken.keptInPreferences = true;
 }
 
 } // namespace
 
-StoredSettings readStoredSettings(const Preferences& preferences, const QString& supportFolder)
+StoredSettings readStoredSettings(Preferences& preferences, const QString& supportFolder)
 {
     StoredSettings result;
-    if (!preferences.contains(settingsKey())) {
+    const auto value = preferences.value(settingsKey());
+    result.error = preferences.problem();
+    if (!result.error.isEmpty()) {
+        // Whatever the store read of a malformed file, its next write would rewrite the file
+        // without what it could not read.
+        result.wholeStore = true;
+        result.brokenBytes = preferences.storedBytes();
+    } else if (!value) {
         return result;
-    }
-    const auto text = preferences.string(settingsKey());
-    try {
-        if (!text) {
-            throw TypeError(QStringLiteral("Stored settings are not text"));
+    } else if (value->typeId() != QMetaType::QString) {
+        // An INI line with an unquoted comma reads as a list, whose text would be empty.
+        result.error = QStringLiteral("Stored settings are not a single text");
+        result.brokenBytes = preferences.rawValue(settingsKey()).value_or(QByteArray());
+    } else {
+        const QString text = value->toString();
+        try {
+            result.settings = settingsFromJson(parseJson(text.toUtf8()));
+            result.state = StoredSettingsState::loaded;
+            return result;
+        } catch (const KelvoraError& e) {
+            result.error = e.message();
+        } catch (const std::exception& e) {
+            result.error = QString::fromUtf8(e.what());
         }
-        result.settings = settingsFromJson(parseJson(text->toUtf8()));
-        result.state = StoredSettingsState::loaded;
-        return result;
-    } catch (const KelvoraError& e) {
-        result.error = e.message();
-    } catch (const std::exception& e) {
-        result.error = QString::fromUtf8(e.what());
+        result.brokenBytes = text.toUtf8();
     }
     result.state = StoredSettingsState::broken;
     result.settings = newSettings();
-    result.brokenText = text.value_or(QString());
     try {
         FileWriteSteps steps;
-        result.keptCopyPath = keepBrokenText(result.brokenText, supportFolder, steps);
+        keepBrokenCopy(preferences, result, supportFolder, steps);
     } catch (const KelvoraError&) {
         // Reported through the empty path; the reset tries again before it overwrites anything.
     }
@@ -93,7 +126,8 @@ AppSettings resetStoredSettings(
     Preferences& preferences, const StoredSettings& broken, const QString& supportFolder, FileWriteSteps& steps)
 {
     if (broken.state == StoredSettingsState::broken) {
-        keepBrokenText(broken.brokenText, supportFolder, steps);
+        StoredSettings kept = broken;
+        keepBrokenCopy(preferences, kept, supportFolder, steps);
     }
     const AppSettings settings = newSettings();
     storeSettings(preferences, settings);

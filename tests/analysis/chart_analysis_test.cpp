@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/chart_analysis.h"
+#include "analysis/chart_analysis_dump.h"
+#include "charts/ephemeris.h"
 #include "charts/solar_events.h"
 #include "common/errors.h"
 #include "support/chart_fixtures.h"
@@ -368,6 +370,48 @@ TEST_F(ChartAnalysisTest, APolarBirthFailsWithTheSolarEventError)
     record->timeZone = QStringLiteral("+01:00");
     settings.houseSystemKP = HouseSystem::equalhouse; // Placidus has no cusps up there
     EXPECT_THROW(compute(), SolarEventUnavailableError);
+}
+
+TEST_F(ChartAnalysisTest, AChartDatedAfterTheTransitMomentAnalysesWithoutItsAnnualLayer)
+{
+    // Electional work: a birth two and a half years after the transit moment has no annual return.
+    record->date = QStringLiteral("15/07/2027");
+    const auto future = compute();
+    EXPECT_EQ(future->annualYear, -2);
+    EXPECT_EQ(future->natalPoints->size(), 13u);
+    EXPECT_EQ(future->transitPoints->size(), 13u);
+    EXPECT_EQ(future->vimshottariPeriods->size(), 9u);
+    EXPECT_FALSE(future->annualPoints || future->annualCusps || future->annualDetails || future->annualValues
+        || future->muddhaPeriods || future->patyayiniPeriods);
+    EXPECT_THROW(future->pointsOf(ChartLayer::annual), StateError); // what a view of the layer catches
+    EXPECT_FALSE(chartAnalysisJson(*future, settings)["layers"].contains("annual"));
+    EXPECT_TRUE(record->view.transitDate.has_value());
+    EXPECT_EQ(record->view.varshphalYear, -1); // a year before birth is not kept
+
+    // Once the transit moment passes the birth, the annual chart follows it and is kept.
+    record->view.transitDate = momentOfUtc(2030, 1, 1);
+    const auto later = compute();
+    EXPECT_EQ(later->annualYear, 2);
+    ASSERT_TRUE(later->annualPoints);
+    EXPECT_EQ(later->annualPoints->size(), 13u);
+    EXPECT_EQ(later->patyayiniPeriods->size(), 8u);
+    EXPECT_EQ(record->view.varshphalYear, 2);
+}
+
+TEST_F(ChartAnalysisTest, ADateOutsideTheEphemerisRangeGivesOneMessage)
+{
+    for (const char* date : {"01/01/3100", "01/01/9999"}) {
+        SCOPED_TRACE(date);
+        record->date = QString::fromLatin1(date);
+        record->view = {};
+        try {
+            compute();
+            ADD_FAILURE() << "no failure";
+        } catch (const StateError& error) {
+            EXPECT_EQ(error.message(), QLatin1String(kOutsideEphemerisRangeMessage));
+        }
+        EXPECT_FALSE(record->view.transitDate.has_value()); // a failure stores nothing
+    }
 }
 
 TEST(AnnualYear, CompletedYearsCountByCalendarAnniversary)

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <sstream>
 #include <thread>
 
@@ -90,14 +91,35 @@ TEST(EphemerisOracle, AyanamsaOfTheCurrentMode)
     EXPECT_NEAR(ephemeris().ayanamsaAt(jd), 23.65, 0.01);
 }
 
-TEST(EphemerisCalls, LibraryErrorsCarryTheLibraryText)
+// The library's texts name its data folder; a failure gives one of our messages instead.
+TEST(EphemerisCalls, FailuresGiveOurMessageAndNeverTheLibraryText)
 {
-    try {
-        ephemeris().calcBody(99999, kTropicalFlags, 2451545.0);
-        FAIL() << "no error";
-    } catch (const StateError& e) {
-        EXPECT_FALSE(e.message().isEmpty());
+    QTemporaryDir empty; // without files the library names the folder in its text
+    setEphemerisDataFolder(empty.path());
+    const QString outside = QLatin1String(kOutsideEphemerisRangeMessage);
+    const struct {
+        const char* name;
+        int body;
+        double julianDay;
+        QString message;
+    } cases[] = {
+        {"unknown body", 99999, 2451545.0, QStringLiteral("Swiss Ephemeris calculation failed")},
+        {"AD 3100", ephemeris_body::sun, julianDayOfDate(3100, 1, 1, 0), outside},
+        {"5000 BC", ephemeris_body::moon, julianDayOfDate(-4999, 1, 1, 0), outside},
+        {"far future", ephemeris_body::sun, 1e12, outside},
+        {"not a day", ephemeris_body::sun, std::nan(""), outside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ephemeris().calcBody(c.body, kTropicalFlags, c.julianDay);
+            ADD_FAILURE() << "no error";
+        } catch (const StateError& e) {
+            EXPECT_EQ(e.message(), c.message);
+            EXPECT_FALSE(e.message().contains(empty.path()));
+        }
     }
+    setEphemerisDataFolder(QString());
 }
 
 TEST(EphemerisBodies, ProgramBodiesMapToTheLibraryNumbers)

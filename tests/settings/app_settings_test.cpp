@@ -290,15 +290,52 @@ TEST_F(StoredSettingsTest, RepeatedStartsKeepOneCopyAndAnotherTextGetsItsOwn)
     EXPECT_EQ(contents(second.keptCopyPath), QByteArray("second broken"));
 }
 
-TEST_F(StoredSettingsTest, ResetStoresNothingWhenTheCopyCannotBeKept)
+namespace {
+
+// A store whose copy of the broken text does not fit, as on a full disk.
+struct FullPreferences : MemoryPreferences {
+    QString failure;
+    void setValue(const QString& key, const QVariant& value) override
+    {
+        if (key == QLatin1String(kBrokenSettingsPreferenceKey)) {
+            failure = QStringLiteral("disk full");
+        } else {
+            MemoryPreferences::setValue(key, value);
+        }
+    }
+    QString problem() const override { return failure; }
+};
+
+} // namespace
+
+TEST_F(StoredSettingsTest, AFolderThatCannotHoldTheCopyLeavesItInThePreferences)
 {
     store(QStringLiteral("not json"));
+    FailingWrite failing;
     StoredSettings read = readStoredSettings(preferences, support.path());
     QFile::remove(read.keptCopyPath); // as if the copy had failed at start-up
     read.keptCopyPath.clear();
 
-    FailingWrite failing;
-    EXPECT_THROW(resetStoredSettings(preferences, read, support.path(), failing), IoError);
+    resetStoredSettings(preferences, read, support.path(), failing);
+    EXPECT_EQ(preferences.value(QLatin1String(kBrokenSettingsPreferenceKey))->toByteArray(), QByteArray("not json"));
+    EXPECT_EQ(readStoredSettings(preferences, support.path()).state, StoredSettingsState::loaded);
+}
+
+TEST(StoredSettingsReset, StoresNothingWhenNeitherFolderNorPreferencesKeepTheCopy)
+{
+    QTemporaryDir folder;
+    const QString support = folder.filePath(QStringLiteral("support"));
+    QFile blocker(support); // a file where the support folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    FullPreferences preferences;
+    preferences.setValue(QStringLiteral("settings"), QStringLiteral("not json"));
+    const StoredSettings read = readStoredSettings(preferences, support);
+    EXPECT_EQ(read.state, StoredSettingsState::broken);
+    EXPECT_TRUE(read.keptCopyPath.isEmpty());
+    EXPECT_FALSE(read.keptInPreferences);
+
+    preferences.failure.clear();
+    EXPECT_THROW(resetStoredSettings(preferences, read, support), IoError);
     EXPECT_EQ(preferences.string(QStringLiteral("settings")), QStringLiteral("not json"));
 }
 
@@ -316,4 +353,78 @@ TEST(StoredSettingsFile, SettingsSurviveTheIniFile)
     const StoredSettings read = readStoredSettings(reopened, folder.path());
     EXPECT_EQ(read.state, StoredSettingsState::loaded) << read.error.toStdString();
     EXPECT_EQ(read.settings, s);
+}
+
+namespace {
+
+// Writes `text` as the preferences file of a fresh folder, as a user's editor would.
+struct IniFixture {
+    QTemporaryDir folder;
+    QString path() const { return folder.filePath(QStringLiteral("prefs.ini")); }
+    void write(const QByteArray& text) const
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray read(const QString& file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+// Neither a value that QSettings splits into a list nor a file it cannot parse may read as a
+// first run or lose the original: the copy holds it byte for byte, in the support folder or, when
+// the folder cannot be written (a file stands where it should be), in the preferences.
+TEST(StoredSettingsFile, AnUnreadableIniKeepsTheOriginalThroughTheReset)
+{
+    const QByteArray listValue = R"({"chartType": "southIndian", "language": "ta"})";
+    const struct {
+        const char* name;
+        QByteArray file;
+        QByteArray kept; // what the copy must hold
+        bool wholeStore;
+    } cases[] = {
+        {"unquoted comma", "[General]\nsettings=" + listValue + "\nother=1\n", listValue, false},
+        {"format error", "[General]\nother=1\n[[[bad\nsettings=\"{}\"\n", {}, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool folderWritable : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (folderWritable ? ", folder" : ", no folder"));
+            IniFixture ini;
+            ini.write(c.file);
+            const QByteArray kept = c.wholeStore ? c.file : c.kept;
+            const QString support = ini.folder.filePath(QStringLiteral("support"));
+            if (!folderWritable) {
+                QFile blocker(support);
+                ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            }
+
+            StoredSettings read;
+            {
+                SettingsFilePreferences preferences(ini.path());
+                read = readStoredSettings(preferences, support);
+                EXPECT_EQ(read.state, StoredSettingsState::broken);
+                EXPECT_FALSE(read.error.isEmpty());
+                EXPECT_EQ(read.wholeStore, c.wholeStore);
+                EXPECT_EQ(read.brokenBytes, kept);
+                EXPECT_EQ(read.keptInPreferences, !folderWritable);
+                if (folderWritable) {
+                    EXPECT_EQ(ini.read(read.keptCopyPath), kept);
+                    EXPECT_EQ(ini.read(ini.path()), c.file); // reading changed nothing
+                }
+                resetStoredSettings(preferences, read, support);
+            }
+            SettingsFilePreferences reopened(ini.path());
+            EXPECT_EQ(readStoredSettings(reopened, support).state, StoredSettingsState::loaded);
+            if (folderWritable) {
+                EXPECT_EQ(ini.read(read.keptCopyPath), kept);
+            } else {
+                EXPECT_EQ(reopened.value(QLatin1String(kBrokenSettingsPreferenceKey))->toByteArray(), kept);
+            }
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -18,6 +19,15 @@ public:
     virtual std::optional<QVariant> value(const QString& key) const = 0;
     virtual void setValue(const QString& key, const QVariant& value) = 0;
     virtual void remove(const QString& key) = 0;
+
+    // Why the store could not be read or written as a whole (a malformed or unreadable file); empty
+    // while it could. A store with a problem still answers what it read.
+    virtual QString problem() const { return {}; }
+    // The whole store as kept on the disk, empty when it keeps none: what must survive a rewrite of
+    // a store that could not be read.
+    virtual QByteArray storedBytes() const { return {}; }
+    // The bytes of a key's value as the store holds them, before any decoding; none when absent.
+    virtual std::optional<QByteArray> rawValue(const QString& key) const;
 
     std::optional<QString> string(const QString& key) const;
     std::optional<bool> boolean(const QString& key) const;
@@ -35,6 +45,9 @@ public:
     std::optional<QVariant> value(const QString& key) const override;
     void setValue(const QString& key, const QVariant& value) override;
     void remove(const QString& key) override;
+    QString problem() const override;
+    QByteArray storedBytes() const override;
+    std::optional<QByteArray> rawValue(const QString& key) const override;
 
 private:
     std::unique_ptr<QSettings> m_settings;
