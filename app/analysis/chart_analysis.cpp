@@ -513,6 +513,12 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
     return result;
 }
 
+TimeLordInput timeLordInputOf(const ChartDayDetails& details)
+{
+    return TimeLordInput {dateOf(details.localMoment), weekdayOfLocal(details.localSunrise), details.ghatisSinceSunrise,
+        dateOf(details.localSunrise)};
+}
+
 ChartStrengthInput chartStrengthInputOf(const ChartAnalysis& analysis, const AppSettings& settings)
 {
     const std::vector<ChartPoint>& points = *analysis.natalPoints;
@@ -533,8 +539,7 @@ ChartStrengthInput chartStrengthInputOf(const ChartAnalysis& analysis, const App
     input.solarNoon = details.localNoon;
     input.sunset = details.localSunset;
     input.nextSunrise = details.nextLocalSunrise;
-    input.timeLords = kalaBalaLordPoints(
-        TimeLordInput {dateOf(details.localMoment), weekdayOfLocal(details.localSunrise), details.ghatisSinceSunrise});
+    input.timeLords = kalaBalaLordPoints(timeLordInputOf(details));
     input.meanPlanets = meanPlanets(details.utMoment, static_cast<int>(dateOf(details.localMoment).year()));
     input.settings = strengthSettingsOf(settings);
     return input;

@@ -228,6 +228,10 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
 // computation succeeded, so a failure stores nothing.
 void keepChosenViewState(ChartViewState& view, const ChartAnalysis& analysis);
 
+// What the kala bala lords of a chart's moment are found from: its civil date for the year and
+// month lords, the sunrise at or before it (which begins its vedic day) for the weekday and hora.
+TimeLordInput timeLordInputOf(const ChartDayDetails& details);
+
 // What the shadbala and bhava bala of the natal chart are computed from: the natal planets and
 // houses (KP cusps, bhava middles as the kendra points), the birth day's solar events, time lords
 // and mean planets.

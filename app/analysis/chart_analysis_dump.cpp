@@ -1,8 +1,16 @@
 #include "analysis/chart_analysis_dump.h"
 
+#include <cmath>
+
 #include "analysis/chart_positions.h"
+#include "astro/astro_names.h"
+#include "astro/body_index.h"
 #include "astro/kp_lord_chain.h"
 #include "astro/nakshatra.h"
+#include "charts/sidereal_mode.h"
+#include "dasa/vimshottari_dasa.h"
+#include "panchang/panchang_context.h"
+#include "panchang/panchang_elements.h"
 #include "vedic/bhava_bala.h"
 
 namespace kelvora {
@@ -73,6 +81,183 @@ Json periodsJson(const std::vector<DasaPeriod>& periods, Microseconds offset)
     return list;
 }
 
+Json ascendantJson(double longitude)
+{
+    const NakshatraPada nakshatra = nakshatraPadaOfLongitude(longitude);
+    Json ascendant = Json::object();
+    ascendant["longitude"] = longitude;
+    ascendant["sign"] = static_cast<int>(normalizeDegrees(longitude) / 30.0);
+    ascendant["nakshatra"] = nakshatra.nakshatra;
+    ascendant["pada"] = nakshatra.pada;
+    return ascendant;
+}
+
+Json optionalJson(const std::optional<double>& value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
+// The natal houses by the vedic house system: its own cusps and the bhava spans built from them.
+Json vedicHousesJson(const std::vector<HouseCusp>& cusps, const AppSettings& settings)
+{
+    Json cuspList = Json::array(), starts = Json::array(), middles = Json::array(), ends = Json::array();
+    for (const HouseCusp& house : cusps) {
+        cuspList.push_back(optionalJson(vedicCuspOf(house, settings.houseSystemVedic)));
+        starts.push_back(optionalJson(house.bhavaStart));
+        middles.push_back(optionalJson(house.bhavaMiddle));
+        ends.push_back(optionalJson(house.bhavaEnd));
+    }
+    Json houses = Json::object();
+    houses["houseSystem"] = settingsToJson(settings).at("houseSystemVedic");
+    houses["cusps"] = std::move(cuspList);
+    houses["bhavaStarts"] = std::move(starts);
+    houses["bhavaMiddles"] = std::move(middles);
+    houses["bhavaEnds"] = std::move(ends);
+    return houses;
+}
+
+Json shadbalaComponentsJson(const std::array<ShadbalaComponents, 7>& shadbala)
+{
+    Json planets = Json::array();
+    for (int planet = 0; planet < 7; ++planet) {
+        const ShadbalaComponents& c = shadbala[static_cast<std::size_t>(planet)];
+        const double minimum = shadbalaMinimums[static_cast<std::size_t>(planet)];
+        Json json = Json::object();
+        json["planet"] = bodyFullNameKey(planet).toStdString();
+        json["uchcha"] = c.uchchaBala;
+        json["saptavargaja"] = c.saptavargajaBala;
+        json["ojayugma"] = c.ojaYugmaBala;
+        json["kendradi"] = c.kendradiBala;
+        json["drekkana"] = c.drekkanaBala;
+        json["sthana"] = c.sthanaBala;
+        json["dig"] = c.digBala;
+        json["natonnata"] = c.natonnataBala;
+        json["paksha"] = c.pakshaBala;
+        json["tribhaga"] = c.tribhagaBala;
+        json["varsha"] = c.varshaBala;
+        json["masa"] = c.masaBala;
+        json["dina"] = c.dinaBala;
+        json["hora"] = c.horaBala;
+        json["ayana"] = c.ayanaBala;
+        json["declination"] = c.declination;
+        json["yuddha"] = c.yuddhaBala;
+        json["kaala"] = c.kaalaBala;
+        json["cheshta"] = c.cheshtaBala;
+        json["cheshtaKendra"] = c.cheshtaKendra;
+        json["cheshtaValue"] = c.cheshtaValue;
+        json["naisargika"] = c.naisargikaBala;
+        json["drik"] = c.drikBala;
+        json["total"] = c.totalShadbala;
+        json["rupas"] = c.totalShadbala / 60.0;
+        json["requiredMinimum"] = minimum;
+        json["ratio"] = c.totalShadbala / minimum;
+        planets.push_back(std::move(json));
+    }
+    return planets;
+}
+
+Json bhavaBalaComponentsJson(const std::array<BhavaBalaComponents, 12>& bhavaBala)
+{
+    Json houses = Json::array();
+    for (int house = 0; house < 12; ++house) {
+        const BhavaBalaComponents& c = bhavaBala[static_cast<std::size_t>(house)];
+        Json json = Json::object();
+        json["house"] = house + 1;
+        json["lordStrength"] = c.lordStrength;
+        json["dig"] = c.digBala;
+        json["drik"] = c.drikBala;
+        json["total"] = c.total;
+        houses.push_back(std::move(json));
+    }
+    return houses;
+}
+
+// The bindu rows in the grid order ascendant, Sun .. Saturn (the analysis keeps the ascendant
+// last), then the sarva row: the seven planets' rows added, the ascendant's left out.
+Json ashtakavargaRowsJson(const std::vector<SignPointsRow>& rows)
+{
+    auto rowJson = [](const std::string& body, const std::array<int, 12>& points) {
+        int total = 0;
+        for (int value : points) {
+            total += value;
+        }
+        Json json = Json::object();
+        json["body"] = body;
+        json["points"] = points;
+        json["total"] = total;
+        return json;
+    };
+    Json list = Json::array();
+    std::array<int, 12> sarva {};
+    for (int grid = 0; grid < 8; ++grid) {
+        const int body = grid == 0 ? 13 : grid - 1;
+        const std::array<int, 12>& points = rows.at(static_cast<std::size_t>(grid == 0 ? 7 : grid - 1)).points;
+        for (std::size_t sign = 0; grid != 0 && sign < 12; ++sign) {
+            sarva[sign] += points[sign];
+        }
+        list.push_back(rowJson(bodyFullNameKey(body).toStdString(), points));
+    }
+    list.push_back(rowJson("sarva", sarva));
+    return list;
+}
+
+// Years of 12 months of 30 days, as the balance is written in the books.
+Json vimshottariBalanceJson(const ChartAnalysis& analysis, Microseconds offset)
+{
+    const VimshottariBalance balance = vimshottariBalanceAtBirth((*analysis.natalPoints)[body::moon].longitude);
+    const double years = std::floor(balance.remainingYears);
+    const double months = std::floor((balance.remainingYears - years) * 12.0);
+    Json json = Json::object();
+    json["lord"] = balance.lord;
+    json["lordName"] = vimshottariLordKey(balance.lord).toStdString();
+    json["years"] = static_cast<int>(years);
+    json["months"] = static_cast<int>(months);
+    json["days"] = ((balance.remainingYears - years) * 12.0 - months) * 30.0;
+    json["remainingYears"] = balance.remainingYears;
+    json["remainingFraction"] = balance.remainingFraction;
+    json["end"] = iso(analysis.vimshottariPeriods->front().end - offset);
+    return json;
+}
+
+Json spanJson(const PanchangTransition& span)
+{
+    Json json = Json::object();
+    json["index"] = span.index;
+    json["start"] = iso(span.start);
+    json["end"] = iso(span.end);
+    return json;
+}
+
+// The panchang elements holding at the birth, in the chart's ayanamsa (without its correction
+// offset, as the panchang measures), and the vedic weekday that began at the sunrise before it.
+Json birthElementsJson(const ChartAnalysis& analysis, const AppSettings& settings)
+{
+    PanchangRequest request;
+    request.moment = analysis.birth.universal;
+    request.utcOffset = analysis.birth.zoneOffset + analysis.birth.dstOffset;
+    request.latitude = analysis.birth.place.latitude;
+    request.longitude = analysis.birth.place.longitude;
+    request.settings = settings;
+    request.settings.panchangAyanamsaType = settings.ayanamsaType;
+    PanchangContext context(request);
+    const SiderealModeGuard mode(siderealModeOf(context.request().settings));
+
+    Json birth = Json::object();
+    for (const PanchangKind kind :
+        {PanchangKind::tithi, PanchangKind::nakshatra, PanchangKind::yoga, PanchangKind::karana}) {
+        birth[panchangKindKey(kind).toStdString()] = spanJson(transitionAt(context, kind, request.moment));
+    }
+    const ChartDayDetails& details = *analysis.natalDetails;
+    const Microseconds offset = details.localMoment - details.utMoment;
+    Json weekday = Json::object();
+    weekday["index"] = weekdayOfLocal(details.localSunrise);
+    weekday["key"] = details.weekdayKey.toStdString();
+    weekday["start"] = iso(details.localSunrise - offset);
+    weekday["end"] = iso(details.nextLocalSunrise - offset);
+    birth["weekday"] = std::move(weekday);
+    return birth;
+}
+
 } // namespace
 
 Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& settings)
@@ -134,6 +319,15 @@ Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& setting
     dump["annualYear"] = analysis.annualYear;
     dump["shadbala"] = std::move(shadbalaTotals);
     dump["bhavaBala"] = std::move(bhavaTotals);
+
+    // Added after the keys above, which keep their bytes for earlier comparisons.
+    dump["ascendant"] = ascendantJson(analysis.natalCusps->front().kpCusp);
+    dump["vedicHouses"] = vedicHousesJson(*analysis.natalCusps, settings);
+    dump["shadbalaComponents"] = shadbalaComponentsJson(shadbala);
+    dump["bhavaBalaComponents"] = bhavaBalaComponentsJson(bhavaBala);
+    dump["ashtakavargaRows"] = ashtakavargaRowsJson(analysis.natalValues->binashtakVarga);
+    dump["vimshottariBalance"] = vimshottariBalanceJson(analysis, offset);
+    dump["birth"] = birthElementsJson(analysis, settings);
     return dump;
 }
 

@@ -289,6 +289,11 @@ std::vector<HouseCusp> computeHouses(double julianDayUt, double latitude, double
         settings);
 }
 
+std::optional<double> vedicCuspOf(const HouseCusp& house, HouseSystem vedicSystem)
+{
+    return vedicSystem == HouseSystem::sripati ? house.bhavaStart : house.bhavaMiddle;
+}
+
 std::vector<HouseCusp> computeHoraryHouses(
     double julianDayUt, double latitude, double ascendant, const AppSettings& settings)
 {

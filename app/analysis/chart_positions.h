@@ -74,6 +74,10 @@ std::vector<double> siderealHouseCusps(
 std::vector<HouseCusp> buildHouseCusps(
     const std::vector<double>& kpCusps, const std::vector<double>& vedicCusps, const AppSettings& settings);
 
+// A house's cusp as the vedic house system gives it: the start of the house for sripati, its
+// middle for any other system; none where the layer has no bhava values (progression).
+std::optional<double> vedicCuspOf(const HouseCusp& house, HouseSystem vedicSystem);
+
 // The houses of a place at a UT Julian day by "houseSystemKP" and "houseSystemVedic".
 std::vector<HouseCusp> computeHouses(
     double julianDayUt, double latitude, double longitude, const AppSettings& settings);

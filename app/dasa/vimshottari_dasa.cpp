@@ -95,12 +95,22 @@ void splitIntoSubPeriods(DasaPeriod& period, double yearDays)
     }
 }
 
-std::vector<DasaPeriod> natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays)
+VimshottariBalance vimshottariBalanceAtBirth(double moonLongitude)
 {
     const int nakshatra = nakshatraPadaOfLongitude(moonLongitude).nakshatra;
-    const double crossed = posMod(moonLongitude, 360.0) / kNakshatraWidth - nakshatra;
-    const int first = nakshatra % 9;
-    const double elapsedDays = crossed * kVimshottariYears[static_cast<std::size_t>(first)] * yearDays;
+    VimshottariBalance balance;
+    balance.lord = nakshatra % 9;
+    balance.elapsedFraction = posMod(moonLongitude, 360.0) / kNakshatraWidth - nakshatra;
+    balance.remainingFraction = 1.0 - balance.elapsedFraction;
+    balance.remainingYears = balance.remainingFraction * kVimshottariYears[static_cast<std::size_t>(balance.lord)];
+    return balance;
+}
+
+std::vector<DasaPeriod> natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays)
+{
+    const VimshottariBalance balance = vimshottariBalanceAtBirth(moonLongitude);
+    const int first = balance.lord;
+    const double elapsedDays = balance.elapsedFraction * kVimshottariYears[static_cast<std::size_t>(first)] * yearDays;
 
     std::vector<DasaPeriod> periods;
     periods.reserve(9);

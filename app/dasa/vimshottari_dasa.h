@@ -22,6 +22,17 @@ void subPeriodsOf(DasaPeriod& period, double yearDays);
 // scheme compressed into one dasa year; they carry no sub-period lists.
 void splitIntoSubPeriods(DasaPeriod& period, double yearDays);
 
+// The Vimshottari dasa running at birth, from the Moon's longitude: the lord of the Moon's
+// nakshatra (Vimshottari index 0..8), the part of the nakshatra the Moon has crossed (0 to 1), the
+// part still ahead (the balance, 1 − crossed) and that balance in years of the lord's dasa.
+struct VimshottariBalance {
+    int lord = 0;
+    double elapsedFraction = 0;
+    double remainingFraction = 0;
+    double remainingYears = 0;
+};
+VimshottariBalance vimshottariBalanceAtBirth(double moonLongitude);
+
 // The nine natal Vimshottari main periods, each with its four levels of sub-periods. The first
 // belongs to the lord of the Moon's nakshatra and began before birth by the part of that
 // nakshatra the Moon had already crossed; the birth moment counts to the whole second.

@@ -38,7 +38,8 @@ TimeLordPoints kalaBalaLordPoints(const TimeLordInput& input)
     TimeLordPoints points;
     points.yearLordPoints[posMod<std::int64_t>(f / 360 * 3, 7)] = 15.0;
     points.monthLordPoints[posMod<std::int64_t>(f / 30 * 2, 7)] = 30.0;
-    points.weekdayLordPoints[posMod<std::int64_t>(f - 1, 7)] = 45.0;
+    const std::int64_t dayOfWeekdayLord = input.sunriseDate ? kalaBalaDayCount(*input.sunriseDate) : f;
+    points.weekdayLordPoints[posMod<std::int64_t>(dayOfWeekdayLord - 1, 7)] = 45.0;
 
     const auto horas = static_cast<std::int64_t>(std::floor(input.ghatis / 2.5));
     const std::int64_t position = posMod<std::int64_t>(kWeekdayHoraPosition[input.weekday] + posMod(horas, 7), 7);

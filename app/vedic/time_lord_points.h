@@ -2,17 +2,22 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 
 namespace kelvora {
 
 // What the kala bala lords of a chart are found from.
 struct TimeLordInput {
-    // The chart's civil date (year, month and day of its moment).
+    // The chart's civil date (year, month and day of its moment); the year and month lords count to it.
     std::chrono::year_month_day date {};
     // Weekday of the chart's day, Sunday 0 to Saturday 6.
     int weekday = 0;
     // Ghatis elapsed since the sunrise of the chart's day.
     double ghatis = 0.0;
+    // Date of the sunrise at or before the moment. The vedic day runs from sunrise to sunrise, so
+    // the weekday lord counts to it: a birth between midnight and sunrise belongs to the day before.
+    // None: the civil date.
+    std::optional<std::chrono::year_month_day> sunriseDate = std::nullopt;
 };
 
 // Points of the year, month, weekday and hora lords, indexed by planet number 0 Sun .. 6 Saturn;

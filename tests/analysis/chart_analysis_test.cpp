@@ -4,6 +4,7 @@
 
 #include "analysis/chart_analysis.h"
 #include "analysis/chart_analysis_dump.h"
+#include "astro/body_index.h"
 #include "charts/ephemeris.h"
 #include "charts/solar_events.h"
 #include "common/errors.h"
@@ -472,6 +473,60 @@ TEST(AnalysisKeys, DisplayKeysStayOutOfTheSettingsText)
     }
     EXPECT_TRUE(text.contains(QStringLiteral("\"ayanamsaType\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("\"cityId\"")));
+}
+
+} // namespace
+} // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// 10 March 2024 is a civil Sunday; at New Delhi (+05:30) the Sun rises near 06:35.
+std::shared_ptr<const ChartAnalysis> sundayAtDelhi(const char* time, ChartAnalysisCaches& caches)
+{
+    auto record = std::make_shared<ChartRecord>(test::delhiChart());
+    record->date = QStringLiteral("10/03/2024");
+    record->time = QString::fromLatin1(time);
+    return computeChartAnalysis(record, newSettings(), fixedEnvironment(), caches);
+}
+
+TEST(ChartStrengthInput, TheDayLordIsTheLordOfTheVedicDayFromSunrise)
+{
+    ChartAnalysisCaches caches;
+    const auto beforeSunrise = sundayAtDelhi("01:30:00", caches);
+    const auto afterSunrise = sundayAtDelhi("10:00:00", caches);
+    EXPECT_EQ(beforeSunrise->natalDetails->weekdayKey, QStringLiteral("saturday"));
+    EXPECT_EQ(afterSunrise->natalDetails->weekdayKey, QStringLiteral("sunday"));
+
+    // Between midnight and sunrise the day still belongs to Saturday, so Saturn is its lord, as
+    // its hora lord counts from Saturday's sunrise; after sunrise the Sun. Year and month lords
+    // keep the civil date.
+    const auto before = shadbalaOfChart(chartStrengthInputOf(*beforeSunrise, newSettings()));
+    const auto after = shadbalaOfChart(chartStrengthInputOf(*afterSunrise, newSettings()));
+    for (int planet = 0; planet < 7; ++planet) {
+        SCOPED_TRACE(planet);
+        EXPECT_EQ(before[planet].dinaBala, planet == body::saturn ? 45.0 : 0.0);
+        EXPECT_EQ(after[planet].dinaBala, planet == body::sun ? 45.0 : 0.0);
+        EXPECT_EQ(before[planet].varshaBala, after[planet].varshaBala);
+        EXPECT_EQ(before[planet].masaBala, after[planet].masaBala);
+    }
+
+    // Born exactly at the sunrise, the birth opens its own day; a microsecond earlier, the day before.
+    const ChartDayDetails& day = *afterSunrise->natalDetails;
+    const Microseconds offset = day.localMoment - day.utMoment;
+    auto dayLordAt = [&](Moment local) {
+        const ChartDayDetails details = computeChartDayDetails(local, local - offset, {}, offset, test::delhiChart(),
+            28.6139, 77.209, *afterSunrise->natalCusps, *afterSunrise->natalPoints, newSettings());
+        const TimeLordPoints lords = kalaBalaLordPoints(timeLordInputOf(details));
+        for (int planet = 0; planet < 7; ++planet) {
+            if (lords.weekdayLordPoints[planet] == 45.0) {
+                return planet;
+            }
+        }
+        return -1;
+    };
+    EXPECT_EQ(dayLordAt(day.localSunrise), body::sun);
+    EXPECT_EQ(dayLordAt(day.localSunrise - Microseconds(1)), body::saturn);
 }
 
 } // namespace

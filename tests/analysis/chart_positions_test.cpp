@@ -125,30 +125,6 @@ std::vector<OracleChart> oracleCharts()
     return charts;
 }
 
-// "name value speed" lines of swetest, keyed by name ("Sun", "mean Node", "house  1" as "house1").
-std::map<std::string, std::pair<double, double>> swetestValues(const std::string& output)
-{
-    std::map<std::string, std::pair<double, double>> values;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::vector<std::string> tokens;
-        for (std::string t; words >> t;) {
-            tokens.push_back(t);
-        }
-        if (tokens.size() < 3) {
-            continue;
-        }
-        std::string name;
-        for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
-            name += (k == 0 || tokens[0] == "house" ? "" : " ") + tokens[k];
-        }
-        values[name] = {std::stod(tokens[tokens.size() - 2]), std::stod(tokens.back())};
-    }
-    return values;
-}
-
 } // namespace
 
 TEST(BodyPositions, NatalBodiesAndCuspsAgreeWithSwetest)
@@ -171,7 +147,7 @@ TEST(BodyPositions, NatalBodiesAndCuspsAgreeWithSwetest)
         // swetest -bj<jd> -ut -p0123456789 -topo<lon>,<lat>,0 -geopos<lon>,<lat>,0 -fPih -head -eswe
         // (azimuth from the south, true altitude)
         const QString place = QStringLiteral("%1,%2,0").arg(c.longitude, 0, 'f', 12).arg(c.latitude, 0, 'f', 12);
-        const auto horizontal = swetestValues(test::runSwetest({date, time, QStringLiteral("-p0123456789"),
+        const auto horizontal = test::swetestValues(test::runSwetest({date, time, QStringLiteral("-p0123456789"),
             QStringLiteral("-topo") + place, QStringLiteral("-geopos") + place, QStringLiteral("-fPih"),
             QStringLiteral("-head"), QStringLiteral("-eswe")}));
         for (std::size_t j = 0; j < 12; ++j) {
@@ -186,8 +162,8 @@ TEST(BodyPositions, NatalBodiesAndCuspsAgreeWithSwetest)
         for (const char letter : {'P', 'K', 'E', 'W'}) {
             SCOPED_TRACE(letter);
             // swetest -bj<jd> -ut -sid<n> -p0123456789m -fPls -house<lon>,<lat>,<letter> -head -eswe
-            const auto expected = swetestValues(test::runSwetest({date, time, sid, QStringLiteral("-p0123456789m"),
-                QStringLiteral("-fPls"),
+            const auto expected = test::swetestValues(test::runSwetest({date, time, sid,
+                QStringLiteral("-p0123456789m"), QStringLiteral("-fPls"),
                 QStringLiteral("-house%1,%2,%3").arg(c.longitude, 0, 'f', 12).arg(c.latitude, 0, 'f', 12).arg(letter),
                 QStringLiteral("-head"), QStringLiteral("-eswe")}));
             ASSERT_EQ(expected.count("house12"), 1u);
@@ -342,8 +318,8 @@ TEST(Houses, EveryHouseSystemOfTheSettingsAgreesWithSwetest)
         const SiderealModeGuard mode(siderealModeOf(settings));
         const auto houses = computeHouses(jd, 51.5, -0.12, settings);
         // swetest -bj2451545.3 -ut -sid5 -p0 -house-0.12,51.5,<letter> -head -eswe
-        const auto expected = swetestValues(test::runSwetest({QStringLiteral("-bj2451545.3"), QStringLiteral("-ut"),
-            QStringLiteral("-sid5"), QStringLiteral("-p0"), QStringLiteral("-fPls"),
+        const auto expected = test::swetestValues(test::runSwetest({QStringLiteral("-bj2451545.3"),
+            QStringLiteral("-ut"), QStringLiteral("-sid5"), QStringLiteral("-p0"), QStringLiteral("-fPls"),
             QStringLiteral("-house-0.12,51.5,%1").arg(s.letter), QStringLiteral("-head"), QStringLiteral("-eswe")}));
         for (int h = 0; h < 12; ++h) {
             EXPECT_LT(angleGap(houses[static_cast<std::size_t>(h)].kpCusp,

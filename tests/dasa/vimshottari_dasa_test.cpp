@@ -191,6 +191,38 @@ TEST(NatalVimshottari, MainPeriodsFromTheMoonsNakshatra)
     }
 }
 
+TEST(NatalVimshottari, BalanceAtBirthIsThePartOfTheNakshatraAhead)
+{
+    struct Case {
+        double moon;
+        int lord;
+        double remainingFraction, remainingYears;
+    };
+    const Case cases[] = {
+        {0.0, kKetu, 1.0, 7.0}, // first degree of Ashwini: the whole Ketu period
+        {20.0, kVenus, 0.5, 10.0}, // half way through Bharani
+        {30.0, kSun, 0.75, 4.5}, // Krittika (26°40' to 40°), a quarter crossed
+        {360.0 - 10.0 / 3.0, kMercury, 0.25, 4.25}, // last pada of Revati
+        {-10.0 / 3.0, kMercury, 0.25, 4.25}, // the same longitude, not reduced
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moon);
+        const VimshottariBalance balance = vimshottariBalanceAtBirth(c.moon);
+        EXPECT_EQ(balance.lord, c.lord);
+        EXPECT_NEAR(balance.remainingFraction, c.remainingFraction, 1e-12);
+        EXPECT_NEAR(balance.elapsedFraction, 1.0 - c.remainingFraction, 1e-12);
+        EXPECT_NEAR(balance.remainingYears, c.remainingYears, 1e-11);
+    }
+
+    // The first period runs out when the balance does (to the whole second the durations keep).
+    const Moment birth = momentOfUtc(1984, 6, 21, 11, 42, 5);
+    const VimshottariBalance balance = vimshottariBalanceAtBirth(301.7);
+    const auto periods = natalVimshottariPeriods(birth, 301.7, 365.25);
+    EXPECT_EQ(periods[0].lord, balance.lord);
+    const double daysLeft = duration<double, std::ratio<86400>>(periods[0].end - birth).count();
+    EXPECT_NEAR(daysLeft, balance.remainingYears * 365.25, 2.0 / 86400.0);
+}
+
 TEST(NatalVimshottari, FiveLevelsOfRecords)
 {
     const auto periods = natalVimshottariPeriods(momentOfUtc(2001, 2, 3, 4, 5, 6), 301.7, 327.85);

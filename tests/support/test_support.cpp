@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include <sstream>
+#include <vector>
+
 #include <QFile>
 #include <QProcess>
 
@@ -27,6 +30,29 @@ std::string runSwetest(const QStringList& arguments)
     process.start(QStringLiteral("swetest"), args);
     process.waitForFinished(60000);
     return process.readAllStandardOutput().toStdString();
+}
+
+std::map<std::string, std::pair<double, double>> swetestValues(const std::string& output)
+{
+    std::map<std::string, std::pair<double, double>> values;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> tokens;
+        for (std::string t; words >> t;) {
+            tokens.push_back(t);
+        }
+        if (tokens.size() < 3) {
+            continue;
+        }
+        std::string name;
+        for (std::size_t k = 0; k + 2 < tokens.size(); ++k) {
+            name += (k == 0 || tokens[0] == "house" ? "" : " ") + tokens[k];
+        }
+        values[name] = {std::stod(tokens[tokens.size() - 2]), std::stod(tokens.back())};
+    }
+    return values;
 }
 
 } // namespace kelvora::test

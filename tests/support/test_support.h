@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include <QByteArray>
 #include <QString>
@@ -17,5 +19,9 @@ QByteArray readFile(const QString& path);
 // Runs the Swiss Ephemeris command-line program with the Debian data files and returns its
 // standard output. Used as an independent oracle for astronomical values.
 std::string runSwetest(const QStringList& arguments);
+
+// The "name value speed" lines of swetest's output keyed by name ("Sun", "mean Node", "Ascendant";
+// "house  1" as "house1").
+std::map<std::string, std::pair<double, double>> swetestValues(const std::string& output);
 
 } // namespace kelvora::test

@@ -54,6 +54,21 @@ TEST(KalaBalaLordPoints, YearMonthAndWeekdayLordsByDayCount)
     }
 }
 
+TEST(KalaBalaLordPoints, WeekdayLordCountsToTheSunriseDate)
+{
+    // 1 January 2000 was a Saturday. A birth before that day's sunrise belongs to Friday (Venus);
+    // the year and month lords still count to the civil date.
+    const TimeLordPoints civil = kalaBalaLordPoints({year(2000) / 1 / 1, 5, 0.0});
+    const TimeLordPoints early = kalaBalaLordPoints({year(2000) / 1 / 1, 5, 0.0, year(1999) / 12 / 31});
+    EXPECT_EQ(holderOf(civil.weekdayLordPoints, 45.0), body::saturn);
+    EXPECT_EQ(holderOf(early.weekdayLordPoints, 45.0), body::venus);
+    EXPECT_EQ(early.yearLordPoints, civil.yearLordPoints);
+    EXPECT_EQ(early.monthLordPoints, civil.monthLordPoints);
+    // A sunrise on the civil date itself changes nothing.
+    EXPECT_EQ(kalaBalaLordPoints({year(2000) / 1 / 1, 6, 0.0, year(2000) / 1 / 1}).weekdayLordPoints,
+        civil.weekdayLordPoints);
+}
+
 TEST(KalaBalaLordPoints, OnePlanetMayHoldSeveralOffices)
 {
     const TimeLordPoints points = kalaBalaLordPoints({year(1810) / 1 / 1, 1, 1.0});

@@ -1,39 +1,44 @@
 #include "dump_panchang.h"
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include "charts/time_zone.h"
-#include "common/atomic_file.h"
 #include "common/errors.h"
 #include "common/json.h"
+#include "dump_common.h"
 #include "panchang/daily_panchang.h"
 #include "panchang/daily_panchang_json.h"
+#include "panchang/daily_panchang_runner.h"
 #include "settings/app_settings.h"
-#include "shell/startup_assets.h"
 
 namespace kelvora {
 
 namespace {
 
-int usage()
+constexpr int kMaxDays = 366;
+
+int usageError(const QString& message)
 {
-    std::fputs("usage: kelvora-dump panchang --date YYYY-MM-DD --lat LAT --lon LON (--zone NAME | --offset +HH:MM) "
-               "[--settings SETTINGS.json]\n",
-        stderr);
-    return 2;
+    std::fprintf(stderr,
+        "kelvora-dump: %s\nusage: kelvora-dump panchang --date YYYY-MM-DD --lat LAT --lon LON "
+        "(--zone NAME | --offset +HH:MM) [--days N] [--settings SETTINGS.json]\n",
+        message.toUtf8().constData());
+    return kDumpBadInput;
 }
 
-double numberArgument(const QString& text, const char* name)
+double numberArgument(const QString& text, const char* name, double limit)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
-    if (!ok) {
-        throw ArgumentError(QStringLiteral("Invalid %1: %2").arg(QLatin1String(name), text));
+    if (!ok || !std::isfinite(value) || std::fabs(value) > limit) {
+        throw DumpInputError(
+            QStringLiteral("Invalid %1 (-%2 to %2): %3").arg(QLatin1String(name)).arg(limit).arg(text));
     }
     return value;
 }
@@ -42,84 +47,110 @@ Microseconds offsetArgument(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("^([+-])(\\d{2}):(\\d{2})$"));
     const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch() || match.captured(3).toInt() > 59) {
-        throw ArgumentError(QStringLiteral("Invalid offset: ") + text);
+    const int hours = match.captured(2).toInt();
+    const int minutes = match.captured(3).toInt();
+    if (!match.hasMatch() || minutes > 59 || hours * 60 + minutes > 14 * 60) {
+        throw DumpInputError(QStringLiteral("Invalid offset (-14:00 to +14:00): ") + text);
     }
-    const Microseconds size
-        = std::chrono::hours(match.captured(2).toInt()) + std::chrono::minutes(match.captured(3).toInt());
+    const Microseconds size = std::chrono::hours(hours) + std::chrono::minutes(minutes);
     return match.captured(1) == QStringLiteral("-") ? -size : size;
+}
+
+// The request of one day: noon of the date stands for the day, its sunrise becomes the reference.
+PanchangRequest dayRequest(PanchangRequest request, QDate date, const QString& zone)
+{
+    const LocalDateTime noon {std::chrono::year_month_day(std::chrono::year(date.year()),
+                                  std::chrono::month(static_cast<unsigned>(date.month())),
+                                  std::chrono::day(static_cast<unsigned>(date.day()))),
+        12, 0, 0, 0};
+    if (!zone.isEmpty()) {
+        request.timeZoneName = zone;
+        request.utcOffset = zoneOffsetsAtLocal(zone, noon).total();
+    }
+    request.moment = momentOfUtc(date.year(), date.month(), date.day(), 12) - request.utcOffset;
+    return request;
 }
 
 } // namespace
 
 int dumpPanchang(const QStringList& arguments)
 {
-    QString dateText, latitudeText, longitudeText, zone, offsetText, settingsPath;
+    QString dateText, latitudeText, longitudeText, zone, offsetText, settingsPath, daysText;
     for (int i = 0; i < arguments.size(); i += 2) {
-        if (i + 1 >= arguments.size()) {
-            return usage();
-        }
         const QString& name = arguments.at(i);
-        const QString& value = arguments.at(i + 1);
-        if (name == QStringLiteral("--date")) {
-            dateText = value;
-        } else if (name == QStringLiteral("--lat")) {
-            latitudeText = value;
-        } else if (name == QStringLiteral("--lon")) {
-            longitudeText = value;
-        } else if (name == QStringLiteral("--zone")) {
-            zone = value;
-        } else if (name == QStringLiteral("--offset")) {
-            offsetText = value;
-        } else if (name == QStringLiteral("--settings")) {
-            settingsPath = value;
-        } else {
-            return usage();
+        QString* target = name == QStringLiteral("--date") ? &dateText
+            : name == QStringLiteral("--lat")              ? &latitudeText
+            : name == QStringLiteral("--lon")              ? &longitudeText
+            : name == QStringLiteral("--zone")             ? &zone
+            : name == QStringLiteral("--offset")           ? &offsetText
+            : name == QStringLiteral("--settings")         ? &settingsPath
+            : name == QStringLiteral("--days")             ? &daysText
+                                                           : nullptr;
+        if (target == nullptr) {
+            return usageError(QStringLiteral("Unknown option: ") + name);
         }
+        if (i + 1 >= arguments.size()) {
+            return usageError(QStringLiteral("No value for ") + name);
+        }
+        *target = arguments.at(i + 1);
     }
-    if (dateText.isEmpty() || latitudeText.isEmpty() || longitudeText.isEmpty()
-        || zone.isEmpty() == offsetText.isEmpty()) {
-        return usage();
+    if (dateText.isEmpty() || latitudeText.isEmpty() || longitudeText.isEmpty()) {
+        return usageError(QStringLiteral("--date, --lat and --lon are required"));
+    }
+    if (zone.isEmpty() == offsetText.isEmpty()) {
+        return usageError(QStringLiteral("Give one of --zone and --offset"));
     }
 
+    PanchangRequest request;
+    QDate date;
+    int days = 1;
     try {
-        const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
+        date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
         if (!date.isValid()) {
-            throw ArgumentError(QStringLiteral("Invalid date: ") + dateText);
+            throw DumpInputError(QStringLiteral("Invalid date: ") + dateText);
         }
-        QTemporaryDir support;
-        if (!support.isValid()) {
-            throw IoError(QStringLiteral("Cannot make a temporary support folder"));
+        if (!daysText.isEmpty()) {
+            bool ok = false;
+            days = daysText.toInt(&ok);
+            if (!ok || days < 1 || days > kMaxDays) {
+                throw DumpInputError(QStringLiteral("Invalid days (1 to %1): %2").arg(kMaxDays).arg(daysText));
+            }
         }
-        prepareEphemerisFolder(ephemerisDataAssets(), support.path());
-
-        PanchangRequest request;
-        request.settings = settingsPath.isEmpty()
-            ? newSettings()
-            : settingsFromJson(parseJson(readWholeFile(settingsPath, StoredFileKind::settings)));
-        request.latitude = numberArgument(latitudeText, "latitude");
-        request.longitude = numberArgument(longitudeText, "longitude");
+        request.settings = dumpSettings(settingsPath);
+        request.latitude = numberArgument(latitudeText, "latitude", 90.0);
+        request.longitude = numberArgument(longitudeText, "longitude", 180.0);
         request.sunriseDay = true;
-        // Noon of the date stands for the day; its sunrise becomes the reference moment.
-        const LocalDateTime noon {std::chrono::year_month_day(std::chrono::year(date.year()),
-                                      std::chrono::month(static_cast<unsigned>(date.month())),
-                                      std::chrono::day(static_cast<unsigned>(date.day()))),
-            12, 0, 0, 0};
         if (zone.isEmpty()) {
             request.utcOffset = offsetArgument(offsetText);
         } else {
-            request.timeZoneName = zone;
-            request.utcOffset = zoneOffsetsAtLocal(zone, noon).total();
+            try {
+                dayRequest(request, date, zone);
+            } catch (const std::exception& error) {
+                throw DumpInputError(QString::fromUtf8(error.what()));
+            }
         }
-        request.moment = momentOfUtc(date.year(), date.month(), date.day(), 12) - request.utcOffset;
+    } catch (const std::exception& error) {
+        return dumpFailure(error.what(), kDumpBadInput);
+    }
 
-        PanchangContext context(request);
-        const std::string text = jsonPretty(dailyPanchangToJson(dailyPanchangTransitions(context)));
+    try {
+        const DumpSupportFolder support;
+
+        // The days share the computation's records and the annual roles of the lunar years met,
+        // as the panchang screens' runner shares them.
+        AnnualRolesCache annualRoles;
+        Json list = Json::array();
+        for (int day = 0; day < days; ++day) {
+            const DailyPanchang panchang
+                = computeDailyPanchangNow(dayRequest(request, date.addDays(day), zone), annualRoles);
+            annualRoles.insert_or_assign(panchang.annualRoles.year, panchang.annualRoles);
+            list.push_back(dailyPanchangToJson(panchang));
+        }
+        const std::string text = jsonPretty(daysText.isEmpty() ? list.at(0) : list);
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "kelvora-dump: %s\n", error.what());
-        return 1;
+        return dumpFailure(error.what(), kDumpCalculationFailed);
     }
 }
 

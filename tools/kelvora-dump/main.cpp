@@ -1,7 +1,6 @@
-// kelvora-dump: prints the chart analysis of a chart file as JSON, for comparing a chart with
-// another program and for regression checks.
-//
-//     kelvora-dump chart FILE.kvra [--settings SETTINGS.json] [--transit 2025-01-01T06:30:00Z]
+// kelvora-dump: prints the chart analysis of a chart file, or the panchang of some days, as JSON,
+// for comparing a chart with another program and for regression checks. `--help` tells the usage
+// and the exit statuses; the README lists the keys and their units.
 //
 // The default settings are used for every key that a given settings map leaves out; the transit moment is the
 // present unless one is given. The ephemeris files are copied into a temporary support folder.
@@ -13,29 +12,46 @@
 #include <QDateTime>
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include "analysis/chart_analysis.h"
 #include "analysis/chart_analysis_dump.h"
+#include "astro/kp_horary_tables.h"
 #include "charts/chart_record.h"
 #include "common/atomic_file.h"
 #include "common/json.h"
+#include "dump_common.h"
 #include "dump_panchang.h"
 #include "settings/app_settings.h"
-#include "shell/startup_assets.h"
 
 using namespace kelvora;
 
 namespace {
 
-int usage()
+constexpr const char* kUsage
+    = "usage: kelvora-dump chart FILE.kvra [--settings SETTINGS.json] [--transit ISO-UTC]\n"
+      "       kelvora-dump panchang --date YYYY-MM-DD --lat LAT --lon LON (--zone NAME | --offset +HH:MM)"
+      " [--days N] [--settings SETTINGS.json]\n"
+      "       kelvora-dump --help\n"
+      "\n"
+      "chart     the analysis of a chart file (.kvra): positions, houses, strengths, ashtakavarga, dasas\n"
+      "panchang  the panchang of --days N consecutive days (1 to 366) from --date, as a list; one day\n"
+      "          without --days. LAT -90 to 90 and LON -180 to 180 degrees (east positive)\n"
+      "--settings  a settings map; the keys it leaves out keep their defaults\n"
+      "\n"
+      "Exit status: 0 the JSON is on stdout; 1 the calculation failed; 2 usage, an unreadable or wrong\n"
+      "file, or a value out of range. On 1 and 2 the reason is on stderr and nothing on stdout.\n";
+
+int usageError(const QString& message)
 {
-    std::fputs("usage: kelvora-dump chart FILE.kvra [--settings SETTINGS.json] [--transit ISO-UTC]\n"
-               "       kelvora-dump panchang --date YYYY-MM-DD --lat LAT --lon LON (--zone NAME | --offset +HH:MM)"
-               " [--settings SETTINGS.json]\n",
-        stderr);
-    return 2;
+    std::fprintf(stderr, "kelvora-dump: %s\n%s", message.toUtf8().constData(), kUsage);
+    return kDumpBadInput;
 }
+
+struct ChartArguments {
+    QString chartPath;
+    QString settingsPath;
+    QString transitText;
+};
 
 } // namespace
 
@@ -43,67 +59,67 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (!arguments.isEmpty() && arguments.at(0) == QStringLiteral("panchang")) {
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (arguments.isEmpty()) {
+        return usageError(QStringLiteral("No command given"));
+    }
+    if (arguments.at(0) == QStringLiteral("panchang")) {
         return dumpPanchang(arguments.mid(1));
     }
-    if (arguments.size() < 2 || arguments.at(0) != QStringLiteral("chart")) {
-        return usage();
+    if (arguments.at(0) != QStringLiteral("chart")) {
+        return usageError(QStringLiteral("Unknown command: ") + arguments.at(0));
     }
-    const QString chartPath = arguments.at(1);
-    QString settingsPath;
-    QString transitText;
+    if (arguments.size() < 2 || arguments.at(1).startsWith(QStringLiteral("--"))) {
+        return usageError(QStringLiteral("No chart file given"));
+    }
+    ChartArguments given {arguments.at(1), {}, {}};
     for (int i = 2; i < arguments.size(); i += 2) {
+        const QString& name = arguments.at(i);
+        if (name != QStringLiteral("--settings") && name != QStringLiteral("--transit")) {
+            return usageError(QStringLiteral("Unknown option: ") + name);
+        }
         if (i + 1 >= arguments.size()) {
-            return usage();
+            return usageError(QStringLiteral("No value for ") + name);
         }
-        if (arguments.at(i) == QStringLiteral("--settings")) {
-            settingsPath = arguments.at(i + 1);
-        } else if (arguments.at(i) == QStringLiteral("--transit")) {
-            transitText = arguments.at(i + 1);
-        } else {
-            return usage();
-        }
+        (name == QStringLiteral("--settings") ? given.settingsPath : given.transitText) = arguments.at(i + 1);
     }
 
+    AppSettings settings;
+    std::shared_ptr<ChartRecord> record;
+    AnalysisEnvironment environment {fallbackDefaultPlace(), {}};
     try {
-        QTemporaryDir support;
-        if (!support.isValid()) {
-            throw IoError(QStringLiteral("Cannot make a temporary support folder"));
+        settings = dumpSettings(given.settingsPath);
+        const QByteArray chartText = readWholeFile(given.chartPath, StoredFileKind::chart);
+        try {
+            record = std::make_shared<ChartRecord>(chartRecordFromJson(parseJson(chartText)));
+        } catch (const std::exception& error) {
+            throw DumpInputError(
+                QStringLiteral("Not a chart file %1: %2").arg(given.chartPath, QString::fromUtf8(error.what())));
         }
-        prepareEphemerisFolder(ephemerisDataAssets(), support.path());
-
-        // A settings file may name only the keys it changes; the others keep their defaults.
-        Json settingsMap = settingsToJson(newSettings());
-        if (!settingsPath.isEmpty()) {
-            const Json given = parseJson(readWholeFile(settingsPath, StoredFileKind::settings));
-            if (!given.is_object()) {
-                throw TypeError(QStringLiteral("Invalid settings file: ") + settingsPath);
-            }
-            // Only the keys the reader knows are taken over: the reader ignores the others anyway.
-            for (auto it = settingsMap.begin(); it != settingsMap.end(); ++it) {
-                if (const auto value = given.find(it.key()); value != given.end()) {
-                    *it = *value;
-                }
-            }
-        }
-        const AppSettings settings = settingsFromJson(settingsMap);
-        auto record = std::make_shared<ChartRecord>(
-            chartRecordFromJson(parseJson(readWholeFile(chartPath, StoredFileKind::chart))));
-        AnalysisEnvironment environment {fallbackDefaultPlace(), {}};
-        if (!transitText.isEmpty()) {
-            const QDateTime transit = QDateTime::fromString(transitText, Qt::ISODate);
+        if (!given.transitText.isEmpty()) {
+            const QDateTime transit = QDateTime::fromString(given.transitText, Qt::ISODate);
             if (!transit.isValid()) {
-                throw ArgumentError(QStringLiteral("Invalid transit moment: ") + transitText);
+                throw DumpInputError(QStringLiteral("Invalid transit moment: ") + given.transitText);
             }
             const Moment moment = fromQDateTime(transit);
             environment.now = [moment] { return moment; };
         }
+    } catch (const std::exception& error) {
+        return dumpFailure(error.what(), kDumpBadInput);
+    }
+
+    try {
+        const DumpSupportFolder support;
+        // Horary charts take their ascendant from the KP number tables.
+        loadKpHoraryTables();
         const auto analysis = computeChartAnalysis(record, settings, environment);
         const std::string text = jsonPretty(chartAnalysisJson(*analysis, settings));
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "kelvora-dump: %s\n", error.what());
-        return 1;
+        return dumpFailure(error.what(), kDumpCalculationFailed);
     }
 }

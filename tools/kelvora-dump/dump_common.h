@@ -1,0 +1,44 @@
+#pragma once
+
+#include <stdexcept>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "settings/app_settings.h"
+
+namespace kelvora {
+
+// Exit statuses of kelvora-dump: a calculation that failed, and input that was refused (usage, an
+// unreadable or wrong file, a value out of range). Nothing is printed on stdout for either.
+inline constexpr int kDumpCalculationFailed = 1;
+inline constexpr int kDumpBadInput = 2;
+
+// Input that kelvora-dump refuses; the message says what and why.
+class DumpInputError : public std::runtime_error {
+public:
+    explicit DumpInputError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// The settings of a settings file read over the defaults: the file may name only the keys it
+// changes. An empty path gives the defaults. DumpInputError when the file cannot be read, is not
+// a JSON map or holds a value the settings refuse.
+AppSettings dumpSettings(const QString& path);
+
+// A temporary support folder with the ephemeris files, for as long as the object lives. IoError
+// when it cannot be made.
+class DumpSupportFolder {
+public:
+    DumpSupportFolder();
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// Prints "kelvora-dump: <message>" on stderr and returns `status`.
+int dumpFailure(const char* message, int status);
+
+} // namespace kelvora
