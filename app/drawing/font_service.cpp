@@ -234,7 +234,7 @@ TextStyle withFontFamily(FontService& service, const QString& family, const Text
     return out;
 }
 
-TextStyle withLanguageFallback(FontService& service, const TextStyle& style, const QString& languageCode)
+TextStyle withLanguageFallback(FontService& service, TextStyle style, const QString& languageCode)
 {
     const std::optional<QString> script = fontFamilyForLanguage(languageCode);
     if (!script) {
@@ -246,9 +246,8 @@ TextStyle withLanguageFallback(FontService& service, const TextStyle& style, con
     if (style.fontFamilyFallback) {
         fallbacks.append(*style.fontFamilyFallback);
     }
-    TextStyle out = style;
-    out.fontFamilyFallback = fallbacks;
-    return out;
+    style.fontFamilyFallback = std::move(fallbacks);
+    return style;
 }
 
 TextStyle requestedStyle(const TextStyleRequest& request)

@@ -117,7 +117,7 @@ QString localFamilyName(const QString& name);
 TextStyle withFontFamily(FontService& service, const QString& family, const TextStyle& style);
 // `style` with the script font of `languageCode` first among its fallbacks (unchanged for
 // languages without one).
-TextStyle withLanguageFallback(FontService& service, const TextStyle& style, const QString& languageCode);
+TextStyle withLanguageFallback(FontService& service, TextStyle style, const QString& languageCode);
 
 // The document font of the "documentFontFamily" (empty counts as "Roboto") and "language" settings.
 DocumentFont documentFontOf(const AppSettings& settings);
