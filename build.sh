@@ -51,7 +51,7 @@ tsan_test() {
         cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORA_TSAN=ON \
             -DKELVORA_WERROR=$werror || return
     fi
-    cmake --build "$tsan_dir" --target test_shared_analysis_tsan && (cd "$tsan_dir" && ctest --output-on-failure --timeout 600)
+    cmake --build "$tsan_dir" --target test_shared_analysis_tsan test_panchang_workers_tsan && (cd "$tsan_dir" && ctest --output-on-failure --timeout 600)
 }
 
 case "$command" in

@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/method_channel.h"
 #include "common/view/qt_platform.h"
+#include "panchang/panchang_workers.h"
 #include "shell/diagnostics.h"
 #include "shell/file_open_channel.h"
 #include "shell/single_instance.h"
@@ -57,6 +58,8 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
         return 0;
     }
 
+    // Ends the panchang workers after the window and its screens are gone, before the application.
+    const PanchangWorkersUntilExit panchangWorkers;
     MainWindow window; // hidden until the application's window set-up shows it
     PlatformServices services = registerPlatformServices(options.services(&window));
     applicationMain(window, *services.windowFrame);

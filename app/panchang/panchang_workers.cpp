@@ -5,8 +5,8 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <semaphore>
 #include <thread>
+#include <utility>
 
 #include <QThread>
 
@@ -16,6 +16,8 @@ namespace kelvora {
 
 class PanchangJob::Runner {
 public:
+    enum class Stage { queued, running, ended, dropped, takenBack };
+
     Runner(const std::function<void(PanchangContext&)>& work, const PanchangContext& context)
         : m_work(work)
         , m_request(context.request())
@@ -30,136 +32,223 @@ public:
             PanchangContext own(m_request, m_records);
             m_work(own);
         } catch (...) {
-            m_error = std::current_exception();
+            error = std::current_exception();
         }
-        m_done.release();
     }
 
-    void waitUntilDone() { m_done.acquire(); }
-    std::exception_ptr error() const { return m_error; }
+    // Both under the pool's mutex; the worker and the job each hold the runner, so whichever lets
+    // go last frees it and nothing signals through memory that may already be gone.
+    Stage stage = Stage::queued;
+    std::exception_ptr error;
 
 private:
-    const std::function<void(PanchangContext&)>& m_work;
+    const std::function<void(PanchangContext&)>& m_work; // the job's, which outlives every run
     PanchangRequest m_request;
     std::shared_ptr<PanchangRecords> m_records;
-    std::binary_semaphore m_done {0};
-    std::exception_ptr m_error;
 };
-
-namespace {
 
 // The panchang's own threads: they never wait for the application's pool, and they keep the
 // library's data files open between calculations. A part still queued can be taken back.
-class WorkerPool {
-public:
-    static WorkerPool& instance()
-    {
-        static WorkerPool pool(std::max(2, QThread::idealThreadCount()));
-        return pool;
-    }
+struct PanchangWorkerPool::State {
+    std::mutex mutex;
+    std::condition_variable wake; // for workers: a part queued, or the end
+    std::condition_variable ended; // for callers: a part ended or was dropped
+    std::deque<std::shared_ptr<PanchangJob::Runner>> queue;
+    bool ending = false;
+    std::mutex joining; // held by the one `end` that joins
+    std::vector<std::thread> threads;
+};
 
-    void start(PanchangJob::Runner* runner)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_queue.push_back(runner);
-        }
-        m_wake.notify_one();
+PanchangWorkerPool::PanchangWorkerPool(int threads)
+    : m_state(std::make_unique<State>())
+{
+    for (int i = 0; i < threads; ++i) {
+        m_state->threads.emplace_back([this] { serve(); });
     }
+}
 
-    bool tryTake(PanchangJob::Runner* runner)
+PanchangWorkerPool::~PanchangWorkerPool()
+{
+    end();
+}
+
+void PanchangWorkerPool::end()
+{
     {
-        const std::lock_guard lock(m_mutex);
-        const auto queued = std::find(m_queue.begin(), m_queue.end(), runner);
-        if (queued == m_queue.end()) {
-            return false;
+        const std::lock_guard lock(m_state->mutex);
+        m_state->ending = true;
+        for (const auto& runner : m_state->queue) {
+            runner->stage = PanchangJob::Runner::Stage::dropped;
         }
-        m_queue.erase(queued);
-        return true;
+        m_state->queue.clear();
     }
-
-    ~WorkerPool()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        for (std::thread& thread : m_threads) {
+    m_state->wake.notify_all();
+    m_state->ended.notify_all();
+    const std::lock_guard joining(m_state->joining);
+    for (std::thread& thread : m_state->threads) {
+        if (thread.joinable()) {
             thread.join();
         }
     }
+}
 
-private:
-    explicit WorkerPool(int threads)
+bool PanchangWorkerPool::accepting() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return !m_state->ending;
+}
+
+bool PanchangWorkerPool::start(const std::shared_ptr<PanchangJob::Runner>& runner)
+{
     {
-        for (int i = 0; i < threads; ++i) {
-            m_threads.emplace_back([this] { serve(); });
+        const std::lock_guard lock(m_state->mutex);
+        if (m_state->ending) {
+            return false;
         }
+        m_state->queue.push_back(runner);
     }
+    m_state->wake.notify_one();
+    return true;
+}
 
-    void serve()
-    {
-        for (;;) {
-            PanchangJob::Runner* runner = nullptr;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-                if (m_queue.empty()) {
-                    return;
-                }
-                runner = m_queue.front();
-                m_queue.pop_front();
+PartRun PanchangWorkerPool::claim(PanchangJob::Runner& runner)
+{
+    using Stage = PanchangJob::Runner::Stage;
+    std::unique_lock lock(m_state->mutex);
+    if (runner.stage == Stage::queued) {
+        const auto queued = std::find_if(m_state->queue.begin(), m_state->queue.end(),
+            [&runner](const auto& entry) { return entry.get() == &runner; });
+        m_state->queue.erase(queued);
+        runner.stage = Stage::takenBack;
+    }
+    m_state->ended.wait(lock, [&runner] { return runner.stage != Stage::running; });
+    switch (runner.stage) {
+    case Stage::ended:
+        return PartRun::onWorker;
+    case Stage::dropped:
+        return PartRun::hereAfterWorkersEnded;
+    default:
+        return PartRun::here;
+    }
+}
+
+void PanchangWorkerPool::serve()
+{
+    for (;;) {
+        std::shared_ptr<PanchangJob::Runner> runner;
+        {
+            std::unique_lock lock(m_state->mutex);
+            m_state->wake.wait(lock, [this] { return m_state->ending || !m_state->queue.empty(); });
+            if (m_state->queue.empty()) {
+                return;
             }
-            runner->run();
+            runner = std::move(m_state->queue.front());
+            m_state->queue.pop_front();
+            runner->stage = PanchangJob::Runner::Stage::running;
         }
+        runner->run();
+        {
+            const std::lock_guard lock(m_state->mutex);
+            runner->stage = PanchangJob::Runner::Stage::ended;
+        }
+        m_state->ended.notify_all();
     }
+}
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<PanchangJob::Runner*> m_queue;
-    bool m_stopping = false;
-    std::vector<std::thread> m_threads;
+namespace {
+
+struct ProcessWorkers {
+    std::mutex mutex;
+    std::shared_ptr<PanchangWorkerPool> pool; // made by the first part
+    bool ended = false;
 };
+
+ProcessWorkers& processWorkers()
+{
+    // Never destroyed: a thread still calculating while the process exits finds the workers ended
+    // rather than gone.
+    static ProcessWorkers* const workers = new ProcessWorkers;
+    return *workers;
+}
+
+std::shared_ptr<PanchangWorkerPool> processPool()
+{
+    if (ephemerisOverridden()) {
+        return nullptr;
+    }
+    ProcessWorkers& workers = processWorkers();
+    const std::lock_guard lock(workers.mutex);
+    if (!workers.ended && !workers.pool) {
+        workers.pool = std::make_shared<PanchangWorkerPool>(std::max(2, QThread::idealThreadCount()));
+    }
+    return workers.pool;
+}
 
 } // namespace
 
 bool panchangWorkersAvailable()
 {
-    return !ephemerisOverridden();
+    if (ephemerisOverridden()) {
+        return false;
+    }
+    ProcessWorkers& workers = processWorkers();
+    const std::lock_guard lock(workers.mutex);
+    return !workers.ended;
+}
+
+void endPanchangWorkers()
+{
+    ProcessWorkers& workers = processWorkers();
+    std::shared_ptr<PanchangWorkerPool> pool;
+    {
+        const std::lock_guard lock(workers.mutex);
+        workers.ended = true;
+        pool = std::move(workers.pool);
+    }
+    if (pool) {
+        pool->end();
+    }
 }
 
 PanchangJob::PanchangJob(const PanchangContext& context, std::function<void(PanchangContext&)> work)
-    : m_work(std::move(work))
+    : PanchangJob(processPool(), context, std::move(work))
 {
-    if (panchangWorkersAvailable()) {
-        m_runner = std::make_unique<Runner>(m_work, context);
-        WorkerPool::instance().start(m_runner.get());
+}
+
+PanchangJob::PanchangJob(std::shared_ptr<PanchangWorkerPool> pool, const PanchangContext& context,
+    std::function<void(PanchangContext&)> work)
+    : m_pool(std::move(pool))
+    , m_work(std::move(work))
+{
+    if (m_pool) {
+        m_runner = std::make_shared<Runner>(m_work, context);
+        if (!m_pool->start(m_runner)) {
+            m_runner.reset();
+        }
     }
 }
 
 PanchangJob::~PanchangJob()
 {
-    if (m_runner && !WorkerPool::instance().tryTake(m_runner.get())) {
-        m_runner->waitUntilDone();
+    if (m_runner) {
+        m_pool->claim(*m_runner);
     }
 }
 
-void PanchangJob::finish(PanchangContext& context)
+PartRun PanchangJob::finish(PanchangContext& context)
 {
     // A part no worker has taken up yet is run here rather than waited for: a part may start parts
     // of its own, and waiting on queued work from a worker could leave every worker waiting.
-    if (!m_runner || WorkerPool::instance().tryTake(m_runner.get())) {
-        m_runner.reset();
+    const PartRun run = m_runner ? m_pool->claim(*m_runner) : PartRun::here;
+    const std::shared_ptr<Runner> runner = std::exchange(m_runner, nullptr);
+    if (run != PartRun::onWorker) {
         m_work(context);
-        return;
+        return run;
     }
-    m_runner->waitUntilDone();
-    const std::exception_ptr error = m_runner->error();
-    m_runner.reset();
-    if (error) {
-        std::rethrow_exception(error);
+    if (runner->error) {
+        std::rethrow_exception(runner->error);
     }
+    return run;
 }
 
 } // namespace kelvora

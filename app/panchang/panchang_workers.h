@@ -16,13 +16,41 @@
 
 namespace kelvora {
 
-// Whether parts started now run on workers.
+class PanchangWorkerPool;
+
+// How a finished part ran.
+enum class PartRun {
+    onWorker,
+    here, // on the caller's context: no workers, or none had taken it up yet
+    hereAfterWorkersEnded, // still queued when its workers ended, so dropped there and run here
+};
+
+// Whether parts started now run on workers: not under a test ephemeris, nor once the process's
+// workers have ended.
 bool panchangWorkersAvailable();
+
+// Ends the process's workers before it exits: parts still queued are dropped (their callers run
+// them), running ones end, and the threads are joined. Parts started later run on their callers.
+// Call it from no worker; a second call returns at once.
+void endPanchangWorkers();
+
+// Ends the process's workers when it goes: the application holds one for the length of its run.
+class PanchangWorkersUntilExit {
+public:
+    PanchangWorkersUntilExit() = default;
+    ~PanchangWorkersUntilExit() { endPanchangWorkers(); }
+    PanchangWorkersUntilExit(const PanchangWorkersUntilExit&) = delete;
+    PanchangWorkersUntilExit& operator=(const PanchangWorkersUntilExit&) = delete;
+};
 
 // One part, started on a worker when made.
 class PanchangJob {
 public:
+    // On the process's workers.
     PanchangJob(const PanchangContext& context, std::function<void(PanchangContext&)> work);
+    // On `pool`, which the part keeps for as long as it lives; none runs it on the caller.
+    PanchangJob(std::shared_ptr<PanchangWorkerPool> pool, const PanchangContext& context,
+        std::function<void(PanchangContext&)> work);
     // Waits for a part that has started; one still queued is dropped.
     ~PanchangJob();
     PanchangJob(const PanchangJob&) = delete;
@@ -30,13 +58,42 @@ public:
 
     // Waits for the part, running it here on `context` when no worker has started it, and throws
     // its failure. Once.
-    void finish(PanchangContext& context);
+    PartRun finish(PanchangContext& context);
 
     class Runner; // the part as a worker runs it
 
 private:
-    std::unique_ptr<Runner> m_runner;
+    std::shared_ptr<PanchangWorkerPool> m_pool;
+    std::shared_ptr<Runner> m_runner; // shared with the worker that runs it
     std::function<void(PanchangContext&)> m_work; // kept for running here
+};
+
+// Threads that run parts, with the lifetime of their owner: the process keeps one from its first
+// part until `endPanchangWorkers`; a test may make its own.
+class PanchangWorkerPool {
+public:
+    explicit PanchangWorkerPool(int threads);
+    // Ends the pool.
+    ~PanchangWorkerPool();
+    PanchangWorkerPool(const PanchangWorkerPool&) = delete;
+    PanchangWorkerPool& operator=(const PanchangWorkerPool&) = delete;
+
+    // Takes no more parts, drops the queued ones, waits for the running ones and joins the
+    // threads. From any thread but a worker of this pool; a later call waits for the same end.
+    void end();
+    bool accepting() const;
+
+private:
+    friend class PanchangJob;
+    struct State;
+
+    bool start(const std::shared_ptr<PanchangJob::Runner>& runner); // false once ending
+    // The part back for its caller: taken from the queue (`here`), dropped at the end, or waited
+    // for while a worker runs it (`onWorker`).
+    PartRun claim(PanchangJob::Runner& runner);
+    void serve();
+
+    std::unique_ptr<State> m_state;
 };
 
 // A part with a result.

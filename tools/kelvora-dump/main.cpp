@@ -21,6 +21,7 @@
 #include "common/json.h"
 #include "dump_common.h"
 #include "dump_panchang.h"
+#include "panchang/panchang_workers.h"
 #include "settings/app_settings.h"
 
 using namespace kelvora;
@@ -58,6 +59,7 @@ struct ChartArguments {
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    const PanchangWorkersUntilExit panchangWorkers;
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
         std::fputs(kUsage, stdout);

@@ -1,0 +1,152 @@
+#include <atomic>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "panchang/panchang_workers.h"
+#include "panchang_request_fixture.h"
+
+using namespace kelvora;
+using namespace std::chrono_literals;
+
+namespace {
+
+PanchangRequest ujjainDay()
+{
+    return panchangRequestAt(momentOfUtc(2024, 3, 15), 23.18, 75.79, 5h + 30min, true);
+}
+
+void waitFor(const std::function<bool()>& condition)
+{
+    while (!condition()) {
+        std::this_thread::yield();
+    }
+}
+
+} // namespace
+
+// The pool ends from another thread while its one worker runs a part and two wait in the queue: the
+// running part ends on the worker, a queued part's caller learns it was dropped and gets it run on
+// its own thread, a dropped part whose caller goes away never runs, and a part started on the
+// ended pool runs on its caller.
+TEST(PanchangWorkerPool, EndingItWithPartsQueuedDropsThemToTheirCallers)
+{
+    PanchangContext context(ujjainDay());
+    auto pool = std::make_shared<PanchangWorkerPool>(1);
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> runningStarted = false;
+    std::thread::id runningThread;
+    PanchangJob running(pool, context, [&](PanchangContext&) {
+        runningStarted = true;
+        released.wait();
+        runningThread = std::this_thread::get_id();
+    });
+    std::thread::id queuedThread;
+    PanchangJob queued(pool, context, [&](PanchangContext&) { queuedThread = std::this_thread::get_id(); });
+    std::atomic<bool> forgottenRan = false;
+    auto forgotten = std::make_unique<PanchangJob>(pool, context, [&](PanchangContext&) { forgottenRan = true; });
+    waitFor([&] { return runningStarted.load(); });
+
+    std::thread ender([&] { pool->end(); });
+    waitFor([&] { return !pool->accepting(); });
+    EXPECT_EQ(queued.finish(context), PartRun::hereAfterWorkersEnded);
+    EXPECT_EQ(queuedThread, std::this_thread::get_id());
+    forgotten.reset(); // neither waits nor runs the part
+    EXPECT_FALSE(forgottenRan);
+
+    release.set_value();
+    EXPECT_EQ(running.finish(context), PartRun::onWorker);
+    EXPECT_NE(runningThread, std::this_thread::get_id());
+    ender.join();
+
+    bool lateRan = false;
+    PanchangJob late(pool, context, [&](PanchangContext&) { lateRan = true; });
+    EXPECT_EQ(late.finish(context), PartRun::here);
+    EXPECT_TRUE(lateRan);
+}
+
+// Many parts, the pool ended part way through by another thread and let go by its owner while the
+// parts still hold it: each part runs exactly once, on a worker or on its caller, and a failure on a
+// worker still reaches the caller.
+TEST(PanchangWorkerPool, PartsEndedPartWayEachRunOnceAndKeepTheirResults)
+{
+    PanchangContext context(ujjainDay());
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        constexpr int kParts = 200;
+        auto pool = std::make_shared<PanchangWorkerPool>(4);
+        std::vector<std::atomic<int>> runs(kParts);
+        std::vector<std::unique_ptr<PanchangJob>> jobs;
+        std::atomic<int> started = 0;
+        for (int i = 0; i < kParts; ++i) {
+            jobs.push_back(std::make_unique<PanchangJob>(pool, context, [&runs, &started, i](PanchangContext&) {
+                ++started;
+                ++runs[static_cast<std::size_t>(i)];
+                if (i % 50 == 7) {
+                    throw std::runtime_error("part failed");
+                }
+            }));
+        }
+        std::thread ender([&pool, &started] {
+            while (started.load() < 20) {
+                std::this_thread::yield();
+            }
+            pool->end();
+        });
+        ender.join();
+        pool.reset();
+        int dropped = 0;
+        for (int i = 0; i < kParts; ++i) {
+            PartRun run = PartRun::here;
+            bool failed = false;
+            try {
+                run = jobs[static_cast<std::size_t>(i)]->finish(context);
+            } catch (const std::runtime_error&) {
+                failed = true;
+            }
+            EXPECT_EQ(runs[static_cast<std::size_t>(i)].load(), 1) << i;
+            EXPECT_EQ(failed, i % 50 == 7) << i;
+            dropped += run == PartRun::hereAfterWorkersEnded ? 1 : 0;
+        }
+        jobs.clear();
+        EXPECT_EQ(started.load(), kParts);
+        EXPECT_LE(dropped, kParts - 20);
+    }
+}
+
+// The process's workers end on the exit path while another thread keeps spreading work over them:
+// that thread goes on with its parts on its own, and the exit neither crashes nor hangs.
+TEST(PanchangWorkerPoolDeathTest, TheProcessWorkersEndBeforeExitWhileAThreadStillUsesThem)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atomic<int> rounds = 0;
+            std::thread([&rounds] {
+                PanchangContext context(ujjainDay());
+                const std::vector<int> keys {1, 2, 3, 4, 5, 6, 7, 8};
+                const std::function<int(PanchangContext&, const int&)> twice
+                    = [](PanchangContext&, const int& n) { return 2 * n; };
+                for (;;) {
+                    if (onPanchangWorkers(context, keys, twice).back() != 16) {
+                        std::_Exit(3);
+                    }
+                    ++rounds;
+                }
+            }).detach();
+            waitFor([&rounds] { return rounds.load() > 50; });
+            endPanchangWorkers();
+            if (panchangWorkersAvailable()) {
+                std::_Exit(4);
+            }
+            const int ended = rounds.load();
+            waitFor([&] { return rounds.load() > ended + 50; });
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
