@@ -35,6 +35,10 @@ struct ThreadState {
     // moment, and the library would work it out again for each.
     double horizontalJulianDay = std::numeric_limits<double>::quiet_NaN();
     double horizontalSiderealHours = 0;
+    // The ayanamsa without nutation of the last sidereal position, with the ephemeris that gave it.
+    double ayanamsaJulianDay = std::numeric_limits<double>::quiet_NaN();
+    int ayanamsaEphemeris = 0;
+    double meanAyanamsa = 0;
 };
 thread_local ThreadState t_state;
 thread_local Ephemeris* t_override = nullptr;
@@ -108,15 +112,73 @@ void SwissEphemeris::usePath()
         swe_set_ephe_path(folder.toUtf8().constData());
     }
     t_state.pathGeneration = generation;
-    // Delta T, and so the sidereal time, follows the data files.
+    // Delta T, and so the sidereal time and the ayanamsa, follows the data files.
     t_state.horizontalJulianDay = std::numeric_limits<double>::quiet_NaN();
+    t_state.ayanamsaJulianDay = std::numeric_limits<double>::quiet_NaN();
 }
+
+namespace {
+
+// The library's sidereal longitude in a mode of a fixed precession offset is its tropical
+// longitude without nutation less the ayanamsa without nutation; latitude and distance are the
+// tropical ones. Each sidereal call works the ayanamsa out again with precession, so a position
+// without speeds is made here from one ayanamsa per moment. The speeds are not a plain
+// difference (the library also turns their frame), so those calls stay with the library.
+bool siderealBySubtraction(int body, int flags, const SiderealMode& mode)
+{
+    constexpr int kSubtractableFlags = SEFLG_SWIEPH | SEFLG_SIDEREAL | SEFLG_TOPOCTR;
+    if (!(flags & SEFLG_SIDEREAL) || (flags & ~kSubtractableFlags) != 0 || body < ephemeris_body::sun
+        || body > ephemeris_body::trueNode || (mode.options & ~sidereal_mode::optionUserReferenceInUt) != 0) {
+        return false;
+    }
+    switch (mode.mode) {
+    case sidereal_mode::faganBradley:
+    case sidereal_mode::lahiri:
+    case sidereal_mode::raman:
+    case sidereal_mode::krishnamurti:
+    case sidereal_mode::yukteshwar:
+    case sidereal_mode::bhasin:
+    case sidereal_mode::iau2006:
+    case sidereal_mode::userDefined:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double meanAyanamsaAt(double julianDayUt, int ephemerisFlags)
+{
+    if (!(t_state.ayanamsaJulianDay == julianDayUt && t_state.ayanamsaEphemeris == ephemerisFlags)) {
+        double ayanamsa = 0;
+        char error[kErrorBufferSize] = {};
+        if (swe_get_ayanamsa_ex_ut(julianDayUt, ephemerisFlags | SEFLG_NONUT, &ayanamsa, error) < 0) {
+            failWithLibraryText(error, julianDayUt);
+        }
+        t_state.meanAyanamsa = ayanamsa;
+        t_state.ayanamsaJulianDay = julianDayUt;
+        t_state.ayanamsaEphemeris = ephemerisFlags;
+    }
+    return t_state.meanAyanamsa;
+}
+
+} // namespace
 
 BodyPosition SwissEphemeris::calcBody(int body, int flags, double julianDayUt)
 {
     usePath();
     double result[6] = {};
     char error[kErrorBufferSize] = {};
+    if (siderealBySubtraction(body, flags, t_state.siderealMode)) {
+        const int code = swe_calc_ut(julianDayUt, body, (flags & ~SEFLG_SIDEREAL) | SEFLG_NONUT, result, error);
+        if (code < 0) {
+            failWithLibraryText(error, julianDayUt);
+        }
+        // Past its data files the library falls back to another ephemeris, whose delta T the
+        // ayanamsa must share.
+        const int ephemerisFlags = code & (SEFLG_SWIEPH | SEFLG_MOSEPH | SEFLG_JPLEPH);
+        result[0] = swe_degnorm(result[0] - meanAyanamsaAt(julianDayUt, ephemerisFlags));
+        return {result[0], result[1], result[2], result[3], result[4], result[5]};
+    }
     if (swe_calc_ut(julianDayUt, body, flags, result, error) < 0) {
         failWithLibraryText(error, julianDayUt);
     }
@@ -128,6 +190,7 @@ void SwissEphemeris::setSiderealMode(const SiderealMode& mode)
     usePath();
     swe_set_sid_mode(mode.mode + mode.options, mode.referenceJulianDay, mode.ayanamsaAtReference);
     t_state.siderealMode = mode;
+    t_state.ayanamsaJulianDay = std::numeric_limits<double>::quiet_NaN();
 }
 
 SiderealMode SwissEphemeris::siderealMode() const

@@ -665,10 +665,12 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
     // Positions at the reference moment.
     const SunMoon sunMoon = context.sunMoonLongitudes(m);
     day.moonPada = nakshatraPadaOfLongitude(sunMoon.moon).pada;
-    day.sunSidereal = sunMoon.sun;
     const double jd = julianDayOf(m);
     day.sunTropical = posMod(eph.calcBody(ephemeris_body::sun, ephemeris_flag::swissEphemeris, jd).longitude, 360.0);
     useOwnMode();
+    // Shown to the last digit, so the library's own sidereal position, not the searches' one
+    // made by subtraction (equal to 1e-13 degrees, not bit for bit).
+    day.sunSidereal = eph.calcBody(ephemeris_body::sun, positionFlags(settings) | ephemeris_flag::speed, jd).longitude;
     day.ayanamsa = (settings.ayanamsaType == AyanamsaType::sayana ? 0.0 : eph.ayanamsaAt(jd)) + settings.ayanDiffOffset;
     day.ayanamsaName = enumMemberText(settings.ayanamsaType);
 

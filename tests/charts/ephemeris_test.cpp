@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
 #include "charts/ephemeris.h"
 #include "charts/sidereal_mode.h"
@@ -89,6 +91,61 @@ TEST(EphemerisOracle, AyanamsaOfTheCurrentMode)
     const double sidereal = ephemeris().calcBody(ephemeris_body::sun, kSiderealFlags, jd).longitude;
     EXPECT_NEAR(ephemeris().ayanamsaAt(jd), tropical - sidereal, 1e-9);
     EXPECT_NEAR(ephemeris().ayanamsaAt(jd), 23.65, 0.01);
+}
+
+// Sidereal positions without speeds are made from one ayanamsa per moment; the library's own
+// sidereal call is the oracle. The moments change kind by kind at the same instant, so an ayanamsa
+// kept from another mode or another ephemeris (the far dates fall back to the analytical one)
+// would show.
+TEST(EphemerisOracle, SiderealPositionsOfEveryAyanamsaMatchTheLibrary)
+{
+    std::mt19937 random(20240611);
+    std::uniform_real_distribution<double> modern(julianDayOfDate(1900, 1, 1, 0), julianDayOfDate(2100, 1, 1, 0));
+    std::uniform_real_distribution<double> far(julianDayOfDate(-2900, 1, 1, 0), julianDayOfDate(2900, 1, 1, 0));
+    std::vector<SiderealMode> modes;
+    for (const AyanamsaType type : {AyanamsaType::krishnamurtiRefined, AyanamsaType::custom, AyanamsaType::lahiri,
+             AyanamsaType::raman, AyanamsaType::sayana, AyanamsaType::yukteshwar, AyanamsaType::bhasin,
+             AyanamsaType::fagan, AyanamsaType::iau2006}) {
+        modes.push_back(siderealModeOf(type, 1950, 3, 21, 23.1));
+    }
+    const GeoPosition ujjain {75.7683, 23.1765, 490};
+    const TopocentricPlaceGuard observer(ujjain);
+    const SiderealModeGuard restore(SiderealMode {});
+    constexpr int kSidereal = ephemeris_flag::swissEphemeris | ephemeris_flag::sidereal;
+    double worst = 0;
+    for (int k = 0; k < 400; ++k) {
+        const double jd = k < 360 ? modern(random) : far(random);
+        for (const SiderealMode& mode : modes) {
+            ephemeris().setSiderealMode(mode);
+            for (int body = ephemeris_body::sun; body <= ephemeris_body::trueNode; ++body) {
+                for (const int flags : {kSidereal, kSidereal | ephemeris_flag::topocentric}) {
+                    if ((flags & ephemeris_flag::topocentric) && k % 8 != 0) {
+                        continue;
+                    }
+                    SCOPED_TRACE(testing::Message()
+                        << "jd " << jd << " mode " << mode.mode << " body " << body << " flags " << flags);
+                    const BodyPosition fast = ephemeris().calcBody(body, flags, jd);
+                    double library[6] = {};
+                    char error[256] = {};
+                    ASSERT_GE(swe_calc_ut(jd, body, flags, library, error), 0) << error;
+                    const double apart = std::abs(std::remainder(fast.longitude - library[0], 360.0));
+                    worst = std::max(worst, apart);
+                    EXPECT_LE(apart, 1e-9);
+                    EXPECT_GE(fast.longitude, 0.0);
+                    EXPECT_LT(fast.longitude, 360.0);
+                    EXPECT_NEAR(fast.latitude, library[1], 1e-9);
+                    EXPECT_NEAR(fast.distance, library[2], 1e-12);
+                }
+            }
+            // With speeds the library answers itself, to the last bit.
+            const BodyPosition moon = ephemeris().calcBody(ephemeris_body::moon, kSidereal | ephemeris_flag::speed, jd);
+            double library[6] = {};
+            char error[256] = {};
+            swe_calc_ut(jd, ephemeris_body::moon, kSidereal | ephemeris_flag::speed, library, error);
+            EXPECT_EQ(moon, (BodyPosition {library[0], library[1], library[2], library[3], library[4], library[5]}));
+        }
+    }
+    RecordProperty("worstDegrees", std::to_string(worst));
 }
 
 // The library's texts name its data folder; a failure gives one of our messages instead.
