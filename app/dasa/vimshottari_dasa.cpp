@@ -18,9 +18,9 @@ constexpr int kNatalDepth = 4; // bhukti, anthra, sookshma, pran below the main 
 // Vimshottari years into a fraction of the main period's dasa years.
 constexpr double kCycleDivisors[] = {1.0, 120.0, 14'400.0, 1'728'000.0, 207'360'000.0};
 
-void requireVimshottariLord(const DasaPeriod& period)
+void requireVimshottariLord(std::int64_t lord)
 {
-    if (period.lord < 0 || period.lord > 8) {
+    if (lord < 0 || lord > 8) {
         throw ArgumentError(QStringLiteral("Vimshottari lord must be 0 to 8"));
     }
 }
@@ -34,28 +34,33 @@ std::vector<DasaPeriod>& emptySubPeriodList(DasaPeriod& period)
     return *period.subPeriods;
 }
 
-// Appends the nine sub-periods of `parent` at `depth` (1 bhukti .. 4 pran). `parentProduct` is the
-// product of the years of the enclosing lords from the main period down to `parent`, formed left
-// to right as the period tables of the tradition do. The ninth ends at the parent's end,
+// Writes the nine sub-periods of the period at `index` (at `depth`, 0 for a main period) into
+// their places on the next level, `offsets` giving where each level begins. `parentProduct` is
+// the product of the years of the enclosing lords from the main period down to the parent, formed
+// left to right as the period tables of the tradition do. The ninth ends at the parent's end,
 // absorbing what the truncation of the eight before it dropped.
-void addNatalSubPeriods(DasaPeriod& parent, double parentProduct, int depth, double yearDays)
+void fillNatalSubPeriods(std::vector<VimshottariPeriod>& periods, const std::size_t* offsets, std::size_t index,
+    int depth, double parentProduct, double yearDays)
 {
-    std::vector<DasaPeriod>& list = emptySubPeriodList(parent);
+    VimshottariPeriod& parent = periods[index];
+    const int childDepth = depth + 1;
+    const std::size_t first = offsets[childDepth] + 9 * (index - offsets[depth]);
     const int parentLord = static_cast<int>(parent.lord);
-    const double divisor = kCycleDivisors[depth];
+    const double divisor = kCycleDivisors[childDepth];
     Moment start = parent.start;
     for (int k = 0; k < 9; ++k) {
         const int lord = (parentLord + k) % 9;
         const double product = parentProduct * kVimshottariYears[static_cast<std::size_t>(lord)];
-        DasaPeriod& child = list.emplace_back();
+        VimshottariPeriod& child = periods[first + static_cast<std::size_t>(k)];
         child.lord = lord;
         child.start = start;
         child.end = k == 8 ? parent.end : start + durationOfDasaDays(product / divisor * yearDays);
-        if (depth < kNatalDepth) {
-            addNatalSubPeriods(child, product, depth + 1, yearDays);
+        if (childDepth < kNatalDepth) {
+            fillNatalSubPeriods(periods, offsets, first + static_cast<std::size_t>(k), childDepth, product, yearDays);
         }
         start = child.end;
     }
+    parent.subPeriods = std::span<const VimshottariPeriod>(periods.data() + first, 9);
 }
 
 } // namespace
@@ -69,15 +74,31 @@ QString vimshottariLevelKey(int depth)
     return QString::fromLatin1(keys[depth]);
 }
 
-void subPeriodsOf(DasaPeriod& period, double yearDays)
+VimshottariTree::VimshottariTree(std::span<const VimshottariPeriod> mainPeriods, double yearDays)
+    : m_mainCount(mainPeriods.size())
 {
-    requireVimshottariLord(period);
-    addNatalSubPeriods(period, kVimshottariYears[static_cast<std::size_t>(period.lord)], 1, yearDays);
+    std::size_t offsets[kNatalDepth + 2] = {};
+    std::size_t levelSize = m_mainCount;
+    for (int depth = 0; depth <= kNatalDepth; ++depth) {
+        offsets[depth + 1] = offsets[depth] + levelSize;
+        levelSize *= 9;
+    }
+    m_periods.resize(offsets[kNatalDepth + 1]);
+    for (std::size_t k = 0; k < m_mainCount; ++k) {
+        const VimshottariPeriod& given = mainPeriods[k];
+        requireVimshottariLord(given.lord);
+        VimshottariPeriod& period = m_periods[k];
+        period.lord = given.lord;
+        period.start = given.start;
+        period.end = given.end;
+        fillNatalSubPeriods(
+            m_periods, offsets, k, 0, kVimshottariYears[static_cast<std::size_t>(period.lord)], yearDays);
+    }
 }
 
 void splitIntoSubPeriods(DasaPeriod& period, double yearDays)
 {
-    requireVimshottariLord(period);
+    requireVimshottariLord(period.lord);
     std::vector<DasaPeriod>& list = emptySubPeriodList(period);
     const double mainYears = kVimshottariYears[static_cast<std::size_t>(period.lord)];
     // The year is divided by 120 first: one Muddha cycle lasts one dasa year.
@@ -106,25 +127,22 @@ VimshottariBalance vimshottariBalanceAtBirth(double moonLongitude)
     return balance;
 }
 
-std::vector<DasaPeriod> natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays)
+VimshottariTree natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays)
 {
     const VimshottariBalance balance = vimshottariBalanceAtBirth(moonLongitude);
     const int first = balance.lord;
     const double elapsedDays = balance.elapsedFraction * kVimshottariYears[static_cast<std::size_t>(first)] * yearDays;
 
-    std::vector<DasaPeriod> periods;
-    periods.reserve(9);
+    VimshottariPeriod periods[9];
     Moment start = std::chrono::floor<std::chrono::seconds>(birth) - durationOfDasaDays(elapsedDays);
     for (int k = 0; k < 9; ++k) {
-        DasaPeriod period;
+        VimshottariPeriod& period = periods[k];
         period.lord = (first + k) % 9;
         period.start = start;
         period.end = start + durationOfDasaDays(kVimshottariYears[static_cast<std::size_t>(period.lord)] * yearDays);
-        subPeriodsOf(period, yearDays);
         start = period.end;
-        periods.push_back(std::move(period));
     }
-    return periods;
+    return VimshottariTree(periods, yearDays);
 }
 
 } // namespace kelvora
