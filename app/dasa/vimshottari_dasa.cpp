@@ -34,31 +34,29 @@ std::vector<DasaPeriod>& emptySubPeriodList(DasaPeriod& period)
     return *period.subPeriods;
 }
 
-// Writes the nine sub-periods of the period at `index` (at `depth`, 0 for a main period) into
-// their places on the next level, `offsets` giving where each level begins. `parentProduct` is
-// the product of the years of the enclosing lords from the main period down to the parent, formed
-// left to right as the period tables of the tradition do. The ninth ends at the parent's end,
+// Appends the nine sub-periods of `parent` at `depth` (1 bhukti .. 4 pran) and points the parent
+// at them. `parentProduct` is the product of the years of the enclosing lords from the main period
+// down to the parent, formed left to right as the period tables of the tradition do; the products
+// of the new periods go to `products` unless it is null. The ninth ends at the parent's end,
 // absorbing what the truncation of the eight before it dropped.
-void fillNatalSubPeriods(std::vector<VimshottariPeriod>& periods, const std::size_t* offsets, std::size_t index,
-    int depth, double parentProduct, double yearDays)
+void appendNatalSubPeriods(std::vector<VimshottariPeriod>& periods, VimshottariPeriod& parent, double parentProduct,
+    int depth, double yearDays, std::vector<double>* products)
 {
-    VimshottariPeriod& parent = periods[index];
-    const int childDepth = depth + 1;
-    const std::size_t first = offsets[childDepth] + 9 * (index - offsets[depth]);
     const int parentLord = static_cast<int>(parent.lord);
-    const double divisor = kCycleDivisors[childDepth];
+    const double divisor = kCycleDivisors[depth];
+    const std::size_t first = periods.size();
     Moment start = parent.start;
     for (int k = 0; k < 9; ++k) {
         const int lord = (parentLord + k) % 9;
         const double product = parentProduct * kVimshottariYears[static_cast<std::size_t>(lord)];
-        VimshottariPeriod& child = periods[first + static_cast<std::size_t>(k)];
+        VimshottariPeriod& child = periods.emplace_back();
         child.lord = lord;
         child.start = start;
         child.end = k == 8 ? parent.end : start + durationOfDasaDays(product / divisor * yearDays);
-        if (childDepth < kNatalDepth) {
-            fillNatalSubPeriods(periods, offsets, first + static_cast<std::size_t>(k), childDepth, product, yearDays);
-        }
         start = child.end;
+        if (products != nullptr) {
+            products->push_back(product);
+        }
     }
     parent.subPeriods = std::span<const VimshottariPeriod>(periods.data() + first, 9);
 }
@@ -77,22 +75,33 @@ QString vimshottariLevelKey(int depth)
 VimshottariTree::VimshottariTree(std::span<const VimshottariPeriod> mainPeriods, double yearDays)
     : m_mainCount(mainPeriods.size())
 {
-    std::size_t offsets[kNatalDepth + 2] = {};
+    std::size_t total = 0;
     std::size_t levelSize = m_mainCount;
     for (int depth = 0; depth <= kNatalDepth; ++depth) {
-        offsets[depth + 1] = offsets[depth] + levelSize;
+        total += levelSize;
         levelSize *= 9;
     }
-    m_periods.resize(offsets[kNatalDepth + 1]);
-    for (std::size_t k = 0; k < m_mainCount; ++k) {
-        const VimshottariPeriod& given = mainPeriods[k];
+    // Reserved once, so the ranges handed to the parents stay valid while the levels are appended.
+    m_periods.reserve(total);
+    std::vector<double> products, nextProducts;
+    products.reserve(levelSize / 81);
+    nextProducts.reserve(levelSize / 81);
+    for (const VimshottariPeriod& given : mainPeriods) {
         requireVimshottariLord(given.lord);
-        VimshottariPeriod& period = m_periods[k];
-        period.lord = given.lord;
-        period.start = given.start;
-        period.end = given.end;
-        fillNatalSubPeriods(
-            m_periods, offsets, k, 0, kVimshottariYears[static_cast<std::size_t>(period.lord)], yearDays);
+        m_periods.push_back({given.lord, given.start, given.end, {}});
+        products.push_back(kVimshottariYears[static_cast<std::size_t>(given.lord)]);
+    }
+    // Level by level: each level is one run of the array, its periods in time order.
+    std::size_t levelStart = 0;
+    for (int depth = 1; depth <= kNatalDepth; ++depth) {
+        const std::size_t levelEnd = m_periods.size();
+        nextProducts.clear();
+        for (std::size_t k = levelStart; k < levelEnd; ++k) {
+            appendNatalSubPeriods(m_periods, m_periods[k], products[k - levelStart], depth, yearDays,
+                depth < kNatalDepth ? &nextProducts : nullptr);
+        }
+        products.swap(nextProducts);
+        levelStart = levelEnd;
     }
 }
 
