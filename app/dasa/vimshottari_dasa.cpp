@@ -1,6 +1,8 @@
 #include "dasa/vimshottari_dasa.h"
 
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 #include <QString>
 
@@ -61,6 +63,63 @@ void appendNatalSubPeriods(std::vector<VimshottariPeriod>& periods, VimshottariP
     parent.subPeriods = std::span<const VimshottariPeriod>(periods.data() + first, 9);
 }
 
+// Records below and including one main period.
+constexpr std::size_t kShapeSize = 1 + 9 + 81 + 729 + 6'561;
+
+// One main period and its four levels below, level after level, with moments counted from the
+// main period's start (the epoch). They depend only on the lord, the length and the year length.
+using MainPeriodShape = std::vector<VimshottariPeriod>;
+
+MainPeriodShape buildShape(std::int64_t lord, Microseconds length, double yearDays)
+{
+    MainPeriodShape periods;
+    // Reserved once, so the ranges handed to the parents stay valid while the levels are appended.
+    periods.reserve(kShapeSize);
+    periods.push_back({lord, Moment {}, Moment {} + length, {}});
+    std::vector<double> products {kVimshottariYears[static_cast<std::size_t>(lord)]}, nextProducts;
+    std::size_t levelStart = 0;
+    for (int depth = 1; depth <= kNatalDepth; ++depth) {
+        const std::size_t levelEnd = periods.size();
+        nextProducts.clear();
+        for (std::size_t k = levelStart; k < levelEnd; ++k) {
+            appendNatalSubPeriods(periods, periods[k], products[k - levelStart], depth, yearDays,
+                depth < kNatalDepth ? &nextProducts : nullptr);
+        }
+        products.swap(nextProducts);
+        levelStart = levelEnd;
+    }
+    return periods;
+}
+
+// The shapes worked out so far in the process: a natal tree needs nine for each year length, as
+// every main period of a lord has the same length. The number kept is bounded for odd callers.
+std::shared_ptr<const MainPeriodShape> shapeOf(std::int64_t lord, Microseconds length, double yearDays)
+{
+    struct Kept {
+        std::int64_t lord;
+        Microseconds length;
+        double yearDays;
+        std::shared_ptr<const MainPeriodShape> shape;
+    };
+    static std::mutex mutex;
+    static std::vector<Kept> kept;
+    {
+        const std::lock_guard lock(mutex);
+        for (const Kept& entry : kept) {
+            if (entry.lord == lord && entry.length == length && entry.yearDays == yearDays) {
+                return entry.shape;
+            }
+        }
+    }
+    auto shape = std::make_shared<const MainPeriodShape>(buildShape(lord, length, yearDays));
+    const std::lock_guard lock(mutex);
+    if (kept.size() >= 64) {
+        kept.erase(kept.begin());
+    }
+    kept.push_back({lord, length, yearDays, shape});
+    return shape;
+}
+
 } // namespace
 
 QString vimshottariLevelKey(int depth)
@@ -75,33 +134,35 @@ QString vimshottariLevelKey(int depth)
 VimshottariTree::VimshottariTree(std::span<const VimshottariPeriod> mainPeriods, double yearDays)
     : m_mainCount(mainPeriods.size())
 {
-    std::size_t total = 0;
-    std::size_t levelSize = m_mainCount;
-    for (int depth = 0; depth <= kNatalDepth; ++depth) {
-        total += levelSize;
-        levelSize *= 9;
-    }
-    // Reserved once, so the ranges handed to the parents stay valid while the levels are appended.
-    m_periods.reserve(total);
-    std::vector<double> products, nextProducts;
-    products.reserve(levelSize / 81);
-    nextProducts.reserve(levelSize / 81);
+    std::vector<std::shared_ptr<const MainPeriodShape>> shapes;
+    shapes.reserve(m_mainCount);
     for (const VimshottariPeriod& given : mainPeriods) {
         requireVimshottariLord(given.lord);
-        m_periods.push_back({given.lord, given.start, given.end, {}});
-        products.push_back(kVimshottariYears[static_cast<std::size_t>(given.lord)]);
+        shapes.push_back(shapeOf(given.lord, given.end - given.start, yearDays));
     }
-    // Level by level: each level is one run of the array, its periods in time order.
-    std::size_t levelStart = 0;
-    for (int depth = 1; depth <= kNatalDepth; ++depth) {
-        const std::size_t levelEnd = m_periods.size();
-        nextProducts.clear();
-        for (std::size_t k = levelStart; k < levelEnd; ++k) {
-            appendNatalSubPeriods(m_periods, m_periods[k], products[k - levelStart], depth, yearDays,
-                depth < kNatalDepth ? &nextProducts : nullptr);
+    // The full tree holds level after level, each level the runs of the main periods in turn; a
+    // shape holds the same levels for its one main period.
+    m_periods.resize(m_mainCount * kShapeSize);
+    std::size_t levelStart = 0, shapeLevelStart = 0, levelSize = 1;
+    for (int depth = 0; depth <= kNatalDepth; ++depth) {
+        const std::size_t nextLevelStart = levelStart + m_mainCount * levelSize;
+        for (std::size_t k = 0; k < m_mainCount; ++k) {
+            const Moment start = mainPeriods[k].start;
+            const VimshottariPeriod* from = shapes[k]->data() + shapeLevelStart;
+            VimshottariPeriod* to = m_periods.data() + levelStart + k * levelSize;
+            const VimshottariPeriod* children = m_periods.data() + nextLevelStart + k * levelSize * 9;
+            for (std::size_t j = 0; j < levelSize; ++j) {
+                to[j].lord = from[j].lord;
+                to[j].start = start + from[j].start.time_since_epoch();
+                to[j].end = start + from[j].end.time_since_epoch();
+                if (depth < kNatalDepth) {
+                    to[j].subPeriods = std::span<const VimshottariPeriod>(children + 9 * j, 9);
+                }
+            }
         }
-        products.swap(nextProducts);
-        levelStart = levelEnd;
+        levelStart = nextLevelStart;
+        shapeLevelStart += levelSize;
+        levelSize *= 9;
     }
 }
 

@@ -27,7 +27,9 @@ struct VimshottariPeriod {
 // Natal Vimshottari main periods (lord 0..8) with their nine bhukti periods each, each with nine
 // anthra, each of those with nine sookshma and each of those with nine pran periods: 66,429
 // records for nine main periods. All of them sit in one array sized up front, level after level
-// and each level in time order, so a build is one allocation and a walk reads memory in order.
+// and each level in time order. Below a main period every moment is its start plus an offset that
+// depends only on its lord, its length and the year length, so the offsets are worked out once in
+// a process for each such main period and a build adds the start to them.
 // Iterates as the list of main periods. Moving keeps the ranges valid; copying is not offered.
 class VimshottariTree {
 public:
