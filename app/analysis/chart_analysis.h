@@ -18,6 +18,7 @@
 #include "common/json.h"
 #include "common/moment.h"
 #include "dasa/dasa_period.h"
+#include "dasa/vimshottari_dasa.h"
 #include "settings/app_settings.h"
 #include "vedic/ashtakavarga.h"
 #include "vedic/chara_karakas.h"
@@ -50,6 +51,7 @@ struct LayerLink {
 using PointList = std::shared_ptr<const std::vector<ChartPoint>>;
 using CuspList = std::shared_ptr<const std::vector<HouseCusp>>;
 using PeriodList = std::shared_ptr<const std::vector<DasaPeriod>>;
+using VimshottariPeriods = std::shared_ptr<const VimshottariTree>;
 
 // Per row (Sun .. Saturn, ascendant): eight contributor rows (same order) of 0 or 1 per sign.
 using PrastaraTable = std::array<BinduRow, 8>;
@@ -119,7 +121,7 @@ struct ChartAnalysis {
     std::shared_ptr<const ChartDayDetails> transitDetails;
     std::shared_ptr<const ChartDayDetails> annualDetails;
     std::shared_ptr<const NatalDerivedValues> natalValues;
-    PeriodList vimshottariPeriods;
+    VimshottariPeriods vimshottariPeriods;
     PeriodList yoginiPeriods;
     PeriodList ashtottariPeriods;
     PeriodList jaiminiCharaPeriods; // 36
@@ -188,7 +190,7 @@ struct VimshottariCacheEntry {
     Moment birthLocal;
     double yearDays = 0;
     double moonLongitude = 0;
-    PeriodList periods;
+    VimshottariPeriods periods;
 };
 
 // The analysis caches of every record, each entry going with its record, and the analyses that

@@ -1,6 +1,7 @@
 #include "analysis/chart_analysis_dump.h"
 
 #include <cmath>
+#include <span>
 
 #include "analysis/chart_positions.h"
 #include "astro/astro_names.h"
@@ -55,16 +56,27 @@ Json layerJson(const std::vector<ChartPoint>& points, const std::vector<HouseCus
     return layer;
 }
 
+// The sub-periods of either period kind, or none when the period carries no list.
+const std::vector<DasaPeriod>* subPeriodList(const DasaPeriod& period)
+{
+    return period.subPeriods ? &*period.subPeriods : nullptr;
+}
+
+const std::span<const VimshottariPeriod>* subPeriodList(const VimshottariPeriod& period)
+{
+    return period.subPeriods.empty() ? nullptr : &period.subPeriods;
+}
+
 // Dasa moments are wall times of the birth place; the dump gives them in UTC.
-Json periodJson(const DasaPeriod& period, int levels, Microseconds offset)
+template <typename Period> Json periodJson(const Period& period, int levels, Microseconds offset)
 {
     Json json = Json::object();
     json["lord"] = period.lord;
     json["start"] = iso(period.start - offset);
     json["end"] = iso(period.end - offset);
-    if (levels > 1 && period.subPeriods) {
+    if (const auto* children = subPeriodList(period); levels > 1 && children != nullptr) {
         Json sub = Json::array();
-        for (const DasaPeriod& child : *period.subPeriods) {
+        for (const Period& child : *children) {
             sub.push_back(periodJson(child, levels - 1, offset));
         }
         json["sub"] = std::move(sub);
@@ -72,10 +84,10 @@ Json periodJson(const DasaPeriod& period, int levels, Microseconds offset)
     return json;
 }
 
-Json periodsJson(const std::vector<DasaPeriod>& periods, Microseconds offset)
+template <typename Periods> Json periodsJson(const Periods& periods, Microseconds offset)
 {
     Json list = Json::array();
-    for (const DasaPeriod& period : periods) {
+    for (const auto& period : periods) {
         list.push_back(periodJson(period, 2, offset));
     }
     return list;

@@ -14,7 +14,7 @@ double dasaYearDaysOf(const AppSettings& settings)
     return dasaYearDays(enumMemberText(settings.daysInDasa));
 }
 
-std::vector<DasaPeriod> natalPeriodsOf(Moment birthLocal, double moonLongitude, const AppSettings& settings)
+VimshottariTree natalPeriodsOf(Moment birthLocal, double moonLongitude, const AppSettings& settings)
 {
     return natalVimshottariPeriods(birthLocal, moonLongitude, dasaYearDaysOf(settings));
 }

@@ -4,6 +4,7 @@
 
 #include "common/moment.h"
 #include "dasa/dasa_period.h"
+#include "dasa/vimshottari_dasa.h"
 #include "settings/app_settings.h"
 
 // The period lists of the natal and the annual layer. Moments are wall times of the chart's place
@@ -15,7 +16,7 @@ namespace kelvora {
 double dasaYearDaysOf(const AppSettings& settings);
 
 // The nine natal Vimshottari mahadashas from the Moon, each with its sub-periods to five levels.
-std::vector<DasaPeriod> natalPeriodsOf(Moment birthLocal, double moonLongitude, const AppSettings& settings);
+VimshottariTree natalPeriodsOf(Moment birthLocal, double moonLongitude, const AppSettings& settings);
 
 // The nine Muddha (annual Vimshottari) periods of annual year `year`, sharing one dasa year: the
 // first lord is the Moon's nakshatra lord moved on by the year, begun before the solar return by

@@ -108,12 +108,14 @@ std::vector<KpSubSubSubEntry> loadStars19689(const QString& assetRoot)
     return loadTable(assetRoot, "assets/19689.json", 19689, &loadKpSubSubSubTable);
 }
 
-void loadKpHoraryTables(const QString& assetRoot)
+void loadKpHoraryTables(const QString& assetRoot, KpHoraryTableSet tableSet)
 {
     Tables loaded;
     loaded.subs = loadStars249(assetRoot);
     loaded.subSubs = loadStars2193(assetRoot);
-    loaded.subSubSubs = loadStars19689(assetRoot);
+    if (tableSet == KpHoraryTableSet::all) {
+        loaded.subSubSubs = loadStars19689(assetRoot);
+    }
     tables() = std::move(loaded);
 }
 

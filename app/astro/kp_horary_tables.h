@@ -59,9 +59,15 @@ std::vector<KpSubEntry> loadStars249(const QString& assetRoot = QStringLiteral("
 std::vector<KpSubSubEntry> loadStars2193(const QString& assetRoot = QStringLiteral(":/"));
 std::vector<KpSubSubSubEntry> loadStars19689(const QString& assetRoot = QStringLiteral(":/"));
 
+// Which tables a process reads: all three, or all but the 19689 table, which only horary charts of
+// that numbering use and which is nine tenths of the reading.
+enum class KpHoraryTableSet { all, without19689 };
+
 // The start-up step: reads the 249, the 2193 and then the 19689 table and keeps them for the
-// process; the tables kept before stay when any of the three fails.
-void loadKpHoraryTables(const QString& assetRoot = QStringLiteral(":/"));
+// process; the tables kept before stay when any of them fails. With `without19689` that table is
+// kept empty.
+void loadKpHoraryTables(
+    const QString& assetRoot = QStringLiteral(":/"), KpHoraryTableSet tableSet = KpHoraryTableSet::all);
 
 // The tables kept by `loadKpHoraryTables` (empty before it ran).
 const std::vector<KpSubEntry>& kpSubTable();

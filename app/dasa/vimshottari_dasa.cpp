@@ -1,6 +1,8 @@
 #include "dasa/vimshottari_dasa.h"
 
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 #include <QString>
 
@@ -18,9 +20,9 @@ constexpr int kNatalDepth = 4; // bhukti, anthra, sookshma, pran below the main 
 // Vimshottari years into a fraction of the main period's dasa years.
 constexpr double kCycleDivisors[] = {1.0, 120.0, 14'400.0, 1'728'000.0, 207'360'000.0};
 
-void requireVimshottariLord(const DasaPeriod& period)
+void requireVimshottariLord(std::int64_t lord)
 {
-    if (period.lord < 0 || period.lord > 8) {
+    if (lord < 0 || lord > 8) {
         throw ArgumentError(QStringLiteral("Vimshottari lord must be 0 to 8"));
     }
 }
@@ -34,28 +36,88 @@ std::vector<DasaPeriod>& emptySubPeriodList(DasaPeriod& period)
     return *period.subPeriods;
 }
 
-// Appends the nine sub-periods of `parent` at `depth` (1 bhukti .. 4 pran). `parentProduct` is the
-// product of the years of the enclosing lords from the main period down to `parent`, formed left
-// to right as the period tables of the tradition do. The ninth ends at the parent's end,
+// Appends the nine sub-periods of `parent` at `depth` (1 bhukti .. 4 pran) and points the parent
+// at them. `parentProduct` is the product of the years of the enclosing lords from the main period
+// down to the parent, formed left to right as the period tables of the tradition do; the products
+// of the new periods go to `products` unless it is null. The ninth ends at the parent's end,
 // absorbing what the truncation of the eight before it dropped.
-void addNatalSubPeriods(DasaPeriod& parent, double parentProduct, int depth, double yearDays)
+void appendNatalSubPeriods(std::vector<VimshottariPeriod>& periods, VimshottariPeriod& parent, double parentProduct,
+    int depth, double yearDays, std::vector<double>* products)
 {
-    std::vector<DasaPeriod>& list = emptySubPeriodList(parent);
     const int parentLord = static_cast<int>(parent.lord);
     const double divisor = kCycleDivisors[depth];
+    const std::size_t first = periods.size();
     Moment start = parent.start;
     for (int k = 0; k < 9; ++k) {
         const int lord = (parentLord + k) % 9;
         const double product = parentProduct * kVimshottariYears[static_cast<std::size_t>(lord)];
-        DasaPeriod& child = list.emplace_back();
+        VimshottariPeriod& child = periods.emplace_back();
         child.lord = lord;
         child.start = start;
         child.end = k == 8 ? parent.end : start + durationOfDasaDays(product / divisor * yearDays);
-        if (depth < kNatalDepth) {
-            addNatalSubPeriods(child, product, depth + 1, yearDays);
-        }
         start = child.end;
+        if (products != nullptr) {
+            products->push_back(product);
+        }
     }
+    parent.subPeriods = std::span<const VimshottariPeriod>(periods.data() + first, 9);
+}
+
+// Records below and including one main period.
+constexpr std::size_t kShapeSize = 1 + 9 + 81 + 729 + 6'561;
+
+// One main period and its four levels below, level after level, with moments counted from the
+// main period's start (the epoch). They depend only on the lord, the length and the year length.
+using MainPeriodShape = std::vector<VimshottariPeriod>;
+
+MainPeriodShape buildShape(std::int64_t lord, Microseconds length, double yearDays)
+{
+    MainPeriodShape periods;
+    // Reserved once, so the ranges handed to the parents stay valid while the levels are appended.
+    periods.reserve(kShapeSize);
+    periods.push_back({lord, Moment {}, Moment {} + length, {}});
+    std::vector<double> products {kVimshottariYears[static_cast<std::size_t>(lord)]}, nextProducts;
+    std::size_t levelStart = 0;
+    for (int depth = 1; depth <= kNatalDepth; ++depth) {
+        const std::size_t levelEnd = periods.size();
+        nextProducts.clear();
+        for (std::size_t k = levelStart; k < levelEnd; ++k) {
+            appendNatalSubPeriods(periods, periods[k], products[k - levelStart], depth, yearDays,
+                depth < kNatalDepth ? &nextProducts : nullptr);
+        }
+        products.swap(nextProducts);
+        levelStart = levelEnd;
+    }
+    return periods;
+}
+
+// The shapes worked out so far in the process: a natal tree needs nine for each year length, as
+// every main period of a lord has the same length. The number kept is bounded for odd callers.
+std::shared_ptr<const MainPeriodShape> shapeOf(std::int64_t lord, Microseconds length, double yearDays)
+{
+    struct Kept {
+        std::int64_t lord;
+        Microseconds length;
+        double yearDays;
+        std::shared_ptr<const MainPeriodShape> shape;
+    };
+    static std::mutex mutex;
+    static std::vector<Kept> kept;
+    {
+        const std::lock_guard lock(mutex);
+        for (const Kept& entry : kept) {
+            if (entry.lord == lord && entry.length == length && entry.yearDays == yearDays) {
+                return entry.shape;
+            }
+        }
+    }
+    auto shape = std::make_shared<const MainPeriodShape>(buildShape(lord, length, yearDays));
+    const std::lock_guard lock(mutex);
+    if (kept.size() >= 64) {
+        kept.erase(kept.begin());
+    }
+    kept.push_back({lord, length, yearDays, shape});
+    return shape;
 }
 
 } // namespace
@@ -69,15 +131,44 @@ QString vimshottariLevelKey(int depth)
     return QString::fromLatin1(keys[depth]);
 }
 
-void subPeriodsOf(DasaPeriod& period, double yearDays)
+VimshottariTree::VimshottariTree(std::span<const VimshottariPeriod> mainPeriods, double yearDays)
+    : m_mainCount(mainPeriods.size())
 {
-    requireVimshottariLord(period);
-    addNatalSubPeriods(period, kVimshottariYears[static_cast<std::size_t>(period.lord)], 1, yearDays);
+    std::vector<std::shared_ptr<const MainPeriodShape>> shapes;
+    shapes.reserve(m_mainCount);
+    for (const VimshottariPeriod& given : mainPeriods) {
+        requireVimshottariLord(given.lord);
+        shapes.push_back(shapeOf(given.lord, given.end - given.start, yearDays));
+    }
+    // The full tree holds level after level, each level the runs of the main periods in turn; a
+    // shape holds the same levels for its one main period.
+    m_periods.resize(m_mainCount * kShapeSize);
+    std::size_t levelStart = 0, shapeLevelStart = 0, levelSize = 1;
+    for (int depth = 0; depth <= kNatalDepth; ++depth) {
+        const std::size_t nextLevelStart = levelStart + m_mainCount * levelSize;
+        for (std::size_t k = 0; k < m_mainCount; ++k) {
+            const Moment start = mainPeriods[k].start;
+            const VimshottariPeriod* from = shapes[k]->data() + shapeLevelStart;
+            VimshottariPeriod* to = m_periods.data() + levelStart + k * levelSize;
+            const VimshottariPeriod* children = m_periods.data() + nextLevelStart + k * levelSize * 9;
+            for (std::size_t j = 0; j < levelSize; ++j) {
+                to[j].lord = from[j].lord;
+                to[j].start = start + from[j].start.time_since_epoch();
+                to[j].end = start + from[j].end.time_since_epoch();
+                if (depth < kNatalDepth) {
+                    to[j].subPeriods = std::span<const VimshottariPeriod>(children + 9 * j, 9);
+                }
+            }
+        }
+        levelStart = nextLevelStart;
+        shapeLevelStart += levelSize;
+        levelSize *= 9;
+    }
 }
 
 void splitIntoSubPeriods(DasaPeriod& period, double yearDays)
 {
-    requireVimshottariLord(period);
+    requireVimshottariLord(period.lord);
     std::vector<DasaPeriod>& list = emptySubPeriodList(period);
     const double mainYears = kVimshottariYears[static_cast<std::size_t>(period.lord)];
     // The year is divided by 120 first: one Muddha cycle lasts one dasa year.
@@ -106,25 +197,22 @@ VimshottariBalance vimshottariBalanceAtBirth(double moonLongitude)
     return balance;
 }
 
-std::vector<DasaPeriod> natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays)
+VimshottariTree natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays)
 {
     const VimshottariBalance balance = vimshottariBalanceAtBirth(moonLongitude);
     const int first = balance.lord;
     const double elapsedDays = balance.elapsedFraction * kVimshottariYears[static_cast<std::size_t>(first)] * yearDays;
 
-    std::vector<DasaPeriod> periods;
-    periods.reserve(9);
+    VimshottariPeriod periods[9];
     Moment start = std::chrono::floor<std::chrono::seconds>(birth) - durationOfDasaDays(elapsedDays);
     for (int k = 0; k < 9; ++k) {
-        DasaPeriod period;
+        VimshottariPeriod& period = periods[k];
         period.lord = (first + k) % 9;
         period.start = start;
         period.end = start + durationOfDasaDays(kVimshottariYears[static_cast<std::size_t>(period.lord)] * yearDays);
-        subPeriodsOf(period, yearDays);
         start = period.end;
-        periods.push_back(std::move(period));
     }
-    return periods;
+    return VimshottariTree(periods, yearDays);
 }
 
 } // namespace kelvora

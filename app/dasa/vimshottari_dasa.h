@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include <QString>
@@ -12,11 +15,46 @@ namespace kelvora {
 // 4 "pran"; "" for any other depth.
 QString vimshottariLevelKey(int depth);
 
-// Fills a natal Vimshottari main period (lord 0..8) with its nine bhukti periods, each with its
-// nine anthra, each of those with nine sookshma and each of those with nine pran periods; pran
-// periods carry no sub-period list. The list is created when absent and must be empty.
-// `yearDays` is the dasa year length (`dasaYearDays`). Throws ArgumentError for a lord outside 0..8.
-void subPeriodsOf(DasaPeriod& period, double yearDays);
+// One period of a natal Vimshottari tree. Its sub-periods are a range of the tree's array, in time
+// order, empty at the pran level; they live as long as the tree.
+struct VimshottariPeriod {
+    std::int64_t lord = 0;
+    Moment start;
+    Moment end;
+    std::span<const VimshottariPeriod> subPeriods;
+};
+
+// Natal Vimshottari main periods (lord 0..8) with their nine bhukti periods each, each with nine
+// anthra, each of those with nine sookshma and each of those with nine pran periods: 66,429
+// records for nine main periods. All of them sit in one array sized up front, level after level
+// and each level in time order. Below a main period every moment is its start plus an offset that
+// depends only on its lord, its length and the year length, so the offsets are worked out once in
+// a process for each such main period and a build adds the start to them.
+// Iterates as the list of main periods. Moving keeps the ranges valid; copying is not offered.
+class VimshottariTree {
+public:
+    // `mainPeriods` give lord, start and end (their sub-periods are ignored); `yearDays` is the
+    // dasa year length (`dasaYearDays`). Throws ArgumentError for a lord outside 0..8.
+    VimshottariTree(std::span<const VimshottariPeriod> mainPeriods, double yearDays);
+    VimshottariTree(VimshottariTree&&) = default;
+    VimshottariTree& operator=(VimshottariTree&&) = default;
+
+    std::span<const VimshottariPeriod> mainPeriods() const { return {m_periods.data(), m_mainCount}; }
+    // Every record, the main periods first, then each deeper level.
+    std::span<const VimshottariPeriod> allPeriods() const { return m_periods; }
+
+    std::size_t size() const { return m_mainCount; }
+    bool empty() const { return m_mainCount == 0; }
+    const VimshottariPeriod& operator[](std::size_t k) const { return m_periods[k]; }
+    const VimshottariPeriod& front() const { return m_periods.front(); }
+    const VimshottariPeriod& back() const { return m_periods[m_mainCount - 1]; }
+    auto begin() const { return mainPeriods().begin(); }
+    auto end() const { return mainPeriods().end(); }
+
+private:
+    std::vector<VimshottariPeriod> m_periods;
+    std::size_t m_mainCount = 0;
+};
 
 // Fills a Varshaphala Muddha main period (lord 0..8) with its nine sub-periods, the Vimshottari
 // scheme compressed into one dasa year; they carry no sub-period lists.
@@ -36,6 +74,6 @@ VimshottariBalance vimshottariBalanceAtBirth(double moonLongitude);
 // The nine natal Vimshottari main periods, each with its four levels of sub-periods. The first
 // belongs to the lord of the Moon's nakshatra and began before birth by the part of that
 // nakshatra the Moon had already crossed; the birth moment counts to the whole second.
-std::vector<DasaPeriod> natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays);
+VimshottariTree natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays);
 
 } // namespace kelvora

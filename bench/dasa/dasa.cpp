@@ -11,7 +11,7 @@ static void BM_NatalVimshottariFiveLevels(benchmark::State& state)
     double moon = 201.37;
     for (auto _ : state) {
         auto periods = kelvora::natalVimshottariPeriods(birth, moon, 365.25);
-        benchmark::DoNotOptimize(periods.data());
+        benchmark::DoNotOptimize(periods.allPeriods().data());
         benchmark::ClobberMemory();
         moon = moon < 359.0 ? moon + 0.5 : 0.25;
     }

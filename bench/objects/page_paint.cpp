@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/chart_analysis.h"
+#include "bench_cpu.h"
 #include "charts/ephemeris.h"
 #include "design/design_theme.h"
 #include "design/layout_files.h"
@@ -88,6 +89,7 @@ void BM_DefaultPageFirstPaint(benchmark::State& state)
     const DefaultPage page(state.range(0) == 1);
     ObjectImageProvider images;
     QImage image(1920, 959, QImage::Format_ARGB32_Premultiplied);
+    const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
         const LayoutNode tree = page.build();
         QtTextMeasurer measurer(fontService());
@@ -113,6 +115,7 @@ void BM_DefaultPageRepaint(benchmark::State& state)
     QtTextMeasurer measurer(fontService());
     layoutTree(tree, Constraints::tight(kSize), measurer);
     QImage image(1920, 959, QImage::Format_ARGB32_Premultiplied);
+    const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
         const LaidOutNode laid = layoutTree(tree, Constraints::tight(kSize), measurer);
         image.fill(Qt::white);

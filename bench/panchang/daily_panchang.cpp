@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_cpu.h"
 #include "charts/ephemeris.h"
 #include "panchang/panchang_context.h"
 
@@ -28,6 +29,7 @@ const Moment kFirstDay = momentOfUtc(2024, 3, 15, 6, 30);
 void BM_DailyPanchangCold(benchmark::State& state)
 {
     setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
+    const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
         PanchangContext context(ujjain(kFirstDay));
         benchmark::DoNotOptimize(dailyPanchangTransitions(context));
@@ -41,6 +43,7 @@ BENCHMARK(BM_DailyPanchangCold)->Unit(benchmark::kMillisecond);
 void BM_ThirtyConsecutiveDays(benchmark::State& state)
 {
     setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
+    const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
         AnnualRolesCache annualRoles;
         const auto records = std::make_shared<PanchangRecords>();

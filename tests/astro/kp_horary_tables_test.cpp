@@ -45,6 +45,17 @@ void expectDivisions(const std::vector<Entry>& table, int levels, double offset,
 
 } // namespace
 
+TEST(KpHoraryTables, LoadWithoutTheLargestTable)
+{
+    loadKpHoraryTables(QStringLiteral(":/"), KpHoraryTableSet::without19689);
+    EXPECT_EQ(kpSubTable().size(), 249u);
+    EXPECT_EQ(kpSubSubTable().size(), 2193u);
+    EXPECT_TRUE(kpSubSubSubTable().empty());
+    EXPECT_FALSE(kpSubSubSubEntryOfNumber(1).has_value());
+    loadKpHoraryTables();
+    EXPECT_EQ(kpSubSubSubTable().size(), 19689u);
+}
+
 TEST(KpHoraryTables, CommittedTablesFollowTheLordChain)
 {
     loadKpHoraryTables();

@@ -18,17 +18,22 @@ Microseconds dhms(int days, int hours, int minutes = 0, int secs = 0)
         + std::chrono::minutes(minutes) + std::chrono::seconds(secs));
 }
 
-DasaPeriod mainPeriod(int lord, double yearDays)
+VimshottariPeriod mainPeriod(int lord, double yearDays)
 {
-    DasaPeriod period;
+    VimshottariPeriod period;
     period.lord = lord;
     period.start = momentOfUtc(1990, 5, 17, 4, 31, 7);
     period.end = period.start + durationOfDasaDays(kVimshottariYears[static_cast<std::size_t>(lord)] * yearDays);
-    period.subPeriods.emplace();
     return period;
 }
 
-Microseconds length(const DasaPeriod& p)
+// The tree of one main period.
+VimshottariTree treeOf(const VimshottariPeriod& period, double yearDays)
+{
+    return VimshottariTree(std::span(&period, 1), yearDays);
+}
+
+template <typename Period> Microseconds length(const Period& p)
 {
     return p.end - p.start;
 }
@@ -36,10 +41,9 @@ Microseconds length(const DasaPeriod& p)
 // Walks a tree and checks what holds at every level: children follow each other without gap,
 // the first has the parent's lord and the order goes on cyclically, the ninth ends at the
 // parent's end. Counts the records of each level.
-void checkChildren(const DasaPeriod& parent, int level, std::vector<int>& counts)
+void checkChildren(const VimshottariPeriod& parent, int level, std::vector<int>& counts)
 {
-    ASSERT_TRUE(parent.subPeriods.has_value());
-    const auto& children = *parent.subPeriods;
+    const auto& children = parent.subPeriods;
     ASSERT_EQ(children.size(), 9u);
     counts[static_cast<std::size_t>(level)] += 9;
     for (std::size_t k = 0; k < 9; ++k) {
@@ -49,7 +53,7 @@ void checkChildren(const DasaPeriod& parent, int level, std::vector<int>& counts
         if (level < 4) {
             checkChildren(children[k], level + 1, counts);
         } else {
-            EXPECT_FALSE(children[k].subPeriods.has_value());
+            EXPECT_TRUE(children[k].subPeriods.empty());
         }
     }
     EXPECT_EQ(children[8].end, parent.end);
@@ -87,20 +91,20 @@ TEST(DasaDuration, YearLengthBySetting)
 
 TEST(VimshottariSubPeriods, LengthsOfTheTraditionalExamples)
 {
-    DasaPeriod ketu360 = mainPeriod(kKetu, 360.0);
-    subPeriodsOf(ketu360, 360.0);
-    EXPECT_EQ(length(ketu360.subPeriods->front()), dhms(147, 0));
+    const VimshottariTree ketu360 = treeOf(mainPeriod(kKetu, 360.0), 360.0);
+    EXPECT_EQ(length(ketu360.front().subPeriods.front()), dhms(147, 0));
 
-    DasaPeriod venus = mainPeriod(kVenus, 365.25);
-    subPeriodsOf(venus, 365.25);
-    EXPECT_EQ(length(venus.subPeriods->front()), dhms(1217, 12));
+    const VimshottariTree venus = treeOf(mainPeriod(kVenus, 365.25), 365.25);
+    EXPECT_EQ(length(venus.front().subPeriods.front()), dhms(1217, 12));
 
-    DasaPeriod ketu = mainPeriod(kKetu, 365.25);
-    EXPECT_EQ(length(ketu), dhms(2556, 18));
-    subPeriodsOf(ketu, 365.25);
-    const DasaPeriod& anthra = ketu.subPeriods->front().subPeriods->front();
+    const VimshottariTree ketu = treeOf(mainPeriod(kKetu, 365.25), 365.25);
+    EXPECT_EQ(length(ketu.front()), dhms(2556, 18));
+    const VimshottariPeriod& anthra = ketu.front().subPeriods.front().subPeriods.front();
     EXPECT_EQ(anthra.lord, kKetu);
     EXPECT_EQ(length(anthra), dhms(8, 16, 48, 4));
+    // 7^5 / 207,360,000 × 365.25 = 0.0296044… days at the deepest level.
+    const VimshottariPeriod& pran = anthra.subPeriods.front().subPeriods.front();
+    EXPECT_EQ(length(pran), dhms(0, 0, 42, 37));
 }
 
 TEST(VimshottariSubPeriods, TreeOfFourLevelsBelowEachMainPeriod)
@@ -108,27 +112,27 @@ TEST(VimshottariSubPeriods, TreeOfFourLevelsBelowEachMainPeriod)
     for (const double yearDays : {360.0, 365.25, 327.85}) {
         for (const int lord : {kKetu, kSun, kMercury}) {
             SCOPED_TRACE(testing::Message() << yearDays << " lord " << lord);
-            DasaPeriod period = mainPeriod(lord, yearDays);
-            subPeriodsOf(period, yearDays);
+            const VimshottariTree tree = treeOf(mainPeriod(lord, yearDays), yearDays);
+            ASSERT_EQ(tree.size(), 1u);
             std::vector<int> counts(5, 0);
-            checkChildren(period, 1, counts);
+            checkChildren(tree.front(), 1, counts);
             EXPECT_EQ(counts, (std::vector<int> {0, 9, 81, 729, 6561}));
+            EXPECT_EQ(tree.allPeriods().size(), 7381u);
         }
     }
     // After Mercury comes Ketu.
-    DasaPeriod mercury = mainPeriod(kMercury, 365.25);
-    subPeriodsOf(mercury, 365.25);
-    EXPECT_EQ((*mercury.subPeriods)[1].lord, kKetu);
+    const VimshottariTree mercury = treeOf(mainPeriod(kMercury, 365.25), 365.25);
+    EXPECT_EQ(mercury.front().subPeriods[1].lord, kKetu);
 }
 
 TEST(VimshottariSubPeriods, NinthAbsorbsTheTruncation)
 {
     // A main period that ends half a day late: the ninth bhukti takes the whole surplus, so the
     // eight before it keep their computed lengths.
-    DasaPeriod period = mainPeriod(kVenus, 365.25);
+    VimshottariPeriod period = mainPeriod(kVenus, 365.25);
     period.end += dhms(0, 12);
-    subPeriodsOf(period, 365.25);
-    const auto& bhuktis = *period.subPeriods;
+    const VimshottariTree tree = treeOf(period, 365.25);
+    const auto& bhuktis = tree.front().subPeriods;
     EXPECT_EQ(length(bhuktis[0]), dhms(1217, 12));
     EXPECT_EQ(bhuktis[8].end, period.end);
     EXPECT_EQ(length(bhuktis[8]), durationOfDasaDays(20.0 * 7.0 / 120.0 * 365.25) + dhms(0, 12));
@@ -157,11 +161,13 @@ TEST(MuddhaSubPeriods, OneHundredTwentiethOfTheNatalBhukti)
 
 TEST(VimshottariSubPeriods, LordOutsideTheCycleIsRejected)
 {
-    DasaPeriod period = mainPeriod(kKetu, 365.25);
+    VimshottariPeriod period = mainPeriod(kKetu, 365.25);
     period.lord = 9;
-    EXPECT_THROW(subPeriodsOf(period, 365.25), ArgumentError);
-    period.lord = -1;
-    EXPECT_THROW(splitIntoSubPeriods(period, 365.25), ArgumentError);
+    EXPECT_THROW(treeOf(period, 365.25), ArgumentError);
+    DasaPeriod muddha;
+    muddha.lord = -1;
+    muddha.subPeriods.emplace();
+    EXPECT_THROW(splitIntoSubPeriods(muddha, 365.25), ArgumentError);
 }
 
 TEST(NatalVimshottari, MainPeriodsFromTheMoonsNakshatra)
@@ -225,11 +231,18 @@ TEST(NatalVimshottari, BalanceAtBirthIsThePartOfTheNakshatraAhead)
 
 TEST(NatalVimshottari, FiveLevelsOfRecords)
 {
-    const auto periods = natalVimshottariPeriods(momentOfUtc(2001, 2, 3, 4, 5, 6), 301.7, 327.85);
+    auto periods = natalVimshottariPeriods(momentOfUtc(2001, 2, 3, 4, 5, 6), 301.7, 327.85);
     std::vector<int> counts(5, 0);
     counts[0] = static_cast<int>(periods.size());
     for (const auto& period : periods) {
         checkChildren(period, 1, counts);
     }
     EXPECT_EQ(counts, (std::vector<int> {9, 81, 729, 6561, 59049}));
+    EXPECT_EQ(periods.allPeriods().size(), 66'429u);
+
+    // The ranges still point into the array after the tree has moved.
+    const VimshottariTree moved = std::move(periods);
+    EXPECT_EQ(moved.front().subPeriods.data(), moved.allPeriods().data() + 9);
+    EXPECT_EQ(moved[8].subPeriods.back().subPeriods.back().subPeriods.back().subPeriods.data(),
+        moved.allPeriods().data() + 66'429 - 9);
 }

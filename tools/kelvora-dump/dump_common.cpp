@@ -1,7 +1,12 @@
 #include "dump_common.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "charts/ephemeris.h"
 #include "common/atomic_file.h"
 #include "common/errors.h"
 #include "common/json.h"
@@ -36,12 +41,24 @@ AppSettings dumpSettings(const QString& path)
     }
 }
 
-DumpSupportFolder::DumpSupportFolder()
+DumpEphemerisFiles::DumpEphemerisFiles(const QString& ephemerisFolder)
 {
-    if (!m_folder.isValid()) {
+    // Copying the files costs more than the calculation of a chart; a file of another size than
+    // its resource is other data and is not used.
+    const QStringList assets = ephemerisDataAssets();
+    const bool present = std::all_of(assets.begin(), assets.end(), [&](const QString& asset) {
+        const QFileInfo file(QDir(ephemerisFolder).filePath(QFileInfo(asset).fileName()));
+        return file.isFile() && file.size() == QFileInfo(QStringLiteral(":/") + asset).size();
+    });
+    if (present) {
+        setEphemerisDataFolder(ephemerisFolder);
+        return;
+    }
+    m_copy.emplace();
+    if (!m_copy->isValid()) {
         throw IoError(QStringLiteral("Cannot make a temporary support folder"));
     }
-    prepareEphemerisFolder(ephemerisDataAssets(), m_folder.path());
+    prepareEphemerisFolder(assets, m_copy->path());
 }
 
 int dumpFailure(const char* message, int status)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 
 #include <QString>
@@ -28,14 +29,15 @@ public:
 // a JSON map or holds a value the settings refuse.
 AppSettings dumpSettings(const QString& path);
 
-// A temporary support folder with the ephemeris files, for as long as the object lives. IoError
-// when it cannot be made.
-class DumpSupportFolder {
+// The ephemeris files of the run, for as long as the object lives: read where the build found them
+// (`ephemerisFolder`) when every one is there at the size of its resource, else copied from the
+// resources into a temporary support folder. IoError when that folder cannot be made.
+class DumpEphemerisFiles {
 public:
-    DumpSupportFolder();
+    explicit DumpEphemerisFiles(const QString& ephemerisFolder);
 
 private:
-    QTemporaryDir m_folder;
+    std::optional<QTemporaryDir> m_copy;
 };
 
 // Prints "kelvora-dump: <message>" on stderr and returns `status`.

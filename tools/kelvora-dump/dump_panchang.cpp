@@ -134,7 +134,7 @@ int dumpPanchang(const QStringList& arguments)
     }
 
     try {
-        const DumpSupportFolder support;
+        const DumpEphemerisFiles ephemeris(QStringLiteral(KELVORA_EPHE_DIR));
 
         // The days share the computation's records and the annual roles of the lunar years met,
         // as the panchang screens' runner shares them.

@@ -3,7 +3,8 @@
 // and the exit statuses; the README lists the keys and their units.
 //
 // The default settings are used for every key that a given settings map leaves out; the transit moment is the
-// present unless one is given. The ephemeris files are copied into a temporary support folder.
+// present unless one is given. The ephemeris files are read where the build found them, or copied
+// from the resources into a temporary support folder when they are not there.
 
 #include <cstdio>
 
@@ -114,9 +115,11 @@ int main(int argc, char* argv[])
     }
 
     try {
-        const DumpSupportFolder support;
-        // Horary charts take their ascendant from the KP number tables.
-        loadKpHoraryTables();
+        const DumpEphemerisFiles ephemeris(QStringLiteral(KELVORA_EPHE_DIR));
+        // Horary charts take their ascendant from the KP number tables; only the 19689 numbering
+        // reads the largest.
+        loadKpHoraryTables(QStringLiteral(":/"),
+            record->chartType == ChartKind::horary19689 ? KpHoraryTableSet::all : KpHoraryTableSet::without19689);
         const auto analysis = computeChartAnalysis(record, settings, environment);
         const std::string text = jsonPretty(chartAnalysisJson(*analysis, settings));
         std::fwrite(text.data(), 1, text.size(), stdout);
