@@ -285,10 +285,12 @@ KeptLayouts& keptLayouts()
 
 } // namespace
 
-void dropKeptParagraphLayouts()
+void dropKeptParagraphLayouts(bool fontsToo)
 {
     keptLayouts().layouts.clear();
-    keptLayouts().fonts = SharedFonts();
+    if (fontsToo) {
+        keptLayouts().fonts = SharedFonts();
+    }
 }
 
 std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text, const TextMeasurer::Params& params,
@@ -297,6 +299,7 @@ std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text,
     static const bool watching = [] {
         if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
             QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { ++g_fontDatabaseChanges; });
+            qAddPostRoutine([] { dropKeptParagraphLayouts(); });
         }
         return true;
     }();

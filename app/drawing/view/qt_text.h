@@ -54,8 +54,9 @@ ParagraphLayout layoutUncolouredText(const TextSpan& text, const TextMeasurer::P
 // it, as its fonts keep that thread's font engines.
 std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text, const TextMeasurer::Params& params,
     double maxWidth, const FontService& service, bool withColours);
-// Drops this thread's kept layouts and fonts (a cold start, for measurements).
-void dropKeptParagraphLayouts();
+// Drops this thread's kept layouts and, unless told not to, its fonts (a cold start, for
+// measurements). The main thread's go when the application ends, before Qt's fonts do.
+void dropKeptParagraphLayouts(bool fontsToo = true);
 
 // The view's measurer, with a small cache of sizes (texts repeat across the trials of a fit).
 class QtTextMeasurer : public TextMeasurer {
