@@ -1,6 +1,7 @@
 #include "drawing/font_service.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +24,10 @@ const QString kRoboto = QStringLiteral("Roboto");
 
 FontService::FontService(QObject* parent)
     : QObject(parent)
+    , m_id([] {
+        static std::atomic<quint64> next = 0;
+        return ++next;
+    }())
 {
 }
 
@@ -125,6 +130,7 @@ void FontService::runLocalLoad(const QString& family)
     } else {
         load.state = LocalLoad::State::loaded;
         m_aliases[localFamilyName(family)] = registered;
+        ++m_revision;
     }
     Q_EMIT changed();
 }

@@ -56,6 +56,11 @@ public:
     void setRegistrar(Registrar registrar) { m_registrar = std::move(registrar); }
     bool hasRegistrar() const { return static_cast<bool>(m_registrar); }
 
+    // Tells this service from every other one, and counts the changes of its aliases: caches of
+    // laid-out text are kept under both.
+    quint64 id() const { return m_id; }
+    int revision() const { return m_revision; }
+
     // Lists `folder` (not recursively) and files every ".ttf" under the sanitised text before the
     // first "-" of its name (NotoSansTamil-Bold.ttf under notosanstamil), then switches to local
     // mode for good and forgets cached styles and started loads. IoError when the folder cannot
@@ -95,6 +100,8 @@ private:
     std::optional<QStringList> m_sortedFamilies;
     Registrar m_registrar;
     int m_scan = 0; // scans so far: a load queued before the latest scan is dropped
+    quint64 m_id;
+    int m_revision = 0;
 };
 
 // The shared service, created on first use and never replaced.

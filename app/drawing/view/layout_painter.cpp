@@ -18,10 +18,9 @@ namespace kelvora {
 
 namespace {
 
-// The fonts of one paint: equal fonts are one QFont, which keeps its engines between texts.
+// The fonts of one paint. Texts are laid out as they were measured (and kept since).
 struct PaintFonts {
     const FontService& service;
-    SharedFonts shared;
 };
 
 QColor colour(quint32 argb)
@@ -36,9 +35,8 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
     const std::vector<StyledRun> runs = flattenSpan(laid.text);
     // A single run is drawn with the pen in its colour; several keep their colours in formats.
     const bool single = runs.size() == 1;
-    const ParagraphLayout paragraph = single
-        ? layoutUncolouredText(laid.text, text.params, text.maxWidth, fonts.service, &fonts.shared)
-        : layoutParagraphText(laid.text, text.params, text.maxWidth, fonts.service, &fonts.shared);
+    const auto kept = keptParagraphLayout(laid.text, text.params, text.maxWidth, fonts.service, !single);
+    const ParagraphLayout& paragraph = *kept;
     const QColor firstColour
         = !runs.empty() && runs.front().style.color ? colour(*runs.front().style.color) : QColor(Qt::black);
     painter.save();
@@ -186,7 +184,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
 
 void paintLayout(QPainter& painter, const LaidOutNode& root, const PaintEnvironment& environment)
 {
-    PaintFonts fonts {environment.fonts ? *environment.fonts : fontService(), {}};
+    PaintFonts fonts {environment.fonts ? *environment.fonts : fontService()};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -249,7 +249,87 @@ void measureKey(std::string& key, const TextSpan& text, const TextMeasurer::Para
     appendValue(key, maxWidth);
 }
 
+// Everything a kept layout is drawn from: the measuring key with the exact alignment, the
+// colours when they are laid out, and the fonts' service and its revision.
+void appendColours(std::string& key, const TextSpan& span)
+{
+    const bool coloured = span.style && span.style->color;
+    key += coloured ? '1' : '0';
+    if (coloured) {
+        appendValue(key, *span.style->color);
+    }
+    for (const auto& child : span.children) {
+        appendColours(key, child);
+    }
+}
+
+// Bumped whenever Qt's font database changes: the kept layouts and fonts of every thread are
+// then dropped at their next use.
+std::atomic<int> g_fontDatabaseChanges = 0;
+
+struct KeptLayouts {
+    std::unordered_map<std::string, std::shared_ptr<const ParagraphLayout>> layouts;
+    SharedFonts fonts;
+    int fontDatabaseChanges = 0;
+    std::string key;
+};
+
+// Layouts of one page's texts at a few trial sizes fit well below this.
+constexpr size_t kKeptLayoutsMaximum = 4096;
+
+KeptLayouts& keptLayouts()
+{
+    thread_local KeptLayouts kept;
+    return kept;
+}
+
 } // namespace
+
+void dropKeptParagraphLayouts(bool fontsToo)
+{
+    keptLayouts().layouts.clear();
+    if (fontsToo) {
+        keptLayouts().fonts = SharedFonts();
+    }
+}
+
+std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text, const TextMeasurer::Params& params,
+    double maxWidth, const FontService& service, bool withColours)
+{
+    static const bool watching = [] {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { ++g_fontDatabaseChanges; });
+            qAddPostRoutine([] { dropKeptParagraphLayouts(); });
+        }
+        return true;
+    }();
+    (void)watching;
+    KeptLayouts& kept = keptLayouts();
+    if (const int changes = g_fontDatabaseChanges;
+        changes != kept.fontDatabaseChanges || kept.layouts.size() > kKeptLayoutsMaximum) {
+        kept.layouts.clear();
+        if (changes != kept.fontDatabaseChanges) {
+            kept.fonts = SharedFonts();
+        }
+        kept.fontDatabaseChanges = changes;
+    }
+    std::string& key = kept.key;
+    measureKey(key, text, params, maxWidth);
+    appendValue(key, params.align);
+    key += withColours ? 'c' : 'u';
+    if (withColours) {
+        appendColours(key, text);
+    }
+    appendValue(key, service.id());
+    appendValue(key, service.revision());
+    if (const auto it = kept.layouts.find(key); it != kept.layouts.end()) {
+        return it->second;
+    }
+    auto layout = std::make_shared<const ParagraphLayout>(
+        layoutRuns(flattenSpan(text), params, maxWidth, service, withColours, &kept.fonts));
+    kept.layouts.emplace(key, layout);
+    return layout;
+}
 
 ParagraphLayout layoutParagraphText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
     const FontService& service, SharedFonts* fonts)
@@ -299,7 +379,7 @@ QSizeF QtTextMeasurer::measure(const TextSpan& text, const Params& params, doubl
     if (m_cache.size() > 4096) {
         m_cache.clear();
     }
-    const QSizeF size = layoutUncolouredText(text, params, maxWidth, m_service, &m_fonts).size;
+    const QSizeF size = keptParagraphLayout(text, params, maxWidth, m_service, false)->size;
     m_cache.emplace(m_key, size);
     return size;
 }
@@ -363,10 +443,13 @@ void QtTextMeasurer::prefetch(const std::vector<Request>& requests)
     // worker that has not started. Each thread keeps its own fonts: a QFont caches the engines
     // of the thread that used it (and Qt empties them when that thread ends).
     std::atomic<size_t> next = 0;
-    const auto work = [&](SharedFonts& fonts) {
+    // This thread keeps its layouts: the paint after the search may draw them.
+    const auto work = [&](SharedFonts* fonts) {
         for (size_t i = next++; i < jobs.size(); i = next++) {
             const Request& request = *jobs[i].request;
-            jobs[i].size = layoutUncolouredText(request.text, request.params, request.maxWidth, m_service, &fonts).size;
+            jobs[i].size = fonts
+                ? layoutUncolouredText(request.text, request.params, request.maxWidth, m_service, fonts).size
+                : keptParagraphLayout(request.text, request.params, request.maxWidth, m_service, false)->size;
         }
     };
     const int helpers = std::min<int>(pool->maxThreadCount(), static_cast<int>(jobs.size() / kParallelMinimum));
@@ -374,11 +457,11 @@ void QtTextMeasurer::prefetch(const std::vector<Request>& requests)
     for (int i = 0; i < helpers; ++i) {
         pool->start([&] {
             thread_local SharedFonts fonts;
-            work(fonts);
+            work(&fonts);
             finished.release();
         });
     }
-    work(m_fonts);
+    work(nullptr);
     finished.acquire(helpers);
     if (m_cache.size() + jobs.size() > 4096) {
         m_cache.clear();

@@ -48,6 +48,16 @@ ParagraphLayout layoutParagraphText(const TextSpan& text, const TextMeasurer::Pa
 ParagraphLayout layoutUncolouredText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
     const FontService& service, SharedFonts* fonts = nullptr);
 
+// The same layout handed out again, on this thread, for the same text (with its colours when
+// `withColours`, else as `layoutUncolouredText`), parameters, width and fonts: a text measured
+// and then painted, or painted again, is laid out once. A layout stays with the thread that made
+// it, as its fonts keep that thread's font engines.
+std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text, const TextMeasurer::Params& params,
+    double maxWidth, const FontService& service, bool withColours);
+// Drops this thread's kept layouts and, unless told not to, its fonts (a cold start, for
+// measurements). The main thread's go when the application ends, before Qt's fonts do.
+void dropKeptParagraphLayouts(bool fontsToo = true);
+
 // The view's measurer, with a small cache of sizes (texts repeat across the trials of a fit).
 class QtTextMeasurer : public TextMeasurer {
 public:
@@ -66,7 +76,6 @@ public:
 
 private:
     const FontService& m_service;
-    SharedFonts m_fonts;
     std::string m_key; // reused: most measurements are answered from the cache
     std::unordered_map<std::string, QSizeF> m_cache;
     QMetaObject::Connection m_fontsChanged;

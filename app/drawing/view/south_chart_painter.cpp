@@ -47,7 +47,7 @@ const std::vector<ChartCell>& noCells()
 
 double SouthChartPainter::CellLine::height() const
 {
-    return std::max(label.size.height(), degree ? degree->size.height() : 0.0);
+    return std::max(label->size.height(), degree ? degree->size.height() : 0.0);
 }
 
 SouthChartPainter::SouthChartPainter(Inputs inputs)
@@ -176,7 +176,7 @@ std::vector<SouthChartPainter::CellLine> SouthChartPainter::cellLines(
             appTextStyle({.color = colour.rgba(), .fontWeight = kSouthLabelWeight}, documentFontOf(globalSettings())));
         const double sized = different ? fitFontSize(*m_measurer, span, box, *m_fitState, true) : fontSize;
         const TextSpan restyled = m_fitState ? restyleSpan(span, *m_fitState, sized) : span;
-        return layoutParagraphText(restyled, {}, box.width(), fonts, &m_fonts);
+        return keptParagraphLayout(restyled, {}, box.width(), fonts, true);
     };
 
     std::vector<CellLine> lines;
@@ -201,9 +201,9 @@ void SouthChartPainter::layoutFittedCell(QPainter* painter, int index, QSizeF si
     double top = anchor.top;
     for (const auto& line : cellLines(cell, size, m_fitState->currentFontSize)) {
         const QPointF labelAt(anchor.left(), top);
-        addRegion(regions, QRectF(labelAt, line.label.size), line.kind);
+        addRegion(regions, QRectF(labelAt, line.label->size), line.kind);
         if (painter)
-            line.label.layout->draw(painter, labelAt);
+            line.label->layout->draw(painter, labelAt);
         if (line.degree) {
             const QPointF degreeAt(anchor.right - line.degree->size.width(), top);
             addRegion(regions, QRectF(degreeAt, line.degree->size), line.kind);
@@ -270,7 +270,7 @@ double SouthChartPainter::maxFitFontSize(QSizeF size) const
                 continue;
             std::vector<SouthLineSizes> sizes;
             for (const auto& line : cellLines(cells[index], size, fontSize))
-                sizes.push_back({line.label.size, line.degree ? line.degree->size : QSizeF()});
+                sizes.push_back({line.label->size, line.degree ? line.degree->size : QSizeF()});
             if (!southCellLinesFit(sizes, size, m_inputs.showDegrees))
                 return false;
         }

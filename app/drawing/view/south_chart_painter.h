@@ -63,8 +63,8 @@ public:
     // One line of the fitted layout: a body's label and, with degrees, its degree text.
     struct CellLine {
         BodyKind kind = BodyKind::unknown;
-        ParagraphLayout label;
-        std::optional<ParagraphLayout> degree;
+        std::shared_ptr<const ParagraphLayout> label;
+        std::shared_ptr<const ParagraphLayout> degree; // with degrees only
         double height() const;
     };
     std::vector<CellLine> cellLines(const ChartCell& cell, QSizeF size, double fontSize) const;

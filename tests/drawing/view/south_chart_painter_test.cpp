@@ -151,7 +151,7 @@ TEST(SouthChartPainter, FitsWithinTheSettingsRange)
     auto linesFit = [&](double size) {
         std::vector<SouthLineSizes> sizes;
         for (const auto& line : painter.cellLines(cells[0], chart, size))
-            sizes.push_back({line.label.size, line.degree ? line.degree->size : QSizeF()});
+            sizes.push_back({line.label->size, line.degree ? line.degree->size : QSizeF()});
         return southCellLinesFit(sizes, chart, true);
     };
     EXPECT_TRUE(linesFit(fitted));

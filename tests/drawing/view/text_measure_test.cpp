@@ -171,3 +171,59 @@ TEST(LayoutPainter, TextRunsDrawInTheirOwnColours)
 
 } // namespace
 } // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// A kept layout is handed out again only for what it was laid out from: the colours count when
+// they are laid out, the alignment always (it places the lines), and so do the width and the
+// font service. Each one drawn is the layout a fresh call makes.
+TEST(KeptParagraphLayout, IsSharedOnlyForEverythingItWasLaidOutFrom)
+{
+    const FontService& fonts = fontService();
+    const FontService otherFonts;
+    TextMeasurer::Params centred;
+    centred.align = TextAlign::center;
+    const TextSpan blue = plainSpan(QStringLiteral("Jupiter retrograde"), 16, 0xFF0000FF);
+    const TextSpan red = plainSpan(QStringLiteral("Jupiter retrograde"), 16, 0xFFFF0000);
+
+    const auto kept = keptParagraphLayout(blue, centred, 300, fonts, false);
+    EXPECT_EQ(keptParagraphLayout(blue, centred, 300, fonts, false), kept);
+    EXPECT_EQ(keptParagraphLayout(red, centred, 300, fonts, false), kept); // colour not laid out
+    EXPECT_NE(
+        keptParagraphLayout(red, centred, 300, fonts, true), keptParagraphLayout(blue, centred, 300, fonts, true));
+    EXPECT_NE(keptParagraphLayout(blue, {}, 300, fonts, false), kept);
+    EXPECT_NE(keptParagraphLayout(blue, centred, 250, fonts, false), kept);
+    EXPECT_NE(keptParagraphLayout(blue, centred, 300, otherFonts, false), kept);
+
+    struct Case {
+        TextSpan text;
+        TextMeasurer::Params params;
+        double width;
+        bool colours;
+    };
+    const std::vector<Case> cases = {{blue, centred, 300, false}, {blue, {}, 80, false},
+        {twoRuns(15), centred, 120, true}, {twoRuns(15), {}, Constraints::infinity, false}};
+    for (const Case& c : cases) {
+        const ParagraphLayout fresh = c.colours ? layoutParagraphText(c.text, c.params, c.width, fonts)
+                                                : layoutUncolouredText(c.text, c.params, c.width, fonts);
+        const auto shared = keptParagraphLayout(c.text, c.params, c.width, fonts, c.colours);
+        EXPECT_EQ(shared->size, fresh.size);
+        ASSERT_EQ(shared->layout->lineCount(), fresh.layout->lineCount());
+        for (int i = 0; i < fresh.layout->lineCount(); ++i) {
+            EXPECT_EQ(shared->layout->lineAt(i).position(), fresh.layout->lineAt(i).position());
+            EXPECT_EQ(shared->layout->lineAt(i).textStart(), fresh.layout->lineAt(i).textStart());
+            EXPECT_EQ(shared->layout->lineAt(i).cursorToX(0), fresh.layout->lineAt(i).cursorToX(0));
+        }
+        EXPECT_EQ(shared->layout->formats().size(), fresh.layout->formats().size());
+    }
+
+    // Dropped, the next call lays the text out again, to the same size.
+    dropKeptParagraphLayouts();
+    const auto again = keptParagraphLayout(blue, centred, 300, fonts, false);
+    EXPECT_NE(again.get(), kept.get());
+    EXPECT_EQ(again->size, kept->size);
+}
+
+} // namespace
+} // namespace kelvora
