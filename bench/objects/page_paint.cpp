@@ -91,6 +91,9 @@ void BM_DefaultPageFirstPaint(benchmark::State& state)
     QImage image(1920, 959, QImage::Format_ARGB32_Premultiplied);
     const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
+        // A page not shown before: none of its texts laid out yet (the fonts stay loaded, as
+        // they do from one page to the next).
+        dropKeptParagraphLayouts(false);
         const LayoutNode tree = page.build();
         QtTextMeasurer measurer(fontService());
         const LaidOutNode laid = layoutTree(tree, Constraints::tight(kSize), measurer);
