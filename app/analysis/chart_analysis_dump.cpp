@@ -12,6 +12,7 @@
 #include "dasa/vimshottari_dasa.h"
 #include "panchang/panchang_context.h"
 #include "panchang/panchang_elements.h"
+#include "settings/settings_enums.h"
 #include "vedic/bhava_bala.h"
 
 namespace kelvora {
@@ -23,20 +24,26 @@ std::string iso(Moment moment)
     return isoUtcText(moment).toStdString();
 }
 
+// The sign (0 Aries), nakshatra (0 Ashwini) and pada (1 to 4) of a sidereal longitude.
+void addSignAndStar(Json& json, double longitude)
+{
+    const NakshatraPada nakshatra = nakshatraPadaOfLongitude(longitude);
+    json["sign"] = static_cast<int>(normalizeDegrees(longitude) / 30.0);
+    json["nakshatra"] = nakshatra.nakshatra;
+    json["pada"] = nakshatra.pada;
+}
+
 Json bodiesJson(const std::vector<ChartPoint>& points)
 {
     Json bodies = Json::array();
     for (const ChartPoint& point : points) {
-        const NakshatraPada nakshatra = nakshatraPadaOfLongitude(point.longitude);
         const LordChain chain = kpLordChain(2, point.longitude);
         Json body = Json::object();
         body["index"] = point.index;
         body["longitude"] = point.longitude;
         body["latitude"] = point.details ? Json(point.details->eclipticLatitude) : Json(nullptr);
         body["speed"] = point.details ? Json(point.details->longitudeSpeed) : Json(nullptr);
-        body["sign"] = static_cast<int>(normalizeDegrees(point.longitude) / 30.0);
-        body["nakshatra"] = nakshatra.nakshatra;
-        body["pada"] = nakshatra.pada;
+        addSignAndStar(body, point.longitude);
         body["starLord"] = chain.lords.at(0);
         body["subLord"] = chain.lords.at(1);
         bodies.push_back(std::move(body));
@@ -95,12 +102,9 @@ template <typename Periods> Json periodsJson(const Periods& periods, Microsecond
 
 Json ascendantJson(double longitude)
 {
-    const NakshatraPada nakshatra = nakshatraPadaOfLongitude(longitude);
     Json ascendant = Json::object();
     ascendant["longitude"] = longitude;
-    ascendant["sign"] = static_cast<int>(normalizeDegrees(longitude) / 30.0);
-    ascendant["nakshatra"] = nakshatra.nakshatra;
-    ascendant["pada"] = nakshatra.pada;
+    addSignAndStar(ascendant, longitude);
     return ascendant;
 }
 
@@ -120,7 +124,7 @@ Json vedicHousesJson(const std::vector<HouseCusp>& cusps, const AppSettings& set
         ends.push_back(optionalJson(house.bhavaEnd));
     }
     Json houses = Json::object();
-    houses["houseSystem"] = settingsToJson(settings).at("houseSystemVedic");
+    houses["houseSystem"] = std::string(enumMemberName(settings.houseSystemVedic));
     houses["cusps"] = std::move(cuspList);
     houses["bhavaStarts"] = std::move(starts);
     houses["bhavaMiddles"] = std::move(middles);
@@ -202,7 +206,7 @@ Json ashtakavargaRowsJson(const std::vector<SignPointsRow>& rows)
     Json list = Json::array();
     std::array<int, 12> sarva {};
     for (int grid = 0; grid < 8; ++grid) {
-        const int body = grid == 0 ? 13 : grid - 1;
+        const int body = grid == 0 ? body::ascendant : grid - 1;
         const std::array<int, 12>& points = rows.at(static_cast<std::size_t>(grid == 0 ? 7 : grid - 1)).points;
         for (std::size_t sign = 0; grid != 0 && sign < 12; ++sign) {
             sarva[sign] += points[sign];
