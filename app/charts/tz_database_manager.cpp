@@ -50,7 +50,8 @@ bool hasSqliteHeader(const QString& path)
 }
 
 // The file arrives as a download and is then opened read-write, so it may hold the three tables
-// and their indexes only: a trigger or view there would run the file's own SQL on our inserts.
+// and their indexes only: a trigger would run the file's own SQL on our inserts, and a view or
+// another table has no place in it.
 bool holdsOnlyPlacesSchema(const QSqlDatabase& db)
 {
     const QStringList tables {QStringLiteral("cities"), QStringLiteral("states"), QStringLiteral("countries")};
@@ -60,10 +61,9 @@ bool holdsOnlyPlacesSchema(const QSqlDatabase& db)
     }
     while (query.next()) {
         const QString type = query.value(0).toString();
-        const bool known = type == QLatin1String("table") ? tables.contains(query.value(1).toString())
-            : type == QLatin1String("index")              ? tables.contains(query.value(2).toString())
-                                                          : false;
-        if (!known) {
+        const bool table = type == QLatin1String("table") && tables.contains(query.value(1).toString());
+        const bool index = type == QLatin1String("index") && tables.contains(query.value(2).toString());
+        if (!table && !index) {
             return false;
         }
     }
