@@ -5,6 +5,7 @@
 #include "objects/vedic_table_frame.h"
 #include "support/chart_point_fixture.h"
 #include "vedic_chart_fixture.h"
+#include "vedic_table_texts.h"
 
 namespace kelvora {
 namespace {
@@ -19,26 +20,7 @@ VedicRenderContext englishContext(bool narrow)
     return context;
 }
 
-// The texts of the rows of a built table, header first.
-std::vector<QStringList> cellTexts(const LayoutNode& frame)
-{
-    std::vector<QStringList> rows;
-    const LayoutNode* table = findNode(frame, QStringLiteral("vedic-table"));
-    for (const LayoutNode& row : table->children) {
-        QStringList cells;
-        for (const LayoutNode& cell : row.children) {
-            QString text;
-            forEachNode(cell, [&](const LayoutNode& n) {
-                if (n.kind == LayoutKind::paragraph) {
-                    text += n.text.text;
-                }
-            });
-            cells << text;
-        }
-        rows.push_back(cells);
-    }
-    return rows;
-}
+using test::tableCellTexts;
 
 TEST(PositionTables, BodyAtTheStartOfLeoShowsMaghaOne)
 {
@@ -74,7 +56,7 @@ TEST(PositionTables, NarrowHasFiveColumnsWideNineAndTheAscendantRowNoDignity)
         SCOPED_TRACE(narrow);
         const LayoutNode frame = vedicObjectPlanetaryPositions(
             QStringLiteral("planetaryPositions"), VedicObjectSettings {}, chart, englishContext(narrow));
-        const auto rows = cellTexts(frame);
+        const auto rows = tableCellTexts(frame);
         ASSERT_EQ(rows.size(), 11u); // header, ascendant, Sun … Ketu
         for (const QStringList& row : rows) {
             EXPECT_EQ(row.size(), narrow ? 5 : 9);
@@ -110,9 +92,9 @@ TEST(PositionTables, KindsPickTheirListsAndAscendantRow)
     EXPECT_EQ(positionTableAscendant(QStringLiteral("ghatikaLagnaTable"), chart), ghatikaLagna(sunrise));
     EXPECT_EQ(positionTableAscendant(QStringLiteral("bhavaLagnaTable"), chart), bhavaLagna(sunrise));
 
-    const auto natal = cellTexts(vedicObjectPlanetaryPositions(
+    const auto natal = tableCellTexts(vedicObjectPlanetaryPositions(
         QStringLiteral("horaLagnaTable"), VedicObjectSettings {}, chart, englishContext(true)));
-    const auto transit = cellTexts(vedicObjectPlanetaryPositions(
+    const auto transit = tableCellTexts(vedicObjectPlanetaryPositions(
         QStringLiteral("gocharaKundliPlanetaryPositions"), VedicObjectSettings {}, chart, englishContext(true)));
     EXPECT_EQ(natal[2][1], QStringLiteral("leo")); // natal Sun 120°
     EXPECT_EQ(transit[2][1], QStringLiteral("vir")); // transit Sun 160°
