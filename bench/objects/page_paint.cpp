@@ -109,6 +109,45 @@ void BM_DefaultPageFirstPaint(benchmark::State& state)
 // positions table draw their contents.
 BENCHMARK(BM_DefaultPageFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A page of the nine tables read beside the chart (karakas, lordships, nadiamsha deities, the
+// three maitri chakras, a pinda shodhana, planetary aspects, saptavarga) in a 3 × 3 grid, shown
+// for the first time: built, fitted, laid out and painted.
+void BM_VedicTablesPageFirstPaint(benchmark::State& state)
+{
+    application();
+    ObjectKindRegistry registry;
+    registerDesignObjectKinds(registry);
+    VedicObjectSources sources;
+    sources.analysis = delhiAnalysis;
+    installVedicObjectView(registry, sources);
+    const VedicObject kinds[] = {VedicObject::karakas, VedicObject::lordships, VedicObject::nadiamshaDeities,
+        VedicObject::naisargikMaitriChakra, VedicObject::panchadhaMaitriChakra, VedicObject::tatkalikMaitriChakra,
+        VedicObject::pindaShodhanaSun, VedicObject::planetaryAspects, VedicObject::saptavarga};
+    QList<DesignObject> objects;
+    for (int i = 0; i < 9; ++i) {
+        objects.emplace_back(QStringLiteral("[#%1]").arg(i), QStringLiteral("VedicObjectWidget"), 640.0 * (i % 3),
+            319.0 * (i / 3), 630.0, 310.0, 0, Json {{"objectType", storedIndex(kinds[i])}});
+    }
+    ObjectBuildContext context;
+    context.designTheme = defaultDesignTheme({});
+    ObjectImageProvider images;
+    QImage image(1920, 959, QImage::Format_ARGB32_Premultiplied);
+    const ProcessCpuCounter cpu(state);
+    for (auto _ : state) {
+        dropKeptParagraphLayouts(false);
+        const LayoutNode tree
+            = sizedNode(1920, 959, buildPageObjectsLayer(objects, ChartStyle::southIndian, registry, context));
+        QtTextMeasurer measurer(fontService());
+        const LaidOutNode laid = layoutTree(tree, Constraints::tight(kSize), measurer);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintLayout(painter, laid, {nullptr, &images});
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_VedicTablesPageFirstPaint)->Unit(benchmark::kMillisecond);
+
 // A repaint of a page already shown (a frame): layout with the fit results remembered, paint.
 void BM_DefaultPageRepaint(benchmark::State& state)
 {
