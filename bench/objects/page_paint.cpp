@@ -83,18 +83,17 @@ struct DefaultPage {
 
 const QSizeF kSize(1920, 959);
 
-// A page shown for the first time: build every object, search every auto-fit box, paint.
-void BM_DefaultPageFirstPaint(benchmark::State& state)
+// Each round shows a page not shown before: none of its texts laid out yet (the fonts stay
+// loaded, as they do from one page to the next); the tree is built, every auto-fit box searched,
+// the page laid out and painted.
+template <typename Build> void firstPaintLoop(benchmark::State& state, const Build& build)
 {
-    const DefaultPage page(state.range(0) == 1);
     ObjectImageProvider images;
     QImage image(1920, 959, QImage::Format_ARGB32_Premultiplied);
     const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
-        // A page not shown before: none of its texts laid out yet (the fonts stay loaded, as
-        // they do from one page to the next).
         dropKeptParagraphLayouts(false);
-        const LayoutNode tree = page.build();
+        const LayoutNode tree = build();
         QtTextMeasurer measurer(fontService());
         const LaidOutNode laid = layoutTree(tree, Constraints::tight(kSize), measurer);
         image.fill(Qt::white);
@@ -103,6 +102,13 @@ void BM_DefaultPageFirstPaint(benchmark::State& state)
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
+}
+
+// A page shown for the first time: build every object, search every auto-fit box, paint.
+void BM_DefaultPageFirstPaint(benchmark::State& state)
+{
+    const DefaultPage page(state.range(0) == 1);
+    firstPaintLoop(state, [&page] { return page.build(); });
     state.counters["objects"] = static_cast<double>(page.page.objects.size());
 }
 // Argument 1: with a computed chart, so that the rasi and navamsha diagrams and the planetary
@@ -130,21 +136,9 @@ void BM_VedicTablesPageFirstPaint(benchmark::State& state)
     }
     ObjectBuildContext context;
     context.designTheme = defaultDesignTheme({});
-    ObjectImageProvider images;
-    QImage image(1920, 959, QImage::Format_ARGB32_Premultiplied);
-    const ProcessCpuCounter cpu(state);
-    for (auto _ : state) {
-        dropKeptParagraphLayouts(false);
-        const LayoutNode tree
-            = sizedNode(1920, 959, buildPageObjectsLayer(objects, ChartStyle::southIndian, registry, context));
-        QtTextMeasurer measurer(fontService());
-        const LaidOutNode laid = layoutTree(tree, Constraints::tight(kSize), measurer);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paintLayout(painter, laid, {nullptr, &images});
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    firstPaintLoop(state, [&] {
+        return sizedNode(1920, 959, buildPageObjectsLayer(objects, ChartStyle::southIndian, registry, context));
+    });
 }
 BENCHMARK(BM_VedicTablesPageFirstPaint)->Unit(benchmark::kMillisecond);
 

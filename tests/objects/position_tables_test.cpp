@@ -10,23 +10,14 @@
 namespace kelvora {
 namespace {
 
-VedicRenderContext englishContext(bool narrow)
-{
-    VedicRenderContext context;
-    context.mode = DesignMode::display;
-    context.largeScreen = !narrow;
-    context.showMilliSeconds = false;
-    context.translate = [](const QString& key) { return key; };
-    return context;
-}
-
+using test::keyContext;
 using test::tableCellTexts;
 
 TEST(PositionTables, BodyAtTheStartOfLeoShowsMaghaOne)
 {
     const std::vector<ChartPoint> chart = test::bodiesAt({120.0});
     const ChartPoint& sun = chart.front();
-    const PlanetaryPositionTexts wide = planetaryPositionsRowOf(sun, false, chart, englishContext(false));
+    const PlanetaryPositionTexts wide = planetaryPositionsRowOf(sun, false, chart, keyContext(false));
     EXPECT_EQ(wide.label, QStringLiteral("sun"));
     EXPECT_EQ(wide.sign, QStringLiteral("leo"));
     EXPECT_EQ(wide.degree, QStringLiteral("00°00'00\""));
@@ -35,16 +26,16 @@ TEST(PositionTables, BodyAtTheStartOfLeoShowsMaghaOne)
     EXPECT_FALSE(wide.dignity.isEmpty());
     EXPECT_FALSE(wide.av3.isEmpty());
     EXPECT_EQ(wide.av5, QStringLiteral("bala")); // first six degrees of an odd sign
-    const PlanetaryPositionTexts narrow = planetaryPositionsRowOf(sun, true, chart, englishContext(true));
+    const PlanetaryPositionTexts narrow = planetaryPositionsRowOf(sun, true, chart, keyContext(true));
     EXPECT_EQ(narrow.label, QStringLiteral("Su"));
     EXPECT_EQ(narrow.sign, QStringLiteral("leo"));
     EXPECT_TRUE(narrow.dignity.isEmpty());
 
     // Aries and Sagittarius begin their nakshatras too; a longitude that rounds up to the next
     // sign is shown there.
-    EXPECT_EQ(ascendantPositionTexts(0.0, false, englishContext(false)).nakshatra, QStringLiteral("ashwini 1"));
-    EXPECT_EQ(ascendantPositionTexts(240.0, false, englishContext(false)).nakshatra, QStringLiteral("mula 1"));
-    const PlanetaryPositionTexts rounded = ascendantPositionTexts(59.9999999, true, englishContext(true));
+    EXPECT_EQ(ascendantPositionTexts(0.0, false, keyContext(false)).nakshatra, QStringLiteral("ashwini 1"));
+    EXPECT_EQ(ascendantPositionTexts(240.0, false, keyContext(false)).nakshatra, QStringLiteral("mula 1"));
+    const PlanetaryPositionTexts rounded = ascendantPositionTexts(59.9999999, true, keyContext(true));
     EXPECT_EQ(rounded.sign, QStringLiteral("gem"));
     EXPECT_EQ(rounded.degree, QStringLiteral("00°00'00\""));
 }
@@ -55,7 +46,7 @@ TEST(PositionTables, NarrowHasFiveColumnsWideNineAndTheAscendantRowNoDignity)
     for (bool narrow : {true, false}) {
         SCOPED_TRACE(narrow);
         const LayoutNode frame = vedicObjectPlanetaryPositions(
-            QStringLiteral("planetaryPositions"), VedicObjectSettings {}, chart, englishContext(narrow));
+            QStringLiteral("planetaryPositions"), VedicObjectSettings {}, chart, keyContext(narrow));
         const auto rows = tableCellTexts(frame);
         ASSERT_EQ(rows.size(), 11u); // header, ascendant, Sun … Ketu
         for (const QStringList& row : rows) {
@@ -93,9 +84,9 @@ TEST(PositionTables, KindsPickTheirListsAndAscendantRow)
     EXPECT_EQ(positionTableAscendant(QStringLiteral("bhavaLagnaTable"), chart), bhavaLagna(sunrise));
 
     const auto natal = tableCellTexts(vedicObjectPlanetaryPositions(
-        QStringLiteral("horaLagnaTable"), VedicObjectSettings {}, chart, englishContext(true)));
+        QStringLiteral("horaLagnaTable"), VedicObjectSettings {}, chart, keyContext(true)));
     const auto transit = tableCellTexts(vedicObjectPlanetaryPositions(
-        QStringLiteral("gocharaKundliPlanetaryPositions"), VedicObjectSettings {}, chart, englishContext(true)));
+        QStringLiteral("gocharaKundliPlanetaryPositions"), VedicObjectSettings {}, chart, keyContext(true)));
     EXPECT_EQ(natal[2][1], QStringLiteral("leo")); // natal Sun 120°
     EXPECT_EQ(transit[2][1], QStringLiteral("vir")); // transit Sun 160°
 }

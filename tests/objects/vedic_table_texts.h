@@ -5,8 +5,20 @@
 #include <QStringList>
 
 #include "drawing/layout_node.h"
+#include "objects/vedic_object_settings.h"
 
 namespace kelvora::test {
+
+// Display mode, a large screen unless `light`, angles in whole seconds, every key shown as itself.
+inline VedicRenderContext keyContext(bool light = false)
+{
+    VedicRenderContext context;
+    context.mode = DesignMode::display;
+    context.largeScreen = !light;
+    context.showMilliSeconds = false;
+    context.translate = [](const QString& key) { return key; };
+    return context;
+}
 
 // The text of a cell: its paragraphs in tree order.
 inline QString nodeText(const LayoutNode& node)

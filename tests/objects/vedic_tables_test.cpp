@@ -12,6 +12,7 @@
 #include "objects/saptavarga_table.h"
 #include "objects/vedic_object_content.h"
 #include "support/chart_fixtures.h"
+#include "support/chart_kind_fixture.h"
 #include "support/chart_point_fixture.h"
 #include "support/english_texts_fixture.h"
 #include "vedic_chart_fixture.h"
@@ -20,17 +21,8 @@
 namespace kelvora {
 namespace {
 
+using test::keyContext;
 using test::tableCellTexts;
-
-VedicRenderContext keyContext(bool light = false)
-{
-    VedicRenderContext context;
-    context.mode = DesignMode::display;
-    context.largeScreen = !light;
-    context.showMilliSeconds = false;
-    context.translate = [](const QString& key) { return key; };
-    return context;
-}
 
 const LayoutNode& tableOf(const LayoutNode& frame)
 {
@@ -164,24 +156,12 @@ TEST(KarakaTable, ChangingTheSchemeOfAComputedChartChangesTheRows)
 
 // ---- Lordships
 
-// Twelve houses from `first` 30° apart with bhava starts 15° before each cusp.
-std::vector<HouseCusp> housesFrom(double first)
-{
-    std::vector<HouseCusp> houses;
-    for (int h = 0; h < 12; ++h) {
-        HouseCusp house;
-        house.index = h;
-        house.kpCusp = std::fmod(first + 30.0 * h, 360.0);
-        house.bhavaStart = std::fmod(house.kpCusp + 345.0, 360.0);
-        houses.push_back(house);
-    }
-    return houses;
-}
+using test::fixtureCusps;
 
 TEST(LordshipsTable, TheRulerIsPlacedByTheBhavaStarts)
 {
     // Cusps 115° (Cancer, the Moon's) and 145° (Leo, the Sun's); bhava starts 100°, 130° … 70°.
-    const std::vector<HouseCusp> houses = housesFrom(115.0);
+    const std::vector<HouseCusp> houses = fixtureCusps(115.0);
     struct Case {
         int house;
         int ruler;
@@ -206,7 +186,7 @@ TEST(LordshipsTable, TheRulerIsPlacedByTheBhavaStarts)
 
 TEST(LordshipsTable, NoBhavaFoundGivesTheTwelfthAndNoBhavaStartAnEmptyValue)
 {
-    std::vector<HouseCusp> houses = housesFrom(115.0);
+    std::vector<HouseCusp> houses = fixtureCusps(115.0);
     for (HouseCusp& house : houses) {
         house.bhavaStart = 50.0; // no bhava holds any longitude
     }
@@ -216,12 +196,12 @@ TEST(LordshipsTable, NoBhavaFoundGivesTheTwelfthAndNoBhavaStartAnEmptyValue)
     houses[3].bhavaStart.reset();
     EXPECT_EQ(houseLordPlacementText(houses[0], bodies, houses, keyContext()), QString());
 
-    const auto rows = tableCellTexts(lordshipsTable(VedicObjectSettings {}, bodies, housesFrom(115.0), keyContext()));
+    const auto rows = tableCellTexts(lordshipsTable(VedicObjectSettings {}, bodies, fixtureCusps(115.0), keyContext()));
     ASSERT_EQ(rows.size(), 12u);
     EXPECT_EQ(rows[0][0], QStringLiteral("i"));
     EXPECT_EQ(rows[11][0], QStringLiteral("xii"));
     // No rules under the rows: a cell is its padded text alone.
-    const LayoutNode frame = lordshipsTable(VedicObjectSettings {}, bodies, housesFrom(115.0), keyContext());
+    const LayoutNode frame = lordshipsTable(VedicObjectSettings {}, bodies, fixtureCusps(115.0), keyContext());
     const LayoutNode& cell = tableOf(frame).children[1].children[0];
     EXPECT_TRUE(tinted(cell));
     EXPECT_EQ(paddingOf(cell), (Insets {5, 0, 5, 0}));
