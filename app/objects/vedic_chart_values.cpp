@@ -37,6 +37,16 @@ std::size_t analysisRow(int kindIndex)
 
 } // namespace
 
+Pinda pindaOf(const ChartAnalysis& analysis, int kindIndex)
+{
+    const NatalDerivedValues& values = natalValuesOf(analysis, "pindas");
+    const std::size_t row = analysisRow(kindIndex);
+    if (values.rashiPinda.size() <= row || values.grahaPinda.size() <= row) {
+        throw StateError(QStringLiteral("The chart has no pindas"));
+    }
+    return {values.rashiPinda[row], values.grahaPinda[row]};
+}
+
 std::optional<int> atmakarakaOf(const ChartAnalysis& analysis)
 {
     if (!analysis.natalValues || analysis.natalValues->charaKarakas.first() < 0) {

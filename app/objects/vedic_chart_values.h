@@ -24,6 +24,13 @@ const SignValues& ashtakavargaTotalsOf(const ChartAnalysis& analysis, int kindIn
 const SignValues& trikonaReducedOf(const ChartAnalysis& analysis, int kindIndex);
 const SignValues& ekadhipatiyaReducedOf(const ChartAnalysis& analysis, int kindIndex);
 
+// The rashi and graha pinda of a kind index (0..7). StateError when the analysis lacks them.
+struct Pinda {
+    int rashi = 0;
+    int graha = 0;
+};
+Pinda pindaOf(const ChartAnalysis& analysis, int kindIndex);
+
 // The gulikaadi points, Sun … Saturn: the ascendant at the start of each planet's part of the day
 // or night. StateError unless the analysis holds the seven parts.
 std::array<double, 7> gulikaadiPointsOf(const ChartAnalysis& analysis);

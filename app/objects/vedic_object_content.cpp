@@ -4,7 +4,14 @@
 #include "common/errors.h"
 #include "objects/bhava_positions_table.h"
 #include "objects/chart_diagram_placements.h"
+#include "objects/karaka_table.h"
+#include "objects/lordships_table.h"
+#include "objects/maitri_chakra_tables.h"
+#include "objects/nadiamsha_deities_table.h"
+#include "objects/pinda_shodhana_table.h"
+#include "objects/planetary_aspects_table.h"
 #include "objects/position_tables.h"
+#include "objects/saptavarga_table.h"
 #include "objects/vedic_table_frame.h"
 
 // A kind added to the enumeration must be given its view here: a missing case fails the build.
@@ -226,27 +233,36 @@ LayoutNode viewOf(
         return vedicObjectPlanetaryPositions(key, settings, analysis, context);
     case VedicView::bhavaPositions:
         return bhavaPositionsTableOf(settings, analysis, false, context);
+    case VedicView::karakas:
+        return vedicObjectKarakas(settings, analysis, context);
+    case VedicView::lordships:
+        return vedicObjectLordships(settings, analysis, context);
+    case VedicView::nadiamshaDeities:
+        return vedicObjectNadiamshaDeities(settings, analysis, context);
+    case VedicView::naisargikMaitriChakra:
+        return vedicObjectNaisargikMaitri(settings, analysis, context);
+    case VedicView::panchadhaMaitriChakra:
+        return vedicObjectPanchadhaMaitri(settings, analysis, context);
+    case VedicView::tatkalikMaitriChakra:
+        return vedicObjectTatkalikMaitri(settings, analysis, context);
+    case VedicView::pindaShodhana:
+        return vedicObjectPindaShodhana(settings, key, pindaShodhanaRows(analysis, key), context);
+    case VedicView::planetaryAspects:
+        return vedicObjectPlanetaryAspects(settings, analysis, context);
+    case VedicView::saptavarga:
+        return vedicObjectSaptavarga(settings, analysis, context);
     // Views built by other parts of the program; until they are, the frame with its title.
     case VedicView::divisionalTable:
     case VedicView::ashtakavargaTable:
-    case VedicView::pindaShodhana:
     case VedicView::ashtakavargaGraph:
     case VedicView::shadbalaGraph:
     case VedicView::chakra:
     case VedicView::sarvatobhadraChakra:
-    case VedicView::karakas:
-    case VedicView::lordships:
-    case VedicView::nadiamshaDeities:
-    case VedicView::naisargikMaitriChakra:
-    case VedicView::panchadhaMaitriChakra:
-    case VedicView::planetaryAspects:
     case VedicView::shodashvargaDignities:
     case VedicView::shashtiamshaDeities:
     case VedicView::signsOccupiedBy16Divisions:
     case VedicView::specialAscendants:
-    case VedicView::tatkalikMaitriChakra:
     case VedicView::vimshopakaBala:
-    case VedicView::saptavarga:
     case VedicView::shadbalaTable:
     case VedicView::bhavabalaTable:
     case VedicView::cuspalAspects:

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "astro/astro_names.h"
+#include "vedic/chart_kind.h"
+
 namespace kelvora {
 
 namespace {
@@ -22,18 +25,10 @@ Insets cellPadding(int column, VedicRowPattern pattern, bool header)
     return {side, 3.0, side, 3.0};
 }
 
-// A cell: its fill over the whole row height, the content at the top, the rule along the bottom.
 LayoutNode cellWithRule(
     LayoutNode content, Insets padding, std::optional<quint32> fill, quint32 ruleColor, double ruleWidth)
 {
-    LayoutNode rule = sizedNode(std::nullopt, ruleWidth);
-    rule.fill = ruleColor;
-    LayoutNode column = columnNode({paddingNode(padding, std::move(content)), std::move(rule)});
-    column.mainAxisAlignment = MainAxisAlignment::spaceBetween;
-    column.crossAxisAlignment = CrossAxisAlignment::stretch;
-    LayoutNode cell = boxNode(std::move(column));
-    cell.fill = fill;
-    return cell;
+    return vedicCell(std::move(content), {padding, fill, BorderSide {ruleColor, ruleWidth}, std::nullopt});
 }
 
 } // namespace
@@ -125,13 +120,13 @@ LayoutNode vedicTableFrame(const VedicObjectSettings& settings, const QString& t
 }
 
 LayoutNode vedicCellText(const QString& text, const VedicObjectSettings& settings, const VedicRenderContext& context,
-    int weight, std::optional<quint32> color)
+    int weight, std::optional<quint32> color, TextAlign align)
 {
     TextStyle style;
     style.color = color.value_or(settings.foregroundColor);
     style.fontSize = context.baseFontSize;
     style.fontWeight = weight;
-    return textNode(text, style, TextAlign::left);
+    return textNode(text, style, align);
 }
 
 LayoutNode vedicHeaderCell(LayoutNode content, int column, const VedicObjectSettings& settings,
@@ -144,8 +139,8 @@ LayoutNode vedicHeaderCell(LayoutNode content, int column, const VedicObjectSett
 LayoutNode vedicBodyCell(
     LayoutNode content, int row, int column, const VedicRenderContext& context, VedicRowPattern pattern)
 {
-    const std::optional<quint32> tint = row % 2 == 1 ? std::optional(vedicOddRowTint(context)) : std::nullopt;
-    return cellWithRule(std::move(content), cellPadding(column, pattern, false), tint, context.themeDividerColor, 1.0);
+    return cellWithRule(std::move(content), cellPadding(column, pattern, false), vedicRowTint(row, context),
+        context.themeDividerColor, 1.0);
 }
 
 std::vector<LayoutNode> vedicHeaderRow(const std::vector<QString>& columnKeys, const VedicObjectSettings& settings,
@@ -169,6 +164,60 @@ LayoutNode vedicTable(std::vector<std::vector<LayoutNode>> rows, const std::vect
     table.cellAlignment = CellVerticalAlignment::fill;
     table.key = QStringLiteral("vedic-table");
     return table;
+}
+
+// The fill spans the whole row height, the content sits at the top and the rules along the edges.
+LayoutNode vedicCell(LayoutNode content, const VedicCellLook& look)
+{
+    std::vector<LayoutNode> items;
+    items.push_back(paddingNode(look.padding, std::move(content)));
+    if (look.bottomRule) {
+        LayoutNode rule = sizedNode(std::nullopt, look.bottomRule->width);
+        rule.fill = look.bottomRule->color;
+        items.push_back(std::move(rule));
+    }
+    LayoutNode column = columnNode(std::move(items));
+    column.mainAxisAlignment = MainAxisAlignment::spaceBetween;
+    column.crossAxisAlignment = CrossAxisAlignment::stretch;
+    if (look.rightRule) {
+        LayoutNode rule = sizedNode(look.rightRule->width, std::nullopt);
+        rule.fill = look.rightRule->color;
+        column = rowNode({expanded(std::move(column)), std::move(rule)});
+        column.crossAxisAlignment = CrossAxisAlignment::stretch;
+    }
+    LayoutNode cell = boxNode(std::move(column));
+    cell.fill = look.fill;
+    return cell;
+}
+
+std::optional<quint32> vedicRowTint(int row, const VedicRenderContext& context)
+{
+    return row % 2 == 1 ? std::optional(vedicOddRowTint(context)) : std::nullopt;
+}
+
+BorderSide vedicBorderRule(const VedicObjectSettings& settings)
+{
+    return {settings.borderColor, settings.borderWidth};
+}
+
+BorderSide vedicDividerRule(const VedicRenderContext& context)
+{
+    return {context.themeDividerColor, 1.0};
+}
+
+QString vedicKeyText(const QString& key, const VedicRenderContext& context)
+{
+    return key.isEmpty() ? QString() : context.tr(key);
+}
+
+QString vedicBodyNameKey(int body, const VedicRenderContext& context)
+{
+    return context.light() ? bodyLabel(body) : bodyFullNameKey(body);
+}
+
+std::optional<quint32> vedicBodyColor(int body, const VedicRenderContext& context)
+{
+    return context.bodyColor ? context.bodyColor(body) : std::nullopt;
 }
 
 } // namespace kelvora

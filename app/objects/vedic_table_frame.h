@@ -41,9 +41,9 @@ LayoutNode vedicTitleBox(
 LayoutNode vedicTableFrame(const VedicObjectSettings& settings, const QString& titleKey,
     const VedicRenderContext& context, std::optional<LayoutNode> content);
 
-// Text of a cell in the foreground colour at the base size.
+// Text of a cell in the foreground colour at the base size, left-aligned unless asked otherwise.
 LayoutNode vedicCellText(const QString& text, const VedicObjectSettings& settings, const VedicRenderContext& context,
-    int weight, std::optional<quint32> color = std::nullopt);
+    int weight, std::optional<quint32> color = std::nullopt, TextAlign align = TextAlign::left);
 
 // A cell of the header row: header tint, rule of the border width and colour below.
 LayoutNode vedicHeaderCell(LayoutNode content, int column, const VedicObjectSettings& settings,
@@ -64,5 +64,30 @@ LayoutNode vedicTable(std::vector<std::vector<LayoutNode>> rows, const std::vect
 // Tints: the header 10 %, odd body rows 5 % of the theme's base colour.
 quint32 vedicHeaderTint(const VedicRenderContext& context);
 quint32 vedicOddRowTint(const VedicRenderContext& context);
+
+// How a cell of a table that departs from the two row patterns looks around its content: its
+// padding, its fill over the whole row height and the rules along its bottom and right edges.
+struct VedicCellLook {
+    Insets padding;
+    std::optional<quint32> fill;
+    std::optional<BorderSide> bottomRule;
+    std::optional<BorderSide> rightRule;
+};
+LayoutNode vedicCell(LayoutNode content, const VedicCellLook& look);
+
+// The tint of body row `row`: odd rows 5 % of the base colour, even rows none.
+std::optional<quint32> vedicRowTint(int row, const VedicRenderContext& context);
+// The rule of the object's border colour and width (under header rows, between grid cells).
+BorderSide vedicBorderRule(const VedicObjectSettings& settings);
+// The rule of width 1 in the divider colour under body rows.
+BorderSide vedicDividerRule(const VedicRenderContext& context);
+
+// The translated key, or the empty text for an empty key (an index outside a key table).
+QString vedicKeyText(const QString& key, const VedicRenderContext& context);
+
+// A body's name key: its short label ("Su") when light, else its full key ("sun"); "" outside 0..13.
+QString vedicBodyNameKey(int body, const VedicRenderContext& context);
+// The colour of a body's label from the host; none: the text colour.
+std::optional<quint32> vedicBodyColor(int body, const VedicRenderContext& context);
 
 } // namespace kelvora

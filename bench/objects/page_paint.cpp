@@ -83,18 +83,17 @@ struct DefaultPage {
 
 const QSizeF kSize(1920, 959);
 
-// A page shown for the first time: build every object, search every auto-fit box, paint.
-void BM_DefaultPageFirstPaint(benchmark::State& state)
+// Each round shows a page not shown before: none of its texts laid out yet (the fonts stay
+// loaded, as they do from one page to the next); the tree is built, every auto-fit box searched,
+// the page laid out and painted.
+template <typename Build> void firstPaintLoop(benchmark::State& state, const Build& build)
 {
-    const DefaultPage page(state.range(0) == 1);
     ObjectImageProvider images;
     QImage image(1920, 959, QImage::Format_ARGB32_Premultiplied);
     const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
-        // A page not shown before: none of its texts laid out yet (the fonts stay loaded, as
-        // they do from one page to the next).
         dropKeptParagraphLayouts(false);
-        const LayoutNode tree = page.build();
+        const LayoutNode tree = build();
         QtTextMeasurer measurer(fontService());
         const LaidOutNode laid = layoutTree(tree, Constraints::tight(kSize), measurer);
         image.fill(Qt::white);
@@ -103,11 +102,45 @@ void BM_DefaultPageFirstPaint(benchmark::State& state)
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
+}
+
+// A page shown for the first time: build every object, search every auto-fit box, paint.
+void BM_DefaultPageFirstPaint(benchmark::State& state)
+{
+    const DefaultPage page(state.range(0) == 1);
+    firstPaintLoop(state, [&page] { return page.build(); });
     state.counters["objects"] = static_cast<double>(page.page.objects.size());
 }
 // Argument 1: with a computed chart, so that the rasi and navamsha diagrams and the planetary
 // positions table draw their contents.
 BENCHMARK(BM_DefaultPageFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A page of the nine tables read beside the chart (karakas, lordships, nadiamsha deities, the
+// three maitri chakras, a pinda shodhana, planetary aspects, saptavarga) in a 3 × 3 grid, shown
+// for the first time: built, fitted, laid out and painted.
+void BM_VedicTablesPageFirstPaint(benchmark::State& state)
+{
+    application();
+    ObjectKindRegistry registry;
+    registerDesignObjectKinds(registry);
+    VedicObjectSources sources;
+    sources.analysis = delhiAnalysis;
+    installVedicObjectView(registry, sources);
+    const VedicObject kinds[] = {VedicObject::karakas, VedicObject::lordships, VedicObject::nadiamshaDeities,
+        VedicObject::naisargikMaitriChakra, VedicObject::panchadhaMaitriChakra, VedicObject::tatkalikMaitriChakra,
+        VedicObject::pindaShodhanaSun, VedicObject::planetaryAspects, VedicObject::saptavarga};
+    QList<DesignObject> objects;
+    for (int i = 0; i < 9; ++i) {
+        objects.emplace_back(QStringLiteral("[#%1]").arg(i), QStringLiteral("VedicObjectWidget"), 640.0 * (i % 3),
+            319.0 * (i / 3), 630.0, 310.0, 0, Json {{"objectType", storedIndex(kinds[i])}});
+    }
+    ObjectBuildContext context;
+    context.designTheme = defaultDesignTheme({});
+    firstPaintLoop(state, [&] {
+        return sizedNode(1920, 959, buildPageObjectsLayer(objects, ChartStyle::southIndian, registry, context));
+    });
+}
+BENCHMARK(BM_VedicTablesPageFirstPaint)->Unit(benchmark::kMillisecond);
 
 // A repaint of a page already shown (a frame): layout with the fit results remembered, paint.
 void BM_DefaultPageRepaint(benchmark::State& state)

@@ -5,46 +5,19 @@
 #include "objects/vedic_table_frame.h"
 #include "support/chart_point_fixture.h"
 #include "vedic_chart_fixture.h"
+#include "vedic_table_texts.h"
 
 namespace kelvora {
 namespace {
 
-VedicRenderContext englishContext(bool narrow)
-{
-    VedicRenderContext context;
-    context.mode = DesignMode::display;
-    context.largeScreen = !narrow;
-    context.showMilliSeconds = false;
-    context.translate = [](const QString& key) { return key; };
-    return context;
-}
-
-// The texts of the rows of a built table, header first.
-std::vector<QStringList> cellTexts(const LayoutNode& frame)
-{
-    std::vector<QStringList> rows;
-    const LayoutNode* table = findNode(frame, QStringLiteral("vedic-table"));
-    for (const LayoutNode& row : table->children) {
-        QStringList cells;
-        for (const LayoutNode& cell : row.children) {
-            QString text;
-            forEachNode(cell, [&](const LayoutNode& n) {
-                if (n.kind == LayoutKind::paragraph) {
-                    text += n.text.text;
-                }
-            });
-            cells << text;
-        }
-        rows.push_back(cells);
-    }
-    return rows;
-}
+using test::keyContext;
+using test::tableCellTexts;
 
 TEST(PositionTables, BodyAtTheStartOfLeoShowsMaghaOne)
 {
     const std::vector<ChartPoint> chart = test::bodiesAt({120.0});
     const ChartPoint& sun = chart.front();
-    const PlanetaryPositionTexts wide = planetaryPositionsRowOf(sun, false, chart, englishContext(false));
+    const PlanetaryPositionTexts wide = planetaryPositionsRowOf(sun, false, chart, keyContext(false));
     EXPECT_EQ(wide.label, QStringLiteral("sun"));
     EXPECT_EQ(wide.sign, QStringLiteral("leo"));
     EXPECT_EQ(wide.degree, QStringLiteral("00°00'00\""));
@@ -53,16 +26,16 @@ TEST(PositionTables, BodyAtTheStartOfLeoShowsMaghaOne)
     EXPECT_FALSE(wide.dignity.isEmpty());
     EXPECT_FALSE(wide.av3.isEmpty());
     EXPECT_EQ(wide.av5, QStringLiteral("bala")); // first six degrees of an odd sign
-    const PlanetaryPositionTexts narrow = planetaryPositionsRowOf(sun, true, chart, englishContext(true));
+    const PlanetaryPositionTexts narrow = planetaryPositionsRowOf(sun, true, chart, keyContext(true));
     EXPECT_EQ(narrow.label, QStringLiteral("Su"));
     EXPECT_EQ(narrow.sign, QStringLiteral("leo"));
     EXPECT_TRUE(narrow.dignity.isEmpty());
 
     // Aries and Sagittarius begin their nakshatras too; a longitude that rounds up to the next
     // sign is shown there.
-    EXPECT_EQ(ascendantPositionTexts(0.0, false, englishContext(false)).nakshatra, QStringLiteral("ashwini 1"));
-    EXPECT_EQ(ascendantPositionTexts(240.0, false, englishContext(false)).nakshatra, QStringLiteral("mula 1"));
-    const PlanetaryPositionTexts rounded = ascendantPositionTexts(59.9999999, true, englishContext(true));
+    EXPECT_EQ(ascendantPositionTexts(0.0, false, keyContext(false)).nakshatra, QStringLiteral("ashwini 1"));
+    EXPECT_EQ(ascendantPositionTexts(240.0, false, keyContext(false)).nakshatra, QStringLiteral("mula 1"));
+    const PlanetaryPositionTexts rounded = ascendantPositionTexts(59.9999999, true, keyContext(true));
     EXPECT_EQ(rounded.sign, QStringLiteral("gem"));
     EXPECT_EQ(rounded.degree, QStringLiteral("00°00'00\""));
 }
@@ -73,8 +46,8 @@ TEST(PositionTables, NarrowHasFiveColumnsWideNineAndTheAscendantRowNoDignity)
     for (bool narrow : {true, false}) {
         SCOPED_TRACE(narrow);
         const LayoutNode frame = vedicObjectPlanetaryPositions(
-            QStringLiteral("planetaryPositions"), VedicObjectSettings {}, chart, englishContext(narrow));
-        const auto rows = cellTexts(frame);
+            QStringLiteral("planetaryPositions"), VedicObjectSettings {}, chart, keyContext(narrow));
+        const auto rows = tableCellTexts(frame);
         ASSERT_EQ(rows.size(), 11u); // header, ascendant, Sun … Ketu
         for (const QStringList& row : rows) {
             EXPECT_EQ(row.size(), narrow ? 5 : 9);
@@ -110,10 +83,10 @@ TEST(PositionTables, KindsPickTheirListsAndAscendantRow)
     EXPECT_EQ(positionTableAscendant(QStringLiteral("ghatikaLagnaTable"), chart), ghatikaLagna(sunrise));
     EXPECT_EQ(positionTableAscendant(QStringLiteral("bhavaLagnaTable"), chart), bhavaLagna(sunrise));
 
-    const auto natal = cellTexts(vedicObjectPlanetaryPositions(
-        QStringLiteral("horaLagnaTable"), VedicObjectSettings {}, chart, englishContext(true)));
-    const auto transit = cellTexts(vedicObjectPlanetaryPositions(
-        QStringLiteral("gocharaKundliPlanetaryPositions"), VedicObjectSettings {}, chart, englishContext(true)));
+    const auto natal = tableCellTexts(vedicObjectPlanetaryPositions(
+        QStringLiteral("horaLagnaTable"), VedicObjectSettings {}, chart, keyContext(true)));
+    const auto transit = tableCellTexts(vedicObjectPlanetaryPositions(
+        QStringLiteral("gocharaKundliPlanetaryPositions"), VedicObjectSettings {}, chart, keyContext(true)));
     EXPECT_EQ(natal[2][1], QStringLiteral("leo")); // natal Sun 120°
     EXPECT_EQ(transit[2][1], QStringLiteral("vir")); // transit Sun 160°
 }

@@ -8,11 +8,14 @@
 #include "analysis/current_chart_analysis.h"
 #include "design/design_document_controller.h"
 #include "drawing/chart_cell.h"
+#include "drawing/design_text_size.h"
 #include "drawing/planet_palette.h"
+#include "drawing/view/contrast_shade.h"
 #include "drawing/view/north_chart_painter.h"
 #include "drawing/view/south_chart_painter.h"
 #include "objects/vedic_object_settings.h"
 #include "objects/vedic_table_frame.h"
+#include "objects/view/theme_colors.h"
 #include "settings/app_settings.h"
 
 namespace kelvora {
@@ -61,17 +64,33 @@ ChartDiagramFactory chartPainterFactory(ChartDiagramPainting painting)
     };
 }
 
+VedicRenderContext vedicPageContext(const VedicObjectSources& sources, const ObjectBuildContext& build)
+{
+    VedicRenderContext context;
+    context.mode = sources.controller ? sources.controller->mode() : DesignMode::display;
+    context.largeScreen = isLargeLayout();
+    context.baseFontSize = designTextSize();
+    context.themeBaseColor = themeForeground(nullptr).rgba();
+    context.themeDividerColor = themeDivider(nullptr).rgba();
+    context.showMilliSeconds = globalSettings().showMilliSeconds;
+    context.translate = build.translate;
+    if (sources.palette) {
+        const QColor foreground = QColor::fromRgba(build.colors.foreground);
+        const QColor background = QColor::fromRgba(build.colors.background);
+        context.bodyColor = [palette = sources.palette, foreground, background](int body) -> std::optional<quint32> {
+            return contrastingShade(QColor::fromRgba(palette->colorAt(body)), foreground, background).rgba();
+        };
+    }
+    return context;
+}
+
 ObjectViewBuilder vedicObjectViewBuilder(VedicObjectSources sources)
 {
     return [sources = std::move(sources)](
                const DesignObject& object, const ObjectBuildContext& build) -> std::optional<LayoutNode> {
         const VedicObjectSettings settings = vedicObjectSettingsOf(object, build);
         VedicContentInputs inputs;
-        if (sources.context) {
-            inputs.context = sources.context();
-        } else {
-            inputs.context.showMilliSeconds = globalSettings().showMilliSeconds;
-        }
+        inputs.context = sources.context ? sources.context() : vedicPageContext(sources, build);
         if (!inputs.context.translate && build.translate) {
             inputs.context.translate = build.translate;
         }
@@ -87,6 +106,8 @@ ObjectViewBuilder vedicObjectViewBuilder(VedicObjectSources sources)
             painting.foreground = build.colors.foreground;
             painting.background = build.colors.background;
             painting.translate = inputs.context.translate;
+            painting.palette = sources.palette;
+            painting.controller = sources.controller;
             inputs.chartDiagram = chartPainterFactory(std::move(painting));
         }
         const std::optional<VedicObject> kind = storedVedicObjectKind(object);

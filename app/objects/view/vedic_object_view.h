@@ -19,9 +19,17 @@ struct PlanetPalette;
 struct VedicObjectSources {
     std::function<std::shared_ptr<const ChartAnalysis>()> analysis; // none: the current analysis
     std::function<ChartStyle()> chartStyle; // none: the "chartType" setting
-    std::function<VedicRenderContext()> context; // none: display mode on a large screen, angles as the settings say
-    ChartDiagramFactory chartDiagram; // none: the painters in the object's colours, no palette
+    std::function<VedicRenderContext()> context; // none: `vedicPageContext` of the page
+    ChartDiagramFactory chartDiagram; // none: the painters in the object's colours and the palette
+    const DesignDocumentController* controller = nullptr; // the page's document; none: display mode
+    std::shared_ptr<const PlanetPalette> palette; // the theme's body colours; none: labels in the text colour
 };
+
+// The table context of a page: the document's mode, the screen class, `designTextSize()` as the
+// base size, the base and divider colours of the application theme, the angle setting, the page's
+// translator and each body's palette colour made legible on the objects' background (an index
+// outside the palette takes the ascendant's).
+VedicRenderContext vedicPageContext(const VedicObjectSources& sources, const ObjectBuildContext& build);
 
 // What the North and South chart painters of the diagrams draw with.
 struct ChartDiagramPainting {

@@ -13,7 +13,7 @@
 #include "objects/view/object_image_provider.h"
 #include "objects/view/object_views.h"
 #include "objects/view/vedic_object_view.h"
-#include "support/chart_fixtures.h"
+#include "support/delhi_analysis.h"
 #include "support/test_support.h"
 #include "support/view/chart_view_fixtures.h"
 #include "support/view/golden_image.h"
@@ -21,17 +21,7 @@
 namespace kelvora {
 namespace {
 
-// The Delhi fixture chart, computed as the home screen would with a fixed present moment.
-std::shared_ptr<const ChartAnalysis> delhiAnalysis()
-{
-    static const auto analysis = [] {
-        auto record = std::make_shared<ChartRecord>(test::delhiChart());
-        AnalysisEnvironment environment {fallbackDefaultPlace(), [] { return momentOfUtc(2025, 1, 1, 6, 30, 0); }};
-        ChartAnalysisCaches caches;
-        return computeChartAnalysis(record, newSettings(), environment, caches);
-    }();
-    return analysis;
-}
+using test::delhiAnalysis;
 
 VedicObjectSources sourcesOf(std::function<std::shared_ptr<const ChartAnalysis>()> analysis)
 {
