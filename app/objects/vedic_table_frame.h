@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "drawing/layout_node.h"
+#include "objects/design_object_title_box.h"
 #include "objects/vedic_object_settings.h"
 
 namespace kelvora {
@@ -33,8 +34,8 @@ int vedicLabelWeight(const VedicRenderContext& context, VedicRowPattern pattern 
 int vedicValueWeight(const VedicRenderContext& context, VedicRowPattern pattern = VedicRowPattern::adaptive);
 int vedicTitleWeight(const VedicRenderContext& context);
 
-// The title box with the translated title key.
-LayoutNode vedicTitleBox(
+// The object title box with the translated title key, in the settings' colours and outline.
+LayoutNode designObjectTitleBox(
     const VedicObjectSettings& settings, const QString& titleKey, const VedicRenderContext& context);
 
 // The frame column around `content` (a table, a chart painter; none: an empty body).
