@@ -71,6 +71,8 @@ ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Micr
 
     ChartDayDetails details;
     details.utMoment = utMoment;
+    details.latitude = latitude;
+    details.longitude = longitude;
     details.localMoment = localMoment;
     details.isDayBirth = day.isDayBirth;
     details.localSunrise = day.sunrise + offset;

@@ -48,6 +48,8 @@ struct ChartDayDetails {
     double ghatisSinceSunrise = 0; // hours since sunrise x 2.5
     double eclipticObliquity = 0; // true obliquity of the moment
     Moment utMoment;
+    double latitude = 0; // of the place the moment is cast for, north positive
+    double longitude = 0; // east positive
 };
 
 // The day details of a moment of a layer. `cusps` and `points` are the layer's houses and bodies

@@ -104,6 +104,12 @@ std::optional<double> readDecimal(const QString& text)
 
 } // namespace
 
+bool isHoraryChart(const ChartRecord& record)
+{
+    return record.chartType == ChartKind::horary249 || record.chartType == ChartKind::horary2193
+        || record.chartType == ChartKind::horary19689;
+}
+
 QString chartKindName(ChartKind kind)
 {
     return QLatin1String(kChartKindNames[static_cast<std::size_t>(kind)]);

@@ -64,6 +64,9 @@ struct ChartRecord {
     friend bool operator==(const ChartRecord&, const ChartRecord&) = default;
 };
 
+// True for the three horary numberings; natal and jamakol charts are not horary.
+bool isHoraryChart(const ChartRecord& record);
+
 // A new chart identifier: a version 4 UUID without braces.
 QString newChartId();
 

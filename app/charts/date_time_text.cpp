@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTime>
 
 #include "charts/date_time_fields.h"
 #include "charts/ephemeris.h"
@@ -162,6 +164,27 @@ std::optional<QString> parseDateText(const QString& text, bool monthFirst, std::
         return format(m, std::clamp(todayDay, 1, daysInMonth(year, m)));
     }
     return std::nullopt;
+}
+
+std::optional<LocalDateTime> parseLocalDateTime(const QString& pattern, const QString& text)
+{
+    // The date and the time parts are read apart: a QDateTime would be read in the local zone.
+    const qsizetype patternBlank = pattern.indexOf(u' ');
+    const qsizetype textBlank = text.indexOf(u' ');
+    if ((patternBlank < 0) != (textBlank < 0)) {
+        return std::nullopt;
+    }
+    const QDate date = QDate::fromString(
+        patternBlank < 0 ? text : text.left(textBlank), patternBlank < 0 ? pattern : pattern.left(patternBlank));
+    const QTime time
+        = patternBlank < 0 ? QTime(0, 0) : QTime::fromString(text.mid(textBlank + 1), pattern.mid(patternBlank + 1));
+    if (!date.isValid() || !time.isValid()) {
+        return std::nullopt;
+    }
+    return LocalDateTime {std::chrono::year_month_day {std::chrono::year {date.year()},
+                              std::chrono::month {static_cast<unsigned>(date.month())},
+                              std::chrono::day {static_cast<unsigned>(date.day())}},
+        time.hour(), time.minute(), time.second(), time.msec() * 1000};
 }
 
 } // namespace kelvora

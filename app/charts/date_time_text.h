@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "common/moment.h"
+
 // Completion of typed dates and times: a field holding "5" or "9:5" becomes the full canonical
 // text before anything reads it. Dates are "dd/MM/yyyy", or "MM/dd/yyyy" when the user chose
 // month first; times are "HH:mm:ss" on a 24-hour clock.
@@ -22,5 +24,9 @@ std::optional<QString> splitTimeText(const QString& text);
 // is missing ("5" → the 5th of this month; a lone "1" is the 10th: day texts are read as the
 // first digit of a two-digit day first). None when nothing fits.
 std::optional<QString> parseDateText(const QString& text, bool monthFirst, std::chrono::year_month_day today);
+
+// A date-time text read with a Qt date pattern ("dd/MM/yyyy HH:mm:ss") as the clock reading it
+// is, free of any time zone (so no daylight-saving gap can drop it); none when it does not read.
+std::optional<LocalDateTime> parseLocalDateTime(const QString& pattern, const QString& text);
 
 } // namespace kelvora

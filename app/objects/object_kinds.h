@@ -51,8 +51,9 @@ struct ObjectBuildContext {
     ObjectThemeColors colors;
     std::function<QString(const QString&)> translate; // null: the process-wide translation
     DocumentFont font; // of the string texts and the page bands; text objects default to its family
-    // Title and value of a string object's member; null: the member's label and no value.
-    std::function<StringItem(const QString& member, bool showTitle)> evaluateStringItem;
+    // Title and value of a string object's member, by the object's stored type (which chart it is
+    // about); null: the member's label and no value.
+    std::function<StringItem(const QString& typeName, const QString& member, bool showTitle)> evaluateStringItem;
 };
 
 // Builds the content of one object: its layout tree for the object's size. None: an empty box.

@@ -45,7 +45,7 @@ StringItem evaluate(const DesignObject& object, const StringViewSettings& settin
 {
     const QString member = objectMemberName(object.type, settings.member);
     if (context.evaluateStringItem) {
-        return context.evaluateStringItem(member, settings.showTitle);
+        return context.evaluateStringItem(object.type, member, settings.showTitle);
     }
     return {context.translate ? context.translate(member) : translate(member), QString(), settings.showTitle};
 }

@@ -35,7 +35,7 @@ LayoutNode cellWithRule(
 
 double vedicTitleHeight(const VedicObjectSettings& settings)
 {
-    return kVedicTitleHeight + 2.0 * (settings.borderWidth - 1.0);
+    return designObjectTitleHeight(settings.borderWidth);
 }
 
 double vedicBodyHeight(const VedicObjectSettings& settings)
@@ -58,7 +58,7 @@ int vedicValueWeight(const VedicRenderContext& context, VedicRowPattern pattern)
 
 int vedicTitleWeight(const VedicRenderContext& context)
 {
-    return context.light() ? 500 : 700;
+    return designObjectTitleWeight(context.mode, !context.largeScreen);
 }
 
 quint32 vedicHeaderTint(const VedicRenderContext& context)
@@ -71,19 +71,19 @@ quint32 vedicOddRowTint(const VedicRenderContext& context)
     return withOpacity(context.themeBaseColor, 0.05);
 }
 
-LayoutNode vedicTitleBox(
+LayoutNode designObjectTitleBox(
     const VedicObjectSettings& settings, const QString& titleKey, const VedicRenderContext& context)
 {
-    TextStyle style;
-    style.color = settings.titleForegroundColor;
-    style.fontSize = 16.0;
-    style.fontWeight = vedicTitleWeight(context);
-    LayoutNode title = sizedNode(
-        settings.width, vedicTitleHeight(settings), textNode(context.tr(titleKey), style, TextAlign::center));
-    title.fill = settings.titleBackgroundColor;
-    title.border = BorderSide {settings.titleBorderColor, settings.borderWidth};
-    title.radius = settings.titleBorderRadius;
-    title.alignment = Alignment {0, 0};
+    DesignObjectTitleBox box;
+    box.label = context.tr(titleKey);
+    box.textColor = settings.titleForegroundColor;
+    box.borderColor = settings.titleBorderColor;
+    box.fillColor = settings.titleBackgroundColor;
+    box.cornerRadius = settings.titleBorderRadius;
+    box.borderWidth = settings.borderWidth;
+    box.width = settings.width;
+    box.fontWeight = vedicTitleWeight(context);
+    LayoutNode title = designObjectTitleBox(box);
     title.key = QStringLiteral("vedic-title");
     return title;
 }
@@ -93,7 +93,7 @@ LayoutNode vedicTableFrame(const VedicObjectSettings& settings, const QString& t
 {
     std::vector<LayoutNode> items;
     if (settings.showTitle) {
-        items.push_back(vedicTitleBox(settings, titleKey, context));
+        items.push_back(designObjectTitleBox(settings, titleKey, context));
         LayoutNode gap = sizedNode(settings.width, kVedicTitleGap);
         gap.key = QStringLiteral("vedic-gap");
         items.push_back(std::move(gap));

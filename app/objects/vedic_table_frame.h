@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "drawing/layout_node.h"
+#include "objects/design_object_title_box.h"
 #include "objects/vedic_object_settings.h"
 
 namespace kelvora {
@@ -20,7 +21,6 @@ namespace kelvora {
 // always 700/500.
 enum class VedicRowPattern { adaptive, compact };
 
-inline constexpr double kVedicTitleHeight = 24.0;
 inline constexpr double kVedicTitleGap = 2.0;
 
 // Height of the title box: 24 + 2 × (border width − 1).
@@ -33,8 +33,8 @@ int vedicLabelWeight(const VedicRenderContext& context, VedicRowPattern pattern 
 int vedicValueWeight(const VedicRenderContext& context, VedicRowPattern pattern = VedicRowPattern::adaptive);
 int vedicTitleWeight(const VedicRenderContext& context);
 
-// The title box with the translated title key.
-LayoutNode vedicTitleBox(
+// The object title box with the translated title key, in the settings' colours and outline.
+LayoutNode designObjectTitleBox(
     const VedicObjectSettings& settings, const QString& titleKey, const VedicRenderContext& context);
 
 // The frame column around `content` (a table, a chart painter; none: an empty body).

@@ -369,3 +369,20 @@ TEST(ChartMoment, UniversalMomentSubtractsZoneAndDaylightSaving)
     chart.timeZone = QStringLiteral("+5:30");
     EXPECT_THROW(chartUniversalMoment(chart), ArgumentError);
 }
+
+namespace kelvora {
+namespace {
+
+TEST(IsHoraryChart, TheThreeNumberingsAreHoraryNatalAndJamakolAreNot)
+{
+    for (const auto& [kind, horary] :
+        std::vector<std::pair<ChartKind, bool>> {{ChartKind::natal, false}, {ChartKind::horary249, true},
+            {ChartKind::horary2193, true}, {ChartKind::horary19689, true}, {ChartKind::jamakol, false}}) {
+        ChartRecord record;
+        record.chartType = kind;
+        EXPECT_EQ(isHoraryChart(record), horary) << chartKindName(kind).toStdString();
+    }
+}
+
+} // namespace
+} // namespace kelvora

@@ -95,3 +95,22 @@ TEST(DateCompletion, PartialDatesCompleteFromToday)
 
 } // namespace
 } // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+TEST(ParseLocalDateTime, ReadsTheClockReadingOfAPatternAndRefusesWhatDoesNotFit)
+{
+    const QString pattern = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+    const auto read = parseLocalDateTime(pattern, QStringLiteral("15/07/1985 16:00:15"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, (LocalDateTime {std::chrono::year {1985} / 7 / 15, 16, 0, 15, 0}));
+    // A clock time that a daylight-saving change skips on this computer still reads.
+    EXPECT_TRUE(parseLocalDateTime(pattern, QStringLiteral("31/03/2024 02:30:00")));
+    EXPECT_FALSE(parseLocalDateTime(pattern, QStringLiteral("31/02/2024 10:00:00")));
+    EXPECT_FALSE(parseLocalDateTime(pattern, QStringLiteral("15/07/1985")));
+    EXPECT_TRUE(parseLocalDateTime(QStringLiteral("dd/MM/yyyy"), QStringLiteral("15/07/1985")));
+}
+
+} // namespace
+} // namespace kelvora

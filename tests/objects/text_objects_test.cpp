@@ -29,7 +29,7 @@ ObjectBuildContext context(bool showTitle = true)
     ObjectBuildContext c;
     c.designTheme = defaultDesignTheme({});
     c.translate = [](const QString& key) { return key; };
-    c.evaluateStringItem = [showTitle](const QString& member, bool) {
+    c.evaluateStringItem = [showTitle](const QString&, const QString& member, bool) {
         return StringItem {QStringLiteral("Name"), member, showTitle};
     };
     return c;

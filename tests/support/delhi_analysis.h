@@ -7,7 +7,8 @@
 
 namespace kelvora::test {
 
-// The Delhi fixture chart, computed once as the home screen would with a fixed present moment.
+// The Delhi fixture chart computed as the home screen would, with the present fixed at
+// 2025-01-01 06:30 UTC (the transit moment); computed once a process.
 inline std::shared_ptr<const ChartAnalysis> delhiAnalysis()
 {
     static const auto analysis = [] {

@@ -22,6 +22,7 @@
 #include "common/json.h"
 #include "dump_common.h"
 #include "dump_panchang.h"
+#include "objects/chart_string_objects.h"
 #include "panchang/panchang_workers.h"
 #include "settings/app_settings.h"
 
@@ -31,11 +32,14 @@ namespace {
 
 constexpr const char* kUsage
     = "usage: kelvora-dump chart FILE.kvra [--settings SETTINGS.json] [--transit ISO-UTC]\n"
+      "       kelvora-dump strings FILE.kvra [--settings SETTINGS.json] [--transit ISO-UTC]\n"
       "       kelvora-dump panchang --date YYYY-MM-DD --lat LAT --lon LON (--zone NAME | --offset +HH:MM)"
       " [--days N] [--settings SETTINGS.json]\n"
       "       kelvora-dump --help\n"
       "\n"
       "chart     the analysis of a chart file (.kvra): positions, houses, strengths, ashtakavarga, dasas\n"
+      "strings   label and value of every natal, transit and annual string object of a chart file;\n"
+      "          the present (age, running periods) is the transit moment on the default place's clock\n"
       "panchang  the panchang of --days N consecutive days (1 to 366) from --date, as a list; one day\n"
       "          without --days. LAT -90 to 90 and LON -180 to 180 degrees (east positive)\n"
       "--settings  a settings map; the keys it leaves out keep their defaults\n"
@@ -72,7 +76,8 @@ int main(int argc, char* argv[])
     if (arguments.at(0) == QStringLiteral("panchang")) {
         return dumpPanchang(arguments.mid(1));
     }
-    if (arguments.at(0) != QStringLiteral("chart")) {
+    const bool strings = arguments.at(0) == QStringLiteral("strings");
+    if (arguments.at(0) != QStringLiteral("chart") && !strings) {
         return usageError(QStringLiteral("Unknown command: ") + arguments.at(0));
     }
     if (arguments.size() < 2 || arguments.at(1).startsWith(QStringLiteral("--"))) {
@@ -121,7 +126,13 @@ int main(int argc, char* argv[])
         loadKpHoraryTables(QStringLiteral(":/"),
             record->chartType == ChartKind::horary19689 ? KpHoraryTableSet::all : KpHoraryTableSet::without19689);
         const auto analysis = computeChartAnalysis(record, settings, environment);
-        const std::string text = jsonPretty(chartAnalysisJson(*analysis, settings));
+        std::string text;
+        if (strings) {
+            ChartStringInputs inputs {analysis, record, settings, [analysis] { return analysis->transit.wall; }, {}};
+            text = jsonPretty(chartStringsJson(inputs));
+        } else {
+            text = jsonPretty(chartAnalysisJson(*analysis, settings));
+        }
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     } catch (const std::exception& error) {

@@ -8,11 +8,13 @@
 #include "drawing/layout_engine.h"
 #include "drawing/view/layout_painter.h"
 #include "objects/chart_diagram_placements.h"
+#include "objects/chart_string_objects.h"
 #include "objects/page_objects.h"
 #include "objects/vedic_chart_values.h"
 #include "objects/view/object_image_provider.h"
 #include "objects/view/object_views.h"
 #include "objects/view/vedic_object_view.h"
+#include "support/chart_fixtures.h"
 #include "support/delhi_analysis.h"
 #include "support/test_support.h"
 #include "support/view/chart_view_fixtures.h"
@@ -56,6 +58,12 @@ LayoutNode defaultBirthChartPage(const ObjectKindRegistry& registry, ChartStyle 
     context.designTheme = defaultDesignTheme({});
     context.designTheme.fontFamily = QStringLiteral("Noto Sans");
     context.colors.background = 0xFFFFFFFF;
+    ChartStringSources strings;
+    strings.analysis = delhiAnalysis;
+    strings.record = [] { return std::make_shared<const ChartRecord>(test::delhiChart()); };
+    strings.settings = [] { return newSettings(); };
+    strings.localNow = [] { return delhiAnalysis()->transit.wall; };
+    context.evaluateStringItem = chartStringItemEvaluator(strings);
     return sizedNode(1920, 959, buildPageObjectsLayer(page.objects, style, registry, context));
 }
 
