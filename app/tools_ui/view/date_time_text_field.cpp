@@ -56,21 +56,30 @@ QIcon pickerIcon(bool dateMode, const QColor& colour)
     return QIcon(pixmap);
 }
 
-// Shows `content` in a small modal dialog with OK and Cancel; true when OK was chosen.
-bool runPickerDialog(QWidget* parent, QWidget* content)
+// Shows `content` in a small modal dialog with OK and Cancel and, when OK was chosen, calls `read`
+// while the content (which the dialog owns) is still there.
+void runPickerDialog(QWidget* parent, QWidget* content, const std::function<void()>& read)
 {
-    QDialog dialog(parent);
-    auto* layout = new QVBoxLayout(&dialog);
-    content->setParent(&dialog);
+    // On the heap: the field that owns it may go while the dialog is open, taking the dialog along.
+    const QPointer<QDialog> dialog = new QDialog(parent);
+    auto* layout = new QVBoxLayout(dialog);
+    content->setParent(dialog);
     layout->addWidget(content);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);
     if (auto* calendar = qobject_cast<QCalendarWidget*>(content)) {
-        QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+        QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     }
-    return dialog.exec() == QDialog::Accepted;
+    const int result = dialog->exec();
+    if (dialog.isNull()) {
+        return;
+    }
+    if (result == QDialog::Accepted) {
+        read();
+    }
+    delete dialog;
 }
 
 } // namespace
@@ -83,21 +92,21 @@ DateTimePickers DateTimePickers::dialogs()
         auto* calendar = new QCalendarWidget;
         calendar->setDateRange(qDateOf(range.first), qDateOf(range.last));
         calendar->setSelectedDate(qDateOf(initial));
-        if (!runPickerDialog(parent, calendar)) {
-            return std::nullopt;
-        }
-        const QDate chosen = calendar->selectedDate();
-        return year_month_day {std::chrono::year {chosen.year()},
-            std::chrono::month {static_cast<unsigned>(chosen.month())},
-            std::chrono::day {static_cast<unsigned>(chosen.day())}};
+        std::optional<year_month_day> chosen;
+        runPickerDialog(parent, calendar, [&] {
+            const QDate date = calendar->selectedDate();
+            chosen = year_month_day {std::chrono::year {date.year()},
+                std::chrono::month {static_cast<unsigned>(date.month())},
+                std::chrono::day {static_cast<unsigned>(date.day())}};
+        });
+        return chosen;
     };
     pickers.pickTime = [](QWidget* parent, ClockTime initial) -> std::optional<ClockTime> {
         auto* clock = new QTimeEdit(QTime(initial.hour, initial.minute));
         clock->setDisplayFormat(QStringLiteral("HH:mm")); // 24 hours, whatever the system prefers
-        if (!runPickerDialog(parent, clock)) {
-            return std::nullopt;
-        }
-        return ClockTime {clock->time().hour(), clock->time().minute(), 0};
+        std::optional<ClockTime> chosen;
+        runPickerDialog(parent, clock, [&] { chosen = ClockTime {clock->time().hour(), clock->time().minute(), 0}; });
+        return chosen;
     };
     return pickers;
 }

@@ -1,6 +1,10 @@
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -272,6 +276,48 @@ TEST(ValidateDateTimeFields, RejectedFieldsAllShowTheirMessageAndGoodOnesAreRewr
 
     QWidget none;
     EXPECT_TRUE(validateDateTimeFields(&none));
+}
+
+} // namespace
+} // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// Answers the modal picker that opens next: checks what it offers and chooses in it.
+template <typename Content> void whenPickerOpens(const std::function<void(Content&)>& choose, bool accept = true)
+{
+    QTimer::singleShot(0, [choose, accept] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        Content* content = dialog->findChild<Content*>();
+        ASSERT_NE(content, nullptr);
+        choose(*content);
+        accept ? dialog->accept() : dialog->reject();
+    });
+}
+
+TEST(DateTimePickerDialogs, CalendarFromYear1To9999AndAClockOf24Hours)
+{
+    const DateTimePickers pickers = DateTimePickers::dialogs();
+    whenPickerOpens<QCalendarWidget>([](QCalendarWidget& calendar) {
+        EXPECT_EQ(calendar.minimumDate(), QDate(1, 1, 1));
+        EXPECT_EQ(calendar.maximumDate(), QDate(9999, 12, 31));
+        EXPECT_EQ(calendar.selectedDate(), QDate(2024, 2, 28));
+        calendar.setSelectedDate(QDate(2024, 2, 29));
+    });
+    EXPECT_EQ(pickers.pickDate(nullptr, dateFieldPickerRange(), year_month_day {year {2024}, month {2}, day {28}}),
+        (year_month_day {year {2024}, month {2}, day {29}}));
+
+    whenPickerOpens<QTimeEdit>([](QTimeEdit& clock) {
+        EXPECT_EQ(clock.displayFormat(), QStringLiteral("HH:mm"));
+        EXPECT_EQ(clock.time(), QTime(10, 20));
+        clock.setTime(QTime(19, 5));
+    });
+    EXPECT_EQ(pickers.pickTime(nullptr, ClockTime {10, 20, 30}), (ClockTime {19, 5, 0}));
+
+    whenPickerOpens<QTimeEdit>([](QTimeEdit&) {}, false);
+    EXPECT_FALSE(pickers.pickTime(nullptr, ClockTime {}).has_value());
 }
 
 } // namespace
