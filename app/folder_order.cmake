@@ -2,8 +2,8 @@
 # include each other. An engine file includes only its own folder and the layers below it; a
 # view/ file may include any engine header and the views of its own and lower layers.
 set(KELVORA_LAYERS
-    common settings astro charts vedic "dasa|kp|panchang" analysis calculators design drawing objects
-    documents printing "sync|updater" shell)
+    common settings astro charts vedic "dasa|kp|panchang" analysis calculators tools_ui dialogs panchang_ui design
+    drawing objects documents printing "sync|updater" shell)
 set(KELVORA_SUBSYSTEMS "")
 foreach(layer IN LISTS KELVORA_LAYERS)
     string(REPLACE "|" ";" folders "${layer}")

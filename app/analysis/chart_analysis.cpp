@@ -357,16 +357,32 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
     const double birthJulianDay = julianDayOf(birthUt);
     const double yearDays = dasaYearDaysOf(settings);
 
+    const auto placeTextOf = [&environment](qint64 cityId) {
+        const std::optional<Place> found = environment.placeById ? environment.placeById(cityId) : std::nullopt;
+        return found ? placeOneLineText(*found) : QString();
+    };
+    const QString birthPlaceText = placeTextOf(record.cityId);
+    // A kept layer may have been computed before the places database could answer: it takes the
+    // place text of now.
+    const auto withPlaceText = [](std::shared_ptr<const ChartDayDetails> details, const QString& text) {
+        if (details && details->placeText != text) {
+            auto renamed = std::make_shared<ChartDayDetails>(*details);
+            renamed->placeText = text;
+            details = std::move(renamed);
+        }
+        return details;
+    };
+
     // Natal layer.
     if (natalKept) {
         analysis->natalPoints = previous->natalPoints;
         analysis->natalCusps = previous->natalCusps;
-        analysis->natalDetails = previous->natalDetails;
+        analysis->natalDetails = withPlaceText(previous->natalDetails, birthPlaceText);
     } else {
         ensureMode();
         LayerPositions natal = computeNatalPositions(record, birthUt, birth.place, settings);
         ChartDayDetails details = computeChartDayDetails(birthLocal, birthUt, birth.dstOffset, birth.zoneOffset, record,
-            birth.place.latitude, birth.place.longitude, natal.cusps, natal.points, settings);
+            birth.place.latitude, birth.place.longitude, natal.cusps, natal.points, settings, birthPlaceText);
         analysis->natalPoints = share(std::move(natal.points));
         analysis->natalCusps = share(std::move(natal.cusps));
         analysis->natalDetails = share(std::move(details));
@@ -378,13 +394,14 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
     if (transitKept) {
         analysis->transitPoints = previous->transitPoints;
         analysis->transitCusps = previous->transitCusps;
-        analysis->transitDetails = previous->transitDetails;
+        analysis->transitDetails = withPlaceText(previous->transitDetails, placeTextOf(place.cityId));
     } else {
         ensureMode();
         LayerPositions transitLayer
             = computePlacePositions(julianDayOf(transitUt), place.latitude, place.longitude, settings);
-        ChartDayDetails details = computeChartDayDetails(transitWall, transitUt, transitDaylight, transitStandard,
-            record, place.latitude, place.longitude, transitLayer.cusps, transitLayer.points, settings);
+        ChartDayDetails details
+            = computeChartDayDetails(transitWall, transitUt, transitDaylight, transitStandard, record, place.latitude,
+                place.longitude, transitLayer.cusps, transitLayer.points, settings, placeTextOf(place.cityId));
         analysis->transitPoints = share(std::move(transitLayer.points));
         analysis->transitCusps = share(std::move(transitLayer.cusps));
         analysis->transitDetails = share(std::move(details));
@@ -457,7 +474,7 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
     } else if (previous != nullptr && cached->annualKey == annualKey) {
         analysis->annualPoints = previous->annualPoints;
         analysis->annualCusps = previous->annualCusps;
-        analysis->annualDetails = previous->annualDetails;
+        analysis->annualDetails = withPlaceText(previous->annualDetails, birthPlaceText);
         analysis->annualValues = previous->annualValues;
         analysis->muddhaPeriods = previous->muddhaPeriods;
     } else {
@@ -468,7 +485,7 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         const GeoPosition& at = birth.place;
         LayerPositions annual = computePlacePositions(julianDayOf(returnUt), at.latitude, at.longitude, settings);
         ChartDayDetails details = computeChartDayDetails(returnLocal, returnUt, birth.dstOffset, birth.zoneOffset,
-            record, at.latitude, at.longitude, annual.cusps, annual.points, settings);
+            record, at.latitude, at.longitude, annual.cusps, annual.points, settings, birthPlaceText);
 
         AnnualChartInput yearLord;
         yearLord.natalAscendantCusp = natalCusps[0].kpCusp;

@@ -15,6 +15,7 @@
 #include "astro/chart_point.h"
 #include "charts/chart_record.h"
 #include "charts/chart_result.h"
+#include "charts/place.h"
 #include "common/json.h"
 #include "common/moment.h"
 #include "dasa/dasa_period.h"
@@ -157,6 +158,10 @@ struct DefaultPlace {
 struct AnalysisEnvironment {
     DefaultPlace defaultPlace;
     std::function<Moment()> now; // the present instant; the system clock when empty
+    // The places database's place of a city id, none when it has no such city. The day details
+    // print it as their place text ("city, state, country"); without the lookup, or for a city the
+    // database lacks, the text stays empty.
+    std::function<std::optional<Place>(qint64 cityId)> placeById = {};
 };
 
 // Chennai, the default city of new settings; until the places database answers for the settings'

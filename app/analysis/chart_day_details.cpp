@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "analysis/chart_positions.h"
+#include "astro/angle_format.h"
 #include "astro/astro_names.h"
 #include "astro/kp_horary_tables.h"
 #include "astro/kp_lord_chain.h"
@@ -13,6 +14,7 @@
 #include "common/errors.h"
 #include "common/math_util.h"
 #include "kp/period_helpers.h"
+#include "settings/translation_service.h"
 
 namespace kelvora {
 
@@ -120,6 +122,8 @@ ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Micr
     details.placeText = placeText;
     details.timeZoneText = formatUtcOffset(zoneOffset);
     details.dstText = formatUtcOffset(dstOffset);
+    details.latitudeText = formatLatitudeDirection(latitude, translationService());
+    details.longitudeText = formatLongitudeDirection(longitude, true, translationService());
     details.weekdayKey = QLatin1String(kWeekdayKeys[weekdayOfLocal(details.localSunrise)]);
     details.arudamNumber = arudamNumber(record);
     if (settings.jamakolUdayamMethod == JamakolUdayamMethod::roundedTamilMonth) {

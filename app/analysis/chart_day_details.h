@@ -28,6 +28,8 @@ struct ChartDayDetails {
     QString placeText; // as the caller found it in the places database
     QString timeZoneText; // "+HH:MM" / "-HH:MM"
     QString dstText;
+    QString latitudeText; // "13°04'57.720\" N"
+    QString longitudeText; // "080°16'14.520\" E", east positive as the record keeps it
     QString weekdayKey; // "sunday" .. "saturday": weekday of the sunrise that begins the vedic day
     double ayanamsaValue = 0; // of the moment (0 for sayana) plus "ayanDiffOffset"
     Moment localMoment;

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/math_util.h"
 #include "common/number_format.h"
+#include "settings/translation_service.h"
 
 namespace kelvora {
 
@@ -60,6 +61,33 @@ int shownSignIndex(double longitude, bool showFraction)
 {
     const SexagesimalParts parts = splitSexagesimal(posMod(longitude, 360.0), showFraction);
     return static_cast<int>(parts.whole / 30 % 12);
+}
+
+namespace {
+
+QString coordinateText(
+    double value, int degreeDigits, const QString& directionKey, const TranslationService& translations)
+{
+    const long long m = std::isnan(value) ? 0 : std::llround(std::fabs(value) * 3'600'000.0);
+    return padded(m / 3'600'000, degreeDigits) + u'\u00B0' + padded(m / 60'000 % 60, 2) + u'\''
+        + padded(m / 1000 % 60, 2) + u'.' + padded(m % 1000, 3) + u'"' + u' ' + translations.translate(directionKey);
+}
+
+} // namespace
+
+QString formatLatitudeDirection(double latitude, const TranslationService& translations)
+{
+    const bool north = std::isnan(latitude) || latitude >= 0;
+    return coordinateText(latitude, 2,
+        north ? QStringLiteral("uiNorthAbbreviation") : QStringLiteral("uiSouthAbbreviation"), translations);
+}
+
+QString formatLongitudeDirection(double longitude, bool eastPositive, const TranslationService& translations)
+{
+    const bool positive = std::isnan(longitude) || longitude >= 0;
+    const bool east = eastPositive ? positive : !positive;
+    return coordinateText(
+        longitude, 3, east ? QStringLiteral("uiEastAbbreviation") : QStringLiteral("uiWestAbbreviation"), translations);
 }
 
 } // namespace kelvora

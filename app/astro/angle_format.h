@@ -29,4 +29,14 @@ QString formatAngleDms(double angle, bool absolute, bool showFraction, std::opti
 // longitude as rounded for the text, so a point shown as 00°00'00" is in the sign it rounds into.
 int shownSignIndex(double longitude, bool showFraction);
 
+class TranslationService;
+
+// A coordinate with its direction letter: "12°30'00.000\" N", the degrees padded to two digits for
+// a latitude and three for a longitude, rounded to thousandths of an arc-second. The letters are
+// the translations of "uiNorthAbbreviation" / "uiSouthAbbreviation" and "uiEastAbbreviation" /
+// "uiWestAbbreviation"; zero (also -0) and a value that is not a number take north or east. A
+// longitude counts east positive unless `eastPositive` is false, when the letters swap.
+QString formatLatitudeDirection(double latitude, const TranslationService& translations);
+QString formatLongitudeDirection(double longitude, bool eastPositive, const TranslationService& translations);
+
 } // namespace kelvora

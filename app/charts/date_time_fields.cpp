@@ -4,6 +4,7 @@
 
 #include "charts/date_time_text.h"
 #include "charts/ephemeris.h"
+#include "charts/time_zone.h"
 #include "common/number_format.h"
 
 namespace kelvora {
@@ -52,6 +53,37 @@ QString dateFieldText(year_month_day date, bool monthFirst)
     const QString m = padded(static_cast<unsigned>(date.month()), 2);
     const QString y = padded(static_cast<int>(date.year()), 4);
     return (monthFirst ? m + u'/' + d : d + u'/' + m) + u'/' + y;
+}
+
+std::optional<year_month_day> shiftedCivilDate(year_month_day date, int days)
+{
+    using namespace std::chrono;
+    const Moment noon
+        = momentOfCivilDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day())), hours {12}, 0);
+    const year_month_day shifted = civilDateTimeOf(noon + days * hours {24}, 0).date;
+    const int y = static_cast<int>(shifted.year());
+    if (y < 1 || y > 9999) {
+        return std::nullopt;
+    }
+    return shifted;
+}
+
+std::optional<QString> storedDateToDisplayDate(const QString& storedDate, bool monthFirst)
+{
+    const auto date = dateOfField(storedDate, false);
+    if (!date) {
+        return std::nullopt;
+    }
+    return dateFieldText(*date, monthFirst);
+}
+
+LocalDateTime nowAtDefaultCity(const std::optional<QString>& zoneName, Moment now)
+{
+    using namespace std::chrono;
+    const seconds offset = zoneName && !zoneName->isEmpty() ? zoneOffsetsAt(*zoneName, now).total()
+                                                            : seconds {toQDateTime(now).toLocalTime().offsetFromUtc()};
+    return civilDateTimeOf(now, static_cast<int>(duration_cast<minutes>(offset).count()));
 }
 
 ClockTime timePickerStart(const QString& fieldText, ClockTime now)

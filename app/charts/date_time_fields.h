@@ -23,6 +23,18 @@ std::optional<std::chrono::year_month_day> dateOfField(const QString& text, bool
 // A date as a field shows it, in the given order with two-digit day and month and four-digit year.
 QString dateFieldText(std::chrono::year_month_day date, bool monthFirst);
 
+// The date `days` days after `date` (before it when negative) by the program's calendar rule; none
+// when that falls outside the years 1..9999.
+std::optional<std::chrono::year_month_day> shiftedCivilDate(std::chrono::year_month_day date, int days);
+
+// A chart's stored date ("dd/MM/yyyy") as a field shows it in the given order; none when the text
+// is not a valid stored date.
+std::optional<QString> storedDateToDisplayDate(const QString& storedDate, bool monthFirst);
+
+// The clock at the default place now: the reading in its zone when it has one (an unknown zone fails
+// with the ArgumentError of `zoneOffsetsAt`), else the computer's own local time.
+LocalDateTime nowAtDefaultCity(const std::optional<QString>& zoneName, Moment now);
+
 // A time of day on the clock picker.
 struct ClockTime {
     int hour = 0;

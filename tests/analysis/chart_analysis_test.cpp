@@ -218,6 +218,37 @@ TEST_F(ChartAnalysisTest, AnUnchangedRecordSharesEveryLayer)
     EXPECT_EQ(*first->yoginiPeriods, *second->yoginiPeriods);
 }
 
+TEST_F(ChartAnalysisTest, DayDetailsNameThePlacesOfTheRecordsCityAndTheDefaultCity)
+{
+    const auto placeOf = [](qint64 id) -> std::optional<Place> {
+        if (id == 1273294) {
+            return Place {City {id, QStringLiteral("Delhi"), 10, 28.65, 77.23, QStringLiteral("Asia/Kolkata")},
+                State {10, QStringLiteral("Delhi")}, Country {QStringLiteral("India")}};
+        }
+        if (id == fallbackDefaultPlace().cityId) {
+            return Place {City {id, QStringLiteral("Chennai"), 11, 13.09, 80.28, QStringLiteral("Asia/Kolkata")},
+                State {11, QStringLiteral("Tamil Nadu")}, Country {QStringLiteral("India")}};
+        }
+        return std::nullopt;
+    };
+    const auto withoutLookup = compute();
+    EXPECT_EQ(withoutLookup->natalDetails->placeText, QString());
+
+    // The database answering later names the places of layers already computed.
+    environment.placeById = placeOf;
+    record->cityId = 1273294;
+    const auto first = compute();
+    EXPECT_EQ(first->transitPoints, withoutLookup->transitPoints);
+    EXPECT_EQ(first->natalDetails->placeText, QStringLiteral("Delhi, Delhi, India"));
+    EXPECT_EQ(first->transitDetails->placeText, QStringLiteral("Chennai, Tamil Nadu, India"));
+    ASSERT_NE(first->annualDetails, nullptr);
+    EXPECT_EQ(first->annualDetails->placeText, QStringLiteral("Delhi, Delhi, India"));
+
+    // A city the database lacks leaves the text empty.
+    record->cityId = 99;
+    EXPECT_EQ(compute()->natalDetails->placeText, QString());
+}
+
 TEST_F(ChartAnalysisTest, DisplaySettingsComputeNothing)
 {
     const auto first = compute();

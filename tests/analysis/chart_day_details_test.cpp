@@ -46,6 +46,8 @@ TEST(ChartDayDetails, GhatisCountFromTheSunrise)
     EXPECT_EQ(noon.timeText, QStringLiteral("12:00:00"));
     EXPECT_EQ(noon.timeZoneText, QStringLiteral("+05:30"));
     EXPECT_EQ(noon.dstText, QStringLiteral("+00:00"));
+    EXPECT_EQ(noon.latitudeText, QStringLiteral("13°04'57.720\" N"));
+    EXPECT_EQ(noon.longitudeText, QStringLiteral("080°16'14.520\" E"));
     EXPECT_TRUE(noon.isDayBirth);
     EXPECT_LT(noon.localSunrise, noon.localNoon);
     EXPECT_LT(noon.localNoon, noon.localSunset);

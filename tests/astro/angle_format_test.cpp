@@ -5,6 +5,7 @@
 
 #include "astro/angle_format.h"
 #include "common/errors.h"
+#include "settings/translation_service.h"
 
 namespace kelvora {
 namespace {
@@ -57,6 +58,26 @@ TEST(FormatAngleDms, NonFiniteAngleFails)
 {
     EXPECT_THROW(formatAngleDms(std::nan(""), false, false), ArgumentError);
     EXPECT_THROW(formatAngleDms(std::numeric_limits<double>::infinity(), true, false), ArgumentError);
+}
+
+} // namespace
+} // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+TEST(CoordinateDirection, DegreesMinutesSecondsThousandthsAndTheLetter)
+{
+    const TranslationService& texts = translationService();
+    EXPECT_EQ(formatLatitudeDirection(-0.0, texts), QStringLiteral("00°00'00.000\" N"));
+    EXPECT_EQ(formatLatitudeDirection(12.5, texts), QStringLiteral("12°30'00.000\" N"));
+    EXPECT_EQ(formatLatitudeDirection(-33.8688, texts), QStringLiteral("33°52'07.680\" S"));
+    EXPECT_EQ(formatLongitudeDirection(80.2707, true, texts), QStringLiteral("080°16'14.520\" E"));
+    EXPECT_EQ(formatLongitudeDirection(-0.1276, true, texts), QStringLiteral("000°07'39.360\" W"));
+    EXPECT_EQ(formatLongitudeDirection(77.5, false, texts), QStringLiteral("077°30'00.000\" W"));
+    EXPECT_EQ(formatLongitudeDirection(-77.5, false, texts), QStringLiteral("077°30'00.000\" E"));
+    // 0.0000001° is 0.36 thousandths of a second: rounds to nothing.
+    EXPECT_EQ(formatLatitudeDirection(45.0000001, texts), QStringLiteral("45°00'00.000\" N"));
 }
 
 } // namespace

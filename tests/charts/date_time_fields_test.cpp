@@ -64,6 +64,49 @@ TEST(DatePicker, StartsAtTheFieldDateOrTodayAndWritesTheUserOrder)
     EXPECT_EQ(dateFieldText(year_month_day {year {19}, month {1}, day {5}}, false), QStringLiteral("05/01/0019"));
 }
 
+TEST(DateShift, CarriesOverMonthAndYearEndsAndStaysInYears1To9999)
+{
+    struct Case {
+        year_month_day from;
+        int days;
+        std::optional<year_month_day> to;
+    };
+    const auto ymd = [](int y, unsigned m, unsigned d) { return year_month_day {year {y}, month {m}, day {d}}; };
+    const Case cases[] = {
+        {ymd(2024, 3, 1), -1, ymd(2024, 2, 29)},
+        {ymd(2024, 12, 31), 1, ymd(2025, 1, 1)},
+        {ymd(2023, 2, 28), 1, ymd(2023, 3, 1)},
+        {ymd(1582, 10, 4), 1, ymd(1582, 10, 15)}, // the calendar reform
+        {ymd(1500, 2, 28), 1, ymd(1500, 2, 29)}, // a Julian leap year
+        {ymd(1, 1, 1), -1, std::nullopt},
+        {ymd(9999, 12, 31), 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.from.year()));
+        EXPECT_EQ(shiftedCivilDate(c.from, c.days), c.to);
+    }
+}
+
+TEST(StoredDate, ShownInTheUsersOrder)
+{
+    EXPECT_EQ(storedDateToDisplayDate(QStringLiteral("03/02/2026"), true), QStringLiteral("02/03/2026"));
+    EXPECT_EQ(storedDateToDisplayDate(QStringLiteral("03/02/2026"), false), QStringLiteral("03/02/2026"));
+    EXPECT_FALSE(storedDateToDisplayDate(QStringLiteral("3/2/2026"), false).has_value());
+    EXPECT_FALSE(storedDateToDisplayDate(QStringLiteral("13/13/2026"), true).has_value());
+}
+
+TEST(NowAtDefaultCity, ReadsTheClockOfTheZoneElseTheComputers)
+{
+    const Moment now = momentOfUtc(2024, 1, 1, 20, 0, 0);
+    EXPECT_EQ(nowAtDefaultCity(QStringLiteral("Asia/Kolkata"), now),
+        (LocalDateTime {year_month_day {year {2024}, month {1}, day {2}}, 1, 30, 0, 0}));
+    const QDateTime local = toQDateTime(now).toLocalTime();
+    const LocalDateTime computer = nowAtDefaultCity(std::nullopt, now);
+    EXPECT_EQ(static_cast<unsigned>(computer.date.day()), static_cast<unsigned>(local.date().day()));
+    EXPECT_EQ(computer.hour, local.time().hour());
+    EXPECT_EQ(computer.minute, local.time().minute());
+}
+
 TEST(CalculatorPickers, SiderealDatePickResetsTheTimeOfDay)
 {
     const LocalDateTime current {year_month_day {year {2025}, month {6}, day {1}}, 14, 30, 45, 120};

@@ -12,6 +12,7 @@
 #include "common/errors.h"
 #include "common/moment.h"
 #include "panchang/daily_panchang_runner.h"
+#include "support/test_support.h"
 
 using namespace kelvora;
 using namespace std::chrono_literals;
@@ -64,11 +65,7 @@ template <typename T> void waitFor(const QFuture<T>& future)
 
 void waitUntil(const std::function<bool()>& done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    ASSERT_TRUE(done());
+    ASSERT_TRUE(test::processEventsUntil(done));
 }
 
 struct Runner : ::testing::Test {

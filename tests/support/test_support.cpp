@@ -1,12 +1,23 @@
 #include "support/test_support.h"
 
+#include <chrono>
 #include <sstream>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 
 namespace kelvora::test {
+
+bool processEventsUntil(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done();
+}
 
 QString dataPath(const QString& name)
 {

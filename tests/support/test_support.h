@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,5 +24,9 @@ std::string runSwetest(const QStringList& arguments);
 // The "name value speed" lines of swetest's output keyed by name ("Sun", "mean Node", "Ascendant";
 // "house  1" as "house1").
 std::map<std::string, std::pair<double, double>> swetestValues(const std::string& output);
+
+// Runs the event loop until `done` (continuations of futures on this thread need it), at most a
+// minute; true when `done` came true.
+bool processEventsUntil(const std::function<bool()>& done);
 
 } // namespace kelvora::test
