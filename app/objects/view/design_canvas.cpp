@@ -135,6 +135,14 @@ DesignCanvas::~DesignCanvas()
     m_controller.setPageSize(std::nullopt);
 }
 
+QMimeData* DesignCanvas::objectMimeData(const DesignObject& object)
+{
+    auto* data = new QMimeData;
+    data->setData(
+        QString::fromLatin1(kObjectMimeType), QByteArray::fromStdString(jsonCompact(designObjectToJson(object))));
+    return data;
+}
+
 void DesignCanvas::showIn(PageViewport& viewport)
 {
     m_viewport = &viewport;
@@ -398,6 +406,30 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent* event)
         objectTap(*m_pressedId, event->modifiers());
     } else {
         pageTap();
+    }
+    m_dragging = false;
+    m_pressedId.reset();
+}
+
+bool DesignCanvas::event(QEvent* event)
+{
+    // A gesture whose release never comes (the window went away under the pointer) is cancelled.
+    if (event->type() == QEvent::Hide || event->type() == QEvent::WindowDeactivate) {
+        cancelPointerGesture();
+    }
+    return QWidget::event(event);
+}
+
+void DesignCanvas::cancelPointerGesture()
+{
+    const Press press = std::exchange(m_press, Press::none);
+    if (m_dragging) {
+        if (press == Press::object) {
+            objectDragEnd();
+        } else {
+            m_bandRect.reset();
+            rebuild();
+        }
     }
     m_dragging = false;
     m_pressedId.reset();

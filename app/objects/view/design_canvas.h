@@ -12,6 +12,8 @@
 #include "objects/object_kinds.h"
 #include "settings/settings_enums.h"
 
+class QMimeData;
+
 namespace kelvora {
 
 class PageViewport;
@@ -28,6 +30,8 @@ public:
     // The MIME type of a dragged palette object: the compact JSON of its stored form.
     static constexpr const char* kObjectMimeType = "application/x-kelvora-design-object";
     static constexpr int kGuideMilliseconds = 900;
+    // What a palette drag carries for the canvas (owned by the caller, usually the QDrag).
+    static QMimeData* objectMimeData(const DesignObject& object);
 
     DesignCanvas(DesignDocumentController& controller, const ObjectKindRegistry& registry, ObjectBuildContext context,
         QSizeF pageSize, double sideMargin = 0, QWidget* parent = nullptr);
@@ -79,6 +83,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     class Overlay;
@@ -96,6 +101,7 @@ private:
     void bandStart(QPointF pagePoint, Qt::KeyboardModifiers modifiers);
     void bandUpdate(QPointF pagePoint);
     void bandEnd();
+    void cancelPointerGesture();
     void onPasteRequest();
     void onCommandRequest();
     void followViewport();

@@ -203,15 +203,26 @@ TEST(DesignCanvasDrag, UndoPressedMidDragRestoresThePage)
     EXPECT_TRUE(f.controller->canRedo());
 }
 
+TEST(DesignCanvasDrag, ADragCutShortByTheWindowGoingIsOneUndoStep)
+{
+    CanvasFixture f({box(QStringLiteral("a"), 100, 100, 100, 100)});
+    f.dragStart({150, 150});
+    f.moveTo({250, 150});
+    f.canvas->hide();
+    EXPECT_FALSE(f.canvas->guideObjectId());
+    EXPECT_FALSE(f.controller->editHistory()->batching());
+    EXPECT_TRUE(f.controller->canUndo());
+    f.controller->undoDesignEdit();
+    EXPECT_EQ(f.at(QStringLiteral("a")), QPointF(100, 100));
+    EXPECT_FALSE(f.controller->canUndo());
+}
+
 TEST(DesignCanvasDrop, ADroppedObjectIsFittedSnappedAndSelected)
 {
     for (const auto& [reported, expected] :
         {std::pair {QPointF(1702, 10), QPointF(1620, 10)}, std::pair {QPointF(-7, 3), QPointF(0, 5)}}) {
         CanvasFixture f({});
-        auto* data = new QMimeData;
-        data->setData(QString::fromLatin1(DesignCanvas::kObjectMimeType),
-            QByteArray::fromStdString(
-                jsonCompact(designObjectToJson(box(QStringLiteral("[#00d00]"), 0, 0, 300, 300)))));
+        QMimeData* data = DesignCanvas::objectMimeData(box(QStringLiteral("[#00d00]"), 0, 0, 300, 300));
         QDragEnterEvent enter(reported.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(f.canvas.get(), &enter);
         EXPECT_TRUE(enter.isAccepted());
