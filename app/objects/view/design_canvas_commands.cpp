@@ -67,6 +67,15 @@ public:
         }
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+    // Taller than the screen: one column that scrolls, never a second column past the width.
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_Menu_Scrollable) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
     QSize sizeFromContents(
         ContentsType type, const QStyleOption* option, const QSize& size, const QWidget* widget) const override
     {
