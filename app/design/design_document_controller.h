@@ -143,6 +143,8 @@ public:
     void deleteSelectedObject();
     void reorderObjects(const QSet<QString>& ids, LayerCommand command);
     void moveObjectLayer(const QString& id, LayerCommand command);
+    // Whether any layout, page or object of either layout list uses the id.
+    bool isIdTaken(const QString& id) const;
     // The editors' property writes: sets `key` on every object with an id in `ids`.
     void setObjectProperty(const QSet<QString>& ids, const QString& key, const Json& value);
 
@@ -176,7 +178,6 @@ private:
     LayoutPage* mutableCurrentPage();
     LayoutPage* editablePage();
     void setCurrentPageIndex(int index);
-    bool isIdTaken(const QString& id) const;
     QString newUniqueId() const;
     void giveUniqueId(DesignObject& object) const;
     void fitIfPageKnown(DesignObject& object) const;

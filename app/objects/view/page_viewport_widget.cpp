@@ -136,19 +136,64 @@ ResizableObjectHost::ResizableObjectHost(DesignDocumentController& controller, D
     , m_resize(controller, pageSize)
     , m_toPage(std::move(toPage))
 {
-    const QSizeF size(m_object.width, m_object.height);
-    m_view->setTree(std::move(view), size);
-    m_view->setGeometry(0, 0, qCeil(size.width()), qCeil(size.height()));
+    m_view->setTree(std::move(view), QSizeF(m_object.width, m_object.height));
     m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
-    resize(m_view->size());
-    if (showHandle) {
-        m_handle = new QWidget(this);
-        m_handle->setObjectName(QStringLiteral("resize-handle"));
-        m_handle->setFixedSize(24, 24);
+    setShowHandle(showHandle);
+    placeView();
+}
+
+void ResizableObjectHost::setObject(DesignObject object, std::optional<LayoutNode> view)
+{
+    const bool resized = object.width != m_object.width || object.height != m_object.height;
+    m_object = std::move(object);
+    if (view) {
+        m_view->setTree(std::move(*view), QSizeF(m_object.width, m_object.height));
+    }
+    if (resized || view) {
+        placeView();
+    }
+}
+
+void ResizableObjectHost::setShowHandle(bool showHandle)
+{
+    if (showHandle == (m_handle != nullptr)) {
+        return;
+    }
+    if (!showHandle) {
+        // Later: the selection may change while the handle's own event is delivered.
+        m_handle->hide();
+        m_handle->deleteLater();
+        m_handle = nullptr;
+        return;
+    }
+    m_handle = new QWidget(this);
+    m_handle->setObjectName(QStringLiteral("resize-handle"));
+    m_handle->setFixedSize(24, 24);
+    m_handle->setAutoFillBackground(true);
+    m_handle->setCursor(Qt::SizeFDiagCursor);
+    m_handle->installEventFilter(this);
+    m_handle->move(width() - 24, height() - 24);
+    m_handle->show();
+}
+
+void ResizableObjectHost::setScale(double scaleX, double scaleY)
+{
+    if (scaleX == m_scaleX && scaleY == m_scaleY) {
+        return;
+    }
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    m_view->setScale(scaleX, scaleY);
+    placeView();
+}
+
+void ResizableObjectHost::placeView()
+{
+    const QSize size(qCeil(m_object.width * m_scaleX), qCeil(m_object.height * m_scaleY));
+    m_view->setGeometry(QRect(QPoint(0, 0), size));
+    resize(size);
+    if (m_handle) {
         m_handle->move(width() - 24, height() - 24);
-        m_handle->setAutoFillBackground(true);
-        m_handle->setCursor(Qt::SizeFDiagCursor);
-        m_handle->installEventFilter(this);
     }
 }
 
@@ -175,12 +220,8 @@ bool ResizableObjectHost::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseMove: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (const auto resized = m_resize.updateResize(m_object, m_toPage(mouse->globalPosition()))) {
-            m_object = *resized;
-            const QSize size(qCeil(m_object.width), qCeil(m_object.height));
-            resize(size);
-            m_view->setGeometry(QRect(QPoint(0, 0), size));
-            m_handle->move(width() - 24, height() - 24);
+        if (auto resized = m_resize.updateResize(m_object, m_toPage(mouse->globalPosition()))) {
+            setObject(std::move(*resized));
         }
         return true;
     }

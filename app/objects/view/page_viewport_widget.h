@@ -85,16 +85,25 @@ public:
         QSizeF pageSize, std::function<QPointF(QPointF globalPosition)> toPage, QWidget* parent = nullptr);
     QWidget* handle() const { return m_handle; }
     const DesignObject& object() const { return m_object; }
+    // The object after a change; a new view when its content changed, else the view is kept.
+    void setObject(DesignObject object, std::optional<LayoutNode> view = std::nullopt);
+    void setShowHandle(bool showHandle);
+    // Window pixels per page unit of the canvas that holds the host.
+    void setScale(double scaleX, double scaleY);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeView();
+
     DesignObject m_object;
     LayoutSurface* m_view;
     QWidget* m_handle = nullptr;
     ObjectResize m_resize;
     std::function<QPointF(QPointF)> m_toPage;
+    double m_scaleX = 1;
+    double m_scaleY = 1;
 };
 
 // One object shown enlarged at a zoom, growing until all of its content shows.
