@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,30 @@
 using namespace kelvora;
 
 namespace {
+
+// HOME and the XDG folders in a fresh temporary folder, so that the start-up writes nothing of the
+// user's own.
+class FreshHome {
+public:
+    FreshHome()
+    {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+            m_saved.append({name, qgetenv(name)});
+            qputenv(name, m_dir.filePath(QLatin1String(name)).toUtf8());
+        }
+    }
+    ~FreshHome()
+    {
+        for (const auto& [name, value] : m_saved) {
+            qputenv(name, value);
+        }
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QList<std::pair<const char*, QByteArray>> m_saved;
+};
 
 PlatformServiceFactory fakeServices(int& created)
 {
@@ -49,6 +74,7 @@ TEST(Runner, AFailedStartGateShowsTheMessageAndExitsWithOne)
 TEST(Runner, StartsWithTheServicesInOrderAndHandsTheCommandLinePathToTheChannel)
 {
     EXPECT_TRUE(sqliteAvailable());
+    const FreshHome home;
     int created = 0;
     QStringList order;
     QStringList frameCalls;
