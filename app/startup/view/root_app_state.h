@@ -16,7 +16,6 @@ class QEasingCurve;
 
 namespace kelvora {
 
-
 // Makes the main content from what the start-up prepared; the shell's workspace until the
 // main screen exists.
 using MainScreenFactory = std::function<QWidget*(const StartupResult&)>;
