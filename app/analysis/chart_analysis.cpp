@@ -184,7 +184,7 @@ const std::vector<HouseCusp>& ChartAnalysis::cuspsOf(ChartLayer layer) const
 
 DefaultPlace fallbackDefaultPlace()
 {
-    return DefaultPlace {133210, 13.0827, 80.2707, QStringLiteral("Asia/Kolkata")};
+    return DefaultPlace {133210, 13.08784, 80.27847, QStringLiteral("Asia/Kolkata")};
 }
 
 QString analysisSettingsText(const AppSettings& settings)

@@ -1,0 +1,345 @@
+#include "charts/tz_database_manager.h"
+
+#include <atomic>
+#include <exception>
+#include <type_traits>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPromise>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace kelvora {
+
+namespace {
+
+const QString kDriver = QStringLiteral("QSQLITE");
+
+const QString kJoinedQuery = QStringLiteral(
+    "SELECT c.id AS city_id, c.name AS city_name, c.latitude AS latitude, c.longitude AS longitude, "
+    "c.timezone_id AS timezone_id, s.id AS state_id, s.name AS state_name, s.country_id AS country_id, "
+    "co.id AS country_id_all, co.name AS country_name, co.iso3 AS country_iso3, co.iso2 AS country_iso2 "
+    "FROM cities c JOIN states s ON c.state_id = s.id JOIN countries co ON s.country_id = co.id ");
+
+// Columns of the joined query, in its order.
+enum JoinedColumn {
+    cityIdColumn,
+    cityNameColumn,
+    latitudeColumn,
+    longitudeColumn,
+    timezoneIdColumn,
+    stateIdColumn,
+    stateNameColumn,
+    countryIdColumn,
+    countryIdAllColumn,
+    countryNameColumn,
+    countryIso3Column,
+    countryIso2Column,
+};
+
+std::atomic<int> g_connections {0};
+
+bool hasSqliteHeader(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// The file arrives as a download and is then opened read-write, so it may hold the three tables
+// and their indexes only: a trigger would run the file's own SQL on our inserts, and a view or
+// another table has no place in it.
+bool holdsOnlyPlacesSchema(const QSqlDatabase& db)
+{
+    const QStringList tables {QStringLiteral("cities"), QStringLiteral("states"), QStringLiteral("countries")};
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master"))) {
+        return false;
+    }
+    while (query.next()) {
+        const QString type = query.value(0).toString();
+        const bool table = type == QLatin1String("table") && tables.contains(query.value(1).toString());
+        const bool index = type == QLatin1String("index") && tables.contains(query.value(2).toString());
+        if (!table && !index) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool passesCheck(const QString& path, const QString& connectionName)
+{
+    if (!QFileInfo(path).isFile() || !hasSqliteHeader(path)) {
+        return false;
+    }
+    bool valid = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, connectionName);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery join(db);
+            valid = holdsOnlyPlacesSchema(db)
+                && join.exec(QStringLiteral(
+                    "SELECT c.id, c.name, c.latitude, c.longitude, c.timezone_id, s.id, s.name, s.country_id, "
+                    "co.id, co.name, co.iso2, co.iso3 FROM cities c JOIN states s ON c.state_id = s.id "
+                    "JOIN countries co ON s.country_id = co.id LIMIT 1"));
+            join.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return valid;
+}
+
+void closeConnection(const QString& connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName)) {
+        return;
+    }
+    QSqlDatabase::database(connectionName, false).close();
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+bool openReadWrite(const QString& path, const QString& connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, connectionName);
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        return false;
+    }
+    // Before any insert: SQL stored in the file may then call no function with side effects.
+    QSqlQuery pragma(db);
+    return pragma.exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
+}
+
+QSqlQuery prepared(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        throw DatabaseError(query.lastError().text());
+    }
+    return query;
+}
+
+void execute(QSqlQuery& query)
+{
+    if (!query.exec()) {
+        throw DatabaseError(query.lastError().text());
+    }
+}
+
+bool holdsInteger(const QVariant& value)
+{
+    return !value.isNull() && value.typeId() == QMetaType::LongLong;
+}
+
+bool holdsText(const QVariant& value)
+{
+    return !value.isNull() && value.typeId() == QMetaType::QString;
+}
+
+void requireType(const QSqlQuery& query, int column, bool (*holds)(const QVariant&), const char* name)
+{
+    if (!holds(query.value(column))) {
+        throw TypeError(
+            QStringLiteral("The places database holds a value of the wrong type in ") + QLatin1String(name));
+    }
+}
+
+std::optional<QString> zoneOf(const QVariant& value)
+{
+    return value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
+}
+
+Place placeOfRow(const QSqlQuery& query)
+{
+    requireType(query, countryIdAllColumn, holdsInteger, "country_id_all");
+    requireType(query, countryIdColumn, holdsInteger, "country_id");
+    requireType(query, countryIso3Column, holdsText, "country_iso3");
+    requireType(query, countryIso2Column, holdsText, "country_iso2");
+    Place place;
+    place.city.id = query.value(cityIdColumn).toLongLong();
+    place.city.name = query.value(cityNameColumn).toString();
+    place.city.stateId = query.value(stateIdColumn).toLongLong();
+    place.city.latitude = query.value(latitudeColumn).toDouble();
+    place.city.longitude = query.value(longitudeColumn).toDouble();
+    place.city.timeZoneId = zoneOf(query.value(timezoneIdColumn));
+    place.state = State {place.city.stateId, query.value(stateNameColumn).toString()};
+    place.country = Country {query.value(countryNameColumn).toString()};
+    return place;
+}
+
+// "%" and "_" of the typed text match only themselves.
+QString prefixPattern(const QString& text)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 1);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_') {
+            pattern += u'\\';
+        }
+        pattern += c;
+    }
+    return pattern + u'%';
+}
+
+} // namespace
+
+TzDatabaseManager::TzDatabaseManager(const QString& supportFolder)
+    : m_path(QDir(supportFolder).filePath(QStringLiteral("tzdata.db")))
+    , m_connectionName(QStringLiteral("kelvora-places-%1").arg(g_connections.fetch_add(1)))
+    , m_worker(std::make_unique<QObject>())
+{
+    m_thread.setObjectName(QStringLiteral("places database"));
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+}
+
+TzDatabaseManager::~TzDatabaseManager()
+{
+    // Queued after every operation already asked for, so they end before the connection closes.
+    QMetaObject::invokeMethod(
+        m_worker.get(), [this] { closeConnection(m_connectionName); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+QString TzDatabaseManager::notInitialisedMessage()
+{
+    return QStringLiteral("Database not initialized. Call TzDatabaseManager.init() first.");
+}
+
+QString TzDatabaseManager::invalidDatabaseMessage()
+{
+    return QStringLiteral("The support-folder timezone database is missing or invalid. Existing databases are "
+                          "preserved to protect user changes.");
+}
+
+template <typename Result, typename Work> QFuture<Result> TzDatabaseManager::onWorker(Work work)
+{
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QMetaObject::invokeMethod(
+        m_worker.get(),
+        [this, promise, work = std::move(work)] {
+            try {
+                if (!m_open) {
+                    throw StateError(notInitialisedMessage());
+                }
+                const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+                if constexpr (std::is_void_v<Result>) {
+                    work(db);
+                } else {
+                    promise->addResult(work(db));
+                }
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        },
+        Qt::QueuedConnection);
+    return future;
+}
+
+QFuture<void> TzDatabaseManager::init()
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    QMetaObject::invokeMethod(
+        m_worker.get(),
+        [this, promise] {
+            if (!m_open) {
+                if (passesCheck(m_path, m_connectionName + QStringLiteral("-check"))) {
+                    m_open = openReadWrite(m_path, m_connectionName);
+                }
+                if (!m_open) {
+                    closeConnection(m_connectionName);
+                    promise->setException(std::make_exception_ptr(StateError(invalidDatabaseMessage())));
+                }
+            }
+            promise->finish();
+        },
+        Qt::QueuedConnection);
+    return future;
+}
+
+QFuture<std::optional<City>> TzDatabaseManager::cityById(qint64 id)
+{
+    return onWorker<std::optional<City>>([id](const QSqlDatabase& db) -> std::optional<City> {
+        QSqlQuery query = prepared(db,
+            QStringLiteral(
+                "SELECT id, name, state_id, latitude, longitude, timezone_id FROM cities WHERE id = ? LIMIT 1"));
+        query.addBindValue(id);
+        execute(query);
+        if (!query.next()) {
+            return std::nullopt;
+        }
+        return City {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toLongLong(),
+            query.value(3).toDouble(), query.value(4).toDouble(), zoneOf(query.value(5))};
+    });
+}
+
+QFuture<std::optional<Place>> TzDatabaseManager::placeById(qint64 id)
+{
+    return onWorker<std::optional<Place>>([id](const QSqlDatabase& db) -> std::optional<Place> {
+        QSqlQuery query = prepared(db, kJoinedQuery + QStringLiteral("WHERE c.id = ? LIMIT 1"));
+        query.addBindValue(id);
+        execute(query);
+        if (!query.next()) {
+            return std::nullopt;
+        }
+        return placeOfRow(query);
+    });
+}
+
+QFuture<QList<Place>> TzDatabaseManager::searchPlaces(const QString& text)
+{
+    if (text.size() < 3) {
+        return QtFuture::makeReadyFuture(QList<Place> {});
+    }
+    return onWorker<QList<Place>>([pattern = prefixPattern(text)](const QSqlDatabase& db) {
+        QSqlQuery query = prepared(db, searchQuery());
+        query.addBindValue(pattern);
+        execute(query);
+        QList<Place> places;
+        while (query.next()) {
+            places.append(placeOfRow(query));
+        }
+        return places;
+    });
+}
+
+QFuture<qint64> TzDatabaseManager::insertCity(const City& city)
+{
+    return onWorker<qint64>([city](const QSqlDatabase& db) {
+        QSqlQuery maximum = prepared(db, QStringLiteral("SELECT MAX(id) as max_id FROM cities"));
+        execute(maximum);
+        const qint64 id = maximum.next() ? maximum.value(0).toLongLong() + 1 : 1;
+        maximum.finish();
+        QSqlQuery insert = prepared(db,
+            QStringLiteral("INSERT INTO cities (id, name, state_id, latitude, longitude, timezone_id) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"));
+        insert.addBindValue(id);
+        insert.addBindValue(city.name);
+        insert.addBindValue(city.stateId);
+        insert.addBindValue(city.latitude);
+        insert.addBindValue(city.longitude);
+        insert.addBindValue(city.timeZoneId ? QVariant(*city.timeZoneId) : QVariant(QMetaType::fromType<QString>()));
+        execute(insert);
+        return id;
+    });
+}
+
+QString TzDatabaseManager::searchQuery()
+{
+    return kJoinedQuery + QStringLiteral("WHERE c.name LIKE ? ESCAPE '\\' ORDER BY c.name");
+}
+
+} // namespace kelvora
