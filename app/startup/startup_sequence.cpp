@@ -1,7 +1,10 @@
 #include "startup/startup_sequence.h"
 
+#include <type_traits>
+
 #include <QDebug>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -187,11 +190,17 @@ void StartupSequence::buildSteps()
             }
             e.afterNextFrame(next);
         },
-        at_once([this, &e] {
+        [this, &e](const Next& next) {
             report(0.55, "uiConfiguringLocationDatabase");
-            e.services.places->open(e.supportFolder);
-            const auto place = e.services.places->placeById(globalSettings().cityId);
-            setApplicationDefaultPlace(place ? *place : fallbackDefaultPlace());
+            whenReady(e.services.places->open(e.supportFolder), [this, &e, next] {
+                whenReady(e.services.places->placeById(globalSettings().cityId),
+                    [next](const std::optional<DefaultPlace>& place) {
+                        setApplicationDefaultPlace(place ? *place : fallbackDefaultPlace());
+                        next();
+                    });
+            });
+        },
+        at_once([this, &e] {
             auto controller = std::make_shared<DesignDocumentController>(std::make_shared<LayoutFiles>(e.supportFolder),
                 e.preferences, [&e](const QString& key) { return e.translations->translate(key); });
             controller->load();
@@ -271,6 +280,39 @@ void StartupSequence::fail(const StartupFailure& failure)
     }
 }
 
+void StartupSequence::guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const StartupFailure& failure) {
+        fail(failure);
+    } catch (const std::exception& error) {
+        fail(StartupFailure {QString::fromUtf8(error.what()), std::nullopt});
+    }
+}
+
+template <typename T, typename Done> void StartupSequence::whenReady(QFuture<T> future, Done done)
+{
+    // The watcher belongs to the sequence, so an answer after the sequence is gone is dropped.
+    auto* watcher = new QFutureWatcher<T>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        guarded([&] {
+            QFuture<T> result = watcher->future();
+            result.waitForFinished(); // rethrows the failure of the work
+            if (result.isCanceled()) {
+                throw StateError(QStringLiteral("A start-up step was cancelled"));
+            }
+            if constexpr (std::is_void_v<T>) {
+                done();
+            } else {
+                done(result.result());
+            }
+        });
+    });
+    watcher->setFuture(std::move(future));
+}
+
 void StartupSequence::runStep(std::size_t index)
 {
     if (m_over) {
@@ -289,13 +331,7 @@ void StartupSequence::runStep(std::size_t index)
             QTimer::singleShot(0, self, [self, index] { self->runStep(index + 1); });
         }
     };
-    try {
-        m_steps[index](next);
-    } catch (const StartupFailure& failure) {
-        fail(failure);
-    } catch (const std::exception& error) {
-        fail(StartupFailure {QString::fromUtf8(error.what()), std::nullopt});
-    }
+    guarded([&] { m_steps[index](next); });
 }
 
 StartupSequence* runStartupSequence(StartupEnvironment environment, const StartupProgress& progress,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 
@@ -86,6 +87,11 @@ private:
 
     void buildSteps();
     void runStep(std::size_t index);
+    // Runs `work`; a failure it throws ends the attempt.
+    void guarded(const std::function<void()>& work);
+    // Calls `done` with the future's result once it is ready, from the event loop, unless the
+    // sequence is gone by then; a failure of the future ends the attempt.
+    template <typename T, typename Done> void whenReady(QFuture<T> future, Done done);
     void fail(const StartupFailure& failure);
     void report(double fraction, const char* key);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include <QFuture>
 #include <QString>
 
 #include "analysis/chart_analysis.h"
@@ -63,14 +64,15 @@ public:
     virtual void readTabSession() { }
 };
 
-// The places database as the start-up uses it: opened once, then asked for the default place.
+// The places database as the start-up uses it: opened, then asked for the default place. Both
+// answer on the thread that asks, through their futures.
 class StartupPlaces {
 public:
     virtual ~StartupPlaces() = default;
-    // Opens "tzdata.db" of the support folder; throws the database's error.
-    virtual void open(const QString& supportFolder) = 0;
+    // Opens "tzdata.db" of the support folder; the future fails with the database's error.
+    virtual QFuture<void> open(const QString& supportFolder) = 0;
     // The place of a city id, or none when the database does not hold it.
-    virtual std::optional<DefaultPlace> placeById(qint64 cityId) = 0;
+    virtual QFuture<std::optional<DefaultPlace>> placeById(qint64 cityId) = 0;
 };
 
 // Calls `fire` once after `delay` unless `context` is gone first.

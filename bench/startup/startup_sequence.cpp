@@ -1,10 +1,10 @@
 // The whole start-up sequence behind the root state, offscreen: on a support folder that a first
 // start has prepared (what every later start does), and on an empty one, where both data archives
 // are unpacked first.
+#include <memory>
+
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -59,12 +59,6 @@ void BM_StartupOnPreparedSupportFolder(benchmark::State& state)
     QTemporaryDir dir;
     const QString support = dir.filePath(QStringLiteral("support"));
     QString error;
-    // Without its archive in the program an empty file stands in for the places database.
-    if (!QFile::exists(QStringLiteral(":/assets/places/tzdata.zip"))) {
-        QDir().mkpath(support);
-        QFile db(support + QStringLiteral("/tzdata.db"));
-        db.open(QIODevice::WriteOnly);
-    }
     if (!startOnce(support, error)) {
         state.SkipWithError(("the first start failed: " + error).toStdString().c_str());
         return;
@@ -84,9 +78,13 @@ void BM_StartupOnEmptySupportFolder(benchmark::State& state)
     QString error;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
+        auto dir = std::make_unique<QTemporaryDir>();
         state.ResumeTiming();
-        if (!startOnce(dir.filePath(QStringLiteral("support")), error)) {
+        const bool started = startOnce(dir->filePath(QStringLiteral("support")), error);
+        state.PauseTiming();
+        dir.reset(); // removing the unpacked files is not part of a start
+        state.ResumeTiming();
+        if (!started) {
             state.SkipWithError(error.toStdString().c_str());
             return;
         }

@@ -4,12 +4,16 @@
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "analysis/application_default_place.h"
+#include "charts/tz_database_manager.h"
 #include "common/errors.h"
 #include "common/method_channel.h"
 #include "common/platform/preferences.h"
@@ -19,6 +23,7 @@
 #include "settings/translation_service.h"
 #include "shell/file_open_channel.h"
 #include "startup/data_assets.h"
+#include "startup/startup_places.h"
 #include "startup/view/root_app_state.h"
 #include "startup/view/startup_screen.h"
 #include "support/test_support.h"
@@ -33,15 +38,48 @@ constexpr int kStartTimeout = 30000;
 class FakePlaces : public StartupPlaces {
 public:
     int opens = 0;
-    void open(const QString&) override { ++opens; }
-    std::optional<DefaultPlace> placeById(qint64 cityId) override
+    QFuture<void> open(const QString&) override
+    {
+        ++opens;
+        return QtFuture::makeReadyFuture();
+    }
+    QFuture<std::optional<DefaultPlace>> placeById(qint64 cityId) override
     {
         if (cityId != 133210) {
-            return std::nullopt;
+            return QtFuture::makeReadyFuture(std::optional<DefaultPlace> {});
         }
-        return DefaultPlace {133210, 13.5, 80.5, QStringLiteral("Asia/Kolkata")};
+        return QtFuture::makeReadyFuture(
+            std::optional<DefaultPlace> {DefaultPlace {133210, 13.5, 80.5, QStringLiteral("Asia/Kolkata")}});
     }
 };
+
+// A places database of one city, Chennai at rounded coordinates; without `countries` when asked.
+void writePlacesDatabase(const QString& path, bool withCountries)
+{
+    const QString name = QStringLiteral("places-fixture");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        QStringList statements {
+            QStringLiteral("CREATE TABLE cities (id INTEGER, name TEXT, state_id INTEGER, latitude REAL, "
+                           "longitude REAL, timezone_id TEXT)"),
+            QStringLiteral("CREATE TABLE states (id INTEGER, name TEXT, country_id INTEGER)"),
+            QStringLiteral("INSERT INTO cities VALUES (133210, 'Chennai', 1, 13.25, 80.25, 'Asia/Kolkata')"),
+            QStringLiteral("INSERT INTO states VALUES (1, 'Tamil Nadu', 1)"),
+        };
+        if (withCountries) {
+            statements << QStringLiteral("CREATE TABLE countries (id INTEGER, name TEXT, iso2 TEXT, iso3 TEXT)")
+                       << QStringLiteral("INSERT INTO countries VALUES (1, 'India', 'IN', 'IND')");
+        }
+        for (const QString& statement : statements) {
+            ASSERT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
 
 // Places the required files with a few bytes each, or fails while `failWith` is set.
 class FakeDownloader : public DataAssetDownloader {
@@ -326,6 +364,68 @@ TEST_F(StartupHarness, BrokenSettingsFailEveryRetryUntilTheResetKeepsTheirTextAs
     waitForContent();
     EXPECT_EQ(readFile(support + QLatin1Char('/') + QLatin1String(kBrokenSettingsFileName)), broken.toUtf8());
     EXPECT_EQ(readStoredSettings(*preferences, support).state, StoredSettingsState::loaded);
+}
+
+TEST_F(StartupHarness, TheSettingsCityFromThePlacesDatabaseBecomesTheDefaultPlaceOrTheFallbackWhenAbsent)
+{
+    struct Case {
+        int cityId;
+        DefaultPlace expected;
+    };
+    const DefaultPlace fallback = fallbackDefaultPlace();
+    for (const Case& c :
+        {Case {133210, {133210, 13.25, 80.25, QStringLiteral("Asia/Kolkata")}}, Case {424242, fallback}}) {
+        SCOPED_TRACE(c.cityId);
+        QDir(support).removeRecursively();
+        QDir().mkpath(support);
+        writePlacesDatabase(support + QStringLiteral("/tzdata.db"), true);
+        setApplicationDefaultPlace(DefaultPlace {1, 1, 1, QStringLiteral("Europe/Paris")});
+        auto places = std::make_shared<TzDatabasePlaces>();
+        services.places = places;
+        auto store = std::make_unique<MemoryPreferences>();
+        AppSettings stored = newSettings();
+        stored.cityId = c.cityId;
+        storeSettings(*store, stored);
+        make(std::move(store));
+        state->start();
+        waitForContent();
+        const DefaultPlace place = applicationDefaultPlace();
+        EXPECT_EQ(place.cityId, c.expected.cityId);
+        EXPECT_EQ(place.latitude, c.expected.latitude);
+        EXPECT_EQ(place.longitude, c.expected.longitude);
+        EXPECT_EQ(place.zoneName, c.expected.zoneName);
+        // The manager stays open for the screens that search places.
+        ASSERT_NE(places->manager(), nullptr);
+        const auto found = places->manager()->placeById(133210).result();
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->country.name, QStringLiteral("India"));
+        state.reset();
+    }
+}
+
+TEST_F(StartupHarness, APlacesDatabaseWithoutCountriesShowsItsMessageAndStaysAsItWas)
+{
+    QDir().mkpath(support);
+    const QString path = support + QStringLiteral("/tzdata.db");
+    writePlacesDatabase(path, false);
+    const QByteArray before = readFile(path);
+    ASSERT_FALSE(before.isEmpty());
+    services.places = std::make_shared<TzDatabasePlaces>();
+    make();
+    state->start();
+    waitForError();
+    EXPECT_EQ(state->errorText(), TzDatabaseManager::invalidDatabaseMessage());
+    EXPECT_EQ(state->startupScreen()->findChild<StartupParagraph*>(QStringLiteral("startupError"))->text(),
+        translateWithArgs(QStringLiteral("uiInitializationError0"), {TzDatabaseManager::invalidDatabaseMessage()}));
+    EXPECT_EQ(downloader.assets, QStringList {QStringLiteral("googlefonts")}); // the file is not replaced
+    EXPECT_EQ(readFile(path), before);
+
+    // Mended in place, the same manager opens it on retry.
+    QFile::remove(path);
+    writePlacesDatabase(path, true);
+    button("startupRetry")->click();
+    waitForContent();
+    EXPECT_EQ(applicationDefaultPlace().latitude, 13.25);
 }
 
 TEST_F(StartupHarness, DownloadAssetsAgainDiscardsTheDownloadsAndRunsANewAttempt)
