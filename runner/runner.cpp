@@ -14,6 +14,7 @@
 #include "shell/view/application_entry.h"
 #include "shell/view/main_window.h"
 #include "start_gate.h"
+#include "startup/view/root_app_state.h"
 
 namespace kelvora {
 
@@ -42,6 +43,9 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
     if (!options.services) {
         options.services = desktopPlatformServiceFactory;
     }
+    if (!options.rootState) {
+        options.rootState = makeRootAppState;
+    }
     if (!options.runEventLoop) {
         options.runEventLoop = [&app](MainWindow&, PlatformServices&) { return app.exec(); };
     }
@@ -62,7 +66,7 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
     const PanchangWorkersUntilExit panchangWorkers;
     MainWindow window; // hidden until the application's window set-up shows it
     PlatformServices services = registerPlatformServices(options.services(&window));
-    applicationMain(window, *services.windowFrame);
+    applicationMain(window, *services.windowFrame, options.rootState);
 
     MethodChannel& channel = MethodChannel::named(QLatin1String(kFileChannelName));
     FileHandOverServer handOver(channel);

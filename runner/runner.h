@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "common/platform/platform_services.h"
+#include "shell/view/root_app.h"
 
 class QApplication;
 class QWidget;
@@ -20,6 +21,7 @@ struct RunnerOptions {
     bool handOverToRunningInstance = true;
     // Tests look at the started program here instead of running the event loop.
     std::function<int(MainWindow&, PlatformServices&)> runEventLoop;
+    RootStateFactory rootState; // default: the start-up of the application
 };
 
 // The program: start gate, hand-over of a chart path to a running Kelvora, the hidden main

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include "analysis/application_default_place.h"
 #include "charts/solar_events.h"
 
 namespace kelvora {
@@ -64,7 +65,7 @@ ChartAnalysisRefresh::ChartAnalysisRefresh(
         m_hooks.compute = [&caches](const std::shared_ptr<ChartRecord>& record, const Completion& done) {
             std::shared_ptr<const ChartAnalysis> analysis;
             try {
-                const AnalysisEnvironment environment {fallbackDefaultPlace(), {}};
+                const AnalysisEnvironment environment {applicationDefaultPlace(), {}};
                 analysis = computeChartAnalysis(record, globalSettings(), environment, caches);
                 keepChosenViewState(record->view, *analysis);
             } catch (...) {

@@ -21,12 +21,12 @@ void runWindowSetUp(WindowFrame& frame)
     frame.show();
 }
 
-void applicationMain(MainWindow& window, WindowFrame& frame, StartAction startAction)
+void applicationMain(MainWindow& window, WindowFrame& frame, RootStateFactory makeRootState)
 {
     installDiagnosticHandler();
     registerFileOpenChannel();
     forwardApplicationLifecycle();
-    auto* root = new RootApp(std::move(startAction));
+    auto* root = new RootApp(std::move(makeRootState));
     window.setCentralWidget(root);
     // The window is set up once the event loop runs, as a native window would be ready then.
     QTimer::singleShot(0, &window, [&frame, root] {

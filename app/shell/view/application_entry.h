@@ -19,8 +19,7 @@ void runWindowSetUp(WindowFrame& frame);
 
 // The application's entry, called once by the program after the platform services exist:
 // silences diagnostics, opens the file channel, sets up the window on the next turn of the event
-// loop and makes `RootApp` the root of the window. The start action defaults to the start-up
-// sequence of the application.
-void applicationMain(MainWindow& window, WindowFrame& frame, StartAction startAction = emptyWorkspace);
+// loop and makes `RootApp`, with the root state `makeRootState` gives, the root of the window.
+void applicationMain(MainWindow& window, WindowFrame& frame, RootStateFactory makeRootState);
 
 } // namespace kelvora

@@ -1,40 +1,27 @@
 #include "shell/view/root_app.h"
 
-#include <QStackedLayout>
-
-#include "shell/file_open_channel.h"
+#include <QVBoxLayout>
 
 namespace kelvora {
 
-RootApp::RootApp(StartAction startAction, QWidget* parent)
+RootApp::RootApp(RootStateFactory makeState, QWidget* parent)
     : QWidget(parent)
-    , m_startAction(std::move(startAction))
-    , m_layout(new QStackedLayout(this))
+    , m_makeState(std::move(makeState))
 {
     setObjectName(QStringLiteral("rootApp"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
 }
 
 void RootApp::start()
 {
-    if (m_started) {
+    if (m_state || !m_makeState) {
         return;
     }
-    m_started = true;
-    m_content = m_startAction([](double, const QString&) {});
-    if (m_content) {
-        m_layout->addWidget(m_content);
-        m_layout->setCurrentWidget(m_content);
-    }
-    Q_EMIT started();
-}
-
-QWidget* emptyWorkspace(const StartupProgress& progress)
-{
-    auto* workspace = new QWidget;
-    workspace->setObjectName(QStringLiteral("workspace"));
-    progress(1.0, QStringLiteral("uiReady"));
-    FileOpenState::instance().startupFinished = true;
-    return workspace;
+    m_state = m_makeState();
+    layout()->addWidget(m_state);
+    m_state->show();
+    m_state->start();
 }
 
 } // namespace kelvora

@@ -4,36 +4,35 @@
 
 #include <QWidget>
 
-class QStackedLayout;
-
 namespace kelvora {
 
-// Progress of the start-up sequence: a fraction in [0, 1] and a translated message.
-using StartupProgress = std::function<void(double fraction, const QString& message)>;
-// The start action: runs the start-up sequence and returns the main content.
-using StartAction = std::function<QWidget*(const StartupProgress&)>;
+// What the root shows: the start-up and then the main content. Made once per process.
+class RootState : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    // Begins the first start-up attempt (called once, when the root is first shown).
+    virtual void start() = 0;
+    // The main content once an attempt succeeded, else null.
+    virtual QWidget* content() const = 0;
+};
 
-// The root of the user interface: runs the start action and then shows what it returned.
+using RootStateFactory = std::function<RootState*()>;
+
+// The root of the user interface: holds the one root state and shows it.
 class RootApp : public QWidget {
     Q_OBJECT
 public:
-    explicit RootApp(StartAction startAction, QWidget* parent = nullptr);
+    explicit RootApp(RootStateFactory makeState, QWidget* parent = nullptr);
 
-    // Runs the start action once (called by the entry after the window is set up).
+    // Makes the root state and starts it, once (called by the entry after the window is set up).
     void start();
-    QWidget* content() const { return m_content; }
-
-Q_SIGNALS:
-    void started();
+    RootState* state() const { return m_state; }
+    QWidget* content() const { return m_state ? m_state->content() : nullptr; }
 
 private:
-    StartAction m_startAction;
-    QStackedLayout* m_layout;
-    QWidget* m_content = nullptr;
-    bool m_started = false;
+    RootStateFactory m_makeState;
+    RootState* m_state = nullptr;
 };
-
-// The content shown until the start-up sequence exists: an empty workspace.
-QWidget* emptyWorkspace(const StartupProgress& progress);
 
 } // namespace kelvora

@@ -1,17 +1,53 @@
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "charts/tz_database_manager.h"
+#include "common/json.h"
 #include "common/platform/fake_platform.h"
 #include "runner.h"
+#include "settings/translation_service.h"
 #include "shell/file_open_channel.h"
 #include "shell/view/main_window.h"
 #include "start_gate.h"
+#include "startup/data_assets.h"
+#include "startup/startup_places.h"
+#include "startup/startup_sequence.h"
+#include "startup/view/root_app_state.h"
 
 using namespace kelvora;
 
 namespace {
+
+// HOME and the XDG folders in a fresh temporary folder, so that the start-up writes nothing of the
+// user's own.
+class FreshHome {
+public:
+    FreshHome()
+    {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+            m_saved.append({name, qgetenv(name)});
+            qputenv(name, m_dir.filePath(QLatin1String(name)).toUtf8());
+        }
+    }
+    ~FreshHome()
+    {
+        for (const auto& [name, value] : m_saved) {
+            qputenv(name, value);
+        }
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QList<std::pair<const char*, QByteArray>> m_saved;
+};
 
 PlatformServiceFactory fakeServices(int& created)
 {
@@ -49,6 +85,7 @@ TEST(Runner, AFailedStartGateShowsTheMessageAndExitsWithOne)
 TEST(Runner, StartsWithTheServicesInOrderAndHandsTheCommandLinePathToTheChannel)
 {
     EXPECT_TRUE(sqliteAvailable());
+    const FreshHome home;
     int created = 0;
     QStringList order;
     QStringList frameCalls;
@@ -76,4 +113,76 @@ TEST(Runner, StartsWithTheServicesInOrderAndHandsTheCommandLinePathToTheChannel)
             QStringLiteral("title:Kelvora Vantel"), QStringLiteral("maximize"), QStringLiteral("show")}));
     // Start-up had already finished (empty workspace) but no documents yet: the path waits.
     EXPECT_EQ(FileOpenState::instance().pendingOpenPath, QStringLiteral("/charts/x.kvra"));
+}
+
+TEST(Runner, AFreshMachinePreparesTheSupportFolderAndReachesTheContent)
+{
+    const FreshHome home;
+    int created = 0;
+    RunnerOptions options;
+    options.handOverToRunningInstance = false;
+    options.services = [&](QWidget*) { return fakeServices(created); };
+    QString support;
+    QString status;
+    QString error;
+    bool contentShown = false;
+    bool screenGone = false;
+    options.runEventLoop = [&](MainWindow& window, PlatformServices&) {
+        window.show(); // what the desktop frame does; the fake one only records the call
+        QElapsedTimer waited;
+        waited.start();
+        RootAppState* state = nullptr;
+        while (waited.elapsed() < 60000) {
+            QTest::qWait(10);
+            state = window.rootApp() ? qobject_cast<RootAppState*>(window.rootApp()->state()) : nullptr;
+            if (state && (state->content() || !state->errorText().isEmpty())) {
+                break;
+            }
+        }
+        if (!state) {
+            return 1;
+        }
+        error = state->errorText();
+        status = state->statusText();
+        support = state->environment().supportFolder;
+        if (state->content()) {
+            for (int i = 0; i < 300 && state->startupScreen(); ++i) {
+                QTest::qWait(10);
+            }
+            screenGone = state->startupScreen() == nullptr;
+            contentShown = state->content()->isVisible();
+        }
+        return 0;
+    };
+    FileOpenState::instance() = FileOpenState {};
+    EXPECT_EQ(runKelvora(*qApp, {QStringLiteral("kelvora")}, options), 0);
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(status, translationService().translate(QStringLiteral("uiReady")));
+    EXPECT_TRUE(FileOpenState::instance().startupFinished);
+    EXPECT_TRUE(contentShown);
+    EXPECT_TRUE(screenGone);
+
+    // Everything came from the program itself, into the fresh home.
+    ASSERT_TRUE(support.startsWith(home.path())) << support.toStdString();
+    EXPECT_TRUE(QFileInfo(support + QStringLiteral("/tzdata.db")).size() > 0);
+    QFile list(QStringLiteral(":/assets/fonts/google_font_files.json"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const Json fonts = parseJson(list.readAll());
+    ASSERT_TRUE(fonts.is_array());
+    ASSERT_FALSE(fonts.empty());
+    for (const Json& name : fonts) {
+        const QString path
+            = support + QLatin1Char('/') + QLatin1String(kFontFolderName) + QLatin1Char('/') + toQString(name);
+        EXPECT_TRUE(QFileInfo(path).size() > 0) << path.toStdString();
+    }
+    for (const char* name : {"seas_18.se1", "sepl_18.se1"}) {
+        EXPECT_TRUE(QFileInfo::exists(support + QStringLiteral("/ephe_files/") + QLatin1String(name))) << name;
+    }
+
+    // The places database stays open for the screens with a place field.
+    const auto places = programPlacesDatabase();
+    ASSERT_NE(places, nullptr);
+    const auto chennai = places->placeById(133210).result();
+    ASSERT_TRUE(chennai.has_value());
+    EXPECT_EQ(chennai->city.name, QStringLiteral("Chennai"));
 }

@@ -11,11 +11,30 @@
 
 using namespace kelvora;
 
+namespace {
+
+// A root state that is done at once: the entry's window, not the start-up, is under test here.
+class ReadyRootState : public RootState {
+public:
+    void start() override
+    {
+        m_content = new QWidget(this);
+        m_content->setObjectName(QStringLiteral("workspace"));
+        FileOpenState::instance().startupFinished = true;
+    }
+    QWidget* content() const override { return m_content; }
+
+private:
+    QWidget* m_content = nullptr;
+};
+
+} // namespace
+
 TEST(ApplicationEntry, OpensAMaximisedWindowWhoseRestoredSizeIs1200By720)
 {
     MainWindow window;
     WidgetWindowFrame frame(&window);
-    applicationMain(window, frame);
+    applicationMain(window, frame, [] { return new ReadyRootState; });
     EXPECT_FALSE(window.isVisible()); // hidden until the set-up runs
     QTRY_VERIFY(window.isVisible());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Kelvora Vantel"));

@@ -1,0 +1,187 @@
+#include "startup/data_assets.h"
+
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include "common/atomic_file.h"
+#include "common/errors.h"
+
+namespace kelvora {
+
+namespace {
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+Archive openArchive(const QByteArray& bytes, const QString& archiveName)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source
+        = zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!archive) {
+        const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+        if (source) {
+            zip_source_free(source);
+        }
+        zip_error_fini(&error);
+        throw IoError(QStringLiteral("Could not open archive %1: %2").arg(archiveName, reason));
+    }
+    zip_error_fini(&error);
+    return Archive(archive);
+}
+
+QByteArray readMember(zip_t* archive, zip_int64_t index, const QString& archiveName, const QString& name)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+        throw IoError(QStringLiteral("Could not read %1 in archive %2").arg(name, archiveName));
+    }
+    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+    if (!file) {
+        throw IoError(QStringLiteral("Could not read %1 in archive %2: %3")
+                          .arg(name, archiveName, QString::fromUtf8(zip_strerror(archive))));
+    }
+    QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
+    zip_fclose(file);
+    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
+        throw IoError(QStringLiteral("Could not read %1 in archive %2").arg(name, archiveName));
+    }
+    return bytes;
+}
+
+// A file of `folder` that holds at least one byte.
+bool presentAndNotEmpty(const QDir& folder, const QString& name)
+{
+    const QFileInfo info(folder.filePath(name));
+    return info.isFile() && info.size() > 0;
+}
+
+void makeFolder(const QString& path)
+{
+    if (!QDir().mkpath(path)) {
+        throw IoError(QStringLiteral("Could not create folder %1").arg(path));
+    }
+}
+
+} // namespace
+
+void extractArchiveFiles(const QByteArray& archive, const QString& archiveName, const QStringList& fileNames,
+    const QString& targetFolder, FileWriteSteps& steps, const std::function<void(int placed)>& placedOne)
+{
+    for (const QString& name : fileNames) {
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == u".."
+            || name == u".") {
+            throw IoError(QStringLiteral("Refusing archive member name %1 of %2").arg(name, archiveName));
+        }
+    }
+    const Archive zip = openArchive(archive, archiveName);
+    makeFolder(targetFolder);
+    const QDir target(targetFolder);
+    int placed = 0;
+    for (const QString& name : fileNames) {
+        const QByteArray utf8 = name.toUtf8();
+        zip_int64_t index = zip_name_locate(zip.get(), utf8.constData(), 0);
+        if (index < 0) {
+            // Archives made with a top folder keep their files one level down.
+            index = zip_name_locate(zip.get(), utf8.constData(), ZIP_FL_NODIR);
+        }
+        if (index < 0) {
+            throw IoError(QStringLiteral("Archive %1 lacks %2").arg(archiveName, name));
+        }
+        writeFileAtomically(
+            target.filePath(name), readMember(zip.get(), index, archiveName, name), steps, NewFileAccess::everyone);
+        if (placedOne) {
+            placedOne(++placed);
+        }
+    }
+}
+
+BundledAssetArchives::BundledAssetArchives()
+    : BundledAssetArchives(QHash<QString, QString> {
+        {QLatin1String(kFontsAssetName), QStringLiteral(":/assets/fonts/googlefonts.zip")},
+        {QLatin1String(kPlacesAssetName), QStringLiteral(":/assets/places/tzdata.zip")},
+    })
+{
+}
+
+BundledAssetArchives::BundledAssetArchives(QHash<QString, QString> archives, FileWriteSteps* steps)
+    : m_archives(std::move(archives))
+    , m_steps(steps)
+{
+}
+
+void BundledAssetArchives::downloadDataAsset(const QString&, const QString& assetName, const QStringList& requiredFiles,
+    const QString& targetFolder, const AssetProgress& progress)
+{
+    const QString archiveName = assetName + QStringLiteral(".zip");
+    const auto path = m_archives.constFind(assetName);
+    if (path == m_archives.constEnd()) {
+        throw IoError(QStringLiteral("No archive ships for %1").arg(archiveName));
+    }
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw IoError(QStringLiteral("Could not read %1: %2").arg(archiveName, file.errorString()));
+    }
+    const QByteArray bytes = file.readAll();
+    const QString text = QStringLiteral("Preparing ") + assetName;
+    if (progress) {
+        progress(text, std::nullopt);
+    }
+    FileWriteSteps plainSteps;
+    const auto total = static_cast<double>(requiredFiles.size());
+    extractArchiveFiles(
+        bytes, archiveName, requiredFiles, targetFolder, m_steps ? *m_steps : plainSteps, [&](int placed) {
+            if (progress) {
+                progress(text, placed / total);
+            }
+        });
+}
+
+void checkDownloadableAssets(DataAssetDownloader& downloader, const QString& supportFolder,
+    const QStringList& fontFileNames, const AssetProgress& progress)
+{
+    makeFolder(supportFolder);
+    const QDir support(supportFolder);
+    const QString fontFolder = support.filePath(QLatin1String(kFontFolderName));
+    const QDir fonts(fontFolder);
+    for (const QString& name : fontFileNames) {
+        if (!presentAndNotEmpty(fonts, name)) {
+            downloader.downloadDataAsset(
+                supportFolder, QLatin1String(kFontsAssetName), fontFileNames, fontFolder, progress);
+            break;
+        }
+    }
+    if (!QFileInfo::exists(support.filePath(QLatin1String(kPlacesDatabaseFileName)))) {
+        downloader.downloadDataAsset(supportFolder, QLatin1String(kPlacesAssetName),
+            {QLatin1String(kPlacesDatabaseFileName)}, supportFolder, progress);
+    }
+}
+
+void discardAssetArchiveDownloads(const QString& supportFolder)
+{
+    const QDir downloads(QDir(supportFolder).filePath(QLatin1String(kAssetDownloadsFolderName)));
+    for (const char* asset : {kFontsAssetName, kPlacesAssetName}) {
+        const QString zip = QLatin1String(asset) + QStringLiteral(".zip");
+        for (const QString& name : {zip, zip + QStringLiteral(".part"), zip + QStringLiteral(".part.http.json"),
+                 zip + QStringLiteral(".part.http.json.pending")}) {
+            const QString path = downloads.filePath(name);
+            QFile file(path);
+            if (QFileInfo(path).isFile() && !file.remove()) {
+                throw IoError(QStringLiteral("Could not remove %1: %2").arg(path, file.errorString()));
+            }
+        }
+    }
+}
+
+} // namespace kelvora

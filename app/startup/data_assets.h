@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace kelvora {
+
+class FileWriteSteps;
+
+// Progress of an asset download: a message and, while bytes arrive, the fraction done.
+using AssetProgress = std::function<void(const QString& text, std::optional<double> fraction)>;
+
+// Names and files of the two data sets that arrive as archives instead of shipping loose.
+inline constexpr char kFontsAssetName[] = "googlefonts";
+inline constexpr char kPlacesAssetName[] = "tzdata";
+inline constexpr char kPlacesDatabaseFileName[] = "tzdata.db";
+inline constexpr char kFontFolderName[] = "google_fonts";
+// Folder of the support folder where downloads of asset archives are kept until they are complete.
+inline constexpr char kAssetDownloadsFolderName[] = ".asset-downloads";
+
+// Brings a data asset archive into the support folder and places its required files.
+class DataAssetDownloader {
+public:
+    virtual ~DataAssetDownloader() = default;
+    // Makes sure every name of `requiredFiles` is a file of `targetFolder`, taken from the archive
+    // "<assetName>.zip"; reports what it does through `progress`. Throws the failure's error.
+    virtual void downloadDataAsset(const QString& supportFolder, const QString& assetName,
+        const QStringList& requiredFiles, const QString& targetFolder, const AssetProgress& progress)
+        = 0;
+};
+
+// The downloader until downloads exist: every archive is the one compiled into the program
+// (":/assets/fonts/googlefonts.zip", ":/assets/places/tzdata.zip"), unpacked without a network.
+class BundledAssetArchives : public DataAssetDownloader {
+public:
+    BundledAssetArchives();
+    // Archive paths by asset name (tests give their own); `steps` (not owned) replaces the writes.
+    explicit BundledAssetArchives(QHash<QString, QString> archives, FileWriteSteps* steps = nullptr);
+
+    // Reports "Preparing <asset>", then the fraction of the required files placed. IoError when the
+    // asset has no archive, the archive does not open, or it lacks one of the files.
+    void downloadDataAsset(const QString& supportFolder, const QString& assetName, const QStringList& requiredFiles,
+        const QString& targetFolder, const AssetProgress& progress) override;
+
+private:
+    QHash<QString, QString> m_archives;
+    FileWriteSteps* m_steps = nullptr;
+};
+
+// Writes the named members of a ZIP archive (`archive`: the bytes) into `targetFolder` under their
+// file names, each through an atomic write. A name with a folder part is refused before anything is
+// written, so that no member lands outside the folder. IoError names what failed.
+void extractArchiveFiles(const QByteArray& archive, const QString& archiveName, const QStringList& fileNames,
+    const QString& targetFolder, FileWriteSteps& steps, const std::function<void(int placed)>& placedOne = {});
+
+// Makes sure the data sets are in the support folder: every font file of `fontFileNames`
+// present and not empty in "<support>/google_fonts" (else the whole "googlefonts" archive is
+// asked for, once), and "<support>/tzdata.db" present (else "tzdata"). A damaged database is left
+// for the places database to refuse. Throws the downloader's error.
+void checkDownloadableAssets(DataAssetDownloader& downloader, const QString& supportFolder,
+    const QStringList& fontFileNames, const AssetProgress& progress);
+
+// Deletes the partial and complete downloads of both archives in "<support>/.asset-downloads":
+// "<name>.zip", ".zip.part", ".zip.part.http.json" and ".zip.part.http.json.pending". IoError when
+// a present file cannot be removed.
+void discardAssetArchiveDownloads(const QString& supportFolder);
+
+} // namespace kelvora

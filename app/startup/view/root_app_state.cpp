@@ -1,0 +1,283 @@
+#include "startup/view/root_app_state.h"
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+#include "common/errors.h"
+#include "common/platform/preferences.h"
+#include "drawing/font_service.h"
+#include "drawing/view/qt_text.h"
+#include "objects/view/object_views.h"
+#include "objects/view/vedic_object_view.h"
+#include "settings/appearance_scheduler.h"
+#include "settings/translation_service.h"
+#include "shell/file_open_channel.h"
+#include "startup/data_assets.h"
+#include "startup/view/startup_screen.h"
+
+namespace kelvora {
+
+namespace {
+
+QEasingCurve cubic(QPointF first, QPointF second)
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(first, second, QPointF(1, 1));
+    return curve;
+}
+
+QPropertyAnimation* fadeIn(QGraphicsOpacityEffect* effect, const QEasingCurve& curve)
+{
+    auto* animation = new QPropertyAnimation(effect, "opacity", effect);
+    animation->setDuration(RootAppState::kCrossFadeMs);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(curve);
+    return animation;
+}
+
+} // namespace
+
+QWidget* todaysWorkspace(const StartupResult&)
+{
+    auto* workspace = new QWidget;
+    workspace->setObjectName(QStringLiteral("workspace"));
+    return workspace;
+}
+
+QEasingCurve incomingCurve()
+{
+    return cubic(QPointF(0.55, 0.055), QPointF(0.675, 0.19));
+}
+
+QEasingCurve outgoingCurve()
+{
+    return cubic(QPointF(0.215, 0.61), QPointF(0.355, 1.0));
+}
+
+RootAppState::RootAppState(RootAppStateParts parts, QWidget* parent)
+    : RootState(parent)
+    , m_preferences(std::move(parts.preferences))
+    , m_environment(std::move(parts.environment))
+    , m_mainScreen(parts.mainScreen ? std::move(parts.mainScreen) : MainScreenFactory(todaysWorkspace))
+    , m_screen(new StartupScreen(this))
+{
+    setObjectName(QStringLiteral("rootAppState"));
+    auto& e = m_environment;
+    if (!e.preferences) {
+        if (!m_preferences) {
+            m_preferences = std::make_unique<SettingsFilePreferences>();
+        }
+        e.preferences = m_preferences.get();
+    }
+    if (!e.appearance) {
+        m_appearance = std::make_unique<AppearanceScheduler>(*e.preferences);
+        e.appearance = m_appearance.get();
+    }
+    if (!e.translations) {
+        e.translations = &translationService();
+    }
+    if (!e.fileOpen) {
+        e.fileOpen = &FileOpenState::instance();
+    }
+    if (e.supportFolder.isEmpty()) {
+        e.supportFolder = applicationSupportFolder();
+    }
+    if (!e.registerObjectViews) {
+        e.registerObjectViews = [](ObjectKindRegistry& registry) {
+            registerDesignObjectKinds(registry);
+            installVedicObjectView(registry, {});
+        };
+    }
+    if (!e.afterNextFrame) {
+        e.afterNextFrame = [this](std::function<void()> done) {
+            update();
+            QTimer::singleShot(0, this, std::move(done));
+        };
+    }
+    e.once = &m_once;
+    if (!fontService().hasRegistrar()) {
+        installQtFontRegistrar(fontService());
+    }
+    m_statusText = translate(QLatin1String(kStartingUpKey));
+
+    connect(m_screen, &StartupScreen::retryRequested, this, &RootAppState::runStartupAttempt);
+    connect(m_screen, &StartupScreen::downloadAgainRequested, this, &RootAppState::redownloadAssetsAndRestart);
+    connect(m_screen, &StartupScreen::resetSettingsRequested, this, &RootAppState::resetSettingsAndRestart);
+    rebuild();
+}
+
+RootAppState::~RootAppState()
+{
+    // The sequence's steps use the appearance and preferences below: it goes first.
+    delete m_sequence;
+}
+
+void RootAppState::rebuild()
+{
+    if (m_screen) {
+        m_screen->setProgress(m_progress, m_statusText);
+        m_screen->setError(m_errorText, m_brokenSettings.has_value());
+    }
+    Q_EMIT rebuilt();
+}
+
+void RootAppState::setStartupProgress(double fraction, const QString& text)
+{
+    if (!m_screen || m_content) {
+        return;
+    }
+    m_progress = fraction;
+    m_statusText = text;
+    rebuild();
+}
+
+void RootAppState::runStartupAttempt()
+{
+    if (m_attemptRunning || m_content) {
+        return;
+    }
+    m_attemptRunning = true;
+    m_errorText.clear();
+    m_brokenSettings.reset();
+    m_progress = 0;
+    m_statusText = translate(QLatin1String(kStartingUpKey));
+    rebuild();
+    const auto progress = [self = QPointer<RootAppState>(this)](double fraction, const QString& text) {
+        if (self) {
+            self->setStartupProgress(fraction, text);
+        }
+    };
+    try {
+        m_environment.appearance->loadApplicationPreferences();
+        if (m_environment.services.updateCheck->checkForUpdateAtStartup(progress)) {
+            // The updater restarts the program; the start-up screen stays until then.
+            m_attemptRunning = false;
+            return;
+        }
+    } catch (const std::exception& error) {
+        showFailure(StartupFailure {QString::fromUtf8(error.what()), std::nullopt});
+        return;
+    }
+    m_sequence = runStartupSequence(
+        m_environment, progress, [this](StartupResult result) { showContent(result); },
+        [this](const StartupFailure& failure) { showFailure(failure); }, this);
+}
+
+void RootAppState::showFailure(const StartupFailure& failure)
+{
+    m_attemptRunning = false;
+    if (!m_screen) {
+        return;
+    }
+    m_errorText = failure.message;
+    m_brokenSettings = failure.brokenSettings;
+    rebuild();
+}
+
+void RootAppState::redownloadAssetsAndRestart()
+{
+    if (m_attemptRunning || m_content) {
+        return;
+    }
+    m_errorText.clear();
+    m_statusText = kRestartingAssetDownloads;
+    rebuild();
+    try {
+        discardAssetArchiveDownloads(m_environment.supportFolder);
+    } catch (const std::exception& error) {
+        showFailure(StartupFailure {QString::fromUtf8(error.what()), m_brokenSettings});
+        return;
+    }
+    // The message is drawn before the new attempt replaces it.
+    QTimer::singleShot(0, this, &RootAppState::runStartupAttempt);
+}
+
+void RootAppState::resetSettingsAndRestart()
+{
+    if (m_attemptRunning || m_content || !m_brokenSettings) {
+        return;
+    }
+    try {
+        resetStoredSettings(*m_environment.preferences, *m_brokenSettings, m_environment.supportFolder);
+    } catch (const std::exception& error) {
+        showFailure(StartupFailure {QString::fromUtf8(error.what()), m_brokenSettings});
+        return;
+    }
+    runStartupAttempt();
+}
+
+void RootAppState::showContent(const StartupResult& result)
+{
+    m_attemptRunning = false;
+    if (!m_screen) {
+        return;
+    }
+    QWidget* content = nullptr;
+    try {
+        content = m_mainScreen(result);
+    } catch (const std::exception& error) {
+        showFailure(StartupFailure {QString::fromUtf8(error.what()), std::nullopt});
+        return;
+    }
+    m_content = content;
+    m_content->setParent(this);
+    m_content->setGeometry(rect());
+    auto* incoming = new QGraphicsOpacityEffect(m_content);
+    incoming->setOpacity(0);
+    m_content->setGraphicsEffect(incoming);
+    m_content->show();
+    m_content->raise();
+
+    auto* in = fadeIn(incoming, incomingCurve());
+    connect(in, &QPropertyAnimation::finished, this, [this] {
+        // After the animation has let go of its effect.
+        QTimer::singleShot(0, this, [this] {
+            if (m_content) {
+                m_content->setGraphicsEffect(nullptr);
+            }
+            delete m_screen;
+        });
+    });
+    m_screen->fadeOut(kCrossFadeMs, outgoingCurve());
+    in->start(QAbstractAnimation::DeleteWhenStopped);
+    Q_EMIT contentShown();
+    // A chart that arrived during the start-up opens once the content has drawn its first frame.
+    update();
+    QTimer::singleShot(0, this, &RootAppState::openPendingPath);
+}
+
+void RootAppState::openPendingPath()
+{
+    FileOpenState& state = *m_environment.fileOpen;
+    if (!state.openChartFile || !state.pendingOpenPath) {
+        return;
+    }
+    if (const auto path = state.takePendingOpenPath()) {
+        try {
+            state.openChartFile(*path);
+        } catch (const KelvoraError&) {
+            // The documents report an unreadable chart themselves.
+        }
+    }
+}
+
+void RootAppState::resizeEvent(QResizeEvent* event)
+{
+    RootState::resizeEvent(event);
+    if (m_screen) {
+        m_screen->setGeometry(rect());
+    }
+    if (m_content) {
+        m_content->setGeometry(rect());
+    }
+}
+
+RootState* makeRootAppState()
+{
+    return new RootAppState;
+}
+
+} // namespace kelvora

@@ -1,0 +1,468 @@
+#include <QApplication>
+#include <QDir>
+#include <QEasingCurve>
+#include <QFile>
+#include <QGraphicsOpacityEffect>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "analysis/application_default_place.h"
+#include "charts/tz_database_manager.h"
+#include "common/errors.h"
+#include "common/method_channel.h"
+#include "common/platform/preferences.h"
+#include "objects/object_kinds.h"
+#include "settings/app_settings.h"
+#include "settings/settings_store.h"
+#include "settings/translation_service.h"
+#include "shell/file_open_channel.h"
+#include "startup/data_assets.h"
+#include "startup/startup_places.h"
+#include "startup/view/root_app_state.h"
+#include "startup/view/startup_screen.h"
+#include "support/test_support.h"
+
+using namespace kelvora;
+using kelvora::test::readFile;
+
+namespace {
+
+constexpr int kStartTimeout = 30000;
+
+class FakePlaces : public StartupPlaces {
+public:
+    int opens = 0;
+    QFuture<void> open(const QString&) override
+    {
+        ++opens;
+        return QtFuture::makeReadyFuture();
+    }
+    QFuture<std::optional<DefaultPlace>> placeById(qint64 cityId) override
+    {
+        if (cityId != 133210) {
+            return QtFuture::makeReadyFuture(std::optional<DefaultPlace> {});
+        }
+        return QtFuture::makeReadyFuture(
+            std::optional<DefaultPlace> {DefaultPlace {133210, 13.5, 80.5, QStringLiteral("Asia/Kolkata")}});
+    }
+};
+
+// A places database of one city, Chennai at rounded coordinates; without `countries` when asked.
+void writePlacesDatabase(const QString& path, bool withCountries)
+{
+    const QString name = QStringLiteral("places-fixture");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        QStringList statements {
+            QStringLiteral("CREATE TABLE cities (id INTEGER, name TEXT, state_id INTEGER, latitude REAL, "
+                           "longitude REAL, timezone_id TEXT)"),
+            QStringLiteral("CREATE TABLE states (id INTEGER, name TEXT, country_id INTEGER)"),
+            QStringLiteral("INSERT INTO cities VALUES (133210, 'Chennai', 1, 13.25, 80.25, 'Asia/Kolkata')"),
+            QStringLiteral("INSERT INTO states VALUES (1, 'Tamil Nadu', 1)"),
+        };
+        if (withCountries) {
+            statements << QStringLiteral("CREATE TABLE countries (id INTEGER, name TEXT, iso2 TEXT, iso3 TEXT)")
+                       << QStringLiteral("INSERT INTO countries VALUES (1, 'India', 'IN', 'IND')");
+        }
+        for (const QString& statement : statements) {
+            ASSERT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// Places the required files with a few bytes each, or fails while `failWith` is set.
+class FakeDownloader : public DataAssetDownloader {
+public:
+    QStringList assets;
+    QString failWith;
+    void downloadDataAsset(const QString&, const QString& assetName, const QStringList& requiredFiles,
+        const QString& targetFolder, const AssetProgress& progress) override
+    {
+        assets << assetName;
+        if (!failWith.isEmpty()) {
+            throw IoError(failWith);
+        }
+        progress(QStringLiteral("Preparing ") + assetName, std::nullopt);
+        QDir().mkpath(targetFolder);
+        for (const QString& name : requiredFiles) {
+            QFile file(QDir(targetFolder).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("data");
+        }
+        progress(QStringLiteral("Preparing ") + assetName, 0.5);
+    }
+};
+
+class NeverStartingSync : public ChartSyncStart {
+public:
+    int starts = 0;
+    void startChartSync(const std::function<void()>&) override { ++starts; }
+};
+
+class FailingOnceTabSession : public TabSessionRead {
+public:
+    int reads = 0;
+    void readTabSession() override
+    {
+        if (++reads == 1) {
+            throw IoError(QStringLiteral("The session file could not be read"));
+        }
+    }
+};
+
+struct Timer {
+    std::chrono::milliseconds delay;
+    std::function<void()> fire;
+};
+
+// Everything one root state works on, in a temporary support folder.
+class StartupHarness : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString support = dir.filePath(QStringLiteral("support"));
+    MemoryPreferences* preferences = nullptr;
+    TranslationService translations;
+    ObjectKindRegistry registry;
+    FileOpenState fileOpen;
+    std::shared_ptr<FakePlaces> places = std::make_shared<FakePlaces>();
+    FakeDownloader downloader;
+    std::vector<Timer> timers;
+    StartupServices services;
+    std::unique_ptr<RootAppState> state;
+    QList<std::pair<double, QString>> reports; // each change of progress or status
+    QStringList errors; // each error shown
+
+    void SetUp() override
+    {
+        globalSettings() = newSettings();
+        globalSettings().language = QStringLiteral("xx"); // so that a test sees the sequence set it
+        services.places = places;
+        services.timer = [this](std::chrono::milliseconds delay, QObject*, std::function<void()> fire) {
+            timers.push_back({delay, std::move(fire)});
+        };
+    }
+
+    void make(std::unique_ptr<MemoryPreferences> store = std::make_unique<MemoryPreferences>())
+    {
+        preferences = store.get();
+        RootAppStateParts parts;
+        parts.preferences = std::move(store);
+        parts.environment.translations = &translations;
+        parts.environment.objectKinds = &registry;
+        parts.environment.fileOpen = &fileOpen;
+        parts.environment.downloader = &downloader;
+        parts.environment.supportFolder = support;
+        parts.environment.services = services;
+        state = std::make_unique<RootAppState>(std::move(parts));
+        QObject::connect(state.get(), &RootAppState::rebuilt, [this] {
+            const std::pair<double, QString> now {state->progress(), state->statusText()};
+            if (reports.isEmpty() || reports.back() != now) {
+                reports << now;
+            }
+            if (!state->errorText().isEmpty() && (errors.isEmpty() || errors.back() != state->errorText())) {
+                errors << state->errorText();
+            }
+        });
+        state->resize(900, 600);
+        state->show();
+    }
+
+    void waitForContent() { QTRY_VERIFY_WITH_TIMEOUT(state->content() != nullptr, kStartTimeout); }
+    void waitForError() { QTRY_VERIFY_WITH_TIMEOUT(!state->errorText().isEmpty(), kStartTimeout); }
+
+    QPushButton* button(const char* name) const { return state->findChild<QPushButton*>(QLatin1String(name)); }
+};
+
+QStringList typeNames(const ObjectKindRegistry& registry)
+{
+    QStringList names;
+    for (const auto& entry : registry.entries()) {
+        names << entry.typeName;
+    }
+    return names;
+}
+
+} // namespace
+
+TEST_F(StartupHarness, AFirstRunReportsEveryStepInOrderSelectsEnglishAndStoresNothing)
+{
+    make();
+    state->start();
+    waitForContent();
+
+    QList<std::pair<double, QString>> steps;
+    for (const auto& [fraction, text] : reports) {
+        if (fraction >= 0.45 && (steps.isEmpty() || steps.back().first != fraction)) {
+            steps << std::pair {fraction, text};
+        }
+    }
+    const auto t = [this](const char* key) { return translations.translate(QLatin1String(key)); };
+    const QList<std::pair<double, QString>> expected {
+        {0.45, t("uiSettingUpLocalStorageDrivers")},
+        {0.47, t("uiCheckingLanguageUpdates")},
+        {0.49, QStringLiteral("Preparing googlefonts")},
+        {0.5, t("uiLoadingGoogleFontsCatalog")},
+        {0.55, t("uiConfiguringLocationDatabase")},
+        {0.65, t("uiLoadingAstrologyAssets")},
+        {0.75, t("uiLoadingStarData")},
+        {0.85, t("uiLoadingLanguageAndSettings")},
+        {0.98, t("uiPreparingTabRecovery")},
+        {1.0, t("uiReady")},
+    };
+    EXPECT_EQ(steps, expected);
+    // The download's fraction reaches the screen as a whole percentage.
+    EXPECT_TRUE(reports.contains(std::pair {0.49, QStringLiteral("Preparing tzdata: 50%")}));
+    EXPECT_EQ(reports.front(), (std::pair {0.0, t("uiStartingUp")}));
+
+    EXPECT_EQ(translations.currentRecord().code, QStringLiteral("en"));
+    EXPECT_EQ(globalSettings(), newSettings());
+    EXPECT_FALSE(preferences->contains(QLatin1String(kSettingsPreferenceKey)));
+    EXPECT_TRUE(fileOpen.startupFinished);
+    EXPECT_EQ(places->opens, 1);
+    EXPECT_EQ(applicationDefaultPlace().latitude, 13.5);
+    EXPECT_TRUE(QFile::exists(support + QStringLiteral("/ephe_files/sepl_18.se1")));
+    EXPECT_EQ(state->content()->objectName(), QStringLiteral("workspace"));
+
+    // The content fades in over the start-up screen, which goes once the fade is over.
+    ASSERT_NE(state->startupScreen(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(state->startupScreen() == nullptr, 3000);
+    EXPECT_EQ(state->content()->graphicsEffect(), nullptr);
+    const int shown = static_cast<int>(reports.size());
+    state->setStartupProgress(0.3, QStringLiteral("late"));
+    EXPECT_EQ(reports.size(), shown); // dropped: the screen is gone
+}
+
+TEST_F(StartupHarness, TheStoredLanguageIsSelectedOrEnglishWhenItsCatalogDoesNotShip)
+{
+    for (const bool tamilShips : {true, false}) {
+        SCOPED_TRACE(tamilShips ? "Tamil catalog" : "no Tamil catalog");
+        QDir(support).removeRecursively();
+        const QString languages = support + QStringLiteral("/languages/");
+        QDir().mkpath(languages);
+        const auto catalog = [&](const char* code, const char* name) {
+            QFile file(languages + QLatin1String(code) + QStringLiteral(".json"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral(R"({"code": "%1", "name": "%2", "translations": {"uiReady": "%2"}})")
+                           .arg(QLatin1String(code), QLatin1String(name))
+                           .toUtf8());
+        };
+        catalog("en", "English");
+        if (tamilShips) {
+            catalog("ta", "Tamil");
+        }
+        auto store = std::make_unique<MemoryPreferences>();
+        AppSettings stored = newSettings();
+        stored.language = QStringLiteral("ta");
+        storeSettings(*store, stored);
+        make(std::move(store));
+        state->start();
+        waitForContent();
+        EXPECT_EQ(translations.currentRecord().code, tamilShips ? QStringLiteral("ta") : QStringLiteral("en"));
+        EXPECT_EQ(globalSettings().language, QStringLiteral("ta"));
+    }
+}
+
+TEST_F(StartupHarness, AChartSyncThatNeverStartsIsCutOffAndARetryKeepsFourteenKinds)
+{
+    auto sync = std::make_shared<NeverStartingSync>();
+    auto session = std::make_shared<FailingOnceTabSession>();
+    services.chartSync = sync;
+    services.tabSession = session;
+    make();
+    state->start();
+    QTRY_COMPARE_WITH_TIMEOUT(timers.size(), std::size_t {1}, kStartTimeout);
+    EXPECT_EQ(timers[0].delay, std::chrono::milliseconds(6000));
+    QTest::qWait(50);
+    EXPECT_EQ(state->progress(), 0.85); // waiting for the sync
+    timers[0].fire();
+    waitForError();
+    EXPECT_EQ(state->errorText(), QStringLiteral("The session file could not be read"));
+
+    QStringList expected;
+    for (const DesignObjectKindInfo& kind : designObjectKinds()) {
+        expected << QLatin1String(kind.typeName);
+    }
+    ASSERT_EQ(expected.size(), 14);
+    EXPECT_EQ(expected.first(), QStringLiteral("NumerologyWidget"));
+    EXPECT_EQ(expected.last(), QStringLiteral("TransitStringWidget"));
+    EXPECT_EQ(typeNames(registry), expected);
+
+    button("startupRetry")->click();
+    waitForContent();
+    EXPECT_EQ(typeNames(registry), expected);
+    EXPECT_EQ(sync->starts, 1); // once per process
+    EXPECT_EQ(timers.size(), std::size_t {1});
+    EXPECT_EQ(session->reads, 2); // the failed read is tried again
+}
+
+TEST_F(StartupHarness, PathsSentDuringTheStartOpenOnlyTheLastOnceAfterReady)
+{
+    MethodChannel channel(QStringLiteral("kelvora/files-under-test"));
+    registerFileOpenChannel(channel, fileOpen);
+    QStringList opened;
+    bool openedBeforeReady = false;
+    bool openedWithContent = false;
+    fileOpen.openChartFile = [&](const QString& path) {
+        opened << path;
+        openedWithContent = state->content() != nullptr;
+    };
+    make();
+    QObject::connect(state.get(), &RootAppState::rebuilt, [&] {
+        if (state->progress() == 0.45) {
+            channel.invokeMethod(QStringLiteral("openFile"), QStringLiteral("/charts/first.kvra"));
+            channel.invokeMethod(QStringLiteral("openFile"), QStringLiteral("/charts/second.kvra"));
+        }
+        if (state->progress() == 1.0 && !opened.isEmpty()) {
+            openedBeforeReady = true;
+        }
+    });
+    state->start();
+    waitForContent();
+    QTRY_COMPARE(opened, QStringList {QStringLiteral("/charts/second.kvra")});
+    QTest::qWait(50);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_FALSE(openedBeforeReady);
+    EXPECT_TRUE(openedWithContent); // once the content is there
+    EXPECT_FALSE(fileOpen.pendingOpenPath.has_value());
+}
+
+TEST_F(StartupHarness, BrokenSettingsFailEveryRetryUntilTheResetKeepsTheirTextAside)
+{
+    auto store = std::make_unique<MemoryPreferences>();
+    const QString broken = QStringLiteral("{\"houseSystem\": ");
+    store->setValue(QLatin1String(kSettingsPreferenceKey), broken);
+    make(std::move(store));
+    state->start();
+    waitForError();
+    const QString message = state->errorText();
+    EXPECT_FALSE(message.isEmpty());
+    const StoredSettings reading = readStoredSettings(*preferences, dir.filePath(QStringLiteral("elsewhere")));
+    EXPECT_EQ(message, reading.error); // the reader's own message
+    auto* screen = state->startupScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->findChild<StartupParagraph*>(QStringLiteral("startupError"))->text(),
+        translateWithArgs(QStringLiteral("uiInitializationError0"), {message}));
+    ASSERT_TRUE(button("startupResetSettings")->isVisible());
+
+    errors.clear();
+    button("startupRetry")->click();
+    waitForError();
+    EXPECT_EQ(state->errorText(), message);
+
+    button("startupResetSettings")->click();
+    waitForContent();
+    EXPECT_EQ(readFile(support + QLatin1Char('/') + QLatin1String(kBrokenSettingsFileName)), broken.toUtf8());
+    EXPECT_EQ(readStoredSettings(*preferences, support).state, StoredSettingsState::loaded);
+}
+
+TEST_F(StartupHarness, TheSettingsCityFromThePlacesDatabaseBecomesTheDefaultPlaceOrTheFallbackWhenAbsent)
+{
+    struct Case {
+        int cityId;
+        DefaultPlace expected;
+    };
+    const DefaultPlace fallback = fallbackDefaultPlace();
+    for (const Case& c :
+        {Case {133210, {133210, 13.25, 80.25, QStringLiteral("Asia/Kolkata")}}, Case {424242, fallback}}) {
+        SCOPED_TRACE(c.cityId);
+        QDir(support).removeRecursively();
+        QDir().mkpath(support);
+        writePlacesDatabase(support + QStringLiteral("/tzdata.db"), true);
+        setApplicationDefaultPlace(DefaultPlace {1, 1, 1, QStringLiteral("Europe/Paris")});
+        auto places = std::make_shared<TzDatabasePlaces>();
+        services.places = places;
+        auto store = std::make_unique<MemoryPreferences>();
+        AppSettings stored = newSettings();
+        stored.cityId = c.cityId;
+        storeSettings(*store, stored);
+        make(std::move(store));
+        state->start();
+        waitForContent();
+        const DefaultPlace place = applicationDefaultPlace();
+        EXPECT_EQ(place.cityId, c.expected.cityId);
+        EXPECT_EQ(place.latitude, c.expected.latitude);
+        EXPECT_EQ(place.longitude, c.expected.longitude);
+        EXPECT_EQ(place.zoneName, c.expected.zoneName);
+        // The manager stays open for the screens that search places.
+        ASSERT_NE(places->manager(), nullptr);
+        const auto found = places->manager()->placeById(133210).result();
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->country.name, QStringLiteral("India"));
+        state.reset();
+    }
+}
+
+TEST_F(StartupHarness, APlacesDatabaseWithoutCountriesShowsItsMessageAndStaysAsItWas)
+{
+    QDir().mkpath(support);
+    const QString path = support + QStringLiteral("/tzdata.db");
+    writePlacesDatabase(path, false);
+    const QByteArray before = readFile(path);
+    ASSERT_FALSE(before.isEmpty());
+    services.places = std::make_shared<TzDatabasePlaces>();
+    make();
+    state->start();
+    waitForError();
+    EXPECT_EQ(state->errorText(), TzDatabaseManager::invalidDatabaseMessage());
+    EXPECT_EQ(state->startupScreen()->findChild<StartupParagraph*>(QStringLiteral("startupError"))->text(),
+        translateWithArgs(QStringLiteral("uiInitializationError0"), {TzDatabaseManager::invalidDatabaseMessage()}));
+    EXPECT_EQ(downloader.assets, QStringList {QStringLiteral("googlefonts")}); // the file is not replaced
+    EXPECT_EQ(readFile(path), before);
+
+    // Mended in place, the same manager opens it on retry.
+    QFile::remove(path);
+    writePlacesDatabase(path, true);
+    button("startupRetry")->click();
+    waitForContent();
+    EXPECT_EQ(applicationDefaultPlace().latitude, 13.25);
+}
+
+TEST_F(StartupHarness, DownloadAssetsAgainDiscardsTheDownloadsAndRunsANewAttempt)
+{
+    downloader.failWith = QStringLiteral("Could not reach the download server");
+    make();
+    state->start();
+    waitForError();
+    EXPECT_EQ(state->errorText(), QStringLiteral("Could not reach the download server"));
+    EXPECT_FALSE(button("startupResetSettings")->isVisible());
+
+    const QString downloads = support + QStringLiteral("/.asset-downloads/");
+    QDir().mkpath(downloads);
+    for (const char* name : {"googlefonts.zip", "googlefonts.zip.part", "googlefonts.zip.part.http.json",
+             "googlefonts.zip.part.http.json.pending", "tzdata.zip", "tzdata.zip.part", "tzdata.zip.part.http.json",
+             "tzdata.zip.part.http.json.pending"}) {
+        QFile file(downloads + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    downloader.failWith.clear();
+    downloader.assets.clear();
+    reports.clear();
+    button("startupDownloadAgain")->click();
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.front().second, QStringLiteral("Restarting asset downloads"));
+    EXPECT_TRUE(state->errorText().isEmpty());
+    EXPECT_TRUE(QDir(downloads).entryList(QDir::Files).isEmpty());
+    waitForContent();
+    EXPECT_EQ(downloader.assets, (QStringList {QStringLiteral("googlefonts"), QStringLiteral("tzdata")}));
+}
+
+TEST(StartupCurves, TheCrossFadeFollowsItsTwoCubicCurves)
+{
+    // Points of the cubic Bézier curves at the parameter 0.5: (0.5·3·c1 + 0.5·3·c2 + 1) / 8.
+    const QEasingCurve in = incomingCurve();
+    const QEasingCurve out = outgoingCurve();
+    EXPECT_NEAR(in.valueForProgress((3 * 0.55 + 3 * 0.675 + 1) / 8), (3 * 0.055 + 3 * 0.19 + 1) / 8, 1e-3);
+    EXPECT_NEAR(out.valueForProgress((3 * 0.215 + 3 * 0.355 + 1) / 8), (3 * 0.61 + 3 * 1.0 + 1) / 8, 1e-3);
+    EXPECT_NEAR(in.valueForProgress(1.0), 1.0, 1e-9);
+}
