@@ -10,6 +10,12 @@ DefaultPlace& slot()
     return place;
 }
 
+PlaceLookup& lookupSlot()
+{
+    static PlaceLookup lookup;
+    return lookup;
+}
+
 } // namespace
 
 DefaultPlace applicationDefaultPlace()
@@ -20,6 +26,16 @@ DefaultPlace applicationDefaultPlace()
 void setApplicationDefaultPlace(const DefaultPlace& place)
 {
     slot() = place;
+}
+
+PlaceLookup applicationPlaceLookup()
+{
+    return lookupSlot();
+}
+
+void setApplicationPlaceLookup(PlaceLookup lookup)
+{
+    lookupSlot() = std::move(lookup);
 }
 
 } // namespace kelvora

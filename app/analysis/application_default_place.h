@@ -9,4 +9,9 @@ namespace kelvora {
 DefaultPlace applicationDefaultPlace();
 void setApplicationDefaultPlace(const DefaultPlace& place);
 
+// The places database's lookup that gives charts their place text, set by the start-up once the
+// database is open; empty until then. UI thread only.
+PlaceLookup applicationPlaceLookup();
+void setApplicationPlaceLookup(PlaceLookup lookup);
+
 } // namespace kelvora

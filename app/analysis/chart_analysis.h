@@ -154,6 +154,9 @@ struct DefaultPlace {
     QString zoneName; // time-zone identifier ("Asia/Kolkata")
 };
 
+// The places database's place of a city id, none when it has no such city.
+using PlaceLookup = std::function<std::optional<Place>(qint64 cityId)>;
+
 // What the computation takes from outside beside the record and the settings.
 struct AnalysisEnvironment {
     DefaultPlace defaultPlace;
@@ -161,7 +164,7 @@ struct AnalysisEnvironment {
     // The places database's place of a city id, none when it has no such city. The day details
     // print it as their place text ("city, state, country"); without the lookup, or for a city the
     // database lacks, the text stays empty.
-    std::function<std::optional<Place>(qint64 cityId)> placeById = {};
+    PlaceLookup placeById = {};
 };
 
 // Chennai, the default city of new settings; until the places database answers for the settings'

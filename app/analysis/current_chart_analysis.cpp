@@ -65,7 +65,7 @@ ChartAnalysisRefresh::ChartAnalysisRefresh(
         m_hooks.compute = [&caches](const std::shared_ptr<ChartRecord>& record, const Completion& done) {
             std::shared_ptr<const ChartAnalysis> analysis;
             try {
-                const AnalysisEnvironment environment {applicationDefaultPlace(), {}};
+                const AnalysisEnvironment environment {applicationDefaultPlace(), {}, applicationPlaceLookup()};
                 analysis = computeChartAnalysis(record, globalSettings(), environment, caches);
                 keepChosenViewState(record->view, *analysis);
             } catch (...) {

@@ -31,6 +31,21 @@ QFuture<std::optional<DefaultPlace>> TzDatabasePlaces::placeById(qint64 cityId)
     });
 }
 
+PlaceLookup TzDatabasePlaces::placeLookup()
+{
+    return [weak = std::weak_ptr<TzDatabaseManager>(m_manager)](qint64 cityId) -> std::optional<Place> {
+        const auto manager = weak.lock();
+        if (!manager) {
+            return std::nullopt;
+        }
+        try {
+            return manager->placeById(cityId).result();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+}
+
 namespace {
 
 // Never destroyed with the other statics: the manager's worker and Qt's SQL connections must still

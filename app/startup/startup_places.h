@@ -15,6 +15,8 @@ public:
     QFuture<void> open(const QString& supportFolder) override;
     // The city's coordinates and zone; a city without a zone gives an empty zone name.
     QFuture<std::optional<DefaultPlace>> placeById(qint64 cityId) override;
+    // Waits for the database's worker; a lookup after the manager went, or one that fails, gives none.
+    PlaceLookup placeLookup() override;
     // Null until `open` was called.
     std::shared_ptr<TzDatabaseManager> manager() const { return m_manager; }
 

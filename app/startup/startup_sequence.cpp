@@ -194,8 +194,9 @@ void StartupSequence::buildSteps()
             report(0.55, "uiConfiguringLocationDatabase");
             whenReady(e.services.places->open(e.supportFolder), [this, &e, next] {
                 whenReady(e.services.places->placeById(globalSettings().cityId),
-                    [next](const std::optional<DefaultPlace>& place) {
+                    [&e, next](const std::optional<DefaultPlace>& place) {
                         setApplicationDefaultPlace(place ? *place : fallbackDefaultPlace());
+                        setApplicationPlaceLookup(e.services.places->placeLookup());
                         next();
                     });
             });

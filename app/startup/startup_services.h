@@ -73,6 +73,8 @@ public:
     virtual QFuture<void> open(const QString& supportFolder) = 0;
     // The place of a city id, or none when the database does not hold it.
     virtual QFuture<std::optional<DefaultPlace>> placeById(qint64 cityId) = 0;
+    // The lookup the charts take their place texts from once `open` succeeded; none by default.
+    virtual PlaceLookup placeLookup() { return {}; }
 };
 
 // Calls `fire` once after `delay` unless `context` is gone first.

@@ -399,6 +399,13 @@ TEST_F(StartupHarness, TheSettingsCityFromThePlacesDatabaseBecomesTheDefaultPlac
         const auto found = places->manager()->placeById(133210).result();
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(found->country.name, QStringLiteral("India"));
+        // Charts take their place texts from the same open database.
+        const PlaceLookup lookup = applicationPlaceLookup();
+        ASSERT_TRUE(lookup);
+        const auto looked = lookup(133210);
+        ASSERT_TRUE(looked.has_value());
+        EXPECT_EQ(looked->city.id, 133210);
+        EXPECT_FALSE(lookup(424242).has_value());
         state.reset();
     }
 }
