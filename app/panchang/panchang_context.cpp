@@ -282,35 +282,33 @@ double PanchangContext::positionOf(int body, Moment moment)
     return ephemerisOfThread.calcBody(body, m_positionFlags, julianDayOf(moment)).longitude;
 }
 
+PanchangContext::KnownPositions& PanchangContext::positionsAt(Moment moment, bool sun, bool moon)
+{
+    KnownPositions& known = m_positions[microsecondsSinceEpoch(moment)];
+    if (sun && !known.sun) {
+        known.value.sun = positionOf(ephemeris_body::sun, moment);
+        known.sun = true;
+    }
+    if (moon && !known.moon) {
+        known.value.moon = positionOf(ephemeris_body::moon, moment);
+        known.moon = true;
+    }
+    return known;
+}
+
 SunMoon PanchangContext::sunMoonLongitudes(Moment moment)
 {
-    const std::int64_t key = microsecondsSinceEpoch(moment);
-    if (const auto found = m_sunMoonCache.find(key); found != m_sunMoonCache.end()) {
-        return found->second;
-    }
-    SunMoon value;
-    if (const auto sunOnly = m_sunCache.find(key); sunOnly != m_sunCache.end()) {
-        value.sun = sunOnly->second;
-        m_sunCache.erase(sunOnly);
-    } else {
-        value.sun = positionOf(ephemeris_body::sun, moment);
-    }
-    value.moon = positionOf(ephemeris_body::moon, moment);
-    m_sunMoonCache.emplace(key, value);
-    return value;
+    return positionsAt(moment, true, true).value;
 }
 
 double PanchangContext::sunLongitude(Moment moment)
 {
-    const std::int64_t key = microsecondsSinceEpoch(moment);
-    if (const auto found = m_sunMoonCache.find(key); found != m_sunMoonCache.end()) {
-        return found->second.sun;
-    }
-    const auto [found, added] = m_sunCache.try_emplace(key, 0.0);
-    if (added) {
-        found->second = positionOf(ephemeris_body::sun, moment);
-    }
-    return found->second;
+    return positionsAt(moment, true, false).value.sun;
+}
+
+double PanchangContext::moonLongitude(Moment moment)
+{
+    return positionsAt(moment, false, true).value.moon;
 }
 
 std::optional<LunarMonthInfo> PanchangContext::recordedLunarMonth(Moment moment) const

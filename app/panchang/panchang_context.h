@@ -144,10 +144,12 @@ public:
     // Sidereal (tropical for sayana) Sun and Moon at a moment, computed once per microsecond key;
     // the thread's sidereal mode is as before when the call returns.
     SunMoon sunMoonLongitudes(Moment moment);
-    // The Sun's alone, for what needs no Moon (the solar kinds): the Moon is computed only when
+    // The Sun's alone, for what needs no Moon (the solar kinds), and the Moon's alone, for what
+    // needs no Sun (the lunar mansions, signs and padas): the other body is computed only when
     // asked at that moment.
     double sunLongitude(Moment moment);
-    std::size_t cachedMoments() const { return m_sunMoonCache.size() + m_sunCache.size(); }
+    double moonLongitude(Moment moment);
+    std::size_t cachedMoments() const { return m_positions.size(); }
 
     // An earlier lunar month holding `moment` (see `PanchangRecords`), or none; `recordLunarMonth`
     // keeps one for later calculations.
@@ -187,8 +189,13 @@ private:
     int m_positionFlags = 0;
     double positionOf(int body, Moment moment);
 
-    std::unordered_map<std::int64_t, SunMoon> m_sunMoonCache;
-    std::unordered_map<std::int64_t, double> m_sunCache; // moments without the Moon
+    struct KnownPositions {
+        SunMoon value;
+        bool sun = false;
+        bool moon = false;
+    };
+    KnownPositions& positionsAt(Moment moment, bool sun, bool moon);
+    std::unordered_map<std::int64_t, KnownPositions> m_positions;
     std::unordered_map<std::int64_t, LunarMonthInfo> m_lunarMonthAt;
     std::shared_ptr<PanchangRecords> m_records;
 };

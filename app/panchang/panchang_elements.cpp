@@ -211,6 +211,10 @@ double elementAngle(PanchangContext& context, PanchangKind kind, Moment moment)
     case PanchangKind::sunPada:
     case PanchangKind::sunDegree:
         return posMod(context.sunLongitude(moment), 360.0);
+    case PanchangKind::nakshatra:
+    case PanchangKind::moonSign:
+    case PanchangKind::moonPada:
+        return posMod(context.moonLongitude(moment), 360.0);
     default:
         return elementAngleOf(kind, context.sunMoonLongitudes(moment));
     }
