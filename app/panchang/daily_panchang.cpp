@@ -110,6 +110,27 @@ Moment narrowCrossing(
     return high;
 }
 
+// The record number of the spans from full moon to full moon, beside the `PanchangKind` numbers.
+constexpr int kFullMoonSpans = 64;
+
+// The full moons before and after `m` (`m` itself when it stands on one; `lunation` is the
+// elongation there). Every day between two full moons finds the same pair, a search from any
+// moment more than two seconds inside ending on the same whole seconds, so it is recorded once.
+PanchangInterval fullMoonsAbout(PanchangContext& context, Moment m, double lunation)
+{
+    if (std::fabs(lunation - 180.0) <= 1e-7) {
+        return {m, findPanchangBoundary(context, PanchangKind::lunation, m, 180.0, true)};
+    }
+    if (const std::optional<PanchangTransition> known = context.recordedSpan(kFullMoonSpans, m)) {
+        return *known;
+    }
+    PanchangTransition span;
+    span.start = findPanchangBoundary(context, PanchangKind::lunation, m, 180.0, false);
+    span.end = findPanchangBoundary(context, PanchangKind::lunation, m, 180.0, true);
+    context.recordSpan(kFullMoonSpans, span);
+    return span;
+}
+
 // A reading of the Ascendant's degree (in some sign) at a moment.
 struct DegreeReading {
     Moment at;
@@ -598,10 +619,9 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
     const LunarMonthInfo named
         = lunation >= 180.0 ? lunarMonthAt(context, calendar.amantaMonth.end + kSameMoment) : calendar.amantaMonth;
     calendar.purnimantaMonth = named;
-    calendar.purnimantaMonth.start = std::fabs(lunation - 180.0) <= 1e-7
-        ? m
-        : findPanchangBoundary(context, PanchangKind::lunation, m, 180.0, false);
-    calendar.purnimantaMonth.end = findPanchangBoundary(context, PanchangKind::lunation, m, 180.0, true);
+    const PanchangInterval fullMoons = fullMoonsAbout(context, m, lunation);
+    calendar.purnimantaMonth.start = fullMoons.start;
+    calendar.purnimantaMonth.end = fullMoons.end;
 
     const Moment yearStart = lunarYearStart(context, m, 0);
     const int g = static_cast<int>(dateOf(context.localWallTime(yearStart)).year());
