@@ -227,6 +227,38 @@ void PanchangRecords::addAscendantCrossing(const AscendantPlace& place, double d
     book->byDegree.emplace(key, at);
 }
 
+std::optional<SunMoon> PanchangRecords::positions(const SiderealMode& mode, int positionFlags, Moment moment) const
+{
+    const std::scoped_lock lock(m_mutex);
+    for (const PositionBook& book : m_positions) {
+        if (book.positionFlags == positionFlags && book.mode == mode) {
+            const auto found = book.byMoment.find(microsecondsSinceEpoch(moment));
+            if (found != book.byMoment.end()) {
+                return found->second;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void PanchangRecords::addPositions(const SiderealMode& mode, int positionFlags, Moment moment, const SunMoon& positions)
+{
+    const std::scoped_lock lock(m_mutex);
+    PositionBook* book = nullptr;
+    for (PositionBook& candidate : m_positions) {
+        if (candidate.positionFlags == positionFlags && candidate.mode == mode) {
+            book = &candidate;
+        }
+    }
+    if (book == nullptr) {
+        book = &m_positions.emplace_back(PositionBook {mode, positionFlags, {}});
+    }
+    if (book->byMoment.size() >= kMaxPositions) {
+        book->byMoment.clear();
+    }
+    book->byMoment.emplace(microsecondsSinceEpoch(moment), positions);
+}
+
 PanchangContext::PanchangContext(const PanchangRequest& request, std::shared_ptr<PanchangRecords> records)
     : m_request(panchangRequestWithDefaults(request))
     , m_siderealMode(siderealModeOf(m_request.settings))
@@ -309,6 +341,16 @@ double PanchangContext::sunLongitude(Moment moment)
 double PanchangContext::moonLongitude(Moment moment)
 {
     return positionsAt(moment, false, true).value.moon;
+}
+
+SunMoon PanchangContext::sharedSunMoonLongitudes(Moment moment)
+{
+    if (const std::optional<SunMoon> known = m_records->positions(m_siderealMode, m_positionFlags, moment)) {
+        return *known;
+    }
+    const SunMoon value = sunMoonLongitudes(moment);
+    m_records->addPositions(m_siderealMode, m_positionFlags, moment, value);
+    return value;
 }
 
 std::optional<LunarMonthInfo> PanchangContext::recordedLunarMonth(Moment moment) const

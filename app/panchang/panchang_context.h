@@ -90,6 +90,12 @@ public:
         const AscendantPlace& place, double degree, Moment from, Moment until) const;
     void addAscendantCrossing(const AscendantPlace& place, double degree, Moment at);
 
+    // The Sun and Moon at a moment under a mode and flags, for every calculation that asks the
+    // same moment (the marks that boundary searches interpolate between); a full store is emptied.
+    static constexpr std::size_t kMaxPositions = 16384;
+    std::optional<SunMoon> positions(const SiderealMode& mode, int positionFlags, Moment moment) const;
+    void addPositions(const SiderealMode& mode, int positionFlags, Moment moment, const SunMoon& positions);
+
 private:
     struct Entry {
         SiderealMode mode;
@@ -116,6 +122,12 @@ private:
     std::vector<SpanBook> m_spans;
     std::map<EventQuery, std::optional<Moment>> m_events;
     std::vector<AscendantBook> m_ascendants;
+    struct PositionBook {
+        SiderealMode mode;
+        int positionFlags = 0;
+        std::unordered_map<std::int64_t, SunMoon> byMoment;
+    };
+    std::vector<PositionBook> m_positions;
 };
 
 // One daily panchang's view of its request: the place and clock, the ayanamsa, and a cache of the
@@ -149,6 +161,8 @@ public:
     // asked at that moment.
     double sunLongitude(Moment moment);
     double moonLongitude(Moment moment);
+    // The same through the records, for moments that other days and threads ask too.
+    SunMoon sharedSunMoonLongitudes(Moment moment);
     std::size_t cachedMoments() const { return m_positions.size(); }
 
     // An earlier lunar month holding `moment` (see `PanchangRecords`), or none; `recordLunarMonth`

@@ -164,6 +164,104 @@ double sunLongitudeAt(PanchangContext& context, Moment moment)
     return context.sunLongitude(moment);
 }
 
+// Marks of whole six hours of UTC, at which the Sun and Moon are kept for every day at the place.
+constexpr std::int64_t kMarkStep = 6LL * 3600 * 1'000'000;
+// A crossing predicted from the marks is looked for only this near (in the kind's mean motion).
+constexpr double kMarkReachDays = 1.5;
+
+// The angle's motion from `from` towards the target at `moment` (a step of at most a few days,
+// far less than half a turn for every kind).
+double motionSince(double startAngle, bool forward, double angle)
+{
+    const double moved = forward ? angle - startAngle : startAngle - angle;
+    return posMod(moved + 180.0, 360.0) - 180.0;
+}
+
+// The whole second of the crossing that the search from `from` ends on, found without the search:
+// the marks about the crossing give its moment through the cubic through four of them, and the
+// library's angle at the whole second on the far side of it and at the one before (or at `from`)
+// confirms it. The search's answer is that whole second wherever its trials fell, the angle only
+// growing towards the target, so the answer is the same; none when the marks do not show the
+// crossing near or the library does not confirm it within a few seconds.
+std::optional<Moment> crossingFromMarks(
+    PanchangContext& context, PanchangKind kind, Moment from, bool forward, double startAngle, double need)
+{
+    constexpr std::int64_t kSecond = 1'000'000;
+    if (need >= 90.0 || need / motionOf(kind).meanPerDay > kMarkReachDays) {
+        return std::nullopt;
+    }
+    const std::int64_t origin = microsecondsSinceEpoch(from);
+    const int direction = forward ? 1 : -1;
+    const std::int64_t down = floorDiv(origin, kMarkStep) * kMarkStep;
+    // The mark at or behind `from` in the search's direction.
+    const std::int64_t base = forward || down == origin ? down : down + kMarkStep;
+    const auto markAt = [&](int k) { return base + direction * k * kMarkStep; };
+    std::array<double, 12> motion {};
+    const auto motionAtMark = [&](int k) {
+        const SunMoon sunMoon = context.sharedSunMoonLongitudes(Moment(Microseconds(markAt(k))));
+        return motionSince(startAngle, forward, elementAngleOf(kind, sunMoon));
+    };
+    motion[0] = motionAtMark(-1);
+    motion[1] = motionAtMark(0);
+    int reached = 0; // index into `motion` of the first mark at or past the target
+    for (int k = 1; k <= 9; ++k) {
+        motion[static_cast<std::size_t>(k + 1)] = motionAtMark(k);
+        if (motion[static_cast<std::size_t>(k + 1)] >= need) {
+            reached = k + 1;
+            break;
+        }
+    }
+    if (reached == 0) {
+        return std::nullopt;
+    }
+    motion[static_cast<std::size_t>(reached + 1)] = motionAtMark(reached);
+    // Lagrange's cubic through marks reached-2 … reached+1, in marks from `from`'s mark.
+    const double u0 = static_cast<double>(reached - 3);
+    const auto cubic = [&](double u) {
+        double sum = 0;
+        for (int i = 0; i < 4; ++i) {
+            double term = motion[static_cast<std::size_t>(reached - 2 + i)];
+            for (int j = 0; j < 4; ++j) {
+                if (j != i) {
+                    term *= (u - (u0 + j)) / static_cast<double>(i - j);
+                }
+            }
+            sum += term;
+        }
+        return sum;
+    };
+    double lo = u0 + 1;
+    double hi = u0 + 2;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (lo + hi) / 2;
+        (cubic(mid) >= need ? hi : lo) = mid;
+    }
+    const std::int64_t predicted = base + direction * std::llround(hi * static_cast<double>(kMarkStep));
+    // The whole second on the far side of the prediction, then a step at a time while unconfirmed.
+    const std::int64_t downSecond = floorDiv(predicted, kSecond) * kSecond;
+    std::int64_t second = forward ? (downSecond == predicted ? predicted : downSecond + kSecond) : downSecond;
+    const auto beyond = [&](std::int64_t t) { return forward ? t > origin : t < origin; };
+    const auto motionAt = [&](std::int64_t t) {
+        return motionSince(startAngle, forward, elementAngle(context, kind, Moment(Microseconds(t))));
+    };
+    for (int step = 0; step < 4 && beyond(second); ++step) {
+        const std::int64_t before = second - direction * kSecond;
+        const double atSecond = motionAt(second);
+        if (atSecond < need) {
+            second += direction * kSecond;
+            continue;
+        }
+        if (!beyond(before)) {
+            return Moment(Microseconds(second)); // the first whole second past `from`
+        }
+        if (motionAt(before) < need) {
+            return Moment(Microseconds(second));
+        }
+        second = before;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString panchangKindKey(PanchangKind kind)
@@ -309,6 +407,9 @@ Moment findPanchangBoundary(PanchangContext& context, PanchangKind kind, Moment 
         const double nearAngle = elementAngle(context, kind, near);
         return nearMotion + posMod((forward ? angle - nearAngle : nearAngle - angle) + 180.0, 360.0) - 180.0;
     };
+    if (const std::optional<Moment> predicted = crossingFromMarks(context, kind, from, forward, start, remaining)) {
+        return *predicted;
+    }
     if (const std::optional<Moment> found = searchCrossing(from, forward, remaining, motionOf(kind), reach, motionAt)) {
         return *found;
     }
