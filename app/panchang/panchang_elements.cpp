@@ -425,11 +425,23 @@ LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment)
         return *recorded;
     }
     const PanchangModeScope modeScope;
-    LunarMonthInfo month;
     const double elongation = elementAngle(context, PanchangKind::lunation, moment);
     const bool atNewMoon = elongation < kOnBoundary;
-    month.start = atNewMoon ? moment : findPanchangBoundary(context, PanchangKind::lunation, moment, 0.0, false);
-    month.end = findPanchangBoundary(context, PanchangKind::lunation, moment, 0.0, true);
+    const Moment start = atNewMoon ? moment : findPanchangBoundary(context, PanchangKind::lunation, moment, 0.0, false);
+    const LunarMonthInfo month
+        = lunarMonthBetween(context, start, findPanchangBoundary(context, PanchangKind::lunation, moment, 0.0, true));
+    context.keepLunarMonthComputedAt(moment, month);
+    if (!atNewMoon) {
+        context.recordLunarMonth(month);
+    }
+    return month;
+}
+
+LunarMonthInfo lunarMonthBetween(PanchangContext& context, Moment start, Moment end)
+{
+    LunarMonthInfo month;
+    month.start = start;
+    month.end = end;
     const int a = static_cast<int>(std::floor(sunLongitudeAt(context, month.start + seconds(2)) / 30.0));
     const int b = static_cast<int>(std::floor(sunLongitudeAt(context, month.end + seconds(2)) / 30.0));
     const int ingresses = posMod(b - a, 12);
@@ -437,10 +449,6 @@ LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment)
     month.adhika = ingresses == 0;
     if (ingresses >= 2) {
         month.kshayaMonthIndex = (a + 2) % 12;
-    }
-    context.keepLunarMonthComputedAt(moment, month);
-    if (!atNewMoon) {
-        context.recordLunarMonth(month);
     }
     return month;
 }
