@@ -166,8 +166,11 @@ double sunLongitudeAt(PanchangContext& context, Moment moment)
 
 // Marks of whole six hours of UTC, at which the Sun and Moon are kept for every day at the place.
 constexpr std::int64_t kMarkStep = 6LL * 3600 * 1'000'000;
-// A crossing predicted from the marks is looked for only this near (in the kind's mean motion).
+// A crossing predicted from the marks is looked for only this near (in the kind's mean motion),
+// from moments this near the request's (its observance week and a day).
 constexpr double kMarkReachDays = 1.5;
+constexpr double kMarkLeastDays = 1.0 / 1440;
+constexpr Microseconds kMarkedDays = std::chrono::days(4);
 
 // The angle's motion from `from` towards the target at `moment` (a step of at most a few days,
 // far less than half a turn for every kind).
@@ -187,7 +190,11 @@ std::optional<Moment> crossingFromMarks(
     PanchangContext& context, PanchangKind kind, Moment from, bool forward, double startAngle, double need)
 {
     constexpr std::int64_t kSecond = 1'000'000;
-    if (need >= 90.0 || need / motionOf(kind).meanPerDay > kMarkReachDays) {
+    // The marks pay where the days about the request share them; a crossing seconds away, or one
+    // far from the request's days (a year's month or rule), is found sooner by the search itself.
+    const double daysAway = need / motionOf(kind).meanPerDay;
+    const auto fromRequest = std::chrono::abs(from - context.request().moment);
+    if (need >= 90.0 || daysAway > kMarkReachDays || daysAway < kMarkLeastDays || fromRequest > kMarkedDays) {
         return std::nullopt;
     }
     const std::int64_t origin = microsecondsSinceEpoch(from);
