@@ -33,7 +33,8 @@ struct SunMoon {
 
 // What earlier panchang calculations found, so that the days at one place need not search for the
 // same things again: lunar months (new moon to new moon), the spans of the elements' values, the
-// risings and settings asked for, and the Ascendant's crossings of degrees. The searches end on
+// risings and settings asked for, the Ascendant's crossings of degrees, and the Sun and Moon at
+// the moments that boundary searches interpolate between. The searches end on
 // whole seconds whatever moment they start from, so a month or a span found once is what a new
 // search from any moment more than two seconds inside it would find; each is kept with the
 // sidereal mode and position flags its angles were measured with, and a rising or setting with the
