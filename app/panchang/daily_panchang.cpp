@@ -110,6 +110,27 @@ Moment narrowCrossing(
     return high;
 }
 
+// The record number of the spans from full moon to full moon, beside the `PanchangKind` numbers.
+constexpr int kFullMoonSpans = 64;
+
+// The full moons before and after `m` (`m` itself when it stands on one; `lunation` is the
+// elongation there). Every day between two full moons finds the same pair, a search from any
+// moment more than two seconds inside ending on the same whole seconds, so it is recorded once.
+PanchangInterval fullMoonsAbout(PanchangContext& context, Moment m, double lunation)
+{
+    if (std::fabs(lunation - 180.0) <= 1e-7) {
+        return {m, findPanchangBoundary(context, PanchangKind::lunation, m, 180.0, true)};
+    }
+    if (const std::optional<PanchangTransition> known = context.recordedSpan(kFullMoonSpans, m)) {
+        return *known;
+    }
+    PanchangTransition span;
+    span.start = findPanchangBoundary(context, PanchangKind::lunation, m, 180.0, false);
+    span.end = findPanchangBoundary(context, PanchangKind::lunation, m, 180.0, true);
+    context.recordSpan(kFullMoonSpans, span);
+    return span;
+}
+
 // A reading of the Ascendant's degree (in some sign) at a moment.
 struct DegreeReading {
     Moment at;
@@ -264,7 +285,10 @@ std::optional<std::vector<PanchangTransition>> steadyAscendantSigns(const Ascend
 
 // A day looks back through the lunar months to its year's Chaitra, and the Upakarma of that year
 // on to the Bhadrapada after it: a day no earlier day at the place has seen finds those months at
-// once on workers, for the records (one more each way for an adhika month).
+// once on workers, for the records (one more each way for an adhika month). Each part finds only
+// the new moon that opens its month: the search forward to a month's end stops on the whole
+// second after the one at which the search back from inside the next month stops, so each new
+// moon is searched once.
 void recordLunarMonthsAbout(PanchangContext& context, Moment moment)
 {
     constexpr double kMeanLunation = 29.530589; // days
@@ -272,19 +296,51 @@ void recordLunarMonthsAbout(PanchangContext& context, Moment moment)
     if (!panchangWorkersAvailable()) {
         return;
     }
-    const int monthIndex = lunarMonthAt(context, moment).monthIndex;
+    const LunarMonthInfo current = lunarMonthAt(context, moment);
+    const int latest = -std::max(0, kBhadrapada - current.monthIndex + 1);
+    const auto insideMonth
+        = [&](int k) { return moment - std::chrono::round<Microseconds>(k * kMeanLunation * days(1)); };
     std::vector<Moment> inside;
-    for (int k = -std::max(0, kBhadrapada - monthIndex + 1); k <= monthIndex + 1; ++k) {
-        const Moment t = moment - std::chrono::round<Microseconds>(k * kMeanLunation * days(1));
-        if (!context.recordedLunarMonth(t)) {
-            inside.push_back(t);
+    for (int k = latest; k <= current.monthIndex + 1; ++k) {
+        if (!context.recordedLunarMonth(insideMonth(k))) {
+            inside.push_back(insideMonth(k));
         }
     }
-    const std::function<bool(PanchangContext&, const Moment&)> find = [](PanchangContext& c, const Moment& t) {
-        lunarMonthAt(c, t);
-        return true;
+    if (inside.empty()) {
+        return;
+    }
+    // Where the searches back from inside each month stop, with the new moon that ends the latest.
+    std::vector<Moment> newMoons;
+    if (const std::optional<LunarMonthInfo> after = context.recordedLunarMonth(insideMonth(latest - 1))) {
+        newMoons.push_back(after->start);
+    } else {
+        inside.push_back(insideMonth(latest - 1));
+    }
+    const std::function<std::optional<Moment>(PanchangContext&, const Moment&)> find
+        = [](PanchangContext& c, const Moment& t) -> std::optional<Moment> {
+        if (elementAngle(c, PanchangKind::lunation, t) < 1e-7) {
+            return std::nullopt; // on a new moon: no search ends here
+        }
+        return findPanchangBoundary(c, PanchangKind::lunation, t, 0.0, false);
     };
-    aheadOnPanchangWorkers(context, inside, find);
+    for (const std::optional<std::optional<Moment>>& found : aheadOnPanchangWorkers(context, inside, find)) {
+        if (found && *found) {
+            newMoons.push_back(**found);
+        }
+    }
+    if (current.start != moment) {
+        newMoons.push_back(current.start);
+    }
+    newMoons.push_back(current.end - seconds(1));
+    std::sort(newMoons.begin(), newMoons.end());
+    newMoons.erase(std::unique(newMoons.begin(), newMoons.end()), newMoons.end());
+    for (std::size_t i = 0; i + 1 < newMoons.size(); ++i) {
+        const Microseconds length = newMoons[i + 1] - newMoons[i];
+        // Only new moons a lunation apart open and close one month.
+        if (length > days(29) && length < days(30)) {
+            context.recordLunarMonth(lunarMonthBetween(context, newMoons[i], newMoons[i + 1] + seconds(1)));
+        }
+    }
 }
 
 } // namespace
@@ -598,10 +654,9 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
     const LunarMonthInfo named
         = lunation >= 180.0 ? lunarMonthAt(context, calendar.amantaMonth.end + kSameMoment) : calendar.amantaMonth;
     calendar.purnimantaMonth = named;
-    calendar.purnimantaMonth.start = std::fabs(lunation - 180.0) <= 1e-7
-        ? m
-        : findPanchangBoundary(context, PanchangKind::lunation, m, 180.0, false);
-    calendar.purnimantaMonth.end = findPanchangBoundary(context, PanchangKind::lunation, m, 180.0, true);
+    const PanchangInterval fullMoons = fullMoonsAbout(context, m, lunation);
+    calendar.purnimantaMonth.start = fullMoons.start;
+    calendar.purnimantaMonth.end = fullMoons.end;
 
     const Moment yearStart = lunarYearStart(context, m, 0);
     const int g = static_cast<int>(dateOf(context.localWallTime(yearStart)).year());

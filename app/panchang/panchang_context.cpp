@@ -227,6 +227,38 @@ void PanchangRecords::addAscendantCrossing(const AscendantPlace& place, double d
     book->byDegree.emplace(key, at);
 }
 
+std::optional<SunMoon> PanchangRecords::positions(const SiderealMode& mode, int positionFlags, Moment moment) const
+{
+    const std::scoped_lock lock(m_mutex);
+    for (const PositionBook& book : m_positions) {
+        if (book.positionFlags == positionFlags && book.mode == mode) {
+            const auto found = book.byMoment.find(microsecondsSinceEpoch(moment));
+            if (found != book.byMoment.end()) {
+                return found->second;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void PanchangRecords::addPositions(const SiderealMode& mode, int positionFlags, Moment moment, const SunMoon& positions)
+{
+    const std::scoped_lock lock(m_mutex);
+    PositionBook* book = nullptr;
+    for (PositionBook& candidate : m_positions) {
+        if (candidate.positionFlags == positionFlags && candidate.mode == mode) {
+            book = &candidate;
+        }
+    }
+    if (book == nullptr) {
+        book = &m_positions.emplace_back(PositionBook {mode, positionFlags, {}});
+    }
+    if (book->byMoment.size() >= kMaxPositions) {
+        book->byMoment.clear();
+    }
+    book->byMoment.emplace(microsecondsSinceEpoch(moment), positions);
+}
+
 PanchangContext::PanchangContext(const PanchangRequest& request, std::shared_ptr<PanchangRecords> records)
     : m_request(panchangRequestWithDefaults(request))
     , m_siderealMode(siderealModeOf(m_request.settings))
@@ -282,35 +314,43 @@ double PanchangContext::positionOf(int body, Moment moment)
     return ephemerisOfThread.calcBody(body, m_positionFlags, julianDayOf(moment)).longitude;
 }
 
+PanchangContext::KnownPositions& PanchangContext::positionsAt(Moment moment, bool sun, bool moon)
+{
+    KnownPositions& known = m_positions[microsecondsSinceEpoch(moment)];
+    if (sun && !known.sun) {
+        known.value.sun = positionOf(ephemeris_body::sun, moment);
+        known.sun = true;
+    }
+    if (moon && !known.moon) {
+        known.value.moon = positionOf(ephemeris_body::moon, moment);
+        known.moon = true;
+    }
+    return known;
+}
+
 SunMoon PanchangContext::sunMoonLongitudes(Moment moment)
 {
-    const std::int64_t key = microsecondsSinceEpoch(moment);
-    if (const auto found = m_sunMoonCache.find(key); found != m_sunMoonCache.end()) {
-        return found->second;
-    }
-    SunMoon value;
-    if (const auto sunOnly = m_sunCache.find(key); sunOnly != m_sunCache.end()) {
-        value.sun = sunOnly->second;
-        m_sunCache.erase(sunOnly);
-    } else {
-        value.sun = positionOf(ephemeris_body::sun, moment);
-    }
-    value.moon = positionOf(ephemeris_body::moon, moment);
-    m_sunMoonCache.emplace(key, value);
-    return value;
+    return positionsAt(moment, true, true).value;
 }
 
 double PanchangContext::sunLongitude(Moment moment)
 {
-    const std::int64_t key = microsecondsSinceEpoch(moment);
-    if (const auto found = m_sunMoonCache.find(key); found != m_sunMoonCache.end()) {
-        return found->second.sun;
+    return positionsAt(moment, true, false).value.sun;
+}
+
+double PanchangContext::moonLongitude(Moment moment)
+{
+    return positionsAt(moment, false, true).value.moon;
+}
+
+SunMoon PanchangContext::sharedSunMoonLongitudes(Moment moment)
+{
+    if (const std::optional<SunMoon> known = m_records->positions(m_siderealMode, m_positionFlags, moment)) {
+        return *known;
     }
-    const auto [found, added] = m_sunCache.try_emplace(key, 0.0);
-    if (added) {
-        found->second = positionOf(ephemeris_body::sun, moment);
-    }
-    return found->second;
+    const SunMoon value = sunMoonLongitudes(moment);
+    m_records->addPositions(m_siderealMode, m_positionFlags, moment, value);
+    return value;
 }
 
 std::optional<LunarMonthInfo> PanchangContext::recordedLunarMonth(Moment moment) const

@@ -33,7 +33,8 @@ struct SunMoon {
 
 // What earlier panchang calculations found, so that the days at one place need not search for the
 // same things again: lunar months (new moon to new moon), the spans of the elements' values, the
-// risings and settings asked for, and the Ascendant's crossings of degrees. The searches end on
+// risings and settings asked for, the Ascendant's crossings of degrees, and the Sun and Moon at
+// the moments that boundary searches interpolate between. The searches end on
 // whole seconds whatever moment they start from, so a month or a span found once is what a new
 // search from any moment more than two seconds inside it would find; each is kept with the
 // sidereal mode and position flags its angles were measured with, and a rising or setting with the
@@ -90,6 +91,12 @@ public:
         const AscendantPlace& place, double degree, Moment from, Moment until) const;
     void addAscendantCrossing(const AscendantPlace& place, double degree, Moment at);
 
+    // The Sun and Moon at a moment under a mode and flags, for every calculation that asks the
+    // same moment (the marks that boundary searches interpolate between); a full store is emptied.
+    static constexpr std::size_t kMaxPositions = 16384;
+    std::optional<SunMoon> positions(const SiderealMode& mode, int positionFlags, Moment moment) const;
+    void addPositions(const SiderealMode& mode, int positionFlags, Moment moment, const SunMoon& positions);
+
 private:
     struct Entry {
         SiderealMode mode;
@@ -116,6 +123,12 @@ private:
     std::vector<SpanBook> m_spans;
     std::map<EventQuery, std::optional<Moment>> m_events;
     std::vector<AscendantBook> m_ascendants;
+    struct PositionBook {
+        SiderealMode mode;
+        int positionFlags = 0;
+        std::unordered_map<std::int64_t, SunMoon> byMoment;
+    };
+    std::vector<PositionBook> m_positions;
 };
 
 // One daily panchang's view of its request: the place and clock, the ayanamsa, and a cache of the
@@ -144,10 +157,14 @@ public:
     // Sidereal (tropical for sayana) Sun and Moon at a moment, computed once per microsecond key;
     // the thread's sidereal mode is as before when the call returns.
     SunMoon sunMoonLongitudes(Moment moment);
-    // The Sun's alone, for what needs no Moon (the solar kinds): the Moon is computed only when
+    // The Sun's alone, for what needs no Moon (the solar kinds), and the Moon's alone, for what
+    // needs no Sun (the lunar mansions, signs and padas): the other body is computed only when
     // asked at that moment.
     double sunLongitude(Moment moment);
-    std::size_t cachedMoments() const { return m_sunMoonCache.size() + m_sunCache.size(); }
+    double moonLongitude(Moment moment);
+    // The same through the records, for moments that other days and threads ask too.
+    SunMoon sharedSunMoonLongitudes(Moment moment);
+    std::size_t cachedMoments() const { return m_positions.size(); }
 
     // An earlier lunar month holding `moment` (see `PanchangRecords`), or none; `recordLunarMonth`
     // keeps one for later calculations.
@@ -187,8 +204,13 @@ private:
     int m_positionFlags = 0;
     double positionOf(int body, Moment moment);
 
-    std::unordered_map<std::int64_t, SunMoon> m_sunMoonCache;
-    std::unordered_map<std::int64_t, double> m_sunCache; // moments without the Moon
+    struct KnownPositions {
+        SunMoon value;
+        bool sun = false;
+        bool moon = false;
+    };
+    KnownPositions& positionsAt(Moment moment, bool sun, bool moon);
+    std::unordered_map<std::int64_t, KnownPositions> m_positions;
     std::unordered_map<std::int64_t, LunarMonthInfo> m_lunarMonthAt;
     std::shared_ptr<PanchangRecords> m_records;
 };

@@ -164,6 +164,111 @@ double sunLongitudeAt(PanchangContext& context, Moment moment)
     return context.sunLongitude(moment);
 }
 
+// Marks of whole six hours of UTC, at which the Sun and Moon are kept for every day at the place.
+constexpr std::int64_t kMarkStep = 6LL * 3600 * 1'000'000;
+// A crossing predicted from the marks is looked for only this near (in the kind's mean motion),
+// from moments this near the request's (its observance week and a day).
+constexpr double kMarkReachDays = 1.5;
+constexpr double kMarkLeastDays = 1.0 / 1440;
+constexpr Microseconds kMarkedDays = std::chrono::days(4);
+
+// The angle's motion from `from` towards the target at `moment` (a step of at most a few days,
+// far less than half a turn for every kind).
+double motionSince(double startAngle, bool forward, double angle)
+{
+    const double moved = forward ? angle - startAngle : startAngle - angle;
+    return posMod(moved + 180.0, 360.0) - 180.0;
+}
+
+// The whole second of the crossing that the search from `from` ends on, found without the search:
+// the marks about the crossing give its moment through the cubic through four of them, and the
+// library's angle at the whole second on the far side of it and at the one before (or at `from`)
+// confirms it. The search's answer is that whole second wherever its trials fell, the angle only
+// growing towards the target, so the answer is the same; none when the marks do not show the
+// crossing near or the library does not confirm it within a few seconds.
+std::optional<Moment> crossingFromMarks(
+    PanchangContext& context, PanchangKind kind, Moment from, bool forward, double startAngle, double need)
+{
+    constexpr std::int64_t kSecond = 1'000'000;
+    // The marks pay where the days about the request share them; a crossing seconds away, or one
+    // far from the request's days (a year's month or rule), is found sooner by the search itself.
+    const double daysAway = need / motionOf(kind).meanPerDay;
+    const auto fromRequest = std::chrono::abs(from - context.request().moment);
+    if (need >= 90.0 || daysAway > kMarkReachDays || daysAway < kMarkLeastDays || fromRequest > kMarkedDays) {
+        return std::nullopt;
+    }
+    const std::int64_t origin = microsecondsSinceEpoch(from);
+    const int direction = forward ? 1 : -1;
+    const std::int64_t down = floorDiv(origin, kMarkStep) * kMarkStep;
+    // The mark at or behind `from` in the search's direction.
+    const std::int64_t base = forward || down == origin ? down : down + kMarkStep;
+    const auto markAt = [&](int k) { return base + direction * k * kMarkStep; };
+    std::array<double, 12> motion {};
+    const auto motionAtMark = [&](int k) {
+        const SunMoon sunMoon = context.sharedSunMoonLongitudes(Moment(Microseconds(markAt(k))));
+        return motionSince(startAngle, forward, elementAngleOf(kind, sunMoon));
+    };
+    motion[0] = motionAtMark(-1);
+    motion[1] = motionAtMark(0);
+    int reached = 0; // index into `motion` of the first mark at or past the target
+    for (int k = 1; k <= 9; ++k) {
+        motion[static_cast<std::size_t>(k + 1)] = motionAtMark(k);
+        if (motion[static_cast<std::size_t>(k + 1)] >= need) {
+            reached = k + 1;
+            break;
+        }
+    }
+    if (reached == 0) {
+        return std::nullopt;
+    }
+    motion[static_cast<std::size_t>(reached + 1)] = motionAtMark(reached);
+    // Lagrange's cubic through marks reached-2 … reached+1, in marks from `from`'s mark.
+    const double u0 = static_cast<double>(reached - 3);
+    const auto cubic = [&](double u) {
+        double sum = 0;
+        for (int i = 0; i < 4; ++i) {
+            double term = motion[static_cast<std::size_t>(reached - 2 + i)];
+            for (int j = 0; j < 4; ++j) {
+                if (j != i) {
+                    term *= (u - (u0 + j)) / static_cast<double>(i - j);
+                }
+            }
+            sum += term;
+        }
+        return sum;
+    };
+    double lo = u0 + 1;
+    double hi = u0 + 2;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (lo + hi) / 2;
+        (cubic(mid) >= need ? hi : lo) = mid;
+    }
+    const std::int64_t predicted = base + direction * std::llround(hi * static_cast<double>(kMarkStep));
+    // The whole second on the far side of the prediction, then a step at a time while unconfirmed.
+    const std::int64_t downSecond = floorDiv(predicted, kSecond) * kSecond;
+    std::int64_t second = forward ? (downSecond == predicted ? predicted : downSecond + kSecond) : downSecond;
+    const auto beyond = [&](std::int64_t t) { return forward ? t > origin : t < origin; };
+    const auto motionAt = [&](std::int64_t t) {
+        return motionSince(startAngle, forward, elementAngle(context, kind, Moment(Microseconds(t))));
+    };
+    for (int step = 0; step < 4 && beyond(second); ++step) {
+        const std::int64_t before = second - direction * kSecond;
+        const double atSecond = motionAt(second);
+        if (atSecond < need) {
+            second += direction * kSecond;
+            continue;
+        }
+        if (!beyond(before)) {
+            return Moment(Microseconds(second)); // the first whole second past `from`
+        }
+        if (motionAt(before) < need) {
+            return Moment(Microseconds(second));
+        }
+        second = before;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString panchangKindKey(PanchangKind kind)
@@ -211,6 +316,10 @@ double elementAngle(PanchangContext& context, PanchangKind kind, Moment moment)
     case PanchangKind::sunPada:
     case PanchangKind::sunDegree:
         return posMod(context.sunLongitude(moment), 360.0);
+    case PanchangKind::nakshatra:
+    case PanchangKind::moonSign:
+    case PanchangKind::moonPada:
+        return posMod(context.moonLongitude(moment), 360.0);
     default:
         return elementAngleOf(kind, context.sunMoonLongitudes(moment));
     }
@@ -305,6 +414,9 @@ Moment findPanchangBoundary(PanchangContext& context, PanchangKind kind, Moment 
         const double nearAngle = elementAngle(context, kind, near);
         return nearMotion + posMod((forward ? angle - nearAngle : nearAngle - angle) + 180.0, 360.0) - 180.0;
     };
+    if (const std::optional<Moment> predicted = crossingFromMarks(context, kind, from, forward, start, remaining)) {
+        return *predicted;
+    }
     if (const std::optional<Moment> found = searchCrossing(from, forward, remaining, motionOf(kind), reach, motionAt)) {
         return *found;
     }
@@ -320,11 +432,23 @@ LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment)
         return *recorded;
     }
     const PanchangModeScope modeScope;
-    LunarMonthInfo month;
     const double elongation = elementAngle(context, PanchangKind::lunation, moment);
     const bool atNewMoon = elongation < kOnBoundary;
-    month.start = atNewMoon ? moment : findPanchangBoundary(context, PanchangKind::lunation, moment, 0.0, false);
-    month.end = findPanchangBoundary(context, PanchangKind::lunation, moment, 0.0, true);
+    const Moment start = atNewMoon ? moment : findPanchangBoundary(context, PanchangKind::lunation, moment, 0.0, false);
+    const LunarMonthInfo month
+        = lunarMonthBetween(context, start, findPanchangBoundary(context, PanchangKind::lunation, moment, 0.0, true));
+    context.keepLunarMonthComputedAt(moment, month);
+    if (!atNewMoon) {
+        context.recordLunarMonth(month);
+    }
+    return month;
+}
+
+LunarMonthInfo lunarMonthBetween(PanchangContext& context, Moment start, Moment end)
+{
+    LunarMonthInfo month;
+    month.start = start;
+    month.end = end;
     const int a = static_cast<int>(std::floor(sunLongitudeAt(context, month.start + seconds(2)) / 30.0));
     const int b = static_cast<int>(std::floor(sunLongitudeAt(context, month.end + seconds(2)) / 30.0));
     const int ingresses = posMod(b - a, 12);
@@ -332,10 +456,6 @@ LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment)
     month.adhika = ingresses == 0;
     if (ingresses >= 2) {
         month.kshayaMonthIndex = (a + 2) % 12;
-    }
-    context.keepLunarMonthComputedAt(moment, month);
-    if (!atNewMoon) {
-        context.recordLunarMonth(month);
     }
     return month;
 }

@@ -60,6 +60,11 @@ Moment findPanchangBoundary(PanchangContext& context, PanchangKind kind, Moment 
 // context's records when one holds the moment, and recorded when found.
 LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment);
 
+// The amanta month from the new moon `start` to the next one `end`, named as `lunarMonthAt` names
+// it (both as the month's searches find them: the whole second at or before the first crossing,
+// at or after the second).
+LunarMonthInfo lunarMonthBetween(PanchangContext& context, Moment start, Moment end);
+
 // The start of the latest non-adhika month `monthIndex` at or before the month of `moment`,
 // looking back at most 15 months; else StateError "Lunar year start not found".
 Moment lunarYearStart(PanchangContext& context, Moment moment, int monthIndex);

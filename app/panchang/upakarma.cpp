@@ -194,11 +194,13 @@ public:
                 m_windows.emplace(keys[i], *spans[i]);
             }
         }
-        // A rule's days are those about the start of its deciding span, from the day before the
-        // previous one (its previous day's record) to the one after the next (the Japam's).
+        // A rule chooses among the days about the start of its deciding span, the day before to
+        // the one after the next; the chosen day's previous record and the Japam's next one lie
+        // among these but at the ends, where they are found on demand. Fetching those too cost a
+        // quarter more sunrises and sunsets than were read.
         std::vector<Moment> midnights;
         const auto addDaysAbout = [&](Moment moment) {
-            for (int n = -2; n <= 3; ++n) {
+            for (int n = -1; n <= 2; ++n) {
                 const Moment midnight = m_context.localDayStart(m_context.localWallTime(moment), n);
                 if (!m_days.contains(microsecondsSinceEpoch(midnight))
                     && std::find(midnights.begin(), midnights.end(), midnight) == midnights.end()) {

@@ -40,14 +40,14 @@ BENCHMARK(BM_DailyPanchangCold)->Unit(benchmark::kMillisecond);
 // Stepping through a month day by day, as the panchang screen does: the annual roles of the lunar
 // year are computed on the first day and handed to the next ones, and the lunar months looked back
 // through are shared, as the runner does.
-void BM_ThirtyConsecutiveDays(benchmark::State& state)
+void consecutiveDays(benchmark::State& state, int count)
 {
     setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
     const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
         AnnualRolesCache annualRoles;
         const auto records = std::make_shared<PanchangRecords>();
-        for (int day = 0; day < 30; ++day) {
+        for (int day = 0; day < count; ++day) {
             PanchangContext context(ujjain(kFirstDay + day * 24h), records);
             const DailyPanchang panchang = dailyPanchangTransitions(context, annualRoles);
             annualRoles.emplace(panchang.annualRoles.year, panchang.annualRoles);
@@ -55,7 +55,19 @@ void BM_ThirtyConsecutiveDays(benchmark::State& state)
         }
     }
 }
+
+void BM_ThirtyConsecutiveDays(benchmark::State& state)
+{
+    consecutiveDays(state, 30);
+}
 BENCHMARK(BM_ThirtyConsecutiveDays)->Unit(benchmark::kMillisecond);
+
+// A year's almanac: 365 days, crossing into the next lunar year.
+void BM_YearOfConsecutiveDays(benchmark::State& state)
+{
+    consecutiveDays(state, 365);
+}
+BENCHMARK(BM_YearOfConsecutiveDays)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
