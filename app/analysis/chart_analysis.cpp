@@ -450,15 +450,7 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
 
     const int ascendantSign = signOf(natalCusps[0].bhavaMiddle.value_or(natalCusps[0].kpCusp));
     analysis->jaiminiCharaPeriods = share(charaDasaPeriods(ascendantSign, natalPoints, birthLocal, yearDays));
-    SthiraStartInput sthira;
-    sthira.planets = natalPoints;
-    sthira.risingLongitude = natalCusps[0].bhavaMiddle.value_or(natalCusps[0].kpCusp);
-    sthira.descendingLongitude = natalCusps[6].bhavaMiddle.value_or(natalCusps[6].kpCusp);
-    sthira.karakas = natalValues.charaKarakas;
-    sthira.signStrengths = natalValues.signStrengths;
-    sthira.occupancyFlags = natalValues.signFlags;
-    sthira.planetStrengths = dignityPositionStrengths(natalPoints, natalValues.charaKarakas);
-    const int sthiraPlanet = sthiraStartPlanet(sthira);
+    const int sthiraPlanet = sthiraStartPlanet(sthiraStartInputOf(natalPoints, natalCusps, natalValues));
     analysis->jaiminiSthiraPeriods
         = share(sthiraDasaPeriods(signOf(natalPoints[sthiraPlanet].longitude), birthLocal, yearDays));
 
@@ -528,6 +520,23 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
     caches.analyses().insert(
         recordPointer, ChartAnalysisCacheEntry {natalKey, annualKey, transitKey, record.view.rotateOn, result});
     return result;
+}
+
+SthiraStartInput sthiraStartInputOf(const std::vector<ChartPoint>& natalPoints,
+    const std::vector<HouseCusp>& natalCusps, const NatalDerivedValues& values)
+{
+    if (natalCusps.size() < 7) {
+        throw StateError(QStringLiteral("The chart has no houses"));
+    }
+    SthiraStartInput sthira;
+    sthira.planets = natalPoints;
+    sthira.risingLongitude = natalCusps[0].bhavaMiddle.value_or(natalCusps[0].kpCusp);
+    sthira.descendingLongitude = natalCusps[6].bhavaMiddle.value_or(natalCusps[6].kpCusp);
+    sthira.karakas = values.charaKarakas;
+    sthira.signStrengths = values.signStrengths;
+    sthira.occupancyFlags = values.signFlags;
+    sthira.planetStrengths = dignityPositionStrengths(natalPoints, values.charaKarakas);
+    return sthira;
 }
 
 TimeLordInput timeLordInputOf(const ChartDayDetails& details)

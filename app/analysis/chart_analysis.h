@@ -24,6 +24,7 @@
 #include "vedic/ashtakavarga.h"
 #include "vedic/chara_karakas.h"
 #include "vedic/shadbala.h"
+#include "vedic/sign_strengths.h"
 #include "vedic/year_lord.h"
 
 // The astrology of one chart record as every page, table, dasa view and calculator reads it: five
@@ -241,6 +242,12 @@ void keepChosenViewState(ChartViewState& view, const ChartAnalysis& analysis);
 // What the kala bala lords of a chart's moment are found from: its civil date for the year and
 // month lords, the sunrise at or before it (which begins its vedic day) for the weekday and hora.
 TimeLordInput timeLordInputOf(const ChartDayDetails& details);
+
+// What the Sthira starting rule (Brahma) reads of the natal layer: its planets (kept by the span),
+// the middles of the first and seventh houses, the karakas, the sign strengths and flags of the
+// natal values and the planets' dignity-position strengths.
+SthiraStartInput sthiraStartInputOf(const std::vector<ChartPoint>& natalPoints,
+    const std::vector<HouseCusp>& natalCusps, const NatalDerivedValues& values);
 
 // What the shadbala and bhava bala of the natal chart are computed from: the natal planets and
 // houses (KP cusps, bhava middles as the kendra points), the birth day's solar events, time lords

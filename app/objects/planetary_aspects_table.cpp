@@ -12,11 +12,11 @@ constexpr std::size_t kAspectBodies = 9; // Sun … Ketu
 
 } // namespace
 
-std::array<double, 9> aspectStrengthsOn(const ChartPoint& point, std::span<const ChartPoint> bodies)
+std::array<double, 9> aspectStrengthsAt(double longitude, std::span<const ChartPoint> bodies)
 {
     std::array<double, 9> strengths {};
     for (std::size_t j = 0; j < kAspectBodies && j < bodies.size(); ++j) {
-        double ahead = point.longitude - bodies[j].longitude;
+        double ahead = longitude - bodies[j].longitude;
         if (ahead < 0) {
             ahead += 360.0;
         }
@@ -25,13 +25,23 @@ std::array<double, 9> aspectStrengthsOn(const ChartPoint& point, std::span<const
     return strengths;
 }
 
-std::vector<QString> planetaryAspectsRowOf(const ChartPoint& point, std::span<const ChartPoint> bodies)
+std::array<double, 9> aspectStrengthsOn(const ChartPoint& point, std::span<const ChartPoint> bodies)
+{
+    return aspectStrengthsAt(point.longitude, bodies);
+}
+
+std::vector<QString> aspectStrengthTexts(const std::array<double, 9>& strengths)
 {
     std::vector<QString> texts;
-    for (double value : aspectStrengthsOn(point, bodies)) {
+    for (double value : strengths) {
         texts.push_back(value > 0 ? fixed(value, 2) : QString());
     }
     return texts;
+}
+
+std::vector<QString> planetaryAspectsRowOf(const ChartPoint& point, std::span<const ChartPoint> bodies)
+{
+    return aspectStrengthTexts(aspectStrengthsOn(point, bodies));
 }
 
 std::vector<LayoutNode> planetaryAspectsRow(int row, int body, const std::vector<QString>& texts,

@@ -14,12 +14,16 @@ namespace kelvora {
 // the aspect strength (0 to 60 on the base curve, more with the special aspects of Mars, Jupiter
 // and Saturn) with two decimals; no aspect: an empty cell.
 
-// The strengths that Sun … Ketu of `bodies` (the point's chart) cast on the point: the aspect
-// value across how far the point lies ahead of each body, 0 up to 360. The nodes take the base
-// curve only; a body casts nothing on itself.
+// The strengths that Sun … Ketu of `bodies` cast on a longitude: the aspect value across how far
+// the longitude lies ahead of each body, 0 up to 360. The nodes take the base curve only; nothing
+// is cast across 0, so a body casts nothing on itself.
+std::array<double, 9> aspectStrengthsAt(double longitude, std::span<const ChartPoint> bodies);
+// The same on a point, from the bodies of its chart.
 std::array<double, 9> aspectStrengthsOn(const ChartPoint& point, std::span<const ChartPoint> bodies);
 
-// The nine cell texts of a row: `fixed(v, 2)` above 0, else empty.
+// Cell texts of strengths: `fixed(v, 2)` above 0, else empty.
+std::vector<QString> aspectStrengthTexts(const std::array<double, 9>& strengths);
+// The nine cell texts of a row.
 std::vector<QString> planetaryAspectsRowOf(const ChartPoint& point, std::span<const ChartPoint> bodies);
 
 // Body row `row`: the aspected body's name in its colour, then the nine texts centred.

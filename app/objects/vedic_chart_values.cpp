@@ -75,13 +75,19 @@ const SignValues& ekadhipatiyaReducedOf(const ChartAnalysis& analysis, int kindI
     return ashtakavargaValuesOf(analysis).ekadhipatiyaReductions[analysisRow(kindIndex)].points;
 }
 
-std::array<double, 7> gulikaadiPointsOf(const ChartAnalysis& analysis)
+std::vector<PlanetDayPart> planetDayPartsOf(const ChartAnalysis& analysis)
 {
     std::vector<PlanetDayPart> parts = natalValuesOf(analysis, "upagrahas").planetDayParts;
+    std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.planet < b.planet; });
+    return parts;
+}
+
+std::array<double, 7> gulikaadiPointsOf(const ChartAnalysis& analysis)
+{
+    const std::vector<PlanetDayPart> parts = planetDayPartsOf(analysis);
     if (parts.size() != 7) {
         throw StateError(QStringLiteral("The chart has no upagrahas"));
     }
-    std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.planet < b.planet; });
     std::array<double, 7> points {};
     for (std::size_t j = 0; j < 7; ++j) {
         points[j] = parts[j].ascendantAtStart;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "analysis/chart_analysis.h"
 #include "vedic/chart_kind.h"
@@ -31,6 +32,9 @@ struct Pinda {
 };
 Pinda pindaOf(const ChartAnalysis& analysis, int kindIndex);
 
+// The planets' parts of the birth day or night, Sun's first whatever their order in time.
+// StateError without natal values.
+std::vector<PlanetDayPart> planetDayPartsOf(const ChartAnalysis& analysis);
 // The gulikaadi points, Sun … Saturn: the ascendant at the start of each planet's part of the day
 // or night. StateError unless the analysis holds the seven parts.
 std::array<double, 7> gulikaadiPointsOf(const ChartAnalysis& analysis);

@@ -4,6 +4,8 @@
 #include "common/errors.h"
 #include "objects/bhava_positions_table.h"
 #include "objects/chart_diagram_placements.h"
+#include "objects/cuspal_aspects_table.h"
+#include "objects/jaimini_tables.h"
 #include "objects/karaka_table.h"
 #include "objects/lordships_table.h"
 #include "objects/maitri_chakra_tables.h"
@@ -12,6 +14,7 @@
 #include "objects/planetary_aspects_table.h"
 #include "objects/position_tables.h"
 #include "objects/saptavarga_table.h"
+#include "objects/upagraha_tables.h"
 #include "objects/vedic_table_frame.h"
 
 // A kind added to the enumeration must be given its view here: a missing case fails the build.
@@ -251,6 +254,16 @@ LayoutNode viewOf(
         return vedicObjectPlanetaryAspects(settings, analysis, context);
     case VedicView::saptavarga:
         return vedicObjectSaptavarga(settings, analysis, context);
+    case VedicView::cuspalAspects:
+        return vedicObjectCuspalAspects(settings, analysis, context);
+    case VedicView::dhoomaadiGroup:
+        return vedicObjectDhoomaadi(settings, analysis, context);
+    case VedicView::gulikaadiGroup:
+        return vedicObjectGulikaadi(settings, analysis, context);
+    case VedicView::jaiminiAspects:
+        return jaiminiAspectsList(settings, analysis, context);
+    case VedicView::jaiminiSpecialPoints:
+        return vedicObjectJaiminiSpecialPoints(settings, analysis, context);
     // Views built by other parts of the program; until they are, the frame with its title.
     case VedicView::divisionalTable:
     case VedicView::ashtakavargaTable:
@@ -265,11 +278,6 @@ LayoutNode viewOf(
     case VedicView::vimshopakaBala:
     case VedicView::shadbalaTable:
     case VedicView::bhavabalaTable:
-    case VedicView::cuspalAspects:
-    case VedicView::dhoomaadiGroup:
-    case VedicView::gulikaadiGroup:
-    case VedicView::jaiminiAspects:
-    case VedicView::jaiminiSpecialPoints:
         return emptyFrame(settings, key, context);
     }
     return emptyFrame(settings, key, context);

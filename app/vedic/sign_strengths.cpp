@@ -19,11 +19,6 @@ int signLord(int sign)
     return signLordOfLongitude(sign * 30.0);
 }
 
-int modality(int sign)
-{
-    return sign % 3; // 0 movable, 1 fixed, 2 dual
-}
-
 int signOf(std::span<const ChartPoint> planets, int planet)
 {
     return signIndexOfLongitude(planets[static_cast<std::size_t>(planet)].longitude);
@@ -43,15 +38,20 @@ std::array<int, 12> occupantCounts(std::span<const ChartPoint> planets)
 
 } // namespace
 
+int signModality(int sign)
+{
+    return posMod(sign, 12) % 3;
+}
+
 bool jaiminiSignAspects(int fromSign, int toSign)
 {
-    switch (modality(fromSign)) {
+    switch (signModality(fromSign)) {
     case 0:
-        return modality(toSign) == 1 && toSign != posMod(fromSign + 1, 12);
+        return signModality(toSign) == 1 && toSign != posMod(fromSign + 1, 12);
     case 1:
-        return modality(toSign) == 0 && toSign != posMod(fromSign - 1, 12);
+        return signModality(toSign) == 0 && toSign != posMod(fromSign - 1, 12);
     default:
-        return modality(toSign) == 2 && toSign != fromSign;
+        return signModality(toSign) == 2 && toSign != fromSign;
     }
 }
 
@@ -64,7 +64,7 @@ std::array<double, 12> signStrengths(std::span<const ChartPoint> planets, const 
     std::array<double, 12> strengths {};
     for (int sign = 0; sign < 12; ++sign) {
         static constexpr double base[] = {15.0, 30.0, 60.0};
-        double strength = base[modality(sign)];
+        double strength = base[signModality(sign)];
         const int occupants = counts[static_cast<std::size_t>(sign)];
         if (occupants >= 1) {
             strength += occupants * 15.0 + 45.0;

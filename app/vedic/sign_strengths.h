@@ -12,6 +12,9 @@ namespace kelvora {
 // the planet whose sign starts the Sthira dasa. Planet lists as in chara_karakas.h; a planet's
 // sign is floor(longitude / 30).
 
+// 0 movable (Aries, Cancer, Libra, Capricorn), 1 fixed (Taurus, Leo …), 2 dual (Gemini, Virgo …).
+int signModality(int sign);
+
 // Jaimini sign aspect: from a movable sign every fixed sign but the next one; from a fixed sign
 // every movable sign but the previous one; from a dual sign the other dual signs.
 bool jaiminiSignAspects(int fromSign, int toSign);

@@ -4,8 +4,11 @@
 
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include "drawing/layout_node.h"
 #include "objects/vedic_object_settings.h"
+#include "support/chart_point_fixture.h"
 
 namespace kelvora::test {
 
@@ -60,6 +63,35 @@ inline const LayoutNode* cellParagraph(const LayoutNode& cell)
         }
     });
     return found;
+}
+
+// The table of a frame; a failure when it has none.
+inline const LayoutNode& tableOf(const LayoutNode& frame)
+{
+    const LayoutNode* table = findNode(frame, QStringLiteral("vedic-table"));
+    EXPECT_TRUE(table);
+    return *table;
+}
+
+// The padding of a cell: its first padding node.
+inline Insets paddingOf(const LayoutNode& cell)
+{
+    Insets insets;
+    bool found = false;
+    forEachNode(cell, [&](const LayoutNode& n) {
+        if (!found && n.kind == LayoutKind::padding) {
+            insets = n.padding;
+            found = true;
+        }
+    });
+    return insets;
+}
+
+// Sun … Ketu at the given longitudes, the rest at 0.
+inline std::vector<ChartPoint> nineBodies(std::vector<double> longitudes)
+{
+    longitudes.resize(9, 0.0);
+    return bodiesAt(longitudes);
 }
 
 } // namespace kelvora::test

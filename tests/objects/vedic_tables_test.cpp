@@ -22,14 +22,10 @@ namespace kelvora {
 namespace {
 
 using test::keyContext;
+using test::nineBodies;
+using test::paddingOf;
 using test::tableCellTexts;
-
-const LayoutNode& tableOf(const LayoutNode& frame)
-{
-    const LayoutNode* table = findNode(frame, QStringLiteral("vedic-table"));
-    EXPECT_TRUE(table);
-    return *table;
-}
+using test::tableOf;
 
 bool tinted(const LayoutNode& cell)
 {
@@ -40,26 +36,6 @@ int weightOf(const LayoutNode& cell)
 {
     const LayoutNode* text = test::cellParagraph(cell);
     return text ? text->text.style->fontWeight.value_or(0) : 0;
-}
-
-Insets paddingOf(const LayoutNode& cell)
-{
-    Insets insets;
-    bool found = false;
-    forEachNode(cell, [&](const LayoutNode& n) {
-        if (!found && n.kind == LayoutKind::padding) {
-            insets = n.padding;
-            found = true;
-        }
-    });
-    return insets;
-}
-
-// Sun … Ketu at the given longitudes, the rest at 0.
-std::vector<ChartPoint> nineBodies(std::vector<double> longitudes)
-{
-    longitudes.resize(9, 0.0);
-    return test::bodiesAt(longitudes);
 }
 
 std::vector<ChartPoint> randomBodies(std::mt19937& random)

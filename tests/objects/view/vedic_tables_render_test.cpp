@@ -106,6 +106,7 @@ TEST(VedicTablesRender, EachTableMatchesItsReviewedImage)
         VedicObject kind;
         QSize size;
         const char* golden;
+        const char* content = "vedic-table";
     };
     const Case cases[] = {
         {VedicObject::karakas, {380, 260}, "golden/vedic_karakas.png"},
@@ -117,11 +118,16 @@ TEST(VedicTablesRender, EachTableMatchesItsReviewedImage)
         {VedicObject::pindaShodhanaSun, {320, 140}, "golden/vedic_pinda_shodhana_sun.png"},
         {VedicObject::planetaryAspects, {900, 320}, "golden/vedic_planetary_aspects.png"},
         {VedicObject::saptavarga, {560, 280}, "golden/vedic_saptavarga.png"},
+        {VedicObject::cuspalAspects, {760, 345}, "golden/vedic_cuspal_aspects.png"},
+        {VedicObject::dhoomaadiGroup, {600, 160}, "golden/vedic_dhoomaadi.png"},
+        {VedicObject::gulikaadiGroup, {1280, 210}, "golden/vedic_gulikaadi.png"},
+        {VedicObject::jaiminiAspects, {420, 300}, "golden/vedic_jaimini_aspects.png", "vedic-list"},
+        {VedicObject::jaiminiSpecialPoints, {420, 230}, "golden/vedic_jaimini_special_points.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
         const LayoutNode layer = objectLayer(c.kind, c.size, registry);
-        ASSERT_TRUE(findNode(layer, QStringLiteral("vedic-table")));
+        ASSERT_TRUE(findNode(layer, QLatin1String(c.content)));
         const QImage image = renderToImage(layer, QSizeF(c.size), 1.0).convertToFormat(QImage::Format_ARGB32);
         test::expectMatchesReviewedImage(image, QLatin1String(c.golden), 150);
     }
