@@ -6,6 +6,7 @@
 #include "astro/angle_format.h"
 #include "astro/astro_names.h"
 #include "common/math_util.h"
+#include "kp/jamakol_signs.h"
 
 namespace kelvora {
 
@@ -13,11 +14,6 @@ namespace {
 
 constexpr double kLineSize = 12.0;
 constexpr std::array<int, 16> kGridSigns = {11, 0, 1, 2, 10, -1, -1, 3, 9, -1, -1, 4, 8, 7, 6, 5};
-
-int wholeSign(double longitude)
-{
-    return std::min(11, static_cast<int>(std::floor(posMod(longitude, 360.0) / 30.0)));
-}
 
 LayoutNode oneLine(const QString& text, const TextStyle& style, TextAlign align = TextAlign::left)
 {
@@ -30,23 +26,6 @@ LayoutNode oneLine(const QString& text, const TextStyle& style, TextAlign align 
 LayoutNode placed(double left, double top, double width, double height, LayoutNode child)
 {
     return positioned(QPointF(left, top), sizedNode(width, height, std::move(child)));
-}
-
-QString twoDigits(long long value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-QString localClockText(Moment local)
-{
-    using namespace std::chrono;
-    const auto day = floor<days>(local);
-    const year_month_day date(day);
-    const hh_mm_ss<Microseconds> time(local - day);
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(static_cast<int>(date.year()), 4, 10, QLatin1Char('0'))
-        .arg(twoDigits(static_cast<unsigned>(date.month())), twoDigits(static_cast<unsigned>(date.day())),
-            twoDigits(time.hours().count()), twoDigits(time.minutes().count()), twoDigits(time.seconds().count()));
 }
 
 } // namespace
@@ -68,6 +47,7 @@ int jamakolGridSign(int position)
 QString jamakolRingDegreeText(double longitude)
 {
     const long long seconds = posMod(std::llround(posMod(longitude, 360.0) * 3600.0), 1'296'000LL);
+    const auto twoDigits = [](long long value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
     return QString::number(seconds / 3600) + QChar(0x00B0) + twoDigits(seconds / 60 % 60) + QChar(0x2032)
         + twoDigits(seconds % 60) + QChar(0x2033);
 }
@@ -77,7 +57,7 @@ LayoutNode ringBodyLabel(int k, const JamakolState& state, QSizeF area, const Ja
     const JamakolChartGeometry g = jamakolChartGeometry(area);
     const double t = g.band;
     const double lambda = posMod(state.ringLongitudes[static_cast<size_t>(k)], 360.0);
-    const int sign = wholeSign(lambda);
+    const int sign = jamakolWholeSign(lambda);
     const int side = sign / 3; // 0 top, 1 right, 2 bottom, 3 left
     const int slots[] = {sign + 1, sign - 2, 8 - sign, 11 - sign};
     const int slot = slots[side];
@@ -149,11 +129,11 @@ LayoutNode jamakolSignCell(int position, const JamakolState& state, const Jamako
 {
     const int sign = jamakolGridSign(position);
     std::vector<LayoutNode> items;
-    const int house = posMod(sign - wholeSign(state.udayam), 12) + 1;
+    const int house = posMod(sign - jamakolWholeSign(state.udayam), 12) + 1;
     items.push_back(oneLine(context.tr(signNameKey(sign)) + QStringLiteral(" · ") + QString::number(house),
         context.style(kLineSize, 700), TextAlign::center));
     for (const ChartPoint& point : chart.positions) {
-        if (point.index > 8 || wholeSign(point.longitude) != sign) {
+        if (point.index > 8 || jamakolWholeSign(point.longitude) != sign) {
             continue;
         }
         QString label = context.tr(jamakolShortNameKey(point.index));
@@ -175,7 +155,7 @@ LayoutNode jamakolSignCell(int position, const JamakolState& state, const Jamako
         {"Md", "jamakolMaandiShort", state.maandi},
     };
     for (const Marker& marker : markers) {
-        if (!marker.longitude || wholeSign(*marker.longitude) != sign) {
+        if (!marker.longitude || jamakolWholeSign(*marker.longitude) != sign) {
             continue;
         }
         LayoutNode text = oneLine(context.tr(QLatin1String(marker.label)) + QLatin1Char(' ')
@@ -231,7 +211,8 @@ LayoutNode buildJamakolChartGrid(
     lines.push_back(oneLine(half + QStringLiteral(" · ") + context.tr(QStringLiteral("jamakolPeriod"))
             + QLatin1Char(' ') + QString::number(state.jamaNumber),
         context.style(kLineSize + 2, 400), TextAlign::center));
-    lines.push_back(oneLine(localClockText(chart.localQuestion), context.style(kLineSize + 2, 400), TextAlign::center));
+    lines.push_back(oneLine(jamakolClockText(chart.localQuestion, QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        context.style(kLineSize + 2, 400), TextAlign::center));
     for (LayoutNode& line : lines) {
         line = sizedNode(lineWidth, std::nullopt, std::move(line));
     }

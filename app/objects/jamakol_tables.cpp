@@ -10,7 +10,6 @@
 #include "kp/jamakol_signs.h"
 #include "objects/object_kinds.h"
 #include "objects/vedic_table_frame.h"
-#include "settings/translation_service.h"
 
 namespace kelvora {
 
@@ -24,15 +23,10 @@ quint32 withOpacity(quint32 argb, double opacity)
     return (alpha << 24) | (argb & 0x00FFFFFFu);
 }
 
-int wholeSign(double longitude)
-{
-    return std::min(11, static_cast<int>(std::floor(posMod(longitude, 360.0) / 30.0)));
-}
-
 // The house of a sign counted from the whole sign of a reference longitude.
 int houseFrom(int sign, double reference)
 {
-    return posMod(sign - wholeSign(reference), 12) + 1;
+    return posMod(sign - jamakolWholeSign(reference), 12) + 1;
 }
 
 QString number(long long value)
@@ -191,15 +185,14 @@ std::vector<QStringList> findingRows(const JamakolAnalysis& analysis, int questi
 
 QString JamakolContext::tr(const QString& key) const
 {
-    return translate ? translate(key) : kelvora::translate(key);
+    return translator()(key);
 }
 
 KeyTranslator JamakolContext::translator() const
 {
-    if (translate) {
-        return translate;
-    }
-    return [](const QString& key) { return kelvora::translate(key); };
+    VedicRenderContext render; // its fallback is the process-wide translation
+    render.translate = translate;
+    return render.translator();
 }
 
 quint32 JamakolContext::colorOfBody(int body) const
@@ -293,20 +286,27 @@ QString signAndDegreeText(double longitude, const JamakolContext& context)
         + formatAngleDms(longitude, false, false);
 }
 
-QString formatJamakolDateTime(Moment instant, const JamakolChartInputs& chart, const JamakolContext& context)
+QString jamakolClockText(Moment localReading, const QString& pattern)
 {
     using namespace std::chrono;
-    const Moment local = instant + chart.localOffset();
-    const auto day = floor<days>(local);
+    const auto day = floor<days>(localReading);
     const year_month_day date(day);
-    const hh_mm_ss<Microseconds> time(local - day);
-    const QString dd = twoDigits(static_cast<unsigned>(date.day()));
-    const QString mm = twoDigits(static_cast<unsigned>(date.month()));
-    const QString yyyy = QStringLiteral("%1").arg(static_cast<int>(date.year()), 4, 10, QLatin1Char('0'));
-    const QString dateText = context.monthFirstDate ? mm + QLatin1Char('/') + dd + QLatin1Char('/') + yyyy
-                                                    : dd + QLatin1Char('/') + mm + QLatin1Char('/') + yyyy;
-    return dateText + QLatin1Char(' ') + twoDigits(time.hours().count()) + QLatin1Char(':')
-        + twoDigits(time.minutes().count()) + QLatin1Char(':') + twoDigits(time.seconds().count());
+    const hh_mm_ss<Microseconds> time(localReading - day);
+    QString text = pattern;
+    text.replace(
+        QStringLiteral("yyyy"), QStringLiteral("%1").arg(static_cast<int>(date.year()), 4, 10, QLatin1Char('0')));
+    text.replace(QStringLiteral("MM"), twoDigits(static_cast<unsigned>(date.month())));
+    text.replace(QStringLiteral("dd"), twoDigits(static_cast<unsigned>(date.day())));
+    text.replace(QStringLiteral("HH"), twoDigits(time.hours().count()));
+    text.replace(QStringLiteral("mm"), twoDigits(time.minutes().count()));
+    text.replace(QStringLiteral("ss"), twoDigits(time.seconds().count()));
+    return text;
+}
+
+QString formatJamakolDateTime(Moment instant, const JamakolChartInputs& chart, const JamakolContext& context)
+{
+    return jamakolClockText(instant + chart.localOffset(),
+        context.monthFirstDate ? QStringLiteral("MM/dd/yyyy HH:mm:ss") : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 LayoutNode buildJamakolPositionsTable(const JamakolState& state, const JamakolContext& context)
@@ -318,7 +318,7 @@ LayoutNode buildJamakolPositionsTable(const JamakolState& state, const JamakolCo
     const auto add = [&](const QString& label, double longitude) {
         QStringList row {
             label, signAndDegreeText(longitude, context), nakshatraPadaText(longitude, context.translator())};
-        row << housesOf(wholeSign(longitude), state);
+        row << housesOf(jamakolWholeSign(longitude), state);
         rows.push_back(row);
     };
     add(context.tr(QStringLiteral("jamakolUdayam")), state.udayam);

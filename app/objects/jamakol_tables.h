@@ -83,6 +83,9 @@ QString signAndDegreeText(double longitude, const JamakolContext& context);
 // "monthFirstDate".
 QString formatJamakolDateTime(Moment instant, const JamakolChartInputs& chart, const JamakolContext& context);
 
+// A clock reading held as a moment in a "yyyy", "MM", "dd", "HH", "mm", "ss" pattern.
+QString jamakolClockText(Moment localReading, const QString& pattern);
+
 LayoutNode buildJamakolPositionsTable(const JamakolState& state, const JamakolContext& context);
 LayoutNode formatJamakolDetails(
     const JamakolState& state, const JamakolChartInputs& chart, const JamakolContext& context);

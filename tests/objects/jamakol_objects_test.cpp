@@ -12,6 +12,7 @@
 #include "settings/app_settings.h"
 #include "support/english_texts_fixture.h"
 #include "support/fake_measurer.h"
+#include "vedic_table_texts.h"
 
 using namespace kelvora;
 using namespace std::chrono_literals;
@@ -58,30 +59,12 @@ JamakolState fixtureState(const AppSettings& settings = AppSettings())
 
 QString texts(const LayoutNode& node)
 {
-    QString text;
-    forEachNode(node, [&](const LayoutNode& n) {
-        if (n.kind == LayoutKind::paragraph) {
-            text += n.text.text;
-        }
-    });
-    return text;
+    return test::nodeText(node);
 }
 
 std::vector<QStringList> rowsOf(const LayoutNode& root)
 {
-    std::vector<QStringList> rows;
-    const LayoutNode* table = findNode(root, QStringLiteral("jamakol-table"));
-    if (!table) {
-        return rows;
-    }
-    for (const LayoutNode& row : table->children) {
-        QStringList cells;
-        for (const LayoutNode& cell : row.children) {
-            cells << texts(cell);
-        }
-        rows.push_back(cells);
-    }
-    return rows;
+    return test::tableCellTexts(root, QStringLiteral("jamakol-table"));
 }
 
 const LayoutNode* firstParagraph(const LayoutNode& root)
