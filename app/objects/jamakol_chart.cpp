@@ -215,6 +215,7 @@ LayoutNode buildJamakolChartGrid(
         context.style(kLineSize + 2, 400), TextAlign::center));
     for (LayoutNode& line : lines) {
         line = sizedNode(lineWidth, std::nullopt, std::move(line));
+        line.alignment = Alignment {0, 0};
     }
     LayoutNode centreColumn = columnNode(std::move(lines), 4);
     centreColumn.mainAxisAlignment = MainAxisAlignment::center;
