@@ -36,10 +36,11 @@ inline QString nodeText(const LayoutNode& node)
 }
 
 // The texts of the rows of a framed table, header first (when it has one).
-inline std::vector<QStringList> tableCellTexts(const LayoutNode& frame)
+inline std::vector<QStringList> tableCellTexts(
+    const LayoutNode& frame, const QString& tableKey = QStringLiteral("vedic-table"))
 {
     std::vector<QStringList> rows;
-    const LayoutNode* table = findNode(frame, QStringLiteral("vedic-table"));
+    const LayoutNode* table = findNode(frame, tableKey);
     if (!table) {
         return rows;
     }

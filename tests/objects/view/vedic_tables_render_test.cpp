@@ -6,6 +6,7 @@
 #include "drawing/design_text_size.h"
 #include "drawing/view/contrast_shade.h"
 #include "drawing/view/layout_painter.h"
+#include "object_page_fixture.h"
 #include "objects/page_objects.h"
 #include "objects/view/object_views.h"
 #include "objects/view/theme_colors.h"
@@ -18,8 +19,8 @@
 namespace kelvora {
 namespace {
 
-constexpr quint32 kForeground = 0xFF1B1E23;
-constexpr quint32 kBackground = 0xFFFFFFFF;
+constexpr quint32 kForeground = test::kPageForeground;
+constexpr quint32 kBackground = test::kPageBackground;
 
 // Vedic objects as a page hosts them: the Delhi chart, the test palette, no context of their own.
 ObjectKindRegistry tableRegistry(const DesignDocumentController* controller = nullptr)
@@ -34,24 +35,9 @@ ObjectKindRegistry tableRegistry(const DesignDocumentController* controller = nu
     return registry;
 }
 
-ObjectBuildContext pageContext()
-{
-    ObjectBuildContext context;
-    context.designTheme.fontFamily = QStringLiteral("Noto Sans");
-    context.colors.foreground = kForeground;
-    context.colors.background = kBackground;
-    context.colors.border = 0xFFC9CED6;
-    context.colors.titleBackground = 0xFFE2E8F3;
-    context.colors.titleForeground = kForeground;
-    return context;
-}
-
 LayoutNode objectLayer(VedicObject kind, QSize size, const ObjectKindRegistry& registry)
 {
-    const DesignObject object(QStringLiteral("[#t]"), QStringLiteral("VedicObjectWidget"), 0, 0, size.width(),
-        size.height(), 0, Json {{"objectType", storedIndex(kind)}});
-    return sizedNode(
-        size.width(), size.height(), buildPageObjectsLayer({object}, ChartStyle::southIndian, registry, pageContext()));
+    return test::singleObjectLayer(QStringLiteral("VedicObjectWidget"), storedIndex(kind), size, registry);
 }
 
 const LayoutNode* firstParagraph(const LayoutNode& root, const QString& text)
