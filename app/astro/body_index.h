@@ -28,4 +28,13 @@ enum Body : int {
 
 namespace kelvora {
 using body::Body;
+
+// The entry of a body in a chart's position lists, which hold one entry for every body 0 .. 12 in
+// index order (Uranus too has its own): the body's own index; any other number, the ascendant
+// included, gives entry 0.
+constexpr int bodyListIndex(int body)
+{
+    return body >= body::sun && body <= body::fortuna ? body : 0;
+}
+
 } // namespace kelvora

@@ -2,7 +2,27 @@
 
 #include <cmath>
 
+#include "common/number_format.h"
+
 namespace kelvora {
+
+namespace {
+
+QString dateTimeText(Moment moment)
+{
+    const LocalDateTime clock = localDateTime(moment, 0);
+    return padded(static_cast<unsigned>(clock.date.day()), 2) + QLatin1Char('/')
+        + padded(static_cast<unsigned>(clock.date.month()), 2) + QLatin1Char('/')
+        + padded(static_cast<int>(clock.date.year()), 4) + QLatin1Char(' ') + padded(clock.hour, 2) + QLatin1Char(':')
+        + padded(clock.minute, 2) + QLatin1Char(':') + padded(clock.second, 2);
+}
+
+} // namespace
+
+QString formatDasaPeriodRange(const DasaPeriod& period)
+{
+    return dateTimeText(period.start) + QStringLiteral(" - ") + dateTimeText(period.end);
+}
 
 double dasaYearDays(QStringView daysInDasa)
 {

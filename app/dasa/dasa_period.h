@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <QString>
 #include <QStringView>
 
 #include "common/moment.h"
@@ -22,6 +23,11 @@ struct DasaPeriod {
 
     friend bool operator==(const DasaPeriod&, const DasaPeriod&) = default;
 };
+
+// "dd/MM/yyyy HH:mm:ss - dd/MM/yyyy HH:mm:ss": the period's start and end as the clock reading each
+// moment holds (no zone is applied; a table that shows local times shifts the moments first),
+// seconds truncated. Every dasa table prints a period's range through this.
+QString formatDasaPeriodRange(const DasaPeriod& period);
 
 // Days in a dasa year for the stored member name of the "daysInDasa" setting: "days360" 360,
 // "days365" 365.25, any other member 327.85.

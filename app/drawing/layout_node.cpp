@@ -133,13 +133,14 @@ LayoutNode autoFitNode(LayoutNode child, std::shared_ptr<const TextFitSettings> 
     return node;
 }
 
-LayoutNode scaledNode(LayoutNode child, double scale, std::function<void(double)> onHeightChanged)
+LayoutNode scaledNode(LayoutNode child, double scale, std::function<void(double)> onHeightChanged, double contentHeight)
 {
     LayoutNode node = withChildren(LayoutKind::scaled, {});
     node.children.push_back(std::move(child));
     node.scale = scale;
     node.scaledMemory = std::make_shared<ScaledContentMemory>();
     node.scaledMemory->onHeightChanged = std::move(onHeightChanged);
+    node.scaledMemory->contentHeight = contentHeight;
     return node;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -128,6 +129,9 @@ struct AutoFitMemory {
 struct ScaledContentMemory {
     std::optional<double> measuredHeight;
     std::function<void(double)> onHeightChanged;
+    // The content height its host built it for; a rebuild for the same one keeps the measurement
+    // (`keepBoxMemories`). Not a number: never the same.
+    double contentHeight = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct LayoutNode {
@@ -206,7 +210,8 @@ LayoutNode stackNode(std::vector<LayoutNode> children);
 LayoutNode positioned(QPointF position, LayoutNode child);
 LayoutNode expanded(LayoutNode child, int flex = 1);
 LayoutNode autoFitNode(LayoutNode child, std::shared_ptr<const TextFitSettings> settings = {});
-LayoutNode scaledNode(LayoutNode child, double scale, std::function<void(double)> onHeightChanged = {});
+LayoutNode scaledNode(LayoutNode child, double scale, std::function<void(double)> onHeightChanged = {},
+    double contentHeight = std::numeric_limits<double>::quiet_NaN());
 
 // Every node of the tree, parents before children.
 void forEachNode(const LayoutNode& root, const std::function<void(const LayoutNode&)>& visit);

@@ -97,7 +97,8 @@ bool AutoHeightObject::onObjectMeasured(double measured)
 
 LayoutNode AutoHeightObject::wrap(LayoutNode objectView, std::function<void(double)> onMeasured) const
 {
-    return scaledNode(sizedNode(m_object.width, height(), std::move(objectView)), m_zoom, std::move(onMeasured));
+    return scaledNode(
+        sizedNode(m_object.width, height(), std::move(objectView)), m_zoom, std::move(onMeasured), height());
 }
 
 } // namespace kelvora

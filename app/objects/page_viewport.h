@@ -72,7 +72,7 @@ public:
     // A measured content height: more than 0.5 above the height makes it measured + 4. True when
     // it grew (the host builds again).
     bool onObjectMeasured(double measured);
-    // The scaled box around an object view built for `sizedObject`.
+    // The scaled box around an object view built for `sizedObject`, for the current height.
     LayoutNode wrap(LayoutNode objectView, std::function<void(double)> onMeasured) const;
 
 private:

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "drawing/box_memories.h"
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
 #include "objects/page_objects.h"
@@ -34,6 +35,7 @@ LayoutSurface::~LayoutSurface() = default;
 
 void LayoutSurface::setTree(LayoutNode tree, QSizeF pageSize)
 {
+    keepBoxMemories(m_tree, tree);
     m_tree = std::move(tree);
     m_pageSize = pageSize;
     m_laid.reset();

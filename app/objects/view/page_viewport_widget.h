@@ -25,6 +25,7 @@ class LayoutSurface : public QWidget {
 public:
     explicit LayoutSurface(QWidget* parent = nullptr);
     ~LayoutSurface() override;
+    // A rebuilt tree keeps what the boxes of the last one learned (`keepBoxMemories`).
     void setTree(LayoutNode tree, QSizeF pageSize);
     void setScale(double scaleX, double scaleY);
     void setEnvironment(PaintEnvironment environment) { m_environment = environment; }

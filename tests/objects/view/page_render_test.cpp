@@ -223,6 +223,38 @@ TEST(PageViewportWidget, PageFillsTheWidthAtZoomOne)
     EXPECT_EQ(viewport.surface()->width(), 4 * w);
 }
 
+// The auto-fit boxes of every object on a page and what each has searched so far.
+std::vector<std::pair<std::shared_ptr<AutoFitMemory>, int>> fitSearches(const LaidOutNode& node)
+{
+    std::vector<std::pair<std::shared_ptr<AutoFitMemory>, int>> found;
+    if (node.node->kind == LayoutKind::autoFit) {
+        found.emplace_back(node.node->fitMemory, node.node->fitMemory->searches);
+    }
+    for (const auto& child : node.children) {
+        const auto below = fitSearches(child);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
+// A page built again for unchanged objects and settings is laid out without a new fit search.
+TEST(PageViewportWidget, ARebuiltPageKeepsTheFitOfEveryObject)
+{
+    ObjectKindRegistry registry;
+    registerDesignObjectKinds(registry);
+    const LayoutPage page = defaultBirthChartPage();
+    const auto build = [&] {
+        return sizedNode(
+            1920, 959, buildPageObjectsLayer(page.objects, ChartStyle::southIndian, registry, buildContext()));
+    };
+    PageViewport viewport;
+    viewport.setPage(build(), {1920, 959});
+    const auto before = fitSearches(*viewport.surface()->laidOut());
+    ASSERT_GE(before.size(), 3u);
+    viewport.setPage(build(), {1920, 959});
+    EXPECT_EQ(fitSearches(*viewport.surface()->laidOut()), before);
+}
+
 TEST(ScrollNotifier, ManyScrollsInOneTurnGiveOneCall)
 {
     int calls = 0;
