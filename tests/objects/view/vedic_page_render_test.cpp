@@ -7,6 +7,7 @@
 #include "design/layout_files.h"
 #include "drawing/layout_engine.h"
 #include "drawing/view/layout_painter.h"
+#include "main_layout_page.h"
 #include "objects/chart_diagram_placements.h"
 #include "objects/page_objects.h"
 #include "objects/vedic_chart_values.h"
@@ -50,13 +51,9 @@ ObjectKindRegistry pageRegistry(ChartStyle style)
 
 LayoutNode defaultBirthChartPage(const ObjectKindRegistry& registry, ChartStyle style)
 {
-    const Json list = readLayoutList(parseJson(readBundledAsset(LayoutFiles::mainAssetName)));
-    const LayoutPage page = pageLayoutFromJson(list.at(0)).pages.at(0);
-    ObjectBuildContext context;
-    context.designTheme = defaultDesignTheme({});
-    context.designTheme.fontFamily = QStringLiteral("Noto Sans");
-    context.colors.background = 0xFFFFFFFF;
-    return sizedNode(1920, 959, buildPageObjectsLayer(page.objects, style, registry, context));
+    ObjectThemeColors colors;
+    colors.background = 0xFFFFFFFF;
+    return test::mainLayoutPageTree(0, registry, style, colors);
 }
 
 TEST(VedicPageRender, DefaultBirthChartPageHasChartsAndThePositionTable)
