@@ -144,29 +144,29 @@ std::vector<ChartCell> chartKindPlacements(bool includeAllBodies, const QString&
     return signs;
 }
 
-std::vector<ChartCell> sourceChartPlacements(const QString& key, KPChartSource source, const ChartAnalysis& analysis,
-    const std::optional<SunriseReckoning>& sunrise, ChartStyle chartStyle, LagnaInTransit lagnaInTransit)
+SourceLayers sourceLayersOf(KPChartSource source)
 {
-    ChartLayer bodyLayer = ChartLayer::natal;
-    ChartLayer houseLayer = ChartLayer::natal;
     switch (source) {
     case KPChartSource::natal:
         break;
     case KPChartSource::progression:
-        bodyLayer = houseLayer = ChartLayer::progression;
-        break;
+        return {ChartLayer::progression, ChartLayer::progression};
     case KPChartSource::rotated:
-        houseLayer = ChartLayer::rotated;
-        break;
+        return {ChartLayer::natal, ChartLayer::rotated};
     case KPChartSource::transit:
-        bodyLayer = houseLayer = ChartLayer::transit;
-        break;
+        return {ChartLayer::transit, ChartLayer::transit};
     case KPChartSource::movement:
-        bodyLayer = ChartLayer::transit;
-        break;
+        return {ChartLayer::transit, ChartLayer::natal};
     }
-    const std::vector<ChartPoint>& bodies = analysis.pointsOf(bodyLayer);
-    const std::vector<HouseCusp>& cusps = analysis.cuspsOf(houseLayer);
+    return {ChartLayer::natal, ChartLayer::natal};
+}
+
+std::vector<ChartCell> sourceChartPlacements(const QString& key, KPChartSource source, const ChartAnalysis& analysis,
+    const std::optional<SunriseReckoning>& sunrise, ChartStyle chartStyle, LagnaInTransit lagnaInTransit)
+{
+    const SourceLayers layers = sourceLayersOf(source);
+    const std::vector<ChartPoint>& bodies = analysis.pointsOf(layers.bodies);
+    const std::vector<HouseCusp>& cusps = analysis.cuspsOf(layers.houses);
 
     // The transit kinds also read the natal houses and the transit lists of the same analysis.
     ChartKindContext context;

@@ -42,6 +42,13 @@ std::vector<ChartCell> chartKindPlacements(bool includeAllBodies, const QString&
 // the rotated houses, transit the transit bodies on the transit houses, movement the transit
 // bodies on the natal houses. `sunrise` serves the special-lagna kinds. Throws StateError when the
 // analysis lacks a list it needs, ArgumentError when the house list is empty.
+// The layers of the analysis a source reads: its bodies and its houses (the table above).
+struct SourceLayers {
+    ChartLayer bodies = ChartLayer::natal;
+    ChartLayer houses = ChartLayer::natal;
+};
+SourceLayers sourceLayersOf(KPChartSource source);
+
 std::vector<ChartCell> sourceChartPlacements(const QString& key, KPChartSource source, const ChartAnalysis& analysis,
     const std::optional<SunriseReckoning>& sunrise, ChartStyle chartStyle, LagnaInTransit lagnaInTransit);
 

@@ -16,6 +16,7 @@
 #include "drawing/view/qt_text.h"
 #include "objects/page_objects.h"
 #include "objects/vedic_object_content.h"
+#include "objects/view/kp_object_view.h"
 #include "objects/view/object_image_provider.h"
 #include "objects/view/object_views.h"
 #include "objects/view/vedic_object_view.h"
@@ -141,6 +142,28 @@ void BM_VedicTablesPageFirstPaint(benchmark::State& state)
     });
 }
 BENCHMARK(BM_VedicTablesPageFirstPaint)->Unit(benchmark::kMillisecond);
+
+// The default KP page (KP chart, cuspal and planetary positions, the significator frames) of the
+// computed chart, shown for the first time: built, fitted, laid out and painted. Argument: the
+// chart style, 0 South, 1 North.
+void BM_KpPageFirstPaint(benchmark::State& state)
+{
+    application();
+    const ChartStyle style = state.range(0) == 0 ? ChartStyle::southIndian : ChartStyle::northIndian;
+    ObjectKindRegistry registry;
+    registerDesignObjectKinds(registry);
+    KpObjectSources sources;
+    sources.page.analysis = delhiAnalysis;
+    sources.page.chartStyle = [style] { return style; };
+    installKpObjectView(registry, sources);
+    const Json list = readLayoutList(parseJson(readBundledAsset(LayoutFiles::mainAssetName)));
+    const LayoutPage page = pageLayoutFromJson(list.at(0)).pages.at(2);
+    ObjectBuildContext context;
+    context.designTheme = defaultDesignTheme({});
+    firstPaintLoop(
+        state, [&] { return sizedNode(1920, 959, buildPageObjectsLayer(page.objects, style, registry, context)); });
+}
+BENCHMARK(BM_KpPageFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A repaint of a page already shown (a frame): layout with the fit results remembered, paint.
 void BM_DefaultPageRepaint(benchmark::State& state)

@@ -10,6 +10,7 @@
 #include "common/json.h"
 #include "drawing/font_service.h"
 #include "drawing/north_chart_geometry.h"
+#include "drawing/page_taps.h"
 #include "drawing/view/contrast_shade.h"
 #include "settings/app_settings.h"
 #include "settings/translation_service.h"
@@ -199,11 +200,13 @@ void NorthChartPainter::paint(QPainter& painter, QSizeF size) const
 
 std::vector<std::pair<QString, QRectF>> NorthChartPainter::hitRegions(QSizeF size) const
 {
+    if (m_inputs.mode == DesignMode::print)
+        return {}; // a printed chart does not react
     layoutTexts(size);
     std::vector<std::pair<QString, QRectF>> named;
     named.reserve(m_hitRegions.size());
     for (const auto& region : m_hitRegions)
-        named.emplace_back(QString::number(bodyKindIndex(region.kind)), region.rect);
+        named.emplace_back(pointActionKey(region.kind), region.rect);
     return named;
 }
 

@@ -10,6 +10,7 @@
 #include "design/design_document_controller.h"
 #include "drawing/design_text_size.h"
 #include "drawing/font_service.h"
+#include "drawing/page_taps.h"
 #include "drawing/south_chart_geometry.h"
 #include "drawing/view/contrast_shade.h"
 #include "settings/app_settings.h"
@@ -232,11 +233,13 @@ void SouthChartPainter::paint(QPainter& painter, QSizeF size) const
 
 std::vector<std::pair<QString, QRectF>> SouthChartPainter::hitRegions(QSizeF size) const
 {
+    if (printMode())
+        return {}; // a printed chart does not react
     layoutCells(nullptr, size);
     std::vector<std::pair<QString, QRectF>> named;
     for (const auto& [cell, list] : m_regions) {
         for (const auto& region : list)
-            named.emplace_back(QString::number(bodyKindIndex(region.kind)), region.rect);
+            named.emplace_back(pointActionKey(region.kind), region.rect);
     }
     return named;
 }

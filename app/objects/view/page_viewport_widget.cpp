@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "design/design_document_controller.h"
 #include "drawing/box_memories.h"
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
@@ -67,6 +68,43 @@ void LayoutSurface::paintEvent(QPaintEvent*)
         m_laid.reset();
         QTimer::singleShot(0, this, [this] { update(); });
     }
+}
+
+void LayoutSurface::setTaps(PageTaps taps, const DesignDocumentController* controller)
+{
+    m_taps = std::move(taps);
+    m_tapController = controller;
+    setMouseTracking(true);
+}
+
+std::optional<QString> LayoutSurface::actionAt(QPointF widgetPoint)
+{
+    if (!m_taps || (m_tapController && m_tapController->mode() != DesignMode::display)) {
+        return std::nullopt;
+    }
+    return m_taps->actionOf(hitTest(*laidOut(), toPage(widgetPoint)));
+}
+
+void LayoutSurface::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_taps) {
+        setCursor(actionAt(event->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void LayoutSurface::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        if (const std::optional<QString> action = actionAt(event->position())) {
+            // The handler may open a dialog that rebuilds this page: take a copy first.
+            const PageTaps taps = *m_taps;
+            taps.dispatch(*action);
+            event->accept();
+            return;
+        }
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 PageViewport::PageViewport(QWidget* parent)

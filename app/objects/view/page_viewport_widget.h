@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "drawing/layout_engine.h"
+#include "drawing/page_taps.h"
 #include "drawing/view/layout_painter.h"
 #include "objects/object_kinds.h"
 #include "objects/page_viewport.h"
@@ -32,9 +33,16 @@ public:
     const LaidOutNode* laidOut();
     QSizeF pageSize() const { return m_pageSize; }
     QPointF toPage(QPointF widgetPoint) const { return {widgetPoint.x() / m_scaleX, widgetPoint.y() / m_scaleY}; }
+    // Clicks on nodes that carry an action key go to `taps`, and the pointer turns into a hand over
+    // them, while the document (none: always) shows its pages on screen; in print nothing reacts.
+    void setTaps(PageTaps taps, const DesignDocumentController* controller = nullptr);
+    // The action a click at a widget point would run; none where nothing reacts.
+    std::optional<QString> actionAt(QPointF widgetPoint);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     LayoutNode m_tree;
@@ -44,6 +52,8 @@ private:
     std::optional<LaidOutNode> m_laid;
     std::unique_ptr<QtTextMeasurer> m_measurer;
     PaintEnvironment m_environment;
+    std::optional<PageTaps> m_taps;
+    const DesignDocumentController* m_tapController = nullptr;
 };
 
 // A whole page scaled to the width it gets (or to the height too, `fitHeight`), zoomed 1 to 4

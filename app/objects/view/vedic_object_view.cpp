@@ -84,32 +84,41 @@ VedicRenderContext vedicPageContext(const VedicObjectSources& sources, const Obj
     return context;
 }
 
+VedicPageValues vedicPageValues(const VedicObjectSources& sources, const ObjectBuildContext& build)
+{
+    VedicPageValues values;
+    values.context = sources.context ? sources.context() : vedicPageContext(sources, build);
+    if (!values.context.translate && build.translate) {
+        values.context.translate = build.translate;
+    }
+    values.analysis = sources.analysis ? sources.analysis() : currentChartAnalysis();
+    values.chartStyle = sources.chartStyle ? sources.chartStyle() : globalSettings().chartType;
+    if (sources.chartDiagram) {
+        values.chartDiagram = sources.chartDiagram;
+    } else {
+        ChartDiagramPainting painting;
+        painting.foreground = build.colors.foreground;
+        painting.background = build.colors.background;
+        painting.translate = values.context.translate;
+        painting.palette = sources.palette;
+        painting.controller = sources.controller;
+        values.chartDiagram = chartPainterFactory(std::move(painting));
+    }
+    return values;
+}
+
 ObjectViewBuilder vedicObjectViewBuilder(VedicObjectSources sources)
 {
     return [sources = std::move(sources)](
                const DesignObject& object, const ObjectBuildContext& build) -> std::optional<LayoutNode> {
         const VedicObjectSettings settings = vedicObjectSettingsOf(object, build);
+        const VedicPageValues page = vedicPageValues(sources, build);
         VedicContentInputs inputs;
-        inputs.context = sources.context ? sources.context() : vedicPageContext(sources, build);
-        if (!inputs.context.translate && build.translate) {
-            inputs.context.translate = build.translate;
-        }
-        const std::shared_ptr<const ChartAnalysis> analysis
-            = sources.analysis ? sources.analysis() : currentChartAnalysis();
-        inputs.analysis = analysis.get();
+        inputs.context = page.context;
+        inputs.analysis = page.analysis.get();
         inputs.lagnaInTransit = globalSettings().lagnaInTransit;
-        inputs.chartStyle = sources.chartStyle ? sources.chartStyle() : globalSettings().chartType;
-        if (sources.chartDiagram) {
-            inputs.chartDiagram = sources.chartDiagram;
-        } else {
-            ChartDiagramPainting painting;
-            painting.foreground = build.colors.foreground;
-            painting.background = build.colors.background;
-            painting.translate = inputs.context.translate;
-            painting.palette = sources.palette;
-            painting.controller = sources.controller;
-            inputs.chartDiagram = chartPainterFactory(std::move(painting));
-        }
+        inputs.chartStyle = page.chartStyle;
+        inputs.chartDiagram = page.chartDiagram;
         const std::optional<VedicObject> kind = storedVedicObjectKind(object);
         if (!kind) {
             return vedicErrorPlaceholder(settings, inputs.context);

@@ -45,6 +45,16 @@ struct ChartDiagramPainting {
 // the painters join the object's auto-fit box.
 ChartDiagramFactory chartPainterFactory(ChartDiagramPainting painting);
 
+// What the objects of a page read in one build: the table context, the analysis, the chart style
+// and the diagram painters, each from the sources or else the page's own.
+struct VedicPageValues {
+    VedicRenderContext context;
+    std::shared_ptr<const ChartAnalysis> analysis;
+    ChartStyle chartStyle = ChartStyle::southIndian;
+    ChartDiagramFactory chartDiagram;
+};
+VedicPageValues vedicPageValues(const VedicObjectSources& sources, const ObjectBuildContext& build);
+
 // The builder of "VedicObjectWidget" objects: reads the kind and the settings of the object and
 // returns its content. A stored kind outside the member list shows the error placeholder.
 ObjectViewBuilder vedicObjectViewBuilder(VedicObjectSources sources);

@@ -7,6 +7,7 @@
 #include "design/layout_files.h"
 #include "drawing/layout_engine.h"
 #include "drawing/view/layout_painter.h"
+#include "main_layout_page.h"
 #include "objects/chart_diagram_placements.h"
 #include "objects/chart_string_objects.h"
 #include "objects/page_objects.h"
@@ -52,19 +53,15 @@ ObjectKindRegistry pageRegistry(ChartStyle style)
 
 LayoutNode defaultBirthChartPage(const ObjectKindRegistry& registry, ChartStyle style)
 {
-    const Json list = readLayoutList(parseJson(readBundledAsset(LayoutFiles::mainAssetName)));
-    const LayoutPage page = pageLayoutFromJson(list.at(0)).pages.at(0);
-    ObjectBuildContext context;
-    context.designTheme = defaultDesignTheme({});
-    context.designTheme.fontFamily = QStringLiteral("Noto Sans");
-    context.colors.background = 0xFFFFFFFF;
+    ObjectThemeColors colors;
+    colors.background = 0xFFFFFFFF;
     ChartStringSources strings;
     strings.analysis = delhiAnalysis;
     strings.record = [] { return std::make_shared<const ChartRecord>(test::delhiChart()); };
     strings.settings = [] { return newSettings(); };
     strings.localNow = [] { return delhiAnalysis()->transit.wall; };
-    context.evaluateStringItem = chartStringItemEvaluator(strings);
-    return sizedNode(1920, 959, buildPageObjectsLayer(page.objects, style, registry, context));
+    return test::mainLayoutPageTree(0, registry, style, colors,
+        [&strings](ObjectBuildContext& context) { context.evaluateStringItem = chartStringItemEvaluator(strings); });
 }
 
 TEST(VedicPageRender, DefaultBirthChartPageHasChartsAndThePositionTable)
