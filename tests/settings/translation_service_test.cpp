@@ -316,6 +316,19 @@ TEST(EnglishCatalogAsset, HoldsExactlyTheBuiltInTable)
     EXPECT_GE(builtInEnglishEntries().size(), static_cast<std::size_t>(en.translations.size()));
 }
 
+// Features add their texts in groups of their own; a key added twice would silently lose its
+// second text, so each key is named once.
+TEST(EnglishCatalogAsset, NamesEveryKeyOnce)
+{
+    QHash<QString, int> seen;
+    for (const EnglishText& entry : builtInEnglishEntries()) {
+        ++seen[QString::fromUtf8(entry.key)];
+    }
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    }
+}
+
 TEST(EnglishCatalogAsset, SeedsTheEnglishFallbackOnAFirstRun)
 {
     QTemporaryDir support;
