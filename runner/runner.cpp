@@ -43,9 +43,6 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
     if (!options.services) {
         options.services = desktopPlatformServiceFactory;
     }
-    if (!options.rootState) {
-        options.rootState = makeRootAppState;
-    }
     if (!options.runEventLoop) {
         options.runEventLoop = [&app](MainWindow&, PlatformServices&) { return app.exec(); };
     }
@@ -66,6 +63,9 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
     const PanchangWorkersUntilExit panchangWorkers;
     MainWindow window; // hidden until the application's window set-up shows it
     PlatformServices services = registerPlatformServices(options.services(&window));
+    if (!options.rootState) {
+        options.rootState = [&services] { return makeRootAppState(services.fileChooser.get()); };
+    }
     applicationMain(window, *services.windowFrame, options.rootState);
 
     MethodChannel& channel = MethodChannel::named(QLatin1String(kFileChannelName));

@@ -71,8 +71,10 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    explicit OrderedJsonBuilder(Json& root)
+    OrderedJsonBuilder(Json& root, std::size_t maxDepth, const QString& depthMessage)
         : m_root(root)
+        , m_maxDepth(maxDepth)
+        , m_depthMessage(depthMessage)
     {
     }
 
@@ -135,24 +137,28 @@ private:
 
     bool open(Json::value_t type)
     {
-        if (m_open.size() >= kJsonMaxDepth) {
-            throw TypeError(QStringLiteral("JSON nesting exceeds limit."));
+        if (m_open.size() >= m_maxDepth) {
+            throw TypeError(m_depthMessage);
         }
         m_open.push_back(slotFor(Json(type)));
         return true;
     }
 
     Json& m_root;
+    std::size_t m_maxDepth;
+    const QString& m_depthMessage;
     // The open objects and arrays, outermost first. A pointer stays valid: nothing is added to a
     // container while one of its members is still open.
     std::vector<Json*> m_open;
     Json* m_member = nullptr;
 };
 
-template <typename Iterator> Json parseRange(Iterator first, Iterator last)
+template <typename Iterator>
+Json parseRange(Iterator first, Iterator last, std::size_t maxDepth = kJsonMaxDepth,
+    const QString& depthMessage = QStringLiteral("JSON nesting exceeds limit."))
 {
     Json root;
-    OrderedJsonBuilder builder(root);
+    OrderedJsonBuilder builder(root, std::min(maxDepth, kJsonMaxDepth), depthMessage);
     try {
         Json::sax_parse(first, last, &builder);
     } catch (const Json::exception& e) {
@@ -186,6 +192,11 @@ Json parseJson(const std::string& text)
 Json parseJson(const QByteArray& text)
 {
     return parseRange(text.begin(), text.end());
+}
+
+Json parseJson(const QByteArray& text, std::size_t maxDepth, const QString& depthMessage)
+{
+    return parseRange(text.begin(), text.end(), maxDepth, depthMessage);
 }
 
 void appendNewMember(Json& object, std::string key, Json value)

@@ -35,6 +35,8 @@ inline constexpr std::size_t kJsonMaxDepth = 256;
 // nesting exceeds limit.". A key repeated in one object keeps its first place and its last value.
 Json parseJson(const QByteArray& text);
 Json parseJson(const std::string& text);
+// The same with a smaller nesting limit (at most kJsonMaxDepth) and its own message.
+Json parseJson(const QByteArray& text, std::size_t maxDepth, const QString& depthMessage);
 
 // Appends a member whose key the caller knows the object does not hold yet, without the ordered
 // map's linear search for it; for building large maps from unique keys.

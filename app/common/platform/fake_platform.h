@@ -34,7 +34,8 @@ private:
         if (answers.empty()) {
             return std::nullopt;
         }
-        auto a = answers.front();
+        std::optional<QString> a;
+        a.swap(answers.front());
         answers.pop_front();
         return a;
     }

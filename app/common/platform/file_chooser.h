@@ -10,6 +10,7 @@ namespace kelvora {
 struct FileTypeFilter {
     QString label; // "Kelvora charts"
     QStringList extensions; // {"kvra"}
+    QStringList uniformTypeIdentifiers; // {"com.kelvora.chart"}; platforms without them ignore these
 };
 
 struct FileChooserRequest {

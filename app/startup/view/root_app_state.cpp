@@ -3,10 +3,14 @@
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "common/errors.h"
+#include "common/platform/file_chooser.h"
 #include "common/platform/preferences.h"
+#include "documents/open_documents.h"
+#include "documents/view/qt_document_prompts.h"
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
 #include "objects/view/object_views.h"
@@ -15,6 +19,7 @@
 #include "settings/translation_service.h"
 #include "shell/file_open_channel.h"
 #include "startup/data_assets.h"
+#include "startup/startup_documents.h"
 #include "startup/view/startup_screen.h"
 
 namespace kelvora {
@@ -38,6 +43,14 @@ QPropertyAnimation* fadeIn(QGraphicsOpacityEffect* effect, const QEasingCurve& c
     return animation;
 }
 
+// Until the program hands over its platform's chooser, every open and save dialog is cancelled.
+class NoFileChooser : public FileChooser {
+public:
+    std::optional<QString> openFile(const FileChooserRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileChooserRequest&) override { return std::nullopt; }
+    std::optional<QString> chooseDirectory(const FileChooserRequest&) override { return std::nullopt; }
+};
+
 } // namespace
 
 QWidget* todaysWorkspace(const StartupResult&)
@@ -60,6 +73,7 @@ QEasingCurve outgoingCurve()
 RootAppState::RootAppState(RootAppStateParts parts, QWidget* parent)
     : RootState(parent)
     , m_preferences(std::move(parts.preferences))
+    , m_documents(std::move(parts.documents))
     , m_environment(std::move(parts.environment))
     , m_mainScreen(parts.mainScreen ? std::move(parts.mainScreen) : MainScreenFactory(todaysWorkspace))
     , m_screen(new StartupScreen(this))
@@ -275,9 +289,35 @@ void RootAppState::resizeEvent(QResizeEvent* event)
     }
 }
 
-RootState* makeRootAppState()
+RootState* makeRootAppState(FileChooser* fileChooser)
 {
-    return new RootAppState;
+    static NoFileChooser noChooser;
+    RootAppStateParts parts;
+    parts.preferences = std::make_unique<SettingsFilePreferences>();
+    // The window is known once the state exists; the documents' dialogs and close ask for it then.
+    auto window = std::make_shared<QPointer<QWidget>>();
+    auto prompts = std::make_shared<QtDocumentPrompts>(
+        [window]() -> QWidget* { return *window ? (*window)->window() : nullptr; });
+    DocumentServices services;
+    services.preferences = parts.preferences.get();
+    services.fileChooser = fileChooser ? fileChooser : &noChooser;
+    services.prompts = prompts.get();
+    services.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    services.supportFolder = applicationSupportFolder();
+    services.windowMounted = [window] { return !window->isNull(); };
+    services.closeApplicationWindow = [window] {
+        if (*window) {
+            (*window)->window()->close();
+        }
+    };
+    // The prompts live as long as the documents that use them.
+    auto* documents = new OpenDocuments(std::move(services));
+    parts.documents = std::shared_ptr<OpenDocuments>(documents, [prompts](OpenDocuments* d) { delete d; });
+    parts.environment.services.recentCharts = std::make_shared<DocumentsRecentChartsLoad>(parts.documents);
+    openFileChannelPathsIn(FileOpenState::instance(), parts.documents);
+    auto* state = new RootAppState(std::move(parts));
+    *window = state;
+    return state;
 }
 
 } // namespace kelvora

@@ -16,6 +16,9 @@ class QEasingCurve;
 
 namespace kelvora {
 
+class FileChooser;
+class OpenDocuments;
+
 // Makes the main content from what the start-up prepared; the shell's workspace until the
 // main screen exists.
 using MainScreenFactory = std::function<QWidget*(const StartupResult&)>;
@@ -31,6 +34,7 @@ struct RootAppStateParts {
     // object views and the frame wait are filled in when left empty.
     StartupEnvironment environment;
     MainScreenFactory mainScreen; // none: `todaysWorkspace`
+    std::shared_ptr<OpenDocuments> documents; // none: no chart documents (tests of the start-up alone)
 };
 
 // The root state: runs one start-up attempt at a time behind the start-up screen, shows its
@@ -64,6 +68,7 @@ public:
     // The start-up screen, null once the content replaced it.
     StartupScreen* startupScreen() const { return m_screen; }
     const StartupEnvironment& environment() const { return m_environment; }
+    const std::shared_ptr<OpenDocuments>& documents() const { return m_documents; }
 
 Q_SIGNALS:
     // After each change of progress, status or error.
@@ -81,6 +86,7 @@ private:
     void openPendingPath();
 
     std::unique_ptr<Preferences> m_preferences;
+    std::shared_ptr<OpenDocuments> m_documents; // after the preferences it reads, before the state
     std::unique_ptr<AppearanceScheduler> m_appearance;
     StartupEnvironment m_environment;
     MainScreenFactory m_mainScreen;
@@ -95,7 +101,9 @@ private:
     bool m_attemptRunning = false;
 };
 
-// The root state of the program, on the user's own preferences and support folder.
-RootState* makeRootAppState();
+// The root state of the program, on the user's own preferences and support folder, with the open
+// documents whose recent list the start-up reads and which open the paths of the file channel;
+// their dialogs use `fileChooser` (none: every dialog counts as cancelled).
+RootState* makeRootAppState(FileChooser* fileChooser = nullptr);
 
 } // namespace kelvora

@@ -11,6 +11,7 @@
 #include "charts/tz_database_manager.h"
 #include "common/json.h"
 #include "common/platform/fake_platform.h"
+#include "documents/open_documents.h"
 #include "runner.h"
 #include "settings/translation_service.h"
 #include "shell/file_open_channel.h"
@@ -20,6 +21,7 @@
 #include "startup/startup_places.h"
 #include "startup/startup_sequence.h"
 #include "startup/view/root_app_state.h"
+#include "support/test_support.h"
 
 using namespace kelvora;
 
@@ -127,6 +129,8 @@ TEST(Runner, AFreshMachinePreparesTheSupportFolderAndReachesTheContent)
     QString error;
     bool contentShown = false;
     bool screenGone = false;
+    QStringList opened;
+    QStringList recent;
     options.runEventLoop = [&](MainWindow& window, PlatformServices&) {
         window.show(); // what the desktop frame does; the fake one only records the call
         QElapsedTimer waited;
@@ -151,11 +155,26 @@ TEST(Runner, AFreshMachinePreparesTheSupportFolderAndReachesTheContent)
             }
             screenGone = state->startupScreen() == nullptr;
             contentShown = state->content()->isVisible();
+            for (int i = 0; i < 300 && state->documents()->openDocuments().isEmpty(); ++i) {
+                QTest::qWait(10);
+            }
+            for (const auto& document : state->documents()->openDocuments()) {
+                opened << document->chart->name;
+            }
+            for (const auto& entry : state->documents()->recentCharts().entries()) {
+                recent << entry.path;
+            }
         }
         return 0;
     };
+    // The chart named on the command line opens in a tab once the content is there.
+    const QString chart = home.path() + QStringLiteral("/HOME/Documents/charts/ram.kvra");
+    QDir().mkpath(QFileInfo(chart).absolutePath());
+    ASSERT_TRUE(QFile::copy(test::dataPath(QStringLiteral("dump/delhi.kvra")), chart));
     FileOpenState::instance() = FileOpenState {};
-    EXPECT_EQ(runKelvora(*qApp, {QStringLiteral("kelvora")}, options), 0);
+    EXPECT_EQ(runKelvora(*qApp, {QStringLiteral("kelvora"), chart}, options), 0);
+    EXPECT_EQ(opened, QStringList {QStringLiteral("delhi")});
+    EXPECT_EQ(recent, QStringList {chart});
     EXPECT_EQ(error, QString());
     EXPECT_EQ(status, translationService().translate(QStringLiteral("uiReady")));
     EXPECT_TRUE(FileOpenState::instance().startupFinished);

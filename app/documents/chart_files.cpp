@@ -1,0 +1,99 @@
+#include "documents/chart_files.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QStringDecoder>
+
+#include "common/atomic_file.h"
+#include "common/errors.h"
+
+namespace kelvora {
+
+FileTypeFilter chartFileType(const QString& translatedLabel)
+{
+    return FileTypeFilter {translatedLabel, {QStringLiteral("kvra")}, {QStringLiteral("com.kelvora.chart")}};
+}
+
+QString sanitizeFileName(const QString& name)
+{
+    static const QString reserved = QStringLiteral("\\/:*?\"<>|");
+    QString result = name;
+    for (QChar& c : result) {
+        if (reserved.contains(c)) {
+            c = QLatin1Char('_');
+        }
+    }
+    return result.trimmed();
+}
+
+QString defaultFileName(const ChartRecord& chart)
+{
+    QString name = chart.name.trimmed();
+    if (name.isEmpty()) {
+        name = QStringLiteral("chart");
+    }
+    if (name.endsWith(QLatin1String(kChartFileExtension), Qt::CaseInsensitive)) {
+        name.chop(int(qstrlen(kChartFileExtension)));
+    }
+    return sanitizeFileName(name);
+}
+
+QString withChartExtension(const QString& path)
+{
+    return path.endsWith(QLatin1String(kChartFileExtension)) ? path : path + QLatin1String(kChartFileExtension);
+}
+
+QString chartsFolderOf(const QString& documentsFolder)
+{
+    return QDir(documentsFolder).filePath(QStringLiteral("charts"));
+}
+
+Json readChartFile(const QString& path)
+{
+    static_assert(kChartReadLimit == 32 * 1024 * 1024);
+    const QByteArray bytes = readWholeFile(path, StoredFileKind::chart);
+    QStringDecoder strict(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = strict.decode(bytes);
+    Q_UNUSED(decoded);
+    if (strict.hasError()) {
+        throw ArgumentError(QStringLiteral("Chart is not valid UTF-8."));
+    }
+    Json map = parseJson(bytes, kChartMaxNesting, QStringLiteral("Chart nesting exceeds limit."));
+    if (!map.is_object()) {
+        throw TypeError(QStringLiteral("Chart must be a JSON object."));
+    }
+    return map;
+}
+
+QByteArray chartFileBytes(const ChartRecord& chart)
+{
+    return jsonPrettyBytes(chartRecordToJson(chart));
+}
+
+QList<ChartRecord> listLocalCharts(const QList<ChartRecord>& openCharts, const QString& chartsFolder)
+{
+    QList<ChartRecord> charts = openCharts;
+    const QDir folder(chartsFolder);
+    const auto files = folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const auto& file : files) {
+        if (!file.fileName().endsWith(QLatin1String(kChartFileExtension), Qt::CaseInsensitive)) {
+            continue;
+        }
+        try {
+            ChartRecord chart = chartRecordFromJson(readChartFile(file.absoluteFilePath()));
+            const bool listed = std::any_of(
+                charts.cbegin(), charts.cend(), [&chart](const ChartRecord& c) { return c.id == chart.id; });
+            if (!listed) {
+                charts.append(std::move(chart));
+            }
+        } catch (const KelvoraError&) {
+            // A file that does not read is left out of the pickers.
+        }
+    }
+    std::stable_sort(
+        charts.begin(), charts.end(), [](const ChartRecord& a, const ChartRecord& b) { return a.name < b.name; });
+    return charts;
+}
+
+} // namespace kelvora

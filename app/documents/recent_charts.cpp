@@ -1,0 +1,123 @@
+#include "documents/recent_charts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "common/atomic_file.h"
+#include "common/errors.h"
+#include "common/json.h"
+#include "common/platform/preferences.h"
+
+namespace kelvora {
+
+namespace {
+
+const QString kChartsMarker = QStringLiteral("/Documents/charts/");
+
+bool isAbsoluteText(const QString& path)
+{
+    static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
+    return path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\'))
+        || driveLetter.match(path).hasMatch();
+}
+
+QList<RecentChartEntry> decodeEntries(const QString& text)
+{
+    const Json list = parseJson(text.toUtf8());
+    if (!list.is_array()) {
+        throw TypeError(QStringLiteral("Recent charts must be a list"));
+    }
+    QList<RecentChartEntry> entries;
+    for (const Json& item : list) {
+        entries.append({requireString(item, "id"), requireString(item, "name"), requireString(item, "path")});
+    }
+    return entries;
+}
+
+} // namespace
+
+RecentCharts::RecentCharts(Preferences& preferences, QString chartsFolder, QString supportFolder)
+    : m_preferences(preferences)
+    , m_chartsFolder(QDir::cleanPath(std::move(chartsFolder)))
+    , m_supportFolder(std::move(supportFolder))
+{
+}
+
+void RecentCharts::addRecentChart(const QString& id, const QString& name, const QString& path)
+{
+    if (path.trimmed().isEmpty()) {
+        return;
+    }
+    m_entries.removeIf([&id](const RecentChartEntry& e) { return e.id == id; });
+    m_entries.prepend({id, name, path});
+    while (m_entries.size() > kMaxRecentCharts) {
+        m_entries.removeLast();
+    }
+    saveRecentCharts();
+}
+
+QString RecentCharts::storedPath(const QString& path) const
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString prefix = m_chartsFolder + QLatin1Char('/');
+    return clean.startsWith(prefix) ? clean.mid(prefix.size()) : path;
+}
+
+QString RecentCharts::loadedPath(const QString& stored) const
+{
+    QString path = stored.trimmed();
+    const qsizetype marker = path.indexOf(kChartsMarker);
+    if (marker >= 0) {
+        path = path.mid(marker + kChartsMarker.size());
+    }
+    return isAbsoluteText(path) ? path : m_chartsFolder + QLatin1Char('/') + path;
+}
+
+void RecentCharts::saveRecentCharts()
+{
+    Json list = Json::array();
+    for (const RecentChartEntry& e : m_entries) {
+        list.push_back(Json {{"id", e.id}, {"name", e.name}, {"path", storedPath(e.path)}});
+    }
+    m_preferences.setValue(QLatin1String(kRecentChartsKey), QString::fromStdString(jsonCompact(list)));
+}
+
+void RecentCharts::loadRecentCharts(FileWriteSteps& steps)
+{
+    m_entries.clear();
+    const auto text = m_preferences.string(QLatin1String(kRecentChartsKey));
+    if (!text || text->trimmed().isEmpty()) {
+        return;
+    }
+    QList<RecentChartEntry> stored;
+    try {
+        stored = decodeEntries(*text);
+    } catch (const KelvoraError&) {
+        // A list that does not read would fail every start: it is kept aside and the list starts
+        // empty. When the copy cannot be written the text stays where it is, for the next start.
+        const QByteArray raw = m_preferences.rawValue(QLatin1String(kRecentChartsKey)).value_or(text->toUtf8());
+        try {
+            QDir().mkpath(m_supportFolder);
+            writeFileAtomically(QDir(m_supportFolder).filePath(QLatin1String(kBrokenRecentChartsFileName)), raw, steps);
+            m_preferences.remove(QLatin1String(kRecentChartsKey));
+        } catch (const KelvoraError&) {
+        }
+        return;
+    }
+    for (RecentChartEntry& e : stored) {
+        e.path = loadedPath(e.path);
+        if (QFileInfo::exists(e.path) && m_entries.size() < kMaxRecentCharts) {
+            m_entries.append(std::move(e));
+        }
+    }
+    saveRecentCharts();
+}
+
+void RecentCharts::loadRecentCharts()
+{
+    FileWriteSteps steps;
+    loadRecentCharts(steps);
+}
+
+} // namespace kelvora

@@ -1,0 +1,29 @@
+#include "startup/startup_documents.h"
+
+#include "documents/open_documents.h"
+#include "shell/file_open_channel.h"
+
+namespace kelvora {
+
+DocumentsRecentChartsLoad::DocumentsRecentChartsLoad(std::weak_ptr<OpenDocuments> documents)
+    : m_documents(std::move(documents))
+{
+}
+
+void DocumentsRecentChartsLoad::loadRecentCharts()
+{
+    if (const auto documents = m_documents.lock()) {
+        documents->recentCharts().loadRecentCharts();
+    }
+}
+
+void openFileChannelPathsIn(FileOpenState& state, std::weak_ptr<OpenDocuments> documents)
+{
+    state.openChartFile = [documents = std::move(documents)](const QString& path) {
+        if (const auto open = documents.lock()) {
+            open->openRecentOrPathCommand(path);
+        }
+    };
+}
+
+} // namespace kelvora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "startup/startup_services.h"
+
+namespace kelvora {
+
+class OpenDocuments;
+struct FileOpenState;
+
+// The start-up's recent-charts step reads the documents' recent list.
+class DocumentsRecentChartsLoad : public RecentChartsLoad {
+public:
+    explicit DocumentsRecentChartsLoad(std::weak_ptr<OpenDocuments> documents);
+    void loadRecentCharts() override;
+
+private:
+    std::weak_ptr<OpenDocuments> m_documents;
+};
+
+// Paths that arrive on the file channel (command line, a second start) open in a tab, or bring
+// their tab forward; a file that does not read shows its reason as a notice.
+void openFileChannelPathsIn(FileOpenState& state, std::weak_ptr<OpenDocuments> documents);
+
+} // namespace kelvora
