@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "common/json.h"
@@ -514,6 +516,84 @@ private:
         return true;
     }
 
+    // How far the most crowded collected paragraph below `node` fills its room, as measured by
+    // the layout: its text against its own size, and its rectangle against the box. Both grow
+    // about in proportion to the font size, which makes this a guide to the next trial size.
+    static double fitDemand(const LaidOutNode& node, QPointF origin, QSizeF box, const FitContext& context)
+    {
+        const QPointF at = origin + node.offset;
+        const LayoutNode& source = *node.node;
+        double demand = 0;
+        if (source.kind == LayoutKind::paragraph && context.paragraphs.contains(&source)) {
+            if (!(node.size.width() > 0) || !(node.size.height() > 0) || at.x() < -0.1 || at.y() < -0.1) {
+                return Constraints::infinity; // no smaller size helps
+            }
+            demand = std::max({node.textSize.width() / (node.size.width() + 0.1),
+                node.textSize.height() / (node.size.height() + 0.1), (at.x() + node.size.width()) / (box.width() + 0.1),
+                (at.y() + node.size.height()) / (box.height() + 0.1)});
+        }
+        if (source.kind == LayoutKind::autoFit) {
+            return demand;
+        }
+        for (const auto& child : node.children) {
+            demand = std::max(demand, fitDemand(child, at, box, context));
+        }
+        return demand;
+    }
+
+    // The fonts of a box's restyled runs, each with its text scale; none when a size tells
+    // more than its drawn size (a line height factor multiplies the size asked for, and the
+    // participants draw their own texts).
+    struct DrawnFonts {
+        std::vector<std::pair<TextStyle, double>> fonts;
+        bool exact = false;
+    };
+    DrawnFonts drawnFonts(const Collected& collected, FitContext& context, double size) const
+    {
+        DrawnFonts out;
+        out.exact = !collected.participants.empty();
+        std::set<std::tuple<std::optional<int>, std::optional<FontStyle>, std::optional<QString>,
+            std::optional<QStringList>, double>>
+            seen;
+        for (const LayoutNode* p : collected.paragraphs) {
+            if (out.exact) {
+                break;
+            }
+            for (StyledRun& run : flattenSpan(context.restyledText(*p, size))) {
+                if (run.style.height) {
+                    out.exact = true;
+                    break;
+                }
+                if (seen.insert({run.style.fontWeight, run.style.fontStyle, run.style.fontFamily,
+                                    run.style.fontFamilyFallback, p->textScale})
+                        .second) {
+                    TextStyle font;
+                    font.fontWeight = run.style.fontWeight;
+                    font.fontStyle = run.style.fontStyle;
+                    font.fontFamily = run.style.fontFamily;
+                    font.fontFamilyFallback = run.style.fontFamilyFallback;
+                    out.fonts.emplace_back(std::move(font), p->textScale);
+                }
+            }
+        }
+        return out;
+    }
+    // The sizes the fonts are drawn at for a common size (none: the size stands for itself).
+    std::vector<double> drawnSizes(const DrawnFonts& drawn, double size) const
+    {
+        std::vector<double> sizes;
+        if (drawn.exact) {
+            return sizes;
+        }
+        sizes.reserve(drawn.fonts.size() + 1);
+        for (const auto& [font, scale] : drawn.fonts) {
+            TextStyle sized = font;
+            sized.fontSize = size * scale;
+            sizes.push_back(m_measurer.drawnFontSize(sized));
+        }
+        return sizes;
+    }
+
     void layoutAutoFit(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
     {
         if (node.children.empty()) {
@@ -619,17 +699,35 @@ private:
             upper = std::max(upper, settings.minimumFontSize);
             const auto fitsAt = [&](double common) {
                 const LaidOutNode trial = layoutChild(common, true);
-                return allFit(trial, {}, c.constrain(trial.size), context);
+                const QSizeF box = c.constrain(trial.size);
+                return FitTrial {allFit(trial, {}, box, context), fitDemand(trial, {}, box, context)};
             };
             double common = settings.maximumFontSize;
             if (!settings.allowDifferentFontSizes) {
-                common = bisectFontSize(fitsAt, settings.minimumFontSize, upper);
+                // Sizes whose fonts are drawn alike measure alike, and so fit alike.
+                const DrawnFonts drawn = drawnFonts(collected, context, settings.maximumFontSize);
+                std::vector<std::pair<std::vector<double>, FitTrial>> tried;
+                common = searchFontSize(
+                    [&](double size) {
+                        std::vector<double> sizes = drawnSizes(drawn, size);
+                        if (!sizes.empty()) {
+                            for (const auto& [at, trial] : tried) {
+                                if (at == sizes) {
+                                    return trial;
+                                }
+                            }
+                        }
+                        const FitTrial trial = fitsAt(size);
+                        tried.emplace_back(std::move(sizes), trial);
+                        return trial;
+                    },
+                    settings.minimumFontSize, upper);
             } else {
                 for (const LayoutNode* p : collected.paragraphs) {
                     context.paragraphs[p] = settings.minimumFontSize;
                 }
                 for (const LayoutNode* p : collected.paragraphs) {
-                    context.paragraphs[p] = bisectFontSize(
+                    context.paragraphs[p] = searchFontSize(
                         [&](double size) {
                             context.paragraphs[p] = size;
                             return fitsAt(settings.maximumFontSize);

@@ -1,6 +1,9 @@
 #include "drawing/text_fit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
 
 #include "drawing/font_service.h"
 #include "settings/app_settings.h"
@@ -18,6 +21,51 @@ TextFitSettings textFitSettingsFrom(const AppSettings& settings)
     return fit;
 }
 
+namespace {
+
+constexpr int kBisectionSteps = 8;
+constexpr int kGridSteps = 1 << kBisectionSteps;
+
+// The size of step k (0 to 256) of the bisection's grid, computed as the bisection computes it:
+// the lower end of its bracket after halving toward k. Step k + 1 is the upper end of the same
+// bracket, since the paths to k and k + 1 part at one midpoint and keep it as their ends.
+double gridSize(double low, double high, int k)
+{
+    if (k >= kGridSteps) {
+        return high;
+    }
+    for (int bit = kBisectionSteps - 1; bit >= 0; --bit) {
+        const double mid = (low + high) / 2.0;
+        if ((k >> bit) & 1) {
+            low = mid;
+        } else {
+            high = mid;
+        }
+    }
+    return low;
+}
+
+// The largest step whose size is at most `size` (0 when none is).
+int gridStepAtMost(double low, double high, double size)
+{
+    if (!(size >= low)) {
+        return 0;
+    }
+    if (size >= high) {
+        return kGridSteps;
+    }
+    int k = std::clamp(static_cast<int>(std::floor((size - low) / (high - low) * kGridSteps)), 0, kGridSteps);
+    while (k < kGridSteps && gridSize(low, high, k + 1) <= size) {
+        ++k;
+    }
+    while (k > 0 && gridSize(low, high, k) > size) {
+        --k;
+    }
+    return k;
+}
+
+} // namespace
+
 double bisectFontSize(const std::function<bool(double)>& fits, double low, double high)
 {
     if (fits(high)) {
@@ -26,7 +74,7 @@ double bisectFontSize(const std::function<bool(double)>& fits, double low, doubl
     if (!fits(low)) {
         return low;
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kBisectionSteps; ++i) {
         const double mid = (low + high) / 2.0;
         if (fits(mid)) {
             low = mid;
@@ -35,6 +83,62 @@ double bisectFontSize(const std::function<bool(double)>& fits, double low, doubl
         }
     }
     return low;
+}
+
+double searchFontSize(const std::function<FitTrial(double)>& trial, double low, double high)
+{
+    if (!(high > low)) {
+        return bisectFontSize([&](double size) { return trial(size).fits; }, low, high);
+    }
+    struct Tried {
+        double size;
+        double demand;
+    };
+    const FitTrial first = trial(high);
+    if (first.fits) {
+        return high;
+    }
+    Tried last {high, first.demand};
+    std::optional<Tried> before;
+    // Step `fitting` fits (or nothing does, and the answer is step 0 all the same); step `failing`
+    // fails. The bisection ends on the same pair.
+    int fitting = 0;
+    int failing = kGridSteps;
+    bool lowTried = false;
+    int guided = 0;
+    while (failing - fitting > 1) {
+        // The size where the demand reaches 1, from the last two trials or the last alone.
+        double predicted = std::numeric_limits<double>::quiet_NaN();
+        if (std::isfinite(last.demand) && before && std::isfinite(before->demand) && before->demand != last.demand
+            && before->size != last.size) {
+            predicted = last.size + (1 - last.demand) * (last.size - before->size) / (last.demand - before->demand);
+        } else if (last.demand > 0) {
+            predicted = last.size / last.demand;
+        }
+        int k = (fitting + failing) / 2;
+        if (guided < 4 && !std::isnan(predicted)) {
+            ++guided;
+            k = gridStepAtMost(low, high, predicted);
+        }
+        if (k <= 0 && !lowTried) {
+            // Only the minimum is predicted to fit: the bisection's own second trial.
+            lowTried = true;
+            const FitTrial atLow = trial(low);
+            if (!atLow.fits) {
+                return low;
+            }
+            before = last;
+            last = {low, atLow.demand};
+            continue;
+        }
+        k = std::clamp(k, fitting + 1, failing - 1);
+        const double size = gridSize(low, high, k);
+        const FitTrial tried = trial(size);
+        (tried.fits ? fitting : failing) = k;
+        before = last;
+        last = {size, tried.demand};
+    }
+    return gridSize(low, high, fitting);
 }
 
 bool textFitsBox(

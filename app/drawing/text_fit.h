@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -69,11 +70,30 @@ public:
     };
     virtual bool prefetches() const { return false; }
     virtual void prefetch(const std::vector<Request>& requests) { (void)requests; }
+
+    // The size a run in this style (its size already scaled) is drawn at. Texts whose runs are
+    // drawn at the same sizes, and differ in nothing else, must measure the same.
+    virtual double drawnFontSize(const TextStyle& style) { return style.fontSize.value_or(0); }
 };
 
 // The largest size in [low, high] for which `fits` holds, to (high - low) / 256: high when it
 // fits at once, low when even low fails, else eight halvings. At most 10 trials.
 double bisectFontSize(const std::function<bool(double)>& fits, double low, double high);
+
+// One trial of a font-size search: whether the texts fit at the size tried and, to guide the
+// next trial, how far the most crowded of them fills its room (1: exactly; below 1 when they
+// fit; infinite when no smaller size can help; not a number when nothing tells).
+struct FitTrial {
+    bool fits = false;
+    double demand = std::numeric_limits<double>::quiet_NaN();
+};
+
+// What `bisectFontSize` returns for a `trial` that fits up to some size and fails above it, in
+// fewer trials: each trial's demand predicts the largest size that fits (in proportion from one
+// trial, by secant from two), only sizes the bisection itself would try are tried, and the search
+// ends as soon as a fitting one and a failing one are neighbours among them. Like the bisection it
+// returns `high` when that fits and `low` when `low` is tried and fails.
+double searchFontSize(const std::function<FitTrial(double)>& trial, double low, double high);
 
 // Whether `text` laid out (wrapped at the box width when `wrap`) is at most the box plus 0.1 in
 // each direction. An empty box fits nothing.

@@ -1,3 +1,8 @@
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -42,6 +47,72 @@ TEST(BisectFontSize, TrialsAndResultsOverTenToTwenty)
         EXPECT_DOUBLE_EQ(size, c.expected);
         EXPECT_EQ(trials, c.trials);
         EXPECT_LE(size, std::max(c.limit, 10.0));
+    }
+}
+
+// For a trial that fits up to a limit the search ends on the bisection's own size, to the last
+// bit, however well or badly the trials' demand predicts the limit: limits anywhere in and around
+// the range and at and beside every size the bisection tries, over ranges whose halvings are
+// exact and ranges whose are not (and one too narrow to halve). A demand that grows with the size
+// saves most of the trials.
+TEST(SearchFontSize, EndsOnTheBisectionsSizeWhateverTheDemandSays)
+{
+    using Demand = std::function<double(double size, double limit)>;
+    const std::vector<std::pair<std::string, Demand>> demands = {
+        {"proportional", [](double s, double l) { return s / l; }},
+        {"with padding", [](double s, double l) { return (6 + s) / (6 + l); }},
+        {"in lines", [](double s, double l) { return std::ceil(4 * s / l) / 4; }},
+        {"noisy", [](double s, double l) { return s / l * (1 + 0.2 * std::sin(37 * s)); }},
+        {"backwards", [](double s, double l) { return l / s; }},
+        {"unknown", [](double, double) { return std::numeric_limits<double>::quiet_NaN(); }},
+        {"hopeless", [](double, double) { return std::numeric_limits<double>::infinity(); }},
+        {"none", [](double, double) { return 0.0; }},
+    };
+    const std::pair<double, double> ranges[] = {{10, 20}, {8, 8.5}, {3.3, 17.7}, {10, 10.0 + 1e-12}, {6, 72}};
+    std::mt19937 random(66);
+    for (const auto& [low, high] : ranges) {
+        std::vector<double> limits = {0, low, high, 1e9};
+        std::uniform_real_distribution<double> anywhere(low - 1, high + 1);
+        for (int i = 0; i < 200; ++i) {
+            limits.push_back(anywhere(random));
+        }
+        for (int i = 0; i < 40; ++i) {
+            const double limit = anywhere(random);
+            bisectFontSize(
+                [&](double s) {
+                    limits.insert(limits.end(), {s, std::nextafter(s, 0.0), std::nextafter(s, 1e9)});
+                    return s <= limit;
+                },
+                low, high);
+        }
+        for (const auto& [name, demand] : demands) {
+            SCOPED_TRACE(name + " over " + std::to_string(low) + " to " + std::to_string(high));
+            int bisectionTrials = 0;
+            int searchTrials = 0;
+            for (const double limit : limits) {
+                const double bisected = bisectFontSize(
+                    [&](double s) {
+                        ++bisectionTrials;
+                        return s <= limit;
+                    },
+                    low, high);
+                int trials = 0;
+                const double searched = searchFontSize(
+                    [&](double s) {
+                        ++trials;
+                        EXPECT_GE(s, low);
+                        EXPECT_LE(s, high);
+                        return FitTrial {s <= limit, demand(s, limit)};
+                    },
+                    low, high);
+                ASSERT_EQ(searched, bisected) << "limit " << limit;
+                EXPECT_LE(trials, 14);
+                searchTrials += trials;
+            }
+            if ((name == "proportional" || name == "with padding") && high - low > 0.1) {
+                EXPECT_LT(searchTrials * 2, bisectionTrials);
+            }
+        }
     }
 }
 

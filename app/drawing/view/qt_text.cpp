@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRawFont>
 #include <QSemaphore>
 #include <QTextLine>
 #include <QThread>
@@ -270,8 +271,11 @@ std::atomic<int> g_fontDatabaseChanges = 0;
 struct KeptLayouts {
     std::unordered_map<std::string, std::shared_ptr<const ParagraphLayout>> layouts;
     SharedFonts fonts;
+    std::unordered_map<std::string, double> drawnSizes; // `drawnPixelSize` of a font key
     int fontDatabaseChanges = 0;
     std::string key;
+    std::string drawnKey;
+    std::string fontKey;
 };
 
 // Layouts of one page's texts at a few trial sizes fit well below this.
@@ -283,6 +287,90 @@ KeptLayouts& keptLayouts()
     return kept;
 }
 
+// Drops what the fonts of the font database made when it changed since the last call.
+KeptLayouts& currentKeptLayouts()
+{
+    KeptLayouts& kept = keptLayouts();
+    if (const int changes = g_fontDatabaseChanges;
+        changes != kept.fontDatabaseChanges || kept.layouts.size() > kKeptLayoutsMaximum) {
+        kept.layouts.clear();
+        if (changes != kept.fontDatabaseChanges) {
+            kept.fonts = SharedFonts();
+            kept.drawnSizes.clear();
+        }
+        kept.fontDatabaseChanges = changes;
+    }
+    return kept;
+}
+
+// The pixel size Qt draws a run's font at: it rounds the size asked for to the sizes its font
+// engines are made at. Asked once per font and size on each thread.
+double drawnPixelSize(const TextStyle& style, const FontService& service, KeptLayouts& kept)
+{
+    std::string& key = kept.fontKey;
+    key.clear();
+    appendOptional(key, style.fontSize);
+    appendOptional(key, style.fontWeight);
+    appendOptional(key, style.fontStyle);
+    appendOptional(key, style.fontFamily);
+    appendOptional(key, style.fontFamilyFallback);
+    appendValue(key, service.id());
+    appendValue(key, service.revision());
+    if (const auto it = kept.drawnSizes.find(key); it != kept.drawnSizes.end()) {
+        return it->second;
+    }
+    const double size = QRawFont::fromFont(kept.fonts.shared(fontForStyle(style, service))).pixelSize();
+    kept.drawnSizes.emplace(key, size);
+    return size;
+}
+
+// What a text is laid out from, as `measureKey` but with each run's size replaced by the size
+// its font is drawn at: texts whose sizes Qt draws alike are laid out alike. A line height
+// factor multiplies the size asked for, which then stays in the key.
+void drawnMeasureKey(std::string& key, const std::vector<StyledRun>& runs, const TextMeasurer::Params& params,
+    double maxWidth, const FontService& service, KeptLayouts& kept)
+{
+    key.clear();
+    double largest = 0;
+    bool lineHeight = false;
+    for (const StyledRun& run : runs) {
+        TextStyle font;
+        font.fontSize = run.style.fontSize.value_or(kDefaultSize) * params.textScale;
+        font.fontWeight = run.style.fontWeight;
+        font.fontStyle = run.style.fontStyle;
+        font.fontFamily = run.style.fontFamily;
+        font.fontFamilyFallback = run.style.fontFamilyFallback;
+        largest = std::max(largest, *font.fontSize);
+        lineHeight = lineHeight || run.style.height;
+        appendString(key, run.text);
+        appendValue(key, drawnPixelSize(font, service, kept));
+        appendOptional(key, run.style.fontWeight);
+        appendOptional(key, run.style.fontStyle);
+        appendOptional(key, run.style.height);
+        appendOptional(key, run.style.decoration);
+        appendOptional(key, run.style.fontFamily);
+        appendOptional(key, run.style.fontFamilyFallback);
+    }
+    appendValue(key, runs.size());
+    if (lineHeight) {
+        appendValue(key, largest);
+    }
+    key += params.align == TextAlign::justify ? 'j' : 'a';
+    key += params.direction == TextDirection::rightToLeft ? 'r' : 'l';
+    appendOptional(key, params.maxLines);
+    key += params.ellipsis ? 'e' : 'n';
+    appendValue(key, maxWidth);
+    appendValue(key, service.id());
+    appendValue(key, service.revision());
+}
+
+// `drawnMeasureKey` of a text on this thread.
+void drawnKeyOf(std::string& key, const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
+    const FontService& service)
+{
+    drawnMeasureKey(key, flattenSpan(text), params, maxWidth, service, currentKeptLayouts());
+}
+
 } // namespace
 
 void dropKeptParagraphLayouts(bool fontsToo)
@@ -290,6 +378,7 @@ void dropKeptParagraphLayouts(bool fontsToo)
     keptLayouts().layouts.clear();
     if (fontsToo) {
         keptLayouts().fonts = SharedFonts();
+        keptLayouts().drawnSizes.clear();
     }
 }
 
@@ -304,15 +393,7 @@ std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text,
         return true;
     }();
     (void)watching;
-    KeptLayouts& kept = keptLayouts();
-    if (const int changes = g_fontDatabaseChanges;
-        changes != kept.fontDatabaseChanges || kept.layouts.size() > kKeptLayoutsMaximum) {
-        kept.layouts.clear();
-        if (changes != kept.fontDatabaseChanges) {
-            kept.fonts = SharedFonts();
-        }
-        kept.fontDatabaseChanges = changes;
-    }
+    KeptLayouts& kept = currentKeptLayouts();
     std::string& key = kept.key;
     measureKey(key, text, params, maxWidth);
     appendValue(key, params.align);
@@ -325,9 +406,27 @@ std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text,
     if (const auto it = kept.layouts.find(key); it != kept.layouts.end()) {
         return it->second;
     }
+    // A size drawn alike (a fit search tries several) hands out the layout made for it.
+    const std::vector<StyledRun> runs = flattenSpan(text);
+    std::string& drawn = kept.drawnKey;
+    drawnMeasureKey(drawn, runs, params, maxWidth, service, kept);
+    appendValue(drawn, params.align);
+    drawn += withColours ? 'c' : 'u';
+    if (withColours) {
+        for (const StyledRun& run : runs) {
+            appendOptional(drawn, run.style.color);
+        }
+    }
+    drawn += '~';
+    if (const auto it = kept.layouts.find(drawn); it != kept.layouts.end()) {
+        const auto layout = it->second;
+        kept.layouts.emplace(key, layout);
+        return layout;
+    }
     auto layout = std::make_shared<const ParagraphLayout>(
-        layoutRuns(flattenSpan(text), params, maxWidth, service, withColours, &kept.fonts));
+        layoutRuns(runs, params, maxWidth, service, withColours, &kept.fonts));
     kept.layouts.emplace(key, layout);
+    kept.layouts.emplace(drawn, layout);
     return layout;
 }
 
@@ -362,7 +461,10 @@ QtTextMeasurer::QtTextMeasurer(const FontService& service)
     if (&service == &fontService() && !fontService().hasRegistrar()) {
         installQtFontRegistrar(fontService());
     }
-    m_fontsChanged = QObject::connect(&service, &FontService::changed, [this] { m_cache.clear(); });
+    m_fontsChanged = QObject::connect(&service, &FontService::changed, [this] {
+        m_cache.clear();
+        m_drawnCache.clear();
+    });
 }
 
 QtTextMeasurer::~QtTextMeasurer()
@@ -378,9 +480,16 @@ QSizeF QtTextMeasurer::measure(const TextSpan& text, const Params& params, doubl
     }
     if (m_cache.size() > 4096) {
         m_cache.clear();
+        m_drawnCache.clear();
+    }
+    drawnKeyOf(m_drawnKey, text, params, maxWidth, m_service);
+    if (const auto it = m_drawnCache.find(m_drawnKey); it != m_drawnCache.end()) {
+        m_cache.emplace(m_key, it->second);
+        return it->second;
     }
     const QSizeF size = keptParagraphLayout(text, params, maxWidth, m_service, false)->size;
     m_cache.emplace(m_key, size);
+    m_drawnCache.emplace(m_drawnKey, size);
     return size;
 }
 
@@ -425,14 +534,24 @@ void QtTextMeasurer::prefetch(const std::vector<Request>& requests)
     struct Job {
         const Request* request;
         std::string key;
+        std::string drawnKey;
         QSizeF size;
     };
     std::vector<Job> jobs;
     std::unordered_set<std::string> seen;
+    std::vector<std::pair<std::string, std::string>> alike;
     for (const Request& request : requests) {
         measureKey(m_key, request.text, request.params, request.maxWidth);
-        if (!m_cache.contains(m_key) && seen.insert(m_key).second) {
-            jobs.push_back({&request, m_key, {}});
+        if (m_cache.contains(m_key)) {
+            continue;
+        }
+        drawnKeyOf(m_drawnKey, request.text, request.params, request.maxWidth, m_service);
+        if (const auto it = m_drawnCache.find(m_drawnKey); it != m_drawnCache.end()) {
+            m_cache.emplace(m_key, it->second);
+        } else if (seen.insert(m_drawnKey).second) {
+            jobs.push_back({&request, m_key, m_drawnKey, {}});
+        } else {
+            alike.emplace_back(m_key, m_drawnKey); // measured by the job of a text drawn alike
         }
     }
     QThreadPool* pool = jobs.size() < kParallelMinimum ? nullptr : measuringThreads();
@@ -465,10 +584,20 @@ void QtTextMeasurer::prefetch(const std::vector<Request>& requests)
     finished.acquire(helpers);
     if (m_cache.size() + jobs.size() > 4096) {
         m_cache.clear();
+        m_drawnCache.clear();
     }
     for (Job& job : jobs) {
         m_cache.emplace(std::move(job.key), job.size);
+        m_drawnCache.emplace(std::move(job.drawnKey), job.size);
     }
+    for (auto& [key, drawn] : alike) {
+        m_cache.emplace(std::move(key), m_drawnCache.at(drawn));
+    }
+}
+
+double QtTextMeasurer::drawnFontSize(const TextStyle& style)
+{
+    return drawnPixelSize(style, m_service, currentKeptLayouts());
 }
 
 bool QtTextMeasurer::remembers(const TextSpan& text, const Params& params, double maxWidth)

@@ -50,8 +50,9 @@ ParagraphLayout layoutUncolouredText(const TextSpan& text, const TextMeasurer::P
 
 // The same layout handed out again, on this thread, for the same text (with its colours when
 // `withColours`, else as `layoutUncolouredText`), parameters, width and fonts: a text measured
-// and then painted, or painted again, is laid out once. A layout stays with the thread that made
-// it, as its fonts keep that thread's font engines.
+// and then painted, or painted again, is laid out once. Font sizes that Qt draws at the same
+// pixel size count as the same (it rounds them): the trials of a fit search share layouts. A layout stays with the
+// thread that made it, as its fonts keep that thread's font engines.
 std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text, const TextMeasurer::Params& params,
     double maxWidth, const FontService& service, bool withColours);
 // Drops this thread's kept layouts and, unless told not to, its fonts (a cold start, for
@@ -71,6 +72,8 @@ public:
     // enough of them to be worth it; the sizes are the same as measured here.
     bool prefetches() const override { return true; }
     void prefetch(const std::vector<Request>& requests) override;
+    // Qt rounds the sizes it draws fonts at: texts drawn alike are measured once.
+    double drawnFontSize(const TextStyle& style) override;
     // Whether a size for this request is kept (tests).
     bool remembers(const TextSpan& text, const Params& params, double maxWidth);
 
@@ -78,6 +81,9 @@ private:
     const FontService& m_service;
     std::string m_key; // reused: most measurements are answered from the cache
     std::unordered_map<std::string, QSizeF> m_cache;
+    // The same sizes by the sizes the fonts are drawn at (see `keptParagraphLayout`).
+    std::string m_drawnKey;
+    std::unordered_map<std::string, QSizeF> m_drawnCache;
     QMetaObject::Connection m_fontsChanged;
 };
 

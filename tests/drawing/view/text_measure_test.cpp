@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -223,6 +224,98 @@ TEST(KeptParagraphLayout, IsSharedOnlyForEverythingItWasLaidOutFrom)
     const auto again = keptParagraphLayout(blue, centred, 300, fonts, false);
     EXPECT_NE(again.get(), kept.get());
     EXPECT_EQ(again->size, kept->size);
+}
+
+} // namespace
+} // namespace kelvora
+
+namespace kelvora {
+namespace {
+
+// Qt rounds the sizes it draws fonts at, so sizes that a fit search tries may draw alike: such
+// texts, laid out afresh each on its own fonts, measure and paint pixel for pixel the same,
+// which is what lets the measurer and the kept layouts share one layout among them.
+TEST(QtTextMeasurer, SizesDrawnAlikeLayOutAndPaintAlike)
+{
+    const FontService& fonts = fontService();
+    QtTextMeasurer measurer(fonts);
+    TextSpan devanagari = plainSpan(QStringLiteral("नमस्ते Mars 12°"), 0, 0xFF000000);
+    devanagari.style->fontFamily = QStringLiteral("Roboto");
+    devanagari.style->fontFamilyFallback = QStringList {QStringLiteral("Noto Sans Devanagari")};
+    const auto paint = [&](const TextSpan& text, double width) {
+        SharedFonts own;
+        const ParagraphLayout laid = layoutParagraphText(text, {}, width, fonts, &own);
+        QImage image(240, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        laid.layout->draw(&painter, {2, 2});
+        painter.end();
+        return std::pair(laid.size, image);
+    };
+    int alike = 0;
+    for (double size = 10; size <= 20; size += 10.0 / 256) {
+        const double next = size + 10.0 / 256;
+        for (const TextSpan& base :
+            {plainSpan(QStringLiteral("Amatya Karaka Vishakha 3"), 0, 0xFF202020), twoRuns(0), devanagari}) {
+            TextSpan one = base;
+            TextSpan other = base;
+            one.style->fontSize = size;
+            other.style->fontSize = next;
+            TextStyle font = *one.style;
+            TextStyle nextFont = *other.style;
+            if (measurer.drawnFontSize(font) != measurer.drawnFontSize(nextFont)) {
+                continue;
+            }
+            ++alike;
+            SCOPED_TRACE(plainText(base).toStdString() + " at " + std::to_string(size));
+            for (const double width : {Constraints::infinity, 90.0}) {
+                const auto [size1, image1] = paint(one, width);
+                const auto [size2, image2] = paint(other, width);
+                EXPECT_EQ(size1, size2);
+                EXPECT_EQ(image1, image2);
+                EXPECT_EQ(measurer.measure(one, {}, width), size1);
+                EXPECT_EQ(measurer.measure(other, {}, width), size2);
+            }
+        }
+    }
+    EXPECT_GT(alike, 200); // most neighbouring trial sizes are drawn alike here
+}
+
+// Over many texts, boxes and wrappings measured by Qt, the search finds the bisection's size.
+TEST(QtTextMeasurer, SearchFindsTheBisectionsSizeForRealTexts)
+{
+    QtTextMeasurer measurer(fontService());
+    TextFitState state({QStringLiteral("Roboto"), 10, 20, false});
+    const QString texts[] = {QStringLiteral("Karakas"), QStringLiteral("Atma Karaka"), QStringLiteral("29°19'14\""),
+        QStringLiteral("Bhratru Karaka Mars in Libra"), QStringLiteral("Ve/Ju/Ve"), QStringLiteral("नमस्ते Mars"),
+        QStringLiteral("Purva Bhadrapada 4, Jupiter, lord of the second and fifth houses")};
+    int cases = 0;
+    for (const QString& text : texts) {
+        for (const double width : {30.0, 55.5, 80.0, 121.0, 200.0, 333.0}) {
+            for (const double height : {12.0, 18.5, 24.1, 40.0, 75.0}) {
+                for (const bool wrap : {false, true}) {
+                    const QSizeF box(width, height);
+                    const TextSpan span = plainSpan(text, 14);
+                    const auto fits
+                        = [&](double s) { return textFitsBox(measurer, restyleSpan(span, state, s), box, wrap); };
+                    const double searched = searchFontSize(
+                        [&](double s) {
+                            TextMeasurer::Params params;
+                            const QSizeF size = measurer.measure(
+                                restyleSpan(span, state, s), params, wrap ? width : Constraints::infinity);
+                            return FitTrial {
+                                fits(s), std::max(size.width() / (width + 0.1), size.height() / (height + 0.1))};
+                        },
+                        10, 20);
+                    ASSERT_EQ(searched, bisectFontSize(fits, 10, 20))
+                        << text.toStdString() << " in " << width << " x " << height << (wrap ? " wrapped" : "");
+                    ++cases;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cases, 420);
 }
 
 } // namespace
