@@ -441,10 +441,16 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
 
     if (natalKept) {
         analysis->natalValues = previous->natalValues;
+        analysis->natalShadbala = previous->natalShadbala;
     } else {
         ensureMode();
         analysis->natalValues
             = share(natalDerivedValues(natalPoints, natalCusps, *analysis->natalDetails, birth, settings));
+        try {
+            analysis->natalShadbala = share(shadbalaOfChart(chartStrengthInputOf(*analysis, settings)));
+        } catch (const StateError&) {
+            // Only the strength views go without; the rest of the chart stands.
+        }
     }
     const NatalDerivedValues& natalValues = *analysis->natalValues;
 

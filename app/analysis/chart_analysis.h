@@ -123,6 +123,9 @@ struct ChartAnalysis {
     std::shared_ptr<const ChartDayDetails> transitDetails;
     std::shared_ptr<const ChartDayDetails> annualDetails;
     std::shared_ptr<const NatalDerivedValues> natalValues;
+    // The shadbala of Sun to Saturn, computed once with the natal layer; none when the birth day's
+    // solar events leave no day or night span to reckon the tribhaga bala from.
+    std::shared_ptr<const std::array<ShadbalaComponents, 7>> natalShadbala;
     VimshottariPeriods vimshottariPeriods;
     PeriodList yoginiPeriods;
     PeriodList ashtottariPeriods;

@@ -9,6 +9,7 @@
 #include "common/math_util.h"
 #include "objects/chart_diagram_placements.h"
 #include "objects/position_tables.h"
+#include "objects/special_ascendants_table.h"
 #include "objects/vedic_chart_values.h"
 #include "objects/vedic_table_frame.h"
 #include "vedic/chart_kind.h"
@@ -46,12 +47,6 @@ LayoutNode listText(
 double houseMiddle(const HouseCusp& house)
 {
     return house.bhavaMiddle.value_or(house.kpCusp);
-}
-
-QString longitudeText(double longitude, const VedicRenderContext& context)
-{
-    return vedicKeyText(signNameKey(shownSign(longitude, context)), context) + QLatin1Char(' ')
-        + formatAngleDms(longitude, false, context.showMilliSeconds);
 }
 
 } // namespace
@@ -153,8 +148,9 @@ std::vector<QString> jaiminiSpecialPointTexts(const JaiminiSpecialPoints& points
 {
     const auto sign = [&](int index) { return vedicKeyText(signNameKey(index), context); };
     const auto body = [&](int index) { return vedicKeyText(bodyFullNameKey(index), context); };
-    return {longitudeText(points.horaLagna, context), sign(points.varnada), longitudeText(points.pranapada, context),
-        sign(points.arudha), sign(points.upapada), body(points.brahma), body(points.maheshvara), body(points.rudra)};
+    return {signNameAndDegrees(points.horaLagna, context), sign(points.varnada),
+        signNameAndDegrees(points.pranapada, context), sign(points.arudha), sign(points.upapada), body(points.brahma),
+        body(points.maheshvara), body(points.rudra)};
 }
 
 LayoutNode jaiminiSpecialPointsTable(

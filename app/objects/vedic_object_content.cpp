@@ -14,8 +14,12 @@
 #include "objects/planetary_aspects_table.h"
 #include "objects/position_tables.h"
 #include "objects/saptavarga_table.h"
+#include "objects/shadbala_table.h"
+#include "objects/special_ascendants_table.h"
 #include "objects/upagraha_tables.h"
+#include "objects/varga_tables.h"
 #include "objects/vedic_table_frame.h"
+#include "objects/vimshopaka_table.h"
 
 // A kind added to the enumeration must be given its view here: a missing case fails the build.
 #pragma GCC diagnostic error "-Wswitch"
@@ -186,13 +190,6 @@ VedicView vedicViewOf(VedicObject kind)
     throw ArgumentError(QStringLiteral("Invalid field: ") + QString::number(static_cast<int>(kind)));
 }
 
-const std::vector<ShadbalaReference>& shadbalaReferenceList()
-{
-    static const std::vector<ShadbalaReference> list
-        = {{"Su", 1.49}, {"Mo", 0.77}, {"Ma", 1.34}, {"Me", 0.93}, {"Ju", 1.29}, {"Ve", 1.29}, {"Sa", 1.05}};
-    return list;
-}
-
 LayoutNode vedicErrorPlaceholder(const VedicObjectSettings& settings, const VedicRenderContext& context)
 {
     LayoutNode frame = vedicTableFrame(settings, QStringLiteral("uiVedicObject"), context,
@@ -264,19 +261,27 @@ LayoutNode viewOf(
         return jaiminiAspectsList(settings, analysis, context);
     case VedicView::jaiminiSpecialPoints:
         return vedicObjectJaiminiSpecialPoints(settings, analysis, context);
-    // Views built by other parts of the program; until they are, the frame with its title.
+    case VedicView::shadbalaTable:
+        return vedicObjectShadbala(settings, analysis, context);
+    case VedicView::shadbalaGraph:
+        return vedicObjectShadbalaGraph(settings, analysis, context, inputs.strengthGraph);
     case VedicView::divisionalTable:
+        return vedicObjectDivisionalPositions(key, settings, analysis, context);
+    case VedicView::shodashvargaDignities:
+        return vedicObjectShodashvargaDignities(settings, analysis, context);
+    case VedicView::signsOccupiedBy16Divisions:
+        return vedicObjectSignsIn16Divisions(settings, analysis, context);
+    case VedicView::shashtiamshaDeities:
+        return vedicObjectShashtiamshaDeities(settings, analysis, context);
+    case VedicView::specialAscendants:
+        return vedicObjectSpecialAscendants(settings, analysis, context);
+    case VedicView::vimshopakaBala:
+        return vedicObjectVimshopaka(settings, analysis, context);
+    // Views built by other parts of the program; until they are, the frame with its title.
     case VedicView::ashtakavargaTable:
     case VedicView::ashtakavargaGraph:
-    case VedicView::shadbalaGraph:
     case VedicView::chakra:
     case VedicView::sarvatobhadraChakra:
-    case VedicView::shodashvargaDignities:
-    case VedicView::shashtiamshaDeities:
-    case VedicView::signsOccupiedBy16Divisions:
-    case VedicView::specialAscendants:
-    case VedicView::vimshopakaBala:
-    case VedicView::shadbalaTable:
     case VedicView::bhavabalaTable:
         return emptyFrame(settings, key, context);
     }

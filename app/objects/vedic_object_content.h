@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "drawing/layout_node.h"
+#include "objects/graph_items.h"
 #include "objects/vedic_object_settings.h"
 #include "settings/settings_enums.h"
 
@@ -52,13 +53,6 @@ enum class VedicView {
 
 VedicView vedicViewOf(VedicObject kind);
 
-// The fixed reference values handed to the shadbala graph: Sun … Saturn.
-struct ShadbalaReference {
-    const char* label;
-    double value;
-};
-const std::vector<ShadbalaReference>& shadbalaReferenceList();
-
 // What a chart diagram view receives: the kind key (its title key), the twelve cells in the chart
 // style and the two flags of the diagram view (the first set, the second clear).
 struct ChartDiagramRequest {
@@ -77,6 +71,7 @@ struct VedicContentInputs {
     ChartStyle chartStyle = ChartStyle::southIndian;
     VedicRenderContext context;
     ChartDiagramFactory chartDiagram; // none: the diagram's body stays empty
+    StrengthGraphFactory strengthGraph; // none: the shadbala graph's body stays empty
 };
 
 // The content of a vedic object of a kind: the view of its kind in the vedic frame. A kind whose

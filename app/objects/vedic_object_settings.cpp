@@ -70,4 +70,25 @@ int vedicKindIndex(const QString& key)
     return 0;
 }
 
+void applyThemeGraphColors(VedicRenderContext& context, const ColorTheme& theme)
+{
+    auto take = [&theme](quint32& into, const char* name) {
+        if (const auto colour = theme.color(QLatin1String(name))) {
+            into = *colour;
+            return true;
+        }
+        return false;
+    };
+    take(context.accentColor, "buttonBackground");
+    take(context.errorColor, "error");
+    if (!take(context.outlineColor, "surfaceVariant")) {
+        take(context.outlineColor, "panel");
+    }
+    if (!take(context.successColor, "success")) {
+        context.successColor = context.accentColor;
+    }
+    take(context.secondaryTextColor, "textSecondary");
+    take(context.panelColor, "panel");
+}
+
 } // namespace kelvora

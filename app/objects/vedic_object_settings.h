@@ -11,6 +11,7 @@
 #include "design/design_enums.h"
 #include "design/page_layout.h"
 #include "objects/object_kinds.h"
+#include "settings/color_theme.h"
 #include "settings/settings_enums.h"
 #include "vedic/chart_kind.h"
 
@@ -55,12 +56,40 @@ struct VedicRenderContext {
     KeyTranslator translate; // none: the process-wide translation
     // A body's label colour by body index, already made legible on the table; none: the text colour.
     std::function<std::optional<quint32>(int bodyIndex)> bodyColor;
+    // Graph colours of the colour theme (`applyThemeGraphColors`).
+    quint32 accentColor = 0xFF1E88E5;
+    quint32 errorColor = 0xFFE53935;
+    quint32 outlineColor = 0xFF9E9E9E;
+    quint32 successColor = 0xFF43A047;
+    quint32 secondaryTextColor = 0xFF757575;
+    quint32 panelColor = 0xFFFFFFFF;
 
     // Display mode on a small screen: lighter weights and shorter labels.
     bool light() const { return mode == DesignMode::display && !largeScreen; }
     QString tr(const QString& key) const;
     KeyTranslator translator() const; // never empty
 };
+
+// Takes the graph colours from a theme: accent "buttonBackground", error "error", outline
+// "surfaceVariant" (else "panel"), success "success" (else the accent), secondary text
+// "textSecondary", panel "panel". A colour the theme lacks keeps the context's.
+void applyThemeGraphColors(VedicRenderContext& context, const ColorTheme& theme);
+inline quint32 themeAccentColor(const VedicRenderContext& context)
+{
+    return context.accentColor;
+}
+inline quint32 themeErrorColor(const VedicRenderContext& context)
+{
+    return context.errorColor;
+}
+inline quint32 themeOutlineColor(const VedicRenderContext& context)
+{
+    return context.outlineColor;
+}
+inline quint32 themeSuccessColor(const VedicRenderContext& context)
+{
+    return context.successColor;
+}
 
 // The kind index of a body-specific kind key: 1 for a key ending in "Sun" … 7 "Saturn", else 0
 // (the ascendant's). Tested in the order Sun, Moon, Mars, Mercury, Jupiter, Venus, Saturn.

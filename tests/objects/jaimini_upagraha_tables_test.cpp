@@ -217,7 +217,7 @@ TEST(GulikaadiTable, RowsRunKaalavelaToGulikaWhateverTheirOrderInTime)
     // The fixture keeps its parts out of planet order.
     const ChartAnalysis chart = test::vedicFixtureChart();
     const std::vector<QStringList> rows
-        = tableCellTexts(vedicObjectContent(VedicObject::gulikaadiGroup, {}, {&chart, {}, {}, keyContext(), {}}));
+        = tableCellTexts(vedicObjectContent(VedicObject::gulikaadiGroup, {}, {&chart, {}, {}, keyContext(), {}, {}}));
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[0],
         (QStringList {"upagrahas", "lord", "duration", "Sign", "Degree", "nakshatra", "Sign", "Degree", "nakshatra"}));
@@ -252,7 +252,7 @@ TEST(GulikaadiTable, DayAndNightBirthsShowTheirOwnParts)
         std::vector<PlanetDayPart> parts = analysis->natalValues->planetDayParts;
         ASSERT_EQ(parts.size(), 7u);
         const std::vector<QStringList> rows = tableCellTexts(
-            vedicObjectContent(VedicObject::gulikaadiGroup, {}, {analysis.get(), {}, {}, keyContext(), {}}));
+            vedicObjectContent(VedicObject::gulikaadiGroup, {}, {analysis.get(), {}, {}, keyContext(), {}, {}}));
         ASSERT_EQ(rows.size(), 8u);
         for (const PlanetDayPart& part : parts) {
             SCOPED_TRACE(part.planet);
@@ -519,7 +519,7 @@ TEST(JaiminiSpecialPoints, AChartLackingItsValuesShowsAnEmptyFrame)
     chart.natalDetails.reset();
     EXPECT_THROW(jaiminiSpecialPointsOf(chart), StateError);
     const LayoutNode frame
-        = vedicObjectContent(VedicObject::jaiminiSpecialPoints, {}, {&chart, {}, {}, keyContext(), {}});
+        = vedicObjectContent(VedicObject::jaiminiSpecialPoints, {}, {&chart, {}, {}, keyContext(), {}, {}});
     EXPECT_TRUE(findNode(frame, QStringLiteral("vedic-title")));
     EXPECT_FALSE(findNode(frame, QStringLiteral("vedic-table")));
 }
@@ -528,7 +528,7 @@ TEST(JaiminiSpecialPoints, TheDelhiChartsArudhaIsItsBhavaPadaOfTheFirstHouse)
 {
     const auto analysis = delhiAt(QStringLiteral("16:00:15"));
     const std::vector<QStringList> rows = tableCellTexts(
-        vedicObjectContent(VedicObject::jaiminiSpecialPoints, {}, {analysis.get(), {}, {}, keyContext(), {}}));
+        vedicObjectContent(VedicObject::jaiminiSpecialPoints, {}, {analysis.get(), {}, {}, keyContext(), {}, {}}));
     ASSERT_EQ(rows.size(), 8u);
     const int pada
         = signIndexOfLongitude(chartDiagramPoints(QStringLiteral("bhavaPadas"), *analysis).points.at(0).longitude);

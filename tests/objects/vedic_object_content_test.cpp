@@ -133,15 +133,5 @@ TEST(VedicObjectContent, BuiltViewsShowOnlyKeysWithEnglishTexts)
     EXPECT_TRUE(unknown.isEmpty()) << unknown.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST(VedicObjectContent, ShadbalaReferenceListIsFixed)
-{
-    const auto& list = shadbalaReferenceList();
-    ASSERT_EQ(list.size(), 7u);
-    EXPECT_STREQ(list.front().label, "Su");
-    EXPECT_EQ(list.front().value, 1.49);
-    EXPECT_STREQ(list.back().label, "Sa");
-    EXPECT_EQ(list.back().value, 1.05);
-}
-
 } // namespace
 } // namespace kelvora

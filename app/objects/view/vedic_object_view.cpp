@@ -15,6 +15,7 @@
 #include "drawing/view/south_chart_painter.h"
 #include "objects/vedic_object_settings.h"
 #include "objects/vedic_table_frame.h"
+#include "objects/view/strength_graphs.h"
 #include "objects/view/theme_colors.h"
 #include "settings/app_settings.h"
 
@@ -74,6 +75,13 @@ VedicRenderContext vedicPageContext(const VedicObjectSources& sources, const Obj
     context.themeDividerColor = themeDivider(nullptr).rgba();
     context.showMilliSeconds = globalSettings().showMilliSeconds;
     context.translate = build.translate;
+    context.accentColor = themeAccent(nullptr).rgba();
+    context.outlineColor = themeDivider(nullptr).rgba();
+    context.panelColor = themeSurface(nullptr).rgba();
+    context.secondaryTextColor = themeForeground(nullptr).rgba();
+    if (sources.theme) {
+        applyThemeGraphColors(context, *sources.theme);
+    }
     if (sources.palette) {
         const QColor foreground = QColor::fromRgba(build.colors.foreground);
         const QColor background = QColor::fromRgba(build.colors.background);
@@ -119,6 +127,12 @@ ObjectViewBuilder vedicObjectViewBuilder(VedicObjectSources sources)
         inputs.lagnaInTransit = globalSettings().lagnaInTransit;
         inputs.chartStyle = page.chartStyle;
         inputs.chartDiagram = page.chartDiagram;
+        inputs.strengthGraph = strengthGraphFactory([palette = sources.palette](int body) -> std::optional<quint32> {
+            if (!palette) {
+                return std::nullopt;
+            }
+            return palette->colorAt(body);
+        });
         const std::optional<VedicObject> kind = storedVedicObjectKind(object);
         if (!kind) {
             return vedicErrorPlaceholder(settings, inputs.context);

@@ -12,6 +12,7 @@ class DesignDocumentController;
 class FontService;
 struct ChartAnalysis;
 struct PlanetPalette;
+struct ColorTheme;
 
 // Where the vedic objects of a page take what is not their own: the analysis of the active
 // document, the chart style, the table context (mode, screen class, theme colours) and the diagram
@@ -23,6 +24,7 @@ struct VedicObjectSources {
     ChartDiagramFactory chartDiagram; // none: the painters in the object's colours and the palette
     const DesignDocumentController* controller = nullptr; // the page's document; none: display mode
     std::shared_ptr<const PlanetPalette> palette; // the theme's body colours; none: labels in the text colour
+    std::shared_ptr<const ColorTheme> theme; // the graph colours; none: those of the application palette
 };
 
 // The table context of a page: the document's mode, the screen class, `designTextSize()` as the

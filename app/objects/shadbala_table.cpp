@@ -1,0 +1,235 @@
+#include "objects/shadbala_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "astro/astro_names.h"
+#include "common/number_format.h"
+#include "objects/vedic_table_frame.h"
+#include "vedic/chart_kind.h"
+
+namespace kelvora {
+
+namespace {
+
+const QString kEmDash = QString(QChar(0x2014));
+
+QString value(double x)
+{
+    return fixed(x, 2);
+}
+
+using Cell = std::function<QString(const ShadbalaComponents&, int planet)>;
+
+Cell number(double ShadbalaComponents::*field)
+{
+    return [field](const ShadbalaComponents& p, int) { return value(p.*field); };
+}
+
+Cell ratio(double ShadbalaComponents::*field, const std::array<double, 7>& divisors)
+{
+    return [field, divisors](const ShadbalaComponents& p, int planet) {
+        return value(p.*field / divisors[static_cast<std::size_t>(planet)]);
+    };
+}
+
+struct RowSpec {
+    const char* numbering;
+    const char* label;
+    Cell cell;
+    bool rule;
+    bool bold;
+};
+
+} // namespace
+
+int shadbalaRank(int planet, const ShadbalaOfChart& planets)
+{
+    const double own = planets[static_cast<std::size_t>(planet)].totalShadbala / 60.0;
+    int rank = 7;
+    for (int other = 0; other < 7; ++other) {
+        if (other != planet && own > planets[static_cast<std::size_t>(other)].totalShadbala / 60.0) {
+            --rank;
+        }
+    }
+    return rank;
+}
+
+double ishtaPhalaOf(const ShadbalaComponents& planet)
+{
+    return std::sqrt(planet.uchchaBala * planet.cheshtaValue);
+}
+
+double kashtaPhalaOf(const ShadbalaComponents& planet)
+{
+    return std::sqrt((60.0 - planet.uchchaBala) * (60.0 - planet.cheshtaValue));
+}
+
+double shadbalaInRupasOf(const ShadbalaComponents& planet)
+{
+    return planet.totalShadbala / 60.0;
+}
+
+double shadbalaRatioOf(const ShadbalaComponents& planet, int index)
+{
+    return planet.totalShadbala / shadbalaMinimums[static_cast<std::size_t>(index)];
+}
+
+std::array<double, 7> shadbalaRatios(const ShadbalaOfChart& planets)
+{
+    std::array<double, 7> ratios {};
+    for (int i = 0; i < 7; ++i) {
+        ratios[static_cast<std::size_t>(i)] = shadbalaRatioOf(planets[static_cast<std::size_t>(i)], i);
+    }
+    return ratios;
+}
+
+std::vector<ShadbalaRowTexts> shadbalaTableTexts(const ShadbalaOfChart& planets, bool shortKeys)
+{
+    using C = ShadbalaComponents;
+    const std::vector<RowSpec> specs = {
+        {"", "ucchaBala", number(&C::uchchaBala), false, false},
+        {"", "saptavargajaBala", number(&C::saptavargajaBala), false, false},
+        {"", "yugmaBala", number(&C::ojaYugmaBala), false, false},
+        {"", "kendradiBala", number(&C::kendradiBala), false, false},
+        {"", "drekkanaBala", number(&C::drekkanaBala), false, false},
+        {"1.", "sthanaBala", number(&C::sthanaBala), true, true},
+        {"2.", "digBala", number(&C::digBala), true, true},
+        {"", "natonataBala", number(&C::natonnataBala), false, false},
+        {"", "pakshaBala", number(&C::pakshaBala), false, false},
+        {"", "tribhagaBala", number(&C::tribhagaBala), false, false},
+        {"", "varshaBala", number(&C::varshaBala), false, false},
+        {"", "masaBala", number(&C::masaBala), false, false},
+        {"", "dinaBala", number(&C::dinaBala), false, false},
+        {"", "horaBala", number(&C::horaBala), false, false},
+        {"", "ayanaBala", number(&C::ayanaBala), false, false},
+        {"", "yuddhaBala", number(&C::yuddhaBala), false, false},
+        {"3.", "kaalaBala", number(&C::kaalaBala), true, true},
+        {"4.", "cheshtaBala", number(&C::cheshtaBala), true, true},
+        {"5.", "naisargikaBala", number(&C::naisargikaBala), true, true},
+        {"6.", "drikaBala", number(&C::drikBala), true, true},
+        {"", "totalShadBala", number(&C::totalShadbala), false, true},
+        {"", "shadBalaInRupas", [](const C& p, int) { return value(shadbalaInRupasOf(p)); }, true, true},
+        {"", "minimumRequired",
+            [](const C&, int planet) { return value(shadbalaMinimums[static_cast<std::size_t>(planet)]); }, true,
+            false},
+        {"", "percentOfRequired", [](const C& p, int planet) { return value(shadbalaRatioOf(p, planet)); }, true,
+            false},
+        {"", "sthanaBalaRequired", ratio(&C::sthanaBala, sthanaBalaDivisors), false, false},
+        {"", "digBalaRequired", ratio(&C::digBala, digBalaDivisors), false, false},
+        {"", "kaalaBalaRequired", ratio(&C::kaalaBala, kaalaBalaDivisors), false, false},
+        {"", "chestaBalaRequired",
+            [](const C& p, int planet) {
+                const auto divisor = cheshtaBalaDivisors[static_cast<std::size_t>(planet)];
+                return divisor ? value(p.cheshtaBala / *divisor) : kEmDash;
+            },
+            false, false},
+        {"", "ayanaBalaRequired", ratio(&C::ayanaBala, ayanaBalaDivisors), true, false},
+        {"", "rank", [&planets](const C&, int planet) { return QString::number(shadbalaRank(planet, planets)); }, true,
+            false},
+        {"", "ishtaPhala", [](const C& p, int) { return value(ishtaPhalaOf(p)); }, false, false},
+        {"", "kashtaPhala", [](const C& p, int) { return value(kashtaPhalaOf(p)); }, false, false},
+    };
+    std::vector<ShadbalaRowTexts> rows;
+    ShadbalaRowTexts header;
+    header.rule = true;
+    header.bold = true;
+    for (int planet = 0; planet < 7; ++planet) {
+        header.values[static_cast<std::size_t>(planet)] = shortKeys ? bodyLabel(planet) : bodyFullNameKey(planet);
+    }
+    rows.push_back(header);
+    for (const RowSpec& spec : specs) {
+        ShadbalaRowTexts row;
+        row.numbering = QLatin1String(spec.numbering);
+        row.labelKey = QLatin1String(spec.label);
+        row.rule = spec.rule;
+        row.bold = spec.bold;
+        for (int planet = 0; planet < 7; ++planet) {
+            row.values[static_cast<std::size_t>(planet)] = spec.cell(planets[static_cast<std::size_t>(planet)], planet);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<LayoutNode> shadbalaRow(int row, bool rule, bool bold, const QString& numbering, const QString& label,
+    const std::array<QString, 7>& values, const VedicObjectSettings& settings, const VedicRenderContext& context)
+{
+    const bool light = context.light();
+    const int weight = bold ? (light ? 400 : 700) : (light ? 300 : 400);
+    const BorderSide under = rule ? vedicBorderRule(settings) : vedicDividerRule(context);
+    const std::optional<quint32> tint = vedicRowTint(row, context);
+    auto cell = [&](const QString& text, int column) {
+        LayoutNode content = vedicCellText(
+            text, settings, context, weight, std::nullopt, column < 2 ? TextAlign::left : TextAlign::center);
+        if (light) {
+            content.text.style->fontSize = context.baseFontSize * 0.8;
+        }
+        const Insets padding = light ? Insets::all(1) : column == 0 ? Insets {5, 1, 5, 1} : Insets {3, 1, 3, 1};
+        return vedicCell(std::move(content), {padding, tint, under, {}});
+    };
+    std::vector<LayoutNode> cells;
+    cells.push_back(cell(numbering, 0));
+    cells.push_back(cell(label, 1));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        cells.push_back(cell(values[i], static_cast<int>(i) + 2));
+    }
+    return cells;
+}
+
+LayoutNode shadbalaTable(
+    const VedicObjectSettings& settings, const ShadbalaOfChart& planets, const VedicRenderContext& context)
+{
+    const bool light = context.light();
+    const std::vector<ShadbalaRowTexts> texts = shadbalaTableTexts(planets, light);
+    std::vector<std::vector<LayoutNode>> rows;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const ShadbalaRowTexts& t = texts[i];
+        std::array<QString, 7> values = t.values;
+        if (i == 0) {
+            for (QString& key : values) {
+                key = vedicKeyText(key, context);
+            }
+        }
+        rows.push_back(shadbalaRow(static_cast<int>(i), t.rule, t.bold, t.numbering, vedicKeyText(t.labelKey, context),
+            values, settings, context));
+    }
+    const double first = light ? 0.35 : 0.5;
+    const double second = light ? 1.7 : 2.5;
+    return vedicTableFrame(settings, QStringLiteral("shadbalaTable"), context,
+        vedicTable(std::move(rows), {first, second, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}));
+}
+
+LayoutNode vedicObjectShadbala(
+    const VedicObjectSettings& settings, const ChartAnalysis& analysis, const VedicRenderContext& context)
+{
+    if (!analysis.natalShadbala) {
+        return vedicTableFrame(settings, QStringLiteral("shadbalaTable"), context, std::nullopt);
+    }
+    return shadbalaTable(settings, *analysis.natalShadbala, context);
+}
+
+std::vector<StrengthRatioItem> shadbalaGraphItems(const ShadbalaOfChart& planets)
+{
+    const std::array<double, 7> ratios = shadbalaRatios(planets);
+    std::vector<StrengthRatioItem> items;
+    for (int planet = 0; planet < 7; ++planet) {
+        items.push_back({bodyLabel(planet), ratios[static_cast<std::size_t>(planet)]});
+    }
+    return items;
+}
+
+LayoutNode vedicObjectShadbalaGraph(const VedicObjectSettings& settings, const ChartAnalysis& analysis,
+    const VedicRenderContext& context, const StrengthGraphFactory& graph)
+{
+    std::optional<LayoutNode> content;
+    if (analysis.natalShadbala && graph) {
+        const double inset = 2.0 * settings.borderWidth;
+        content = sizedNode(std::max(0.0, settings.width - inset), std::max(0.0, vedicBodyHeight(settings) - inset),
+            graph(shadbalaGraphItems(*analysis.natalShadbala), context));
+    }
+    return vedicTableFrame(settings, QStringLiteral("shadbala"), context, std::move(content));
+}
+
+} // namespace kelvora
