@@ -79,4 +79,15 @@ bool PageTaps::dispatch(const QString& action) const
     return true;
 }
 
+std::optional<QString> PageTaps::gestureOf(const QStringList& hits) const
+{
+    for (auto it = hits.crbegin(); it != hits.crend(); ++it) {
+        const QString scheme = schemeOf(*it);
+        if (!scheme.isEmpty() && gestures.contains(scheme)) {
+            return *it;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace kelvora

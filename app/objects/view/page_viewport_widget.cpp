@@ -1,12 +1,17 @@
 #include "objects/view/page_viewport_widget.h"
 
+#include <utility>
+
 #include <QEvent>
+#include <QGestureEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPinchGesture>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "design/design_document_controller.h"
 #include "drawing/box_memories.h"
@@ -75,6 +80,93 @@ void LayoutSurface::setTaps(PageTaps taps, const DesignDocumentController* contr
     m_taps = std::move(taps);
     m_tapController = controller;
     setMouseTracking(true);
+    if (!m_taps->gestures.empty()) {
+        grabGesture(Qt::PinchGesture);
+    }
+}
+
+std::optional<QString> LayoutSurface::gestureAt(QPointF widgetPoint)
+{
+    if (!m_taps || m_taps->gestures.empty() || (m_tapController && m_tapController->mode() != DesignMode::display)) {
+        return std::nullopt;
+    }
+    return m_taps->gestureOf(hitTest(*laidOut(), toPage(widgetPoint)));
+}
+
+void LayoutSurface::sendGesture(const QString& key, PageGesture gesture)
+{
+    if (!m_taps) {
+        return;
+    }
+    const auto handler = m_taps->gestures.find(key.section(QLatin1Char(':'), 0, 0));
+    if (handler == m_taps->gestures.end() || !handler->second) {
+        return;
+    }
+    for (const auto& [k, rect] : keyedRects(*laidOut())) {
+        if (k == key) {
+            gesture.point -= rect.topLeft();
+            break;
+        }
+    }
+    // The handler may rebuild this page: take a copy first.
+    const auto run = handler->second;
+    run(key, gesture);
+}
+
+bool LayoutSurface::event(QEvent* event)
+{
+    if (event->type() != QEvent::Gesture) {
+        return QWidget::event(event);
+    }
+    auto* pinch = static_cast<QPinchGesture*>(static_cast<QGestureEvent*>(event)->gesture(Qt::PinchGesture));
+    if (!pinch) {
+        return QWidget::event(event);
+    }
+    if (pinch->state() == Qt::GestureStarted) {
+        m_pinchKey = gestureAt(mapFromGlobal(pinch->centerPoint()));
+        m_dragKey.reset(); // two fingers zoom; they do not also drag
+        if (m_pinchKey) {
+            sendGesture(*m_pinchKey, PageGesture(PageGesture::Kind::scaleStart));
+        }
+    } else if (m_pinchKey) {
+        PageGesture update {PageGesture::Kind::scaleUpdate};
+        update.scale = pinch->totalScaleFactor();
+        update.pointers = 2;
+        sendGesture(*m_pinchKey, update);
+        if (pinch->state() == Qt::GestureFinished || pinch->state() == Qt::GestureCanceled) {
+            m_pinchKey.reset();
+        }
+    }
+    event->accept();
+    return true;
+}
+
+void LayoutSurface::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragKey = gestureAt(event->position());
+        if (m_dragKey) {
+            m_dragLast = toPage(event->position());
+            m_dragMoved = false;
+            sendGesture(*m_dragKey, PageGesture(PageGesture::Kind::scaleStart));
+            event->accept();
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void LayoutSurface::wheelEvent(QWheelEvent* event)
+{
+    if (const std::optional<QString> key = gestureAt(event->position())) {
+        PageGesture scroll {PageGesture::Kind::scroll};
+        // Qt's positive delta turns the wheel away from the user, which scrolls up.
+        scroll.scrollDelta = event->pixelDelta().isNull() ? -event->angleDelta().y() : -event->pixelDelta().y();
+        sendGesture(*key, scroll);
+        event->accept();
+        return;
+    }
+    QWidget::wheelEvent(event);
 }
 
 std::optional<QString> LayoutSurface::actionAt(QPointF widgetPoint)
@@ -87,6 +179,16 @@ std::optional<QString> LayoutSurface::actionAt(QPointF widgetPoint)
 
 void LayoutSurface::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_dragKey && (event->buttons() & Qt::LeftButton)) {
+        const QPointF at = toPage(event->position());
+        PageGesture drag {PageGesture::Kind::scaleUpdate};
+        drag.movement = at - m_dragLast;
+        m_dragLast = at;
+        m_dragMoved = m_dragMoved || drag.movement.manhattanLength() > 0;
+        sendGesture(*m_dragKey, drag);
+        event->accept();
+        return;
+    }
     if (m_taps) {
         setCursor(actionAt(event->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
@@ -95,6 +197,16 @@ void LayoutSurface::mouseMoveEvent(QMouseEvent* event)
 
 void LayoutSurface::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_dragKey && event->button() == Qt::LeftButton) {
+        const QString key = *std::exchange(m_dragKey, std::nullopt);
+        if (!m_dragMoved) {
+            PageGesture tap {PageGesture::Kind::tap};
+            tap.point = toPage(event->position());
+            sendGesture(key, tap);
+        }
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         if (const std::optional<QString> action = actionAt(event->position())) {
             // The handler may open a dialog that rebuilds this page: take a copy first.

@@ -38,11 +38,16 @@ public:
     void setTaps(PageTaps taps, const DesignDocumentController* controller = nullptr);
     // The action a click at a widget point would run; none where nothing reacts.
     std::optional<QString> actionAt(QPointF widgetPoint);
+    // The gesture surface under a widget point, under the same rule.
+    std::optional<QString> gestureAt(QPointF widgetPoint);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     LayoutNode m_tree;
@@ -54,6 +59,12 @@ private:
     PaintEnvironment m_environment;
     std::optional<PageTaps> m_taps;
     const DesignDocumentController* m_tapController = nullptr;
+    // The surface a press started a drag on, and where the pointer was last (page units).
+    void sendGesture(const QString& key, PageGesture gesture);
+    std::optional<QString> m_dragKey;
+    QPointF m_dragLast;
+    bool m_dragMoved = false;
+    std::optional<QString> m_pinchKey;
 };
 
 // A whole page scaled to the width it gets (or to the height too, `fitHeight`), zoomed 1 to 4

@@ -1,0 +1,80 @@
+#include "objects/view/misc_object_view.h"
+
+#include <cmath>
+
+#include "analysis/chart_analysis.h"
+#include "analysis/chart_positions.h"
+#include "analysis/current_chart_analysis.h"
+#include "common/errors.h"
+#include "design/design_document_controller.h"
+#include "drawing/design_text_size.h"
+#include "drawing/font_service.h"
+#include "drawing/view/qt_text.h"
+#include "objects/view/sky_view_painter.h"
+#include "objects/view/vedic_object_view.h"
+
+namespace kelvora {
+
+namespace {
+
+std::optional<double> coordinateOrNone(const QString& text)
+{
+    try {
+        const double value = coordinateOf(text);
+        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    } catch (const ArgumentError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ObjectViewBuilder miscObjectViewBuilder(MiscObjectSources sources)
+{
+    return [sources = std::move(sources)](
+               const DesignObject& object, const ObjectBuildContext& build) -> std::optional<LayoutNode> {
+        const std::shared_ptr<const ChartAnalysis> analysis
+            = sources.analysis ? sources.analysis() : currentChartAnalysis();
+        const std::shared_ptr<const ChartRecord> record = sources.record ? sources.record() : nullptr;
+
+        VedicObjectSources vedic;
+        vedic.controller = sources.controller;
+        vedic.palette = sources.palette;
+        MiscObjectInputs inputs;
+        inputs.titleContext = vedicPageContext(vedic, build);
+        if (analysis) {
+            inputs.natalPoints = analysis->natalPoints.get();
+            inputs.natalCusps = analysis->natalCusps.get();
+        }
+        if (record) {
+            inputs.chartId = record->id;
+            inputs.latitude = coordinateOrNone(record->latitude);
+            inputs.longitude = coordinateOrNone(record->longitude);
+        }
+        inputs.colors = build.colors;
+        for (int i = 0; i < 14; ++i) {
+            const std::optional<quint32> colour
+                = inputs.titleContext.bodyColor ? inputs.titleContext.bodyColor(i) : std::nullopt;
+            inputs.bodyColours[static_cast<std::size_t>(i)] = colour.value_or(build.colors.foreground);
+        }
+        inputs.interactive = !sources.controller || sources.controller->mode() == DesignMode::display;
+        TextStyleRequest request;
+        request.color = build.colors.foreground;
+        request.fontSize = designTextSize();
+        inputs.baseStyle = appTextStyle(request, build.font);
+        QtTextMeasurer measurer(fontService());
+        inputs.measurer = &measurer;
+        inputs.painter = sources.painter ? sources.painter : skyViewPainterFactory();
+        inputs.sessions = sources.sessions;
+        return buildMiscObject(object, inputs);
+    };
+}
+
+void installMiscObjectView(ObjectKindRegistry& registry, MiscObjectSources sources)
+{
+    const auto* entry = registry.find(QStringLiteral("MiscObjectsWidget"));
+    const QString label = entry ? entry->labelKey : QStringLiteral("uiMiscObject");
+    registry.registerObjectKind(QStringLiteral("MiscObjectsWidget"), label, miscObjectViewBuilder(std::move(sources)));
+}
+
+} // namespace kelvora
