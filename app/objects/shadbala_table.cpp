@@ -225,9 +225,7 @@ LayoutNode vedicObjectShadbalaGraph(const VedicObjectSettings& settings, const C
 {
     std::optional<LayoutNode> content;
     if (analysis.natalShadbala && graph) {
-        const double inset = 2.0 * settings.borderWidth;
-        content = sizedNode(std::max(0.0, settings.width - inset), std::max(0.0, vedicBodyHeight(settings) - inset),
-            graph(shadbalaGraphItems(*analysis.natalShadbala), context));
+        content = vedicBodyFill(settings, graph(shadbalaGraphItems(*analysis.natalShadbala), context));
     }
     return vedicTableFrame(settings, QStringLiteral("shadbala"), context, std::move(content));
 }

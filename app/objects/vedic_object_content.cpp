@@ -2,9 +2,11 @@
 
 #include "analysis/chart_analysis.h"
 #include "common/errors.h"
+#include "objects/ashtakavarga_tables.h"
 #include "objects/bhava_positions_table.h"
 #include "objects/chart_diagram_placements.h"
 #include "objects/cuspal_aspects_table.h"
+#include "objects/house_strength_table.h"
 #include "objects/jaimini_tables.h"
 #include "objects/karaka_table.h"
 #include "objects/lordships_table.h"
@@ -20,6 +22,7 @@
 #include "objects/varga_tables.h"
 #include "objects/vedic_table_frame.h"
 #include "objects/vimshopaka_table.h"
+#include "settings/app_settings.h"
 
 // A kind added to the enumeration must be given its view here: a missing case fails the build.
 #pragma GCC diagnostic error "-Wswitch"
@@ -277,12 +280,16 @@ LayoutNode viewOf(
         return vedicObjectSpecialAscendants(settings, analysis, context);
     case VedicView::vimshopakaBala:
         return vedicObjectVimshopaka(settings, analysis, context);
-    // Views built by other parts of the program; until they are, the frame with its title.
     case VedicView::ashtakavargaTable:
+        return ashtakavargaPointsTable(settings, key, ashtakavargaTableRows(key, analysis, context), context);
     case VedicView::ashtakavargaGraph:
+        return ashtakavargaGraphObject(
+            settings, ashtakavargaGraphItems(sarvashtakavargaByHouse(analysis)), context, inputs.scoreGraph);
+    case VedicView::bhavabalaTable:
+        return vedicObjectBhavaBala(settings, analysis, inputs.settings ? *inputs.settings : globalSettings(), context);
+    // Views built by other parts of the program; until they are, the frame with its title.
     case VedicView::chakra:
     case VedicView::sarvatobhadraChakra:
-    case VedicView::bhavabalaTable:
         return emptyFrame(settings, key, context);
     }
     return emptyFrame(settings, key, context);

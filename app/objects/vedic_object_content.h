@@ -13,6 +13,7 @@
 
 namespace kelvora {
 
+struct AppSettings;
 struct ChartAnalysis;
 
 // The view that serves each kind of vedic object. Every kind reaches exactly one; kinds that share
@@ -72,6 +73,8 @@ struct VedicContentInputs {
     VedicRenderContext context;
     ChartDiagramFactory chartDiagram; // none: the diagram's body stays empty
     StrengthGraphFactory strengthGraph; // none: the shadbala graph's body stays empty
+    ScoreGraphFactory scoreGraph; // none: the ashtakavarga graph's body stays empty
+    const AppSettings* settings = nullptr; // none: the global settings (the house strengths read them)
 };
 
 // The content of a vedic object of a kind: the view of its kind in the vedic frame. A kind whose

@@ -1,5 +1,6 @@
 #include "objects/vedic_table_frame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/astro_names.h"
@@ -8,12 +9,6 @@
 namespace kelvora {
 
 namespace {
-
-quint32 withOpacity(quint32 argb, double opacity)
-{
-    const auto alpha = static_cast<quint32>(std::lround(255.0 * opacity));
-    return (alpha << 24) | (argb & 0x00FFFFFFu);
-}
 
 Insets cellPadding(int column, VedicRowPattern pattern, bool header)
 {
@@ -33,6 +28,12 @@ LayoutNode cellWithRule(
 
 } // namespace
 
+quint32 colorWithOpacity(quint32 argb, double opacity)
+{
+    const auto alpha = static_cast<quint32>(std::lround(255.0 * opacity));
+    return (alpha << 24) | (argb & 0x00FFFFFFu);
+}
+
 double vedicTitleHeight(const VedicObjectSettings& settings)
 {
     return designObjectTitleHeight(settings.borderWidth);
@@ -44,6 +45,13 @@ double vedicBodyHeight(const VedicObjectSettings& settings)
         return settings.height;
     }
     return settings.height - (vedicTitleHeight(settings) + 2.0 + kVedicTitleGap);
+}
+
+LayoutNode vedicBodyFill(const VedicObjectSettings& settings, LayoutNode content)
+{
+    const double inset = 2.0 * settings.borderWidth;
+    return sizedNode(
+        std::max(0.0, settings.width - inset), std::max(0.0, vedicBodyHeight(settings) - inset), std::move(content));
 }
 
 int vedicLabelWeight(const VedicRenderContext& context, VedicRowPattern pattern)
@@ -63,12 +71,12 @@ int vedicTitleWeight(const VedicRenderContext& context)
 
 quint32 vedicHeaderTint(const VedicRenderContext& context)
 {
-    return withOpacity(context.themeBaseColor, 0.1);
+    return colorWithOpacity(context.themeBaseColor, 0.1);
 }
 
 quint32 vedicOddRowTint(const VedicRenderContext& context)
 {
-    return withOpacity(context.themeBaseColor, 0.05);
+    return colorWithOpacity(context.themeBaseColor, 0.05);
 }
 
 LayoutNode designObjectTitleBox(

@@ -28,6 +28,9 @@ double vedicTitleHeight(const VedicObjectSettings& settings);
 // Height of the body box: the object's height less the title box and the gap when shown.
 double vedicBodyHeight(const VedicObjectSettings& settings);
 
+// The content sized to fill the inside of the body box (a graph painter).
+LayoutNode vedicBodyFill(const VedicObjectSettings& settings, LayoutNode content);
+
 // Weights of label and value cells and of the title for the context.
 int vedicLabelWeight(const VedicRenderContext& context, VedicRowPattern pattern = VedicRowPattern::adaptive);
 int vedicValueWeight(const VedicRenderContext& context, VedicRowPattern pattern = VedicRowPattern::adaptive);
@@ -61,6 +64,8 @@ std::vector<LayoutNode> vedicHeaderRow(const std::vector<QString>& columnKeys, c
 // as its tallest.
 LayoutNode vedicTable(std::vector<std::vector<LayoutNode>> rows, const std::vector<double>& weights);
 
+// The colour with its alpha replaced by the opacity (0 to 1).
+quint32 colorWithOpacity(quint32 argb, double opacity);
 // Tints: the header 10 %, odd body rows 5 % of the theme's base colour.
 quint32 vedicHeaderTint(const VedicRenderContext& context);
 quint32 vedicOddRowTint(const VedicRenderContext& context);

@@ -133,6 +133,7 @@ ObjectViewBuilder vedicObjectViewBuilder(VedicObjectSources sources)
             }
             return palette->colorAt(body);
         });
+        inputs.scoreGraph = scoreGraphNode;
         const std::optional<VedicObject> kind = storedVedicObjectKind(object);
         if (!kind) {
             return vedicErrorPlaceholder(settings, inputs.context);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <QString>
+
+#include "astro/chart_point.h"
+#include "drawing/layout_node.h"
+#include "objects/vedic_object_settings.h"
+
+namespace kelvora {
+
+// The eight-fold (ashtakoota) agreement of a boy's and a girl's birth charts, 36 points at most.
+// Every class is read from the Moon of each chart. Its total row and score tables are shared with
+// the other matching tables.
+
+// The pair being matched; each chart's point at index 1 is its Moon.
+struct MatchPair {
+    QString boyName;
+    QString girlName;
+    std::vector<ChartPoint> boyChart;
+    std::vector<ChartPoint> girlChart;
+};
+
+// Points of a boy's class (row) against a girl's (column): gana, Moon-sign lords Sun to Saturn and
+// yoni. The tables are not symmetric. An index outside a table throws ArgumentError.
+double lookupKootaScoreA(int boyGana, int girlGana);
+double lookupKootaScoreB(int boyMoonSignLord, int girlMoonSignLord);
+double lookupKootaScoreC(int boyYoni, int girlYoni);
+double vashyaPoints(int boyVashya, int girlVashya);
+
+// Tara count 1 to 27 from the boy's to the girl's Moon nakshatra, and its tara 0 (janma) to 8.
+int taraCount(int boyNakshatra, int girlNakshatra);
+int taraIndexOfCount(int count);
+
+// One koota as the table shows it: keys of the koota, the two classes, the dosha and what the
+// koota signifies (empty keys leave their cells empty), the maximum and the points gained.
+struct KootaRowTexts {
+    QString kootaKey;
+    QString boyKey;
+    QString girlKey;
+    QString maximum;
+    QString gained;
+    QString doshaKey;
+    QString significanceKey;
+};
+
+// The eight kootas of a pair, varna first, nadi last; ArgumentError when a chart has no Moon.
+std::array<KootaRowTexts, 8> kootaRows(const MatchPair& pair);
+
+// The two running totals of one build of the table.
+struct KootaTotals {
+    double maximum = 0.0;
+    double gained = 0.0;
+};
+
+// Adds the row's maximum and gained points to the totals and returns its seven cells.
+std::vector<LayoutNode> kootaRow(
+    KootaTotals& totals, int row, const KootaRowTexts& texts, const VedicRenderContext& context);
+
+// A bold row of `cellCount` cells: "total", the maximum in cell 3, the points gained in cell 4.
+std::vector<LayoutNode> kootaTotalRow(
+    const VedicRenderContext& context, int cellCount, const QString& gained, const QString& maximum);
+
+// The whole table (header, eight kootas, total) in a rounded box. The "boy" and "girl" header
+// cells are keyed "koota-boy" and "koota-girl" and hold the names for the host's hover hint in
+// `kootaHeaderHints`. Key "koota-table" for the table, "koota-box" for the box.
+LayoutNode kootaTable(const MatchPair& pair, const VedicRenderContext& context);
+struct KootaHeaderHints {
+    QString boy;
+    QString girl;
+};
+KootaHeaderHints kootaHeaderHints(const MatchPair& pair);
+
+} // namespace kelvora
