@@ -200,11 +200,18 @@ TEST(HouseStrengthTable, DrishtiCountsJupiterAndMercuryInFullUnderFullWeight)
 
 TEST(HouseStrengthTable, DelhiTotalsAreTheBhavaBalaAndTheSumOfTheShownParts)
 {
-    const ChartAnalysis& analysis = *test::delhiAnalysis();
-    ASSERT_TRUE(analysis.natalShadbala);
     for (JupiterDrikBala weight : {JupiterDrikBala::fullWeight, JupiterDrikBala::quarterWeight}) {
         AppSettings settings = newSettings();
         settings.jupiterDrikBala = weight;
+        // The weight is a calculation setting: the program computes the chart with the settings the
+        // table reads, and the stored shadbala follows it.
+        ChartAnalysisCaches caches;
+        const AnalysisEnvironment environment {
+            fallbackDefaultPlace(), [] { return momentOfUtc(2025, 1, 1, 6, 30, 0); }};
+        const auto computed
+            = computeChartAnalysis(std::make_shared<ChartRecord>(test::delhiChart()), settings, environment, caches);
+        const ChartAnalysis& analysis = *computed;
+        ASSERT_TRUE(analysis.natalShadbala);
         VedicContentInputs inputs;
         inputs.analysis = &analysis;
         inputs.context = keyContext();

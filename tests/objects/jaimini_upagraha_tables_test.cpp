@@ -28,6 +28,15 @@ using test::paddingOf;
 using test::tableCellTexts;
 using test::tableOf;
 
+// The content inputs of a chart with the key context and nothing drawn.
+VedicContentInputs inputsOf(const ChartAnalysis* chart)
+{
+    VedicContentInputs inputs;
+    inputs.analysis = chart;
+    inputs.context = keyContext();
+    return inputs;
+}
+
 // The cell's rules: its right rule is the last child of a row wrapping the cell's column.
 bool hasRightRule(const LayoutNode& cell)
 {
@@ -217,7 +226,7 @@ TEST(GulikaadiTable, RowsRunKaalavelaToGulikaWhateverTheirOrderInTime)
     // The fixture keeps its parts out of planet order.
     const ChartAnalysis chart = test::vedicFixtureChart();
     const std::vector<QStringList> rows
-        = tableCellTexts(vedicObjectContent(VedicObject::gulikaadiGroup, {}, {&chart, {}, {}, keyContext(), {}, {}}));
+        = tableCellTexts(vedicObjectContent(VedicObject::gulikaadiGroup, {}, inputsOf(&chart)));
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[0],
         (QStringList {"upagrahas", "lord", "duration", "Sign", "Degree", "nakshatra", "Sign", "Degree", "nakshatra"}));
@@ -251,8 +260,8 @@ TEST(GulikaadiTable, DayAndNightBirthsShowTheirOwnParts)
         ASSERT_EQ(details.isDayBirth, c.day);
         std::vector<PlanetDayPart> parts = analysis->natalValues->planetDayParts;
         ASSERT_EQ(parts.size(), 7u);
-        const std::vector<QStringList> rows = tableCellTexts(
-            vedicObjectContent(VedicObject::gulikaadiGroup, {}, {analysis.get(), {}, {}, keyContext(), {}, {}}));
+        const std::vector<QStringList> rows
+            = tableCellTexts(vedicObjectContent(VedicObject::gulikaadiGroup, {}, inputsOf(analysis.get())));
         ASSERT_EQ(rows.size(), 8u);
         for (const PlanetDayPart& part : parts) {
             SCOPED_TRACE(part.planet);
@@ -518,8 +527,7 @@ TEST(JaiminiSpecialPoints, AChartLackingItsValuesShowsAnEmptyFrame)
     ChartAnalysis chart = randomJaiminiChart(random);
     chart.natalDetails.reset();
     EXPECT_THROW(jaiminiSpecialPointsOf(chart), StateError);
-    const LayoutNode frame
-        = vedicObjectContent(VedicObject::jaiminiSpecialPoints, {}, {&chart, {}, {}, keyContext(), {}, {}});
+    const LayoutNode frame = vedicObjectContent(VedicObject::jaiminiSpecialPoints, {}, inputsOf(&chart));
     EXPECT_TRUE(findNode(frame, QStringLiteral("vedic-title")));
     EXPECT_FALSE(findNode(frame, QStringLiteral("vedic-table")));
 }
@@ -527,8 +535,8 @@ TEST(JaiminiSpecialPoints, AChartLackingItsValuesShowsAnEmptyFrame)
 TEST(JaiminiSpecialPoints, TheDelhiChartsArudhaIsItsBhavaPadaOfTheFirstHouse)
 {
     const auto analysis = delhiAt(QStringLiteral("16:00:15"));
-    const std::vector<QStringList> rows = tableCellTexts(
-        vedicObjectContent(VedicObject::jaiminiSpecialPoints, {}, {analysis.get(), {}, {}, keyContext(), {}, {}}));
+    const std::vector<QStringList> rows
+        = tableCellTexts(vedicObjectContent(VedicObject::jaiminiSpecialPoints, {}, inputsOf(analysis.get())));
     ASSERT_EQ(rows.size(), 8u);
     const int pada
         = signIndexOfLongitude(chartDiagramPoints(QStringLiteral("bhavaPadas"), *analysis).points.at(0).longitude);
