@@ -15,7 +15,7 @@ namespace kelvora {
 
 // The dasa object ("DasaObjectWidget"): the Vimshottari table that the user walks down from dasa
 // to pran, the Muddha table of the annual return, and four plain lists of the periods running now.
-// Node keys: "dasa-header", "dasa-back" (the back control), "dasa-lords-<row>", "dasa-range-<row>".
+// Node keys: "dasa-back" (the back control), "dasa-lords-<row>", "dasa-range-<row>".
 
 // What the object reads of its stored properties.
 struct DasaObjectState {
