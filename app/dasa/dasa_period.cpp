@@ -6,22 +6,29 @@
 
 namespace kelvora {
 
-namespace {
-
-QString dateTimeText(Moment moment)
+QString formatDasaDate(Moment moment)
 {
     const LocalDateTime clock = localDateTime(moment, 0);
     return padded(static_cast<unsigned>(clock.date.day()), 2) + QLatin1Char('/')
         + padded(static_cast<unsigned>(clock.date.month()), 2) + QLatin1Char('/')
-        + padded(static_cast<int>(clock.date.year()), 4) + QLatin1Char(' ') + padded(clock.hour, 2) + QLatin1Char(':')
+        + padded(static_cast<int>(clock.date.year()), 4);
+}
+
+QString formatDasaDateTime(Moment moment)
+{
+    const LocalDateTime clock = localDateTime(moment, 0);
+    return formatDasaDate(moment) + QLatin1Char(' ') + padded(clock.hour, 2) + QLatin1Char(':')
         + padded(clock.minute, 2) + QLatin1Char(':') + padded(clock.second, 2);
 }
 
-} // namespace
+QString formatDasaDateRange(Moment start, Moment end)
+{
+    return formatDasaDate(start) + QStringLiteral(" - ") + formatDasaDate(end);
+}
 
 QString formatDasaPeriodRange(const DasaPeriod& period)
 {
-    return dateTimeText(period.start) + QStringLiteral(" - ") + dateTimeText(period.end);
+    return formatDasaDateTime(period.start) + QStringLiteral(" - ") + formatDasaDateTime(period.end);
 }
 
 double dasaYearDays(QStringView daysInDasa)

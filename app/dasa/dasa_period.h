@@ -28,6 +28,11 @@ struct DasaPeriod {
 // moment holds (no zone is applied; a table that shows local times shifts the moments first),
 // seconds truncated. Every dasa table prints a period's range through this.
 QString formatDasaPeriodRange(const DasaPeriod& period);
+// The same clock reading of one moment: "dd/MM/yyyy HH:mm:ss", and its date alone "dd/MM/yyyy".
+QString formatDasaDateTime(Moment moment);
+QString formatDasaDate(Moment moment);
+// "dd/MM/yyyy - dd/MM/yyyy": the dates alone of a start and an end.
+QString formatDasaDateRange(Moment start, Moment end);
 
 // Days in a dasa year for the stored member name of the "daysInDasa" setting: "days360" 360,
 // "days365" 365.25, any other member 327.85.

@@ -350,3 +350,38 @@ TEST(LayoutFileWriting, MainFileIsCreatedOnceFromTheAsset)
     files.ensureMainLayoutFile();
     EXPECT_EQ(idsOf(folder.read(LayoutFiles::mainFileName)), QStringList {"mine"});
 }
+
+// The fixed dasa reports ship after "Standard A4", one empty page each, and reach a user file
+// that predates them without the version moving (a higher one would replace the user's layouts).
+TEST(ShippedLayouts, FixedDasaReportsMergeIntoAnExistingPrintFile)
+{
+    const QByteArray shipped = readBundledAsset(LayoutFiles::printAssetName);
+    const QList<PageLayout> print = readAll(shipped);
+    const QStringList reports {"annualDasa", "ashtottariDasa", "muddhaDasa", "vimshottariDasa", "vimshottariBhukti",
+        "vimshottariAnthra", "vimshottariShooksma", "jaiminiCharaDasa1", "jaiminiCharaDasa2", "jaiminiCharaDasa3",
+        "jaiminiSthiraDasa", "yoginiDasa1", "yoginiDasa2", "yoginiDasa3"};
+    ASSERT_EQ(print.size(), reports.size() + 1);
+    EXPECT_EQ(print.front().name, QStringLiteral("Standard A4"));
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        const PageLayout& layout = print[i + 1];
+        EXPECT_EQ(layout.fixedReport, reports[i]);
+        ASSERT_EQ(layout.pages.size(), 1);
+        EXPECT_TRUE(layout.pages[0].objects.isEmpty());
+    }
+
+    LayoutFolder folder;
+    folder.assets[LayoutFiles::printAssetName] = shipped;
+    Json mine = Json::object();
+    mine["version"] = readLayoutsVersion(parseJson(shipped));
+    Json standard = pageLayoutToJson(print.front());
+    standard["name"] = "My A4";
+    mine["layouts"] = Json::array({standard});
+    folder.write(LayoutFiles::printFileName, jsonPrettyBytes(mine));
+
+    LayoutFiles files(folder.dir.path(), folder.reader());
+    const QList<PageLayout> merged = files.loadLayouts(false);
+    ASSERT_EQ(merged.size(), print.size());
+    EXPECT_EQ(merged.front().name, QStringLiteral("My A4")); // the user's layout is kept, not replaced
+    EXPECT_EQ(merged.back().fixedReport, QStringLiteral("yoginiDasa3"));
+    EXPECT_EQ(merged[1].id, print[1].id);
+}

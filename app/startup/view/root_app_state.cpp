@@ -13,6 +13,7 @@
 #include "documents/view/qt_document_prompts.h"
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
+#include "objects/view/dasa_object_view.h"
 #include "objects/view/object_views.h"
 #include "objects/view/vedic_object_view.h"
 #include "settings/appearance_scheduler.h"
@@ -103,6 +104,7 @@ RootAppState::RootAppState(RootAppStateParts parts, QWidget* parent)
         e.registerObjectViews = [](ObjectKindRegistry& registry) {
             registerDesignObjectKinds(registry);
             installVedicObjectView(registry, {});
+            installDasaObjectView(registry, {});
         };
     }
     if (!e.afterNextFrame) {
