@@ -1,5 +1,6 @@
 #include "charts/date_time_text.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QDate>
@@ -185,6 +186,27 @@ std::optional<LocalDateTime> parseLocalDateTime(const QString& pattern, const QS
                               std::chrono::month {static_cast<unsigned>(date.month())},
                               std::chrono::day {static_cast<unsigned>(date.day())}},
         time.hour(), time.minute(), time.second(), time.msec() * 1000};
+}
+
+std::optional<LocalDateTime> parseDateTimeText(const QString& date, const QString& time)
+{
+    QString whole = time;
+    if (const qsizetype dot = time.indexOf(u'.'); dot >= 0) {
+        const QString fraction = time.mid(dot + 1);
+        if (fraction.isEmpty()
+            || !std::all_of(fraction.cbegin(), fraction.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            return std::nullopt;
+        }
+        whole = time.left(dot);
+    }
+    if (date.contains(u' ') || whole.contains(u' ')) {
+        return std::nullopt;
+    }
+    auto local = parseLocalDateTime(QStringLiteral("dd/MM/yyyy HH:mm:ss"), date + u' ' + whole);
+    if (local) {
+        local->microsecond = 0;
+    }
+    return local;
 }
 
 } // namespace kelvora

@@ -29,4 +29,8 @@ std::optional<QString> parseDateText(const QString& text, bool monthFirst, std::
 // is, free of any time zone (so no daylight-saving gap can drop it); none when it does not read.
 std::optional<LocalDateTime> parseLocalDateTime(const QString& pattern, const QString& text);
 
+// The clock reading of a chart's date "dd/MM/yyyy" and time "HH:mm:ss"; a fraction of a second
+// after "." (digits only) is read and dropped. None when either does not read.
+std::optional<LocalDateTime> parseDateTimeText(const QString& date, const QString& time);
+
 } // namespace kelvora

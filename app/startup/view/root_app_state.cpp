@@ -9,7 +9,9 @@
 #include "common/errors.h"
 #include "common/platform/file_chooser.h"
 #include "common/platform/preferences.h"
+#include "common/platform/updater_service.h"
 #include "documents/open_documents.h"
+#include "documents/view/main_screen.h"
 #include "documents/view/qt_document_prompts.h"
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
@@ -291,7 +293,7 @@ void RootAppState::resizeEvent(QResizeEvent* event)
     }
 }
 
-RootState* makeRootAppState(FileChooser* fileChooser)
+RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater)
 {
     static NoFileChooser noChooser;
     RootAppStateParts parts;
@@ -317,6 +319,23 @@ RootState* makeRootAppState(FileChooser* fileChooser)
     parts.documents = std::shared_ptr<OpenDocuments>(documents, [prompts](OpenDocuments* d) { delete d; });
     parts.environment.services.recentCharts = std::make_shared<DocumentsRecentChartsLoad>(parts.documents);
     openFileChannelPathsIn(FileOpenState::instance(), parts.documents);
+    parts.mainScreen = [documents = parts.documents, window, updater](const StartupResult& result) -> QWidget* {
+        MainScreenParts screen;
+        screen.documents = documents;
+        screen.controller = result.designDocuments;
+        if (updater) {
+            screen.readVersion = [updater] { return updater->currentVersion(); };
+        }
+        screen.themeColor = [window](const QString& name) -> std::optional<quint32> {
+            auto* root = qobject_cast<RootAppState*>(window->data());
+            const AppearanceScheduler* appearance = root ? root->environment().appearance : nullptr;
+            if (!appearance || !appearance->themes().current()) {
+                return std::nullopt;
+            }
+            return appearance->themes().current()->color(name);
+        };
+        return new MainScreen(std::move(screen));
+    };
     auto* state = new RootAppState(std::move(parts));
     *window = state;
     return state;

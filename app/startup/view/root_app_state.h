@@ -18,6 +18,7 @@ namespace kelvora {
 
 class FileChooser;
 class OpenDocuments;
+class UpdaterService;
 
 // Makes the main content from what the start-up prepared; the shell's workspace until the
 // main screen exists.
@@ -103,7 +104,8 @@ private:
 
 // The root state of the program, on the user's own preferences and support folder, with the open
 // documents whose recent list the start-up reads and which open the paths of the file channel;
-// their dialogs use `fileChooser` (none: every dialog counts as cancelled).
-RootState* makeRootAppState(FileChooser* fileChooser = nullptr);
+// their dialogs use `fileChooser` (none: every dialog counts as cancelled). Its main screen tells the
+// version of `updater` (none: unreadable).
+RootState* makeRootAppState(FileChooser* fileChooser = nullptr, UpdaterService* updater = nullptr);
 
 } // namespace kelvora

@@ -13,6 +13,7 @@
 #include "common/platform/fake_platform.h"
 #include "documents/open_documents.h"
 #include "runner.h"
+#include "runner_fixture.h"
 #include "settings/translation_service.h"
 #include "shell/file_open_channel.h"
 #include "shell/view/main_window.h"
@@ -24,50 +25,7 @@
 #include "support/test_support.h"
 
 using namespace kelvora;
-
-namespace {
-
-// HOME and the XDG folders in a fresh temporary folder, so that the start-up writes nothing of the
-// user's own.
-class FreshHome {
-public:
-    FreshHome()
-    {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-            m_saved.append({name, qgetenv(name)});
-            qputenv(name, m_dir.filePath(QLatin1String(name)).toUtf8());
-        }
-    }
-    ~FreshHome()
-    {
-        for (const auto& [name, value] : m_saved) {
-            qputenv(name, value);
-        }
-    }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QList<std::pair<const char*, QByteArray>> m_saved;
-};
-
-PlatformServiceFactory fakeServices(int& created)
-{
-    PlatformServiceFactory f;
-    f.windowFrame = [&] {
-        ++created;
-        return std::make_unique<FakeWindowFrame>();
-    };
-    f.updater = [] { return std::make_unique<FakeUpdaterService>(); };
-    f.fileChooser = [] { return std::make_unique<FakeFileChooser>(); };
-    f.secureStore = [] { return std::make_unique<MemorySecureStore>(); };
-    f.printing = [] { return std::make_unique<FakePrintingService>(); };
-    f.share = [] { return std::make_unique<FakeShareService>(); };
-    f.urlLauncher = [] { return std::make_unique<FakeUrlLauncher>(); };
-    return f;
-}
-
-} // namespace
+using namespace kelvora::test;
 
 TEST(Runner, AFailedStartGateShowsTheMessageAndExitsWithOne)
 {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QColor>
+#include <QWidget>
+
+#include "objects/object_kinds.h"
+
+class QHBoxLayout;
+
+namespace kelvora {
+
+class DesignDocumentController;
+class OpenDocuments;
+class PageViewport;
+
+inline constexpr double kDocumentPageWidth = 1920;
+inline constexpr double kDocumentPageHeight = 959;
+
+// The read-only bar of page tabs of the active chart's layout, 40 high; a tab makes its page
+// current through the controller, which keeps it in the chart's view state.
+class PageBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 40;
+    explicit PageBar(DesignDocumentController& controller, QWidget* parent = nullptr);
+    void rebuild();
+
+private:
+    DesignDocumentController& m_controller;
+    QHBoxLayout* m_row;
+};
+
+// The page of the active chart: its shown objects on a 1920 by 959 canvas, filling the body at the
+// display zoom. Rebuilt when the controller, the font service or the current analysis change.
+class DocumentPageView : public QWidget {
+    Q_OBJECT
+public:
+    DocumentPageView(DesignDocumentController& controller, OpenDocuments& documents, const ObjectKindRegistry& registry,
+        std::function<ObjectBuildContext()> context, std::function<std::optional<QColor>()> background,
+        QWidget* parent = nullptr);
+    void rebuild();
+    PageViewport* viewport() const { return m_viewport; }
+    int builds() const { return m_builds; }
+
+private:
+    DesignDocumentController& m_controller;
+    OpenDocuments& m_documents;
+    const ObjectKindRegistry& m_registry;
+    std::function<ObjectBuildContext()> m_context;
+    std::function<std::optional<QColor>()> m_background;
+    PageViewport* m_viewport;
+    int m_builds = 0;
+};
+
+} // namespace kelvora

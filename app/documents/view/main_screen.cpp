@@ -1,0 +1,248 @@
+#include "documents/view/main_screen.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "design/design_document_controller.h"
+#include "design/design_theme.h"
+#include "documents/open_documents.h"
+#include "documents/view/document_page_view.h"
+#include "documents/view/document_status_bar.h"
+#include "documents/view/home_panel.h"
+#include "objects/chart_string_objects.h"
+#include "settings/translation_service.h"
+
+namespace kelvora {
+
+namespace {
+
+QWidget* busyIndicator(QWidget* parent)
+{
+    auto* pane = new QWidget(parent);
+    pane->setObjectName(QStringLiteral("busyIndicator"));
+    auto* column = new QVBoxLayout(pane);
+    auto* bar = new QProgressBar(pane);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedWidth(160);
+    column->addWidget(bar, 0, Qt::AlignCenter);
+    return pane;
+}
+
+} // namespace
+
+PageArea::PageArea(PageBar* bar, DocumentPageView* page, QWidget* parent)
+    : QWidget(parent)
+    , m_bar(bar)
+    , m_page(page)
+{
+    setObjectName(QStringLiteral("pageArea"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    bar->setParent(this);
+    page->setParent(this);
+    column->addWidget(bar);
+    column->addWidget(page, 1);
+}
+
+MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
+    : QWidget(parent)
+    , m_parts(std::move(parts))
+    , m_chartView(std::make_unique<ActiveChartRecordView>(*m_parts.documents))
+{
+    setObjectName(QStringLiteral("mainScreen"));
+    OpenDocuments& docs = *m_parts.documents;
+    DesignDocumentController& controller = *m_parts.controller;
+    controller.setActiveChart(m_chartView.get());
+
+    ChartAnalysisRefresh::Hooks hooks;
+    hooks.activeChart = [&docs] { return docs.activeChart().value(); };
+    hooks.compute = m_parts.compute;
+    m_refresh = new ChartAnalysisRefresh(
+        std::move(hooks), CurrentChartAnalysis::instance(), chartAnalysisCaches(), ProgressService::instance(), this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_menuBarPlace = new QWidget(this);
+    m_menuBarPlace->setObjectName(QStringLiteral("menuBarPlace"));
+    m_tabStripPlace = new QWidget(this);
+    m_tabStripPlace->setObjectName(QStringLiteral("tabStripPlace"));
+    m_body = new QStackedWidget(this);
+    m_body->setObjectName(QStringLiteral("mainWindowBody"));
+    column->addWidget(m_menuBarPlace);
+    column->addWidget(m_tabStripPlace);
+    column->addWidget(m_body, 1);
+
+    m_busy = busyIndicator(m_body);
+    m_progress = busyIndicator(m_body);
+    m_progress->setObjectName(QStringLiteral("workspaceProgress"));
+
+    HomeActions actions;
+    auto documents = m_parts.documents;
+    const ChartMakerSources makers = m_parts.chartMakers;
+    actions.newChart = [documents] { documents->newChartDocument(); };
+    actions.openChart = [documents] { documents->openChartFileCommand(); };
+    actions.quickChart = [documents, makers] { openQuickChart(*documents, makers); };
+    actions.randomHorary = [documents, makers] { openRandomHoraryChart(*documents, makers); };
+    actions.openRecent = [documents](const QString& path) { documents->openRecentOrPathCommand(path); };
+    actions.syncReady = m_parts.syncReady;
+    actions.syncBusy = m_parts.syncBusy;
+    std::optional<QString> version;
+    try {
+        version = m_parts.readVersion ? shownVersion(m_parts.readVersion()) : std::nullopt;
+    } catch (const std::exception&) {
+        version.reset();
+    }
+    m_home = new HomeScreen(docs.recentCharts(), std::move(actions), version.value_or(QString()), m_body);
+
+    m_failurePane = new QWidget(m_body);
+    auto* failureBox = new QVBoxLayout(m_failurePane);
+    failureBox->setContentsMargins(24, 24, 24, 24);
+    m_failure = new QLabel(m_failurePane);
+    m_failure->setObjectName(QStringLiteral("chartFailure"));
+    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure->setWordWrap(true);
+    failureBox->addWidget(m_failure);
+
+    m_emptyCanvas = new QWidget(m_body);
+    m_emptyCanvas->setObjectName(QStringLiteral("emptyCanvas"));
+    m_emptyCanvas->setAutoFillBackground(true);
+
+    const ObjectKindRegistry& registry = m_parts.registry ? *m_parts.registry : objectKindRegistry();
+    auto* page = new DocumentPageView(
+        controller, docs, registry, [this] { return buildContext(); }, [this] { return canvasBackground(); });
+    m_pageArea = new PageArea(new PageBar(controller), page, m_body);
+
+    for (QWidget* pane : {m_busy, m_progress, static_cast<QWidget*>(m_home), m_failurePane, m_emptyCanvas,
+             static_cast<QWidget*>(m_pageArea)}) {
+        m_body->addWidget(pane);
+    }
+
+    m_statusBar = new DocumentStatusBar(controller, false, m_parts.readVersion, this);
+    column->addWidget(m_statusBar);
+
+    connect(&docs.activeChart(), &ObservableBase::changed, m_refresh, &ChartAnalysisRefresh::activeChartChanged);
+    connect(&docs.activeChart(), &ObservableBase::changed, this, &MainScreen::rebuild);
+    connect(&docs.documentsRevision(), &ObservableBase::changed, this, &MainScreen::rebuild);
+    connect(m_refresh, &ChartAnalysisRefresh::rebuild, this, &MainScreen::rebuild);
+    connect(&CurrentChartAnalysis::instance(), &CurrentChartAnalysis::changed, this, &MainScreen::rebuild);
+    connect(&controller, &DesignDocumentController::changed, this, &MainScreen::rebuild);
+    rebuild();
+    QTimer::singleShot(0, this, &MainScreen::startHomeScreenAfterFirstFrame);
+}
+
+MainScreen::~MainScreen()
+{
+    if (m_parts.controller->activeChart() == m_chartView.get()) {
+        m_parts.controller->setActiveChart(nullptr);
+    }
+}
+
+BodyInputs MainScreen::bodyInputs() const
+{
+    BodyInputs inputs;
+    inputs.layoutsLoaded = m_parts.controller->loaded();
+    inputs.restore = m_restore;
+    inputs.chartActive = m_parts.documents->activeChart().value() != nullptr;
+    inputs.resultsCached = CurrentChartAnalysis::instance().analysis() != nullptr;
+    if (const auto& error = m_refresh->analysisError()) {
+        inputs.failureText = translate(*error);
+    }
+    return inputs;
+}
+
+std::optional<QColor> MainScreen::canvasBackground() const
+{
+    if (m_parts.themeColor) {
+        if (const auto argb = m_parts.themeColor(QStringLiteral("documentObjectCanvasBackground"))) {
+            return QColor::fromRgba(*argb);
+        }
+    }
+    return std::nullopt;
+}
+
+ObjectBuildContext MainScreen::buildContext() const
+{
+    ObjectBuildContext context;
+    const auto& theme = m_parts.controller->selectedTheme();
+    context.designTheme = theme ? *theme : defaultDesignTheme({});
+    ChartStringSources strings;
+    auto documents = m_parts.documents;
+    strings.record = [documents]() -> std::shared_ptr<const ChartRecord> { return documents->activeChart().value(); };
+    context.evaluateStringItem = chartStringItemEvaluator(std::move(strings));
+    return context;
+}
+
+void MainScreen::setRestoreProgress(RestoreProgress progress)
+{
+    m_restore = progress;
+    m_refresh->setRestoring(progress.restoring);
+    m_refresh->setRestoreTotal(progress.total);
+    rebuild();
+}
+
+void MainScreen::rebuild()
+{
+    // A change made while choosing (clamping the views) must not start a second pass.
+    if (m_rebuilding) {
+        return;
+    }
+    m_rebuilding = true;
+    DesignDocumentController& controller = *m_parts.controller;
+    if (controller.loaded()) {
+        clampChartViews(controller.mainLayouts(), m_parts.documents->openDocuments());
+    }
+    const BodyInputs inputs = bodyInputs();
+    m_state = chooseBodyState(inputs);
+    const bool loading = m_state == BodyState::loadingLayouts;
+    m_menuBarPlace->setVisible(!loading);
+    m_tabStripPlace->setVisible(!loading);
+    m_statusBar->setVisible(!loading && inputs.chartActive);
+    switch (m_state) {
+    case BodyState::loadingLayouts:
+        m_body->setCurrentWidget(m_busy);
+        break;
+    case BodyState::restoring:
+    case BodyState::calculating:
+        m_body->setCurrentWidget(m_progress);
+        break;
+    case BodyState::home:
+        m_home->rebuild();
+        m_body->setCurrentWidget(m_home);
+        break;
+    case BodyState::failure:
+        m_failure->setText(*inputs.failureText);
+        m_body->setCurrentWidget(m_failurePane);
+        break;
+    case BodyState::emptyCanvas: {
+        QPalette palette = m_emptyCanvas->palette();
+        if (const auto colour = canvasBackground()) {
+            palette.setColor(QPalette::Window, *colour);
+        }
+        m_emptyCanvas->setPalette(palette);
+        m_body->setCurrentWidget(m_emptyCanvas);
+        break;
+    }
+    case BodyState::page:
+        m_pageArea->bar()->rebuild();
+        m_pageArea->page()->rebuild();
+        m_body->setCurrentWidget(m_pageArea);
+        break;
+    }
+    m_rebuilding = false;
+}
+
+void MainScreen::startHomeScreenAfterFirstFrame()
+{
+    m_parts.controller->setDesignMode(DesignMode::display);
+    // The restore of the last session's tabs runs here once it exists.
+    if (m_parts.documents->activeChart().value() && !CurrentChartAnalysis::instance().analysis()) {
+        m_refresh->refreshChartAnalysis();
+    }
+}
+
+} // namespace kelvora

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QStackedWidget>
+#include <QWidget>
+
+#include "analysis/current_chart_analysis.h"
+#include "documents/main_body_state.h"
+#include "documents/quick_charts.h"
+#include "objects/object_kinds.h"
+
+class QLabel;
+
+namespace kelvora {
+
+class DesignDocumentController;
+class DocumentPageView;
+class DocumentStatusBar;
+class HomeScreen;
+class OpenDocuments;
+class PageBar;
+
+// What the main screen works with; the documents and the controller are required.
+struct MainScreenParts {
+    std::shared_ptr<OpenDocuments> documents;
+    std::shared_ptr<DesignDocumentController> controller; // its layouts loaded or loading
+    const ObjectKindRegistry* registry = nullptr; // none: `objectKindRegistry()`
+    std::function<QString()> readVersion; // the installed version; throws when unreadable; none: unreadable
+    std::function<std::optional<quint32>(const QString& colorName)> themeColor; // none: the toolkit's colours
+    ChartMakerSources chartMakers;
+    ChartAnalysisRefresh::AnalysisJob compute; // none: the analysis of the global settings, at once
+    std::function<bool()> syncReady; // none: not ready
+    std::function<bool()> syncBusy;
+};
+
+// The page of the active chart under its page bar.
+class PageArea : public QWidget {
+    Q_OBJECT
+public:
+    PageArea(PageBar* bar, DocumentPageView* page, QWidget* parent = nullptr);
+    PageBar* bar() const { return m_bar; }
+    DocumentPageView* page() const { return m_page; }
+
+private:
+    PageBar* m_bar;
+    DocumentPageView* m_page;
+};
+
+// The main screen: the places of the menu bar and the tab strip, the body that shows the state of
+// the window (busy, restoring, home, failure, calculating, empty, the page), and the zoom bar under
+// it while a chart is active. Rebuilt when the controller, the documents, the analysis or the
+// state of the window change.
+class MainScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainScreen(MainScreenParts parts, QWidget* parent = nullptr);
+    ~MainScreen() override;
+
+    void rebuild();
+    BodyState bodyState() const { return m_state; }
+    // Runs once after the first frame: display mode, then the active chart's results if missing.
+    void startHomeScreenAfterFirstFrame();
+
+    // The restore of tabs, at rest until a restore runs.
+    void setRestoreProgress(RestoreProgress progress);
+
+    OpenDocuments& documents() const { return *m_parts.documents; }
+    DesignDocumentController& controller() const { return *m_parts.controller; }
+    ChartAnalysisRefresh& analysisRefresh() const { return *m_refresh; }
+    QWidget* menuBarPlace() const { return m_menuBarPlace; }
+    QWidget* tabStripPlace() const { return m_tabStripPlace; }
+    QStackedWidget* body() const { return m_body; }
+    HomeScreen* homeScreen() const { return m_home; }
+    PageArea* pageArea() const { return m_pageArea; }
+    QLabel* failureLabel() const { return m_failure; }
+    DocumentStatusBar* statusBar() const { return m_statusBar; }
+
+private:
+    BodyInputs bodyInputs() const;
+    std::optional<QColor> canvasBackground() const;
+    ObjectBuildContext buildContext() const;
+
+    MainScreenParts m_parts;
+    std::unique_ptr<ActiveChartRecordView> m_chartView;
+    ChartAnalysisRefresh* m_refresh;
+    RestoreProgress m_restore;
+    BodyState m_state = BodyState::loadingLayouts;
+    QWidget* m_menuBarPlace;
+    QWidget* m_tabStripPlace;
+    QStackedWidget* m_body;
+    QWidget* m_busy;
+    QWidget* m_progress;
+    HomeScreen* m_home;
+    QWidget* m_failurePane;
+    QLabel* m_failure;
+    QWidget* m_emptyCanvas;
+    PageArea* m_pageArea;
+    DocumentStatusBar* m_statusBar;
+    bool m_rebuilding = false;
+};
+
+} // namespace kelvora

@@ -1,0 +1,329 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "common/errors.h"
+#include "design/design_document_controller.h"
+#include "design/layout_files.h"
+#include "documents/documents_fixture.h"
+#include "documents/view/document_page_view.h"
+#include "documents/view/document_status_bar.h"
+#include "documents/view/home_panel.h"
+#include "documents/view/main_screen.h"
+#include "objects/view/page_viewport_widget.h"
+#include "settings/app_settings.h"
+#include "settings/translation_service.h"
+#include "support/delhi_analysis.h"
+
+using namespace kelvora;
+using namespace kelvora::test;
+
+namespace {
+
+QStringList visibleTexts(const QWidget* root)
+{
+    QStringList texts;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(root->window()) && !label->text().isEmpty()) {
+            texts << label->text();
+        }
+    }
+    return texts;
+}
+
+// A main screen over the shipped layouts; the analysis is the Delhi one unless a failure is set.
+class MainScreenTest : public DocumentsTest {
+protected:
+    QTemporaryDir layouts;
+    std::shared_ptr<DesignDocumentController> controller;
+    std::shared_ptr<OpenDocuments> shared;
+    std::unique_ptr<MainScreen> screen;
+    std::exception_ptr failure;
+    QString version = QStringLiteral("2.4.1+87");
+    bool versionReadable = true;
+
+    void SetUp() override
+    {
+        CurrentChartAnalysis::instance().setAnalysis(nullptr);
+        controller = std::make_shared<DesignDocumentController>(
+            std::make_shared<LayoutFiles>(layouts.path()), &preferences, DesignTranslator {});
+        make();
+        // The fixture owns the documents; the screen shares them without owning them.
+        shared = std::shared_ptr<OpenDocuments>(documents.get(), [](OpenDocuments*) {});
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        CurrentChartAnalysis::instance().setAnalysis(nullptr);
+    }
+
+    MainScreen& show(bool load = true)
+    {
+        if (load) {
+            controller->load();
+        }
+        MainScreenParts parts;
+        parts.documents = shared;
+        parts.controller = controller;
+        parts.readVersion = [this] {
+            if (!versionReadable) {
+                throw IoError(QStringLiteral("no package information"));
+            }
+            return version;
+        };
+        parts.compute = [this](const std::shared_ptr<ChartRecord>&, const ChartAnalysisRefresh::Completion& done) {
+            if (failure) {
+                done(nullptr, failure);
+            } else {
+                done(delhiAnalysis(), nullptr);
+            }
+        };
+        screen = std::make_unique<MainScreen>(std::move(parts));
+        screen->resize(1400, 800);
+        screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        QCoreApplication::processEvents();
+        return *screen;
+    }
+};
+
+} // namespace
+
+TEST_F(MainScreenTest, BeforeTheLayoutsLoadOnlyTheBusyIndicatorShows)
+{
+    MainScreen& s = show(false);
+    EXPECT_EQ(s.bodyState(), BodyState::loadingLayouts);
+    EXPECT_FALSE(s.menuBarPlace()->isVisible());
+    EXPECT_FALSE(s.tabStripPlace()->isVisible());
+    EXPECT_FALSE(s.statusBar()->isVisible());
+    EXPECT_EQ(s.body()->currentWidget()->objectName(), QStringLiteral("busyIndicator"));
+
+    controller->load();
+    EXPECT_EQ(s.bodyState(), BodyState::home);
+    EXPECT_TRUE(s.menuBarPlace()->isVisible());
+    EXPECT_TRUE(s.tabStripPlace()->isVisible());
+    EXPECT_FALSE(s.statusBar()->isVisible()); // no chart active
+}
+
+TEST_F(MainScreenTest, HomeShowsTheStartActionsAndTheRecentChartsNewestFirst)
+{
+    {
+        MainScreen& s = show();
+        ASSERT_EQ(s.bodyState(), BodyState::home);
+        // Empty list: the one line and nothing under it.
+        const auto* recentHeading = s.homeScreen()->findChild<QLabel*>(QStringLiteral("recentHeading"));
+        ASSERT_TRUE(recentHeading);
+        EXPECT_EQ(recentHeading->text(), QStringLiteral("No recent charts found."));
+        EXPECT_TRUE(s.homeScreen()->findChildren<QWidget*>(QStringLiteral("recentChart")).isEmpty());
+        QStringList actions;
+        for (const QPushButton* b : s.homeScreen()->panel()->findChildren<QPushButton*>()) {
+            actions << b->objectName();
+        }
+        // No cloud actions: sync is not ready.
+        EXPECT_EQ(actions,
+            (QStringList {QStringLiteral("newChart"), QStringLiteral("openChart"), QStringLiteral("currentChart"),
+                QStringLiteral("randomHorary")}));
+        const QStringList texts = visibleTexts(s.homeScreen());
+        EXPECT_TRUE(texts.contains(QStringLiteral("Kelvora Vantel")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Accurate, Effortless & Modern")));
+        EXPECT_EQ(s.homeScreen()->findChild<QLabel*>(QStringLiteral("versionLabel"))->text(), QStringLiteral("2.4.1"));
+        screen.reset();
+    }
+
+    const QString older = chartFile(*namedChart(QStringLiteral("Older")), QStringLiteral("older.kvra"));
+    const QString newer = chartFile(*namedChart(QStringLiteral("Newer")), QStringLiteral("newer.kvra"));
+    documents->recentCharts().addRecentChart(QStringLiteral("a"), QStringLiteral("Older"), older);
+    documents->recentCharts().addRecentChart(QStringLiteral("b"), QStringLiteral("Newer"), newer);
+    versionReadable = false;
+    MainScreen& s = show();
+    EXPECT_EQ(
+        s.homeScreen()->findChild<QLabel*>(QStringLiteral("recentHeading"))->text(), QStringLiteral("Recent Charts"));
+    const auto names = s.homeScreen()->findChildren<QPushButton*>(QStringLiteral("recentChartName"));
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names[0]->text(), QStringLiteral("Newer"));
+    EXPECT_EQ(names[1]->text(), QStringLiteral("Older"));
+    // An unreadable version leaves the home screen's label empty.
+    EXPECT_EQ(s.homeScreen()->findChild<QLabel*>(QStringLiteral("versionLabel"))->text(), QString());
+
+    // A click on a name opens that chart's file and shows its page.
+    QTest::mouseClick(names[1], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(documents->openDocuments().size(), 1);
+    EXPECT_EQ(documents->activeChart().value()->name, QStringLiteral("Older"));
+    EXPECT_EQ(documents->recentCharts().entries().front().name, QStringLiteral("Older"));
+    EXPECT_EQ(s.bodyState(), BodyState::page);
+    EXPECT_TRUE(s.statusBar()->isVisible());
+    QTest::qWait(10);
+    EXPECT_EQ(s.statusBar()->versionLabel()->text(), QStringLiteral("—"));
+}
+
+TEST_F(MainScreenTest, AStoredLayoutIndexBeyondTheListShowsTheLastLayoutWithItsPageClamped)
+{
+    controller->load();
+    const auto& list = controller->mainLayouts();
+    ASSERT_GE(list.size(), 1);
+    auto chart = namedChart(QStringLiteral("Far"));
+    chart->view.layout = 99;
+    chart->view.page = 99;
+    nextNewChart = chart;
+    documents->newChartDocument();
+    MainScreen& s = show(false);
+    EXPECT_EQ(s.bodyState(), BodyState::page);
+    EXPECT_EQ(chart->view.layout, list.size() - 1);
+    EXPECT_EQ(chart->view.page, list.back().pages.size() - 1);
+    EXPECT_EQ(selectedLayoutName(*controller), list.back().name);
+    // The page bar marks the clamped page.
+    const auto tabs = s.pageArea()->bar()->findChildren<QPushButton*>(QStringLiteral("pageTab"));
+    ASSERT_EQ(tabs.size(), list.back().pages.size());
+    EXPECT_TRUE(tabs.back()->isChecked());
+}
+
+TEST_F(MainScreenTest, AFailedCalculationShowsItsTextWithAMarginOf24AndTheTabsStayUsable)
+{
+    failure = std::make_exception_ptr(std::runtime_error("no"));
+    MainScreen& s = show();
+    openNew(QStringLiteral("Broken"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.bodyState(), BodyState::failure);
+    EXPECT_EQ(s.failureLabel()->text(), translate(QStringLiteral("chartCalculationFailed")));
+    EXPECT_TRUE(s.failureLabel()->alignment() & Qt::AlignCenter);
+    EXPECT_EQ(s.failureLabel()->parentWidget()->layout()->contentsMargins(), QMargins(24, 24, 24, 24));
+    EXPECT_TRUE(s.tabStripPlace()->isVisible());
+    EXPECT_TRUE(s.menuBarPlace()->isVisible());
+    EXPECT_TRUE(s.statusBar()->isVisible());
+
+    // Another chart that computes shows its page.
+    failure = nullptr;
+    openNew(QStringLiteral("Fine"));
+    EXPECT_EQ(s.bodyState(), BodyState::page);
+}
+
+TEST_F(MainScreenTest, PageTabsSelectThePageThroughTheChartsView)
+{
+    MainScreen& s = show();
+    const auto document = openNew(QStringLiteral("Pages"));
+    ASSERT_EQ(s.bodyState(), BodyState::page);
+    auto tabs = s.pageArea()->bar()->findChildren<QPushButton*>(QStringLiteral("pageTab"));
+    ASSERT_GE(tabs.size(), 2);
+    const int before = s.pageArea()->page()->builds();
+    QTest::mouseClick(tabs[1], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document->chart->view.page, 1);
+    EXPECT_GT(s.pageArea()->page()->builds(), before);
+    tabs = s.pageArea()->bar()->findChildren<QPushButton*>(QStringLiteral("pageTab"));
+    EXPECT_TRUE(tabs[1]->isChecked());
+    EXPECT_FALSE(tabs[0]->isChecked());
+}
+
+TEST_F(MainScreenTest, AnObjectForTheOtherChartStyleIsNotDrawn)
+{
+    MainScreen& s = show();
+    openNew(QStringLiteral("Styles"));
+    ASSERT_EQ(s.bodyState(), BodyState::page);
+    const auto objects = controller->currentPage()->objects;
+    ASSERT_GE(objects.size(), 2);
+    const QString north = objects[0].id;
+    const QString common = objects[1].id;
+    controller->setObjectProperty({north}, QStringLiteral("chartingStyle"), Json(0));
+    controller->setObjectProperty({common}, QStringLiteral("chartingStyle"), Json(2));
+    const auto styleBefore = globalSettings().chartType;
+    for (ChartStyle style : {ChartStyle::southIndian, ChartStyle::northIndian}) {
+        globalSettings().chartType = style;
+        s.rebuild();
+        const LaidOutNode* laid = s.pageArea()->page()->viewport()->surface()->laidOut();
+        ASSERT_TRUE(laid);
+        EXPECT_EQ(findNode(*laid->node, north) != nullptr, style == ChartStyle::northIndian);
+        EXPECT_TRUE(findNode(*laid->node, common));
+    }
+    globalSettings().chartType = styleBefore;
+}
+
+TEST_F(MainScreenTest, TheZoomBarStepsBetween100And400Percent)
+{
+    MainScreen& s = show();
+    openNew(QStringLiteral("Zoom"));
+    DocumentStatusBar& bar = *s.statusBar();
+    ASSERT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.zoomPercentLabel()->text(), QStringLiteral("100%"));
+    EXPECT_FALSE(bar.zoomOutButton()->isEnabled());
+    EXPECT_TRUE(bar.zoomInButton()->isEnabled());
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(bar.zoomInButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(bar.zoomPercentLabel()->text(), QStringLiteral("130%"));
+    EXPECT_DOUBLE_EQ(controller->renderZoom(), 1.3);
+    EXPECT_DOUBLE_EQ(preferences.value(QStringLiteral("renderDocumentZoom"))->toDouble(), 1.3);
+    EXPECT_DOUBLE_EQ(controller->designZoom(), 1.0); // the design zoom stays apart
+    EXPECT_EQ(bar.zoomSlider()->value(), 13);
+    EXPECT_TRUE(bar.zoomOutButton()->isEnabled());
+    EXPECT_DOUBLE_EQ(s.pageArea()->page()->viewport()->geometryNow().zoom, 1.3);
+
+    bar.zoomSlider()->setValue(40);
+    EXPECT_EQ(bar.zoomPercentLabel()->text(), QStringLiteral("400%"));
+    EXPECT_FALSE(bar.zoomInButton()->isEnabled());
+    QTest::mouseClick(bar.zoomOutButton(), Qt::LeftButton);
+    EXPECT_EQ(bar.zoomPercentLabel()->text(), QStringLiteral("390%"));
+
+    // Width: no "chartName" label below 500, and the zoom group never beyond 250.
+    s.resize(1400, 800);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar.chartNameLabel()->isVisible());
+    EXPECT_EQ(bar.chartNameLabel()->text(), QStringLiteral("Chart Type:"));
+    EXPECT_LE(bar.zoomGroup()->width(), DocumentStatusBar::kZoomGroupMaximumWidth);
+    s.resize(450, 800);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar.chartNameLabel()->isVisible());
+    EXPECT_LE(bar.zoomGroup()->width(), 250);
+    DocumentStatusBar narrow(*controller, false);
+    narrow.resize(300, DocumentStatusBar::kHeight);
+    narrow.show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(narrow.width(), 500);
+    EXPECT_NEAR(narrow.zoomGroup()->width(), std::min(250.0, (narrow.width() - 16) * 0.6), 1);
+    QTest::qWait(10);
+    EXPECT_EQ(bar.versionLabel()->text(), QStringLiteral("2.4.1"));
+}
+
+TEST_F(MainScreenTest, StoredZoomsAreClampedAndTheTwoZoomsSurviveARestartApart)
+{
+    struct Case {
+        double stored;
+        double loaded;
+    };
+    for (const Case& c : {Case {7.5, 4.0}, Case {0.2, 1.0}, Case {2.5, 2.5}}) {
+        preferences.setValue(QStringLiteral("renderDocumentZoom"), c.stored);
+        DesignDocumentController fresh(nullptr, &preferences, {});
+        fresh.loadDocumentZoom();
+        EXPECT_DOUBLE_EQ(fresh.renderZoom(), c.loaded) << c.stored;
+    }
+    {
+        DesignDocumentController first(nullptr, &preferences, {});
+        first.setDocumentZoom(false, 1.7);
+        first.setDocumentZoom(true, 3.2);
+    }
+    DesignDocumentController second(nullptr, &preferences, {});
+    second.loadDocumentZoom();
+    EXPECT_DOUBLE_EQ(second.renderZoom(), 1.7);
+    EXPECT_DOUBLE_EQ(second.designZoom(), 3.2);
+
+    // The design screen's bar zooms the design view only.
+    DocumentStatusBar designBar(second, true, [] { return QStringLiteral("1.0"); });
+    EXPECT_EQ(designBar.zoomPercentLabel()->text(), QStringLiteral("320%"));
+    QTest::mouseClick(designBar.zoomInButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(second.designZoom(), 3.3);
+    EXPECT_DOUBLE_EQ(second.renderZoom(), 1.7);
+}
+
+TEST(ZoomPercentText, RoundsHalfAwayFromZero)
+{
+    EXPECT_EQ(zoomPercentText(1.0), QStringLiteral("100%"));
+    EXPECT_EQ(zoomPercentText(1.125), QStringLiteral("113%"));
+    EXPECT_EQ(zoomPercentText(1.3), QStringLiteral("130%"));
+    EXPECT_EQ(zoomPercentText(4.0), QStringLiteral("400%"));
+}

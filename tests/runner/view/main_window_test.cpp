@@ -1,0 +1,152 @@
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "analysis/current_chart_analysis.h"
+#include "common/platform/preferences.h"
+#include "documents/open_documents.h"
+#include "documents/view/document_page_view.h"
+#include "documents/view/document_status_bar.h"
+#include "documents/view/home_panel.h"
+#include "documents/view/main_screen.h"
+#include "drawing/layout_node.h"
+#include "objects/view/page_viewport_widget.h"
+#include "runner.h"
+#include "runner_fixture.h"
+#include "shell/file_open_channel.h"
+#include "shell/view/main_window.h"
+#include "support/test_support.h"
+#include "support/view/golden_image.h"
+
+using namespace kelvora;
+using namespace kelvora::test;
+
+namespace {
+
+template <typename Condition> bool waitFor(Condition condition, int milliseconds = 60000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > milliseconds) {
+            return false;
+        }
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+MainScreen* mainScreenOf(MainWindow& window)
+{
+    return window.findChild<MainScreen*>();
+}
+
+int keyedNodes(const LayoutNode& node, const QString& key)
+{
+    int count = node.key == key ? 1 : 0;
+    for (const LayoutNode& child : node.children) {
+        count += keyedNodes(child, key);
+    }
+    return count;
+}
+
+// Starts the real program in a fresh home on the offscreen platform, shows its window at a fixed
+// size and hands it to `drive` once the home screen is up.
+void runProgram(const std::function<void(MainWindow&, MainScreen&)>& drive)
+{
+    int created = 0;
+    RunnerOptions options;
+    options.handOverToRunningInstance = false;
+    options.services = [&](QWidget*) { return fakeServices(created); };
+    options.runEventLoop = [&](MainWindow& window, PlatformServices&) {
+        window.show();
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(1600, 900);
+        MainScreen* screen = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            screen = mainScreenOf(window);
+            return screen && screen->isVisible() && screen->bodyState() == BodyState::home;
+        }));
+        if (screen) {
+            drive(window, *screen);
+        }
+        return 0;
+    };
+    FileOpenState::instance() = FileOpenState {};
+    CurrentChartAnalysis::instance().setAnalysis(nullptr);
+    EXPECT_EQ(runKelvora(*qApp, {QStringLiteral("kelvora")}, options), 0);
+}
+
+QPushButton* buttonNamed(QWidget& root, const QString& name, const QString& text = {})
+{
+    for (QPushButton* button : root.findChildren<QPushButton*>(name)) {
+        if (button->isVisible() && (text.isEmpty() || button->text() == text)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(MainWindow, ARecentChartClickedOnTheHomeScreenShowsItsBirthChartPage)
+{
+    const FreshHome home;
+    const QString chart = home.path() + QStringLiteral("/HOME/Documents/charts/delhi.kvra");
+    QDir().mkpath(QFileInfo(chart).absolutePath());
+    ASSERT_TRUE(QFile::copy(dataPath(QStringLiteral("dump/delhi.kvra")), chart));
+    {
+        SettingsFilePreferences preferences;
+        preferences.setValue(QStringLiteral("recentCharts"),
+            QStringLiteral(R"([{"id":"delhi-fixture","name":"delhi","path":"%1"}])").arg(chart));
+    }
+    runProgram([&](MainWindow& window, MainScreen& screen) {
+        QPushButton* name = buttonNamed(screen, QStringLiteral("recentChartName"), QStringLiteral("delhi"));
+        ASSERT_TRUE(name);
+        QTest::mouseClick(name, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return screen.bodyState() == BodyState::page; }));
+        EXPECT_EQ(screen.documents().activeChart().value()->name, QStringLiteral("delhi"));
+        // The cross-fade has ended and the page is drawn.
+        QTest::qWait(800);
+        const LaidOutNode* laid = screen.pageArea()->page()->viewport()->surface()->laidOut();
+        ASSERT_TRUE(laid);
+        EXPECT_EQ(keyedNodes(*laid->node, QStringLiteral("vedic-chart")), 2); // rasi and navamsa
+        EXPECT_EQ(keyedNodes(*laid->node, QStringLiteral("vedic-table")), 1); // the positions
+        EXPECT_TRUE(screen.statusBar()->isVisible());
+        const QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(image.size(), QSize(1600, 900));
+        // The birth details show the age, which grows with the years: a few glyphs may differ.
+        expectMatchesReviewedImage(image, QStringLiteral("golden/main_window_birth_chart_page.png"), 1500);
+    });
+}
+
+TEST(MainWindow, QuickChartOnTheHomeScreenShowsThePageOfAChartNamedAfterTheClock)
+{
+    const FreshHome home;
+    runProgram([&](MainWindow&, MainScreen& screen) {
+        QPushButton* quick = buttonNamed(screen, QStringLiteral("currentChart"));
+        ASSERT_TRUE(quick) << screen.isVisible() << ' ' << screen.homeScreen()->isVisible() << ' '
+                           << screen.findChildren<QPushButton*>(QStringLiteral("currentChart")).size();
+        EXPECT_EQ(quick->text(), QStringLiteral("Quick Chart"));
+        const QDateTime before = QDateTime::currentDateTime();
+        QTest::mouseClick(quick, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return screen.bodyState() == BodyState::page; }));
+        const auto chart = screen.documents().activeChart().value();
+        ASSERT_TRUE(chart);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d\d-\d\d-\d{4}-\d\d-\d\d-\d\d-\d{3}$)"))
+                        .match(chart->name)
+                        .hasMatch())
+            << chart->name.toStdString();
+        const QDateTime named = QDateTime::fromString(chart->name, QStringLiteral("dd-MM-yyyy-HH-mm-ss-zzz"));
+        EXPECT_LE(std::abs(before.msecsTo(named)), 5000);
+        EXPECT_EQ(screen.documents().openDocuments().size(), 1);
+        EXPECT_TRUE(screen.documents().recentCharts().entries().isEmpty());
+    });
+}
