@@ -14,6 +14,7 @@
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
 #include "objects/view/object_views.h"
+#include "objects/view/varshaphala_object_view.h"
 #include "objects/view/vedic_object_view.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
@@ -103,6 +104,7 @@ RootAppState::RootAppState(RootAppStateParts parts, QWidget* parent)
         e.registerObjectViews = [](ObjectKindRegistry& registry) {
             registerDesignObjectKinds(registry);
             installVedicObjectView(registry, {});
+            installVarshaphalaObjectView(registry, {});
         };
     }
     if (!e.afterNextFrame) {
