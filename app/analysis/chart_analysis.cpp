@@ -485,16 +485,8 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         ChartDayDetails details = computeChartDayDetails(returnLocal, returnUt, birth.dstOffset, birth.zoneOffset,
             record, at.latitude, at.longitude, annual.cusps, annual.points, settings, birthPlaceText);
 
-        AnnualChartInput yearLord;
-        yearLord.natalAscendantCusp = natalCusps[0].kpCusp;
-        yearLord.natalAscendantMiddle = natalCusps[0].bhavaMiddle;
-        yearLord.annualAscendantCusp = annual.cusps[0].kpCusp;
-        yearLord.annualAscendantMiddle = annual.cusps[0].bhavaMiddle;
-        for (const ChartPoint& point : annual.points) {
-            yearLord.annualPlanets.push_back(point.longitude);
-        }
-        yearLord.dayBirth = details.isDayBirth;
-        yearLord.years = analysis->annualYear;
+        const AnnualChartInput yearLord = annualChartInputOf(
+            natalCusps[0], annual.cusps[0], annual.points, details.isDayBirth, analysis->annualYear);
 
         SahamInput sahams;
         for (int house = 0; house < 12; ++house) {

@@ -5,32 +5,38 @@
 
 namespace kelvora {
 
-std::optional<VedicObject> storedVedicObjectKind(const DesignObject& object)
+namespace {
+
+template <typename Kind> std::optional<Kind> storedObjectKind(const DesignObject& object, Kind absent)
 {
     const Json& p = object.properties;
     if (!p.is_object() || !p.contains("objectType")) {
-        return VedicObject::akshavedamsaTable;
+        return absent;
     }
     const Json& value = p.at("objectType");
     if (!value.is_number_integer()) {
         throw TypeError(QStringLiteral("Invalid value of the object property objectType"));
     }
     const long long index = value.get<long long>();
-    if (index < 0 || index >= memberCount<VedicObject>()) {
+    if (index < 0 || index >= memberCount<Kind>()) {
         return std::nullopt;
     }
-    return memberAt<VedicObject>(static_cast<int>(index));
+    return memberAt<Kind>(static_cast<int>(index));
 }
 
-VedicObjectSettings vedicObjectSettingsOf(const DesignObject& object, const ObjectBuildContext& context)
+// The kind is read on its own (an unknown index shows a placeholder); the other values through
+// the shared strict reader.
+DesignObject withoutKind(const DesignObject& object)
 {
-    // The kind is read on its own (an unknown index shows a placeholder); the other values through
-    // the shared strict reader.
-    DesignObject withoutKind = object;
-    if (withoutKind.properties.is_object()) {
-        withoutKind.properties.erase("objectType");
+    DesignObject copy = object;
+    if (copy.properties.is_object()) {
+        copy.properties.erase("objectType");
     }
-    const TableViewSettings table = readVedicViewSettings(withoutKind, context);
+    return copy;
+}
+
+VedicObjectSettings settingsFrom(const TableViewSettings& table, const DesignObject& object)
+{
     VedicObjectSettings s;
     s.foregroundColor = table.textColor;
     s.titleForegroundColor = table.titleTextColor;
@@ -44,6 +50,28 @@ VedicObjectSettings vedicObjectSettingsOf(const DesignObject& object, const Obje
     s.height = object.height;
     s.showTitle = table.showTitle;
     return s;
+}
+
+} // namespace
+
+std::optional<VedicObject> storedVedicObjectKind(const DesignObject& object)
+{
+    return storedObjectKind(object, VedicObject::akshavedamsaTable);
+}
+
+std::optional<VarshPhalaObject> storedVarshaphalaObjectKind(const DesignObject& object)
+{
+    return storedObjectKind(object, VarshPhalaObject::harshaBala);
+}
+
+VedicObjectSettings varshaphalaObjectSettingsOf(const DesignObject& object, const ObjectBuildContext& context)
+{
+    return settingsFrom(readVarshaphalaViewSettings(withoutKind(object), context), object);
+}
+
+VedicObjectSettings vedicObjectSettingsOf(const DesignObject& object, const ObjectBuildContext& context)
+{
+    return settingsFrom(readVedicViewSettings(withoutKind(object), context), object);
 }
 
 QString VedicRenderContext::tr(const QString& key) const

@@ -44,6 +44,10 @@ std::optional<VedicObject> storedVedicObjectKind(const DesignObject& object);
 // for a present value of the wrong type.
 VedicObjectSettings vedicObjectSettingsOf(const DesignObject& object, const ObjectBuildContext& context);
 
+// The same for a varshaphala object, whose absent "objectType" is `harshaBala`.
+std::optional<VarshPhalaObject> storedVarshaphalaObjectKind(const DesignObject& object);
+VedicObjectSettings varshaphalaObjectSettingsOf(const DesignObject& object, const ObjectBuildContext& context);
+
 // How the tables are drawn in the moment of a build: the document's mode and screen class, the
 // theme's base and divider colours, the text size, the angle text option and the translator.
 struct VedicRenderContext {

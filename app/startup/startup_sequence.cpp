@@ -18,6 +18,7 @@
 #include "design/layout_files.h"
 #include "drawing/font_service.h"
 #include "objects/object_kinds.h"
+#include "objects/varshaphala_tables.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
 #include "shell/file_open_channel.h"
@@ -258,6 +259,7 @@ void StartupSequence::buildSteps()
         }),
         at_once([this, &e] {
             report(1.0, "uiReady");
+            applyStartupTableTextSize(globalSettings().language);
             e.fileOpen->startupFinished = true;
         }),
     };

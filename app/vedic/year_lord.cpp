@@ -43,6 +43,22 @@ int munthaLord(const AnnualChartInput& input)
 
 } // namespace
 
+AnnualChartInput annualChartInputOf(const HouseCusp& natalFirstHouse, const HouseCusp& annualFirstHouse,
+    std::span<const ChartPoint> annualPoints, bool dayBirth, int years)
+{
+    AnnualChartInput input;
+    input.natalAscendantCusp = natalFirstHouse.kpCusp;
+    input.natalAscendantMiddle = natalFirstHouse.bhavaMiddle;
+    input.annualAscendantCusp = annualFirstHouse.kpCusp;
+    input.annualAscendantMiddle = annualFirstHouse.bhavaMiddle;
+    for (const ChartPoint& point : annualPoints) {
+        input.annualPlanets.push_back(point.longitude);
+    }
+    input.dayBirth = dayBirth;
+    input.years = years;
+    return input;
+}
+
 bool inTajikaAspect(int sign, int otherSign)
 {
     switch (posMod(sign - otherSign, 12)) {

@@ -28,6 +28,11 @@ struct AnnualChartInput {
     std::array<int, 12> nightTriRashi {4, 1, 3, 2, 0, 5, 6, 5, 6, 2, 4, 1};
 };
 
+// The input of a chart's annual layer: the first houses of the natal and annual charts, the annual
+// bodies, the annual day flag and the years since birth.
+AnnualChartInput annualChartInputOf(const HouseCusp& natalFirstHouse, const HouseCusp& annualFirstHouse,
+    std::span<const ChartPoint> annualPoints, bool dayBirth, int years);
+
 // One office-holder (panchadhikari) of the annual chart.
 struct YearLordCandidate {
     bool aspectsAscendant = false;

@@ -17,6 +17,7 @@
 #include "drawing/view/qt_text.h"
 #include "objects/view/dasa_object_view.h"
 #include "objects/view/object_views.h"
+#include "objects/view/varshaphala_object_view.h"
 #include "objects/view/vedic_object_view.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
@@ -107,6 +108,7 @@ RootAppState::RootAppState(RootAppStateParts parts, QWidget* parent)
             registerDesignObjectKinds(registry);
             installVedicObjectView(registry, {});
             installDasaObjectView(registry, {});
+            installVarshaphalaObjectView(registry, {});
         };
     }
     if (!e.afterNextFrame) {
