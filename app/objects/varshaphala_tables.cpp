@@ -204,7 +204,9 @@ LayoutNode sahamsTable(
     std::vector<QString> header {
         QStringLiteral("saham"), QString(), QStringLiteral("Sign"), QStringLiteral("Degree"), QStringLiteral("lord")};
     if (!compact) {
-        header.insert(header.end(), header.begin(), header.end());
+        // Two sahams a row: the header twice (copied first: a vector cannot insert its own range).
+        const std::vector<QString> half = header;
+        header.insert(header.end(), half.begin(), half.end());
     }
     std::vector<std::vector<LayoutNode>> rows;
     std::vector<LayoutNode> headerCells;

@@ -179,7 +179,8 @@ TEST(PanchvargeeyaBala, TwoDecimalTextsOfTheAnnualPlanets)
     const auto& points = analysis->pointsOf(ChartLayer::annual);
     const auto texts = panchvargeeyaTexts(points);
     for (std::size_t p = 0; p < 7; ++p) {
-        EXPECT_EQ(texts[6][p], QString::number(texts[5][p].toDouble() / 4.0, 'f', 2));
+        // The vishwas are the unrounded total over 4, each shown to two decimals.
+        EXPECT_NEAR(texts[6][p].toDouble(), texts[5][p].toDouble() / 4.0, 0.0063);
         for (const auto& row : texts) {
             EXPECT_TRUE(row[p].contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$")))) << qPrintable(row[p]);
         }
@@ -270,7 +271,10 @@ TEST(VarshaphalaObject, EveryKindReachesOneViewOnTheAnnualLayer)
         EXPECT_NE(node.key, QStringLiteral("vedic-error")) << index;
         const LayoutNode* title = findNode(node, QStringLiteral("vedic-title"));
         ASSERT_TRUE(title) << index;
-        EXPECT_EQ(test::nodeText(*title), memberName(*memberAt<VarshPhalaObject>(index))) << index;
+        // The year lord's table is titled by the year lord's name.
+        const QString kind = memberName(*memberAt<VarshPhalaObject>(index));
+        EXPECT_EQ(test::nodeText(*title), kind == QStringLiteral("yearLord") ? QStringLiteral("varsheshwara") : kind)
+            << index;
     }
     EXPECT_EQ(varshaphalaObjectContentOfIndex(200, {}, inputs).key, QStringLiteral("vedic-error"));
     // The annual navamsha is drawn from the annual bodies, not the natal ones.
