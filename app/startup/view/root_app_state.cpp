@@ -16,6 +16,9 @@
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
 #include "objects/view/dasa_object_view.h"
+#include "objects/view/jamakol_object_view.h"
+#include "objects/view/kp_object_view.h"
+#include "objects/view/misc_object_view.h"
 #include "objects/view/object_views.h"
 #include "objects/view/varshaphala_object_view.h"
 #include "objects/view/vedic_object_view.h"
@@ -109,6 +112,9 @@ RootAppState::RootAppState(RootAppStateParts parts, QWidget* parent)
             installVedicObjectView(registry, {});
             installDasaObjectView(registry, {});
             installVarshaphalaObjectView(registry, {});
+            installKpObjectView(registry, {});
+            installJamakolObjectView(registry, {});
+            installMiscObjectView(registry, {});
         };
     }
     if (!e.afterNextFrame) {
