@@ -323,9 +323,7 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         transit.standard = seconds(record.view.timeZoneTransitSeconds.value_or(0));
         transit.daylight = seconds(record.view.dstOffsetTransitSeconds.value_or(0));
     } else {
-        const Moment now = environment.now
-            ? environment.now()
-            : std::chrono::time_point_cast<Microseconds>(std::chrono::system_clock::now());
+        const Moment now = environment.now ? environment.now() : presentInstant();
         transit.standard = standardOffsetOfZone(place.zoneName, now);
         transit.daylight = daylightOffsetOfZone(place.zoneName, now);
         transit.wall = now + transit.standard + transit.daylight;

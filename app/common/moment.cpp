@@ -91,4 +91,27 @@ Moment fromQDateTime(const QDateTime& dateTime)
     return Moment(milliseconds(dateTime.toMSecsSinceEpoch()));
 }
 
+namespace {
+
+std::optional<Moment>& fixedPresent()
+{
+    static std::optional<Moment> instant;
+    return instant;
+}
+
+} // namespace
+
+Moment presentInstant()
+{
+    if (const std::optional<Moment>& fixed = fixedPresent()) {
+        return *fixed;
+    }
+    return std::chrono::time_point_cast<Microseconds>(std::chrono::system_clock::now());
+}
+
+void fixPresentInstant(std::optional<Moment> instant)
+{
+    fixedPresent() = instant;
+}
+
 } // namespace kelvora

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include <QDateTime>
 #include <QString>
@@ -45,5 +46,10 @@ QString isoUtcText(Moment moment);
 // QDateTime at the edges of the program (it holds milliseconds: the microseconds are truncated).
 QDateTime toQDateTime(Moment moment);
 Moment fromQDateTime(const QDateTime& dateTime);
+
+// The present instant as the program reads it: the system clock, or the instant a test fixed so
+// that pages showing running periods and transits draw the same every day. UI thread only.
+Moment presentInstant();
+void fixPresentInstant(std::optional<Moment> instant);
 
 } // namespace kelvora

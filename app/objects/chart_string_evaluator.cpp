@@ -445,8 +445,9 @@ double localMeanTimeCorrection(const QString& zoneText, const QString& dstText, 
 
 Moment systemLocalNow()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    return fromQDateTime(now) + std::chrono::seconds(now.offsetFromUtc());
+    const Moment instant = presentInstant();
+    const QDateTime now = toQDateTime(instant).toLocalTime();
+    return instant + std::chrono::seconds(now.offsetFromUtc());
 }
 
 ChartStringValue evaluateChartString(

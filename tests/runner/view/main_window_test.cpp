@@ -5,11 +5,13 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "analysis/current_chart_analysis.h"
+#include "common/moment.h"
 #include "common/platform/preferences.h"
 #include "documents/open_documents.h"
 #include "documents/view/document_page_view.h"
@@ -107,9 +109,17 @@ TEST(MainWindow, ARecentChartClickedOnTheHomeScreenShowsItsBirthChartPage)
         preferences.setValue(QStringLiteral("recentCharts"),
             QStringLiteral(R"([{"id":"delhi-fixture","name":"delhi","path":"%1"}])").arg(chart));
     }
+    // The page shows the running periods and the age: the present is fixed so that it draws the same
+    // every day.
+    fixPresentInstant(momentOfUtc(2025, 1, 1, 6, 30, 0));
+    const auto unfix = qScopeGuard([] { fixPresentInstant(std::nullopt); });
     runProgram([&](MainWindow& window, MainScreen& screen) {
-        QPushButton* name = buttonNamed(screen, QStringLiteral("recentChartName"), QStringLiteral("delhi"));
-        ASSERT_TRUE(name);
+        // The home screen may still be fading in when the start-up reports ready.
+        QPushButton* name = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            name = buttonNamed(screen, QStringLiteral("recentChartName"), QStringLiteral("delhi"));
+            return name != nullptr;
+        }));
         QTest::mouseClick(name, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return screen.bodyState() == BodyState::page; }));
         EXPECT_EQ(screen.documents().activeChart().value()->name, QStringLiteral("delhi"));
@@ -122,8 +132,7 @@ TEST(MainWindow, ARecentChartClickedOnTheHomeScreenShowsItsBirthChartPage)
         EXPECT_TRUE(screen.statusBar()->isVisible());
         const QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(image.size(), QSize(1600, 900));
-        // The birth details show the age, which grows with the years: a few glyphs may differ.
-        expectMatchesReviewedImage(image, QStringLiteral("golden/main_window_birth_chart_page.png"), 1500);
+        expectMatchesReviewedImage(image, QStringLiteral("golden/main_window_birth_chart_page.png"), 150);
     });
 }
 
@@ -131,9 +140,11 @@ TEST(MainWindow, QuickChartOnTheHomeScreenShowsThePageOfAChartNamedAfterTheClock
 {
     const FreshHome home;
     runProgram([&](MainWindow&, MainScreen& screen) {
-        QPushButton* quick = buttonNamed(screen, QStringLiteral("currentChart"));
-        ASSERT_TRUE(quick) << screen.isVisible() << ' ' << screen.homeScreen()->isVisible() << ' '
-                           << screen.findChildren<QPushButton*>(QStringLiteral("currentChart")).size();
+        QPushButton* quick = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            quick = buttonNamed(screen, QStringLiteral("currentChart"));
+            return quick != nullptr;
+        }));
         EXPECT_EQ(quick->text(), QStringLiteral("Quick Chart"));
         const QDateTime before = QDateTime::currentDateTime();
         QTest::mouseClick(quick, Qt::LeftButton);
