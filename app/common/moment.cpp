@@ -1,6 +1,8 @@
 #include "common/moment.h"
 
+#include <atomic>
 #include <cmath>
+#include <limits>
 
 #include "common/math_util.h"
 #include "common/number_format.h"
@@ -93,25 +95,25 @@ Moment fromQDateTime(const QDateTime& dateTime)
 
 namespace {
 
-std::optional<Moment>& fixedPresent()
-{
-    static std::optional<Moment> instant;
-    return instant;
-}
+// Microseconds since the epoch of the fixed present; the lowest value when none is fixed. Atomic:
+// calculations on worker threads read it.
+constexpr std::int64_t kNoFixedPresent = std::numeric_limits<std::int64_t>::min();
+std::atomic<std::int64_t> fixedPresent {kNoFixedPresent};
 
 } // namespace
 
 Moment presentInstant()
 {
-    if (const std::optional<Moment>& fixed = fixedPresent()) {
-        return *fixed;
+    const std::int64_t fixed = fixedPresent.load(std::memory_order_relaxed);
+    if (fixed != kNoFixedPresent) {
+        return Moment(Microseconds(fixed));
     }
     return std::chrono::time_point_cast<Microseconds>(std::chrono::system_clock::now());
 }
 
 void fixPresentInstant(std::optional<Moment> instant)
 {
-    fixedPresent() = instant;
+    fixedPresent.store(instant ? instant->time_since_epoch().count() : kNoFixedPresent, std::memory_order_relaxed);
 }
 
 } // namespace kelvora

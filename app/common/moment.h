@@ -48,7 +48,7 @@ QDateTime toQDateTime(Moment moment);
 Moment fromQDateTime(const QDateTime& dateTime);
 
 // The present instant as the program reads it: the system clock, or the instant a test fixed so
-// that pages showing running periods and transits draw the same every day. UI thread only.
+// that pages showing running periods and transits draw the same every day.
 Moment presentInstant();
 void fixPresentInstant(std::optional<Moment> instant);
 
