@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/view_refresh.h"
 #include "design/design_document_controller.h"
 #include "design/design_theme.h"
 #include "documents/open_documents.h"
@@ -131,6 +132,7 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
     connect(m_refresh, &ChartAnalysisRefresh::rebuild, this, &MainScreen::rebuild);
     connect(&CurrentChartAnalysis::instance(), &CurrentChartAnalysis::changed, this, &MainScreen::rebuild);
     connect(&controller, &DesignDocumentController::changed, this, &MainScreen::rebuild);
+    connect(&viewRefreshToggle(), &ObservableBase::changed, this, &MainScreen::rebuild);
     rebuild();
     QTimer::singleShot(0, this, &MainScreen::startHomeScreenAfterFirstFrame);
 }

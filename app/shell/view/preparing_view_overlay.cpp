@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/preparing_view.h"
 #include "settings/view/translated_label.h"
-#include "shell/preparing_view.h"
 
 namespace kelvora {
 

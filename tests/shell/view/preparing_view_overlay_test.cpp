@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/preparing_view.h"
 #include "settings/translation_service.h"
 #include "settings/view/translated_label.h"
-#include "shell/preparing_view.h"
 #include "shell/view/preparing_view_overlay.h"
 
 using namespace kelvora;

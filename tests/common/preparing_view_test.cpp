@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/preparing_view.h"
+#include "common/preparing_view.h"
 
 using namespace kelvora;
 

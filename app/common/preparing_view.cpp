@@ -1,4 +1,4 @@
-#include "shell/preparing_view.h"
+#include "common/preparing_view.h"
 
 #include <QGlobalStatic>
 
