@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <type_traits>
 
 #include <QString>
 
@@ -142,28 +144,34 @@ VimshottariTree::VimshottariTree(std::span<const VimshottariPeriod> mainPeriods,
     }
     // The full tree holds level after level, each level the runs of the main periods in turn; a
     // shape holds the same levels for its one main period.
-    m_periods.resize(m_mainCount * kShapeSize);
+    static_assert(std::is_trivially_destructible_v<VimshottariPeriod>);
+    m_size = m_mainCount * kShapeSize;
+    m_periods.reset(static_cast<VimshottariPeriod*>(::operator new(m_size * sizeof(VimshottariPeriod))));
     std::size_t levelStart = 0, shapeLevelStart = 0, levelSize = 1;
     for (int depth = 0; depth <= kNatalDepth; ++depth) {
         const std::size_t nextLevelStart = levelStart + m_mainCount * levelSize;
         for (std::size_t k = 0; k < m_mainCount; ++k) {
             const Moment start = mainPeriods[k].start;
             const VimshottariPeriod* from = shapes[k]->data() + shapeLevelStart;
-            VimshottariPeriod* to = m_periods.data() + levelStart + k * levelSize;
-            const VimshottariPeriod* children = m_periods.data() + nextLevelStart + k * levelSize * 9;
+            VimshottariPeriod* to = m_periods.get() + levelStart + k * levelSize;
+            const VimshottariPeriod* children = m_periods.get() + nextLevelStart + k * levelSize * 9;
             for (std::size_t j = 0; j < levelSize; ++j) {
-                to[j].lord = from[j].lord;
-                to[j].start = start + from[j].start.time_since_epoch();
-                to[j].end = start + from[j].end.time_since_epoch();
-                if (depth < kNatalDepth) {
-                    to[j].subPeriods = std::span<const VimshottariPeriod>(children + 9 * j, 9);
-                }
+                const std::span<const VimshottariPeriod> subPeriods = depth < kNatalDepth
+                    ? std::span<const VimshottariPeriod>(children + 9 * j, 9)
+                    : std::span<const VimshottariPeriod>();
+                ::new (to + j) VimshottariPeriod {from[j].lord, start + from[j].start.time_since_epoch(),
+                    start + from[j].end.time_since_epoch(), subPeriods};
             }
         }
         levelStart = nextLevelStart;
         shapeLevelStart += levelSize;
         levelSize *= 9;
     }
+}
+
+void VimshottariTree::Release::operator()(VimshottariPeriod* periods) const noexcept
+{
+    ::operator delete(periods);
 }
 
 void splitIntoSubPeriods(DasaPeriod& period, double yearDays)

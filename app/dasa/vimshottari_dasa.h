@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -39,20 +40,26 @@ public:
     VimshottariTree(VimshottariTree&&) = default;
     VimshottariTree& operator=(VimshottariTree&&) = default;
 
-    std::span<const VimshottariPeriod> mainPeriods() const { return {m_periods.data(), m_mainCount}; }
+    std::span<const VimshottariPeriod> mainPeriods() const { return {m_periods.get(), m_mainCount}; }
     // Every record, the main periods first, then each deeper level.
-    std::span<const VimshottariPeriod> allPeriods() const { return m_periods; }
+    std::span<const VimshottariPeriod> allPeriods() const { return {m_periods.get(), m_size}; }
 
     std::size_t size() const { return m_mainCount; }
     bool empty() const { return m_mainCount == 0; }
     const VimshottariPeriod& operator[](std::size_t k) const { return m_periods[k]; }
-    const VimshottariPeriod& front() const { return m_periods.front(); }
+    const VimshottariPeriod& front() const { return m_periods[0]; }
     const VimshottariPeriod& back() const { return m_periods[m_mainCount - 1]; }
     auto begin() const { return mainPeriods().begin(); }
     auto end() const { return mainPeriods().end(); }
 
 private:
-    std::vector<VimshottariPeriod> m_periods;
+    // The records are written once, each in place: storage that is not zeroed first saves a
+    // pass over 2.6 MB.
+    struct Release {
+        void operator()(VimshottariPeriod* periods) const noexcept;
+    };
+    std::unique_ptr<VimshottariPeriod[], Release> m_periods;
+    std::size_t m_size = 0;
     std::size_t m_mainCount = 0;
 };
 
