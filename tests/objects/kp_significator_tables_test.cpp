@@ -59,7 +59,7 @@ TEST(KpSignificatorTables, TheObjectShowsEachTableUnderItsEnglishHeader)
     const Case cases[] = {
         {KPObject::cuspalSignificators, 13, {"Cusp", "SL", "Significators"}},
         {KPObject::generalSignificators, 13,
-            {"Cusp", "In Star Of Occupants", "Occupants", "In Star Of Owner", "Owner"}},
+            {"Cusp", "In Star of Occupants", "Occupants", "In Star of Owner", "Owner"}},
         {KPObject::generalSignificatorPlanets, 10, {"Planet", "D1", "D2", "D3", "D4"}},
         {KPObject::primeSiginificators, 10, {"Starwise", "", "", "Subwise"}},
     };

@@ -80,11 +80,11 @@ TEST(KpSignificatorsRender, TablesAndGridsOfTheDelhiChartMatchTheirReviewedImage
     };
     const Case cases[] = {
         {KPObject::cuspalSignificators, {360, 340}, "golden/kp_cuspal_significators.png"},
-        {KPObject::generalSignificators, {620, 340}, "golden/kp_general_significators.png"},
+        {KPObject::generalSignificators, {620, 380}, "golden/kp_general_significators.png"},
         {KPObject::generalSignificatorPlanets, {360, 280}, "golden/kp_general_significator_planets.png"},
         {KPObject::primeSiginificators, {300, 280}, "golden/kp_prime_significators.png"},
-        {KPObject::aspects, {1180, 300}, "golden/kp_aspects_full.png"},
-        {KPObject::smallAspects, {640, 300}, "golden/kp_aspects_compact.png"},
+        {KPObject::aspects, {1180, 420}, "golden/kp_aspects_full.png"},
+        {KPObject::smallAspects, {640, 420}, "golden/kp_aspects_compact.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
