@@ -43,7 +43,8 @@ void FontService::useLocalFontFolder(const QString& folder)
         if (!entry.fileName().endsWith(QLatin1String(".ttf"))) {
             continue;
         }
-        const QString name = entry.fileName();
+        // A file without a style suffix (NotoColorEmoji.ttf) is filed under its base name.
+        const QString name = entry.completeBaseName();
         const qsizetype dash = name.indexOf(QLatin1Char('-'));
         m_localFiles[sanitizeFamilyName(dash < 0 ? name : name.left(dash))].append(entry.absoluteFilePath());
     }

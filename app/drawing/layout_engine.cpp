@@ -811,27 +811,35 @@ const LaidOutNode* findIn(const LaidOutNode& node, const QString& key)
     return nullptr;
 }
 
-void collectHits(const LaidOutNode& node, QPointF point, QStringList& into)
+// Visits every node under the point, parents first, with the point in the node's own coordinates.
+void visitHits(const LaidOutNode& node, QPointF point, const std::function<void(const LaidOutNode&, QPointF)>& visit)
 {
     const QPointF local = point - node.offset;
     if (local.x() < 0 || local.y() < 0 || local.x() > node.size.width() || local.y() > node.size.height()) {
         return;
     }
-    if (!node.node->key.isEmpty()) {
-        into.append(node.node->key);
-    }
-    if (node.node->kind == LayoutKind::painter && node.node->painter) {
-        for (const auto& [name, region] : node.node->painter->hitRegions(node.size)) {
-            if (region.contains(local)) {
-                into.append(name);
-            }
-        }
-    }
+    visit(node, local);
     const QPointF inner
         = node.node->kind == LayoutKind::scaled && node.node->scale > 0 ? local / node.node->scale : local;
     for (const auto& child : node.children) {
-        collectHits(child, inner, into);
+        visitHits(child, inner, visit);
     }
+}
+
+void collectHits(const LaidOutNode& root, QPointF point, QStringList& into)
+{
+    visitHits(root, point, [&into](const LaidOutNode& node, QPointF local) {
+        if (!node.node->key.isEmpty()) {
+            into.append(node.node->key);
+        }
+        if (node.node->kind == LayoutKind::painter && node.node->painter) {
+            for (const auto& [name, region] : node.node->painter->hitRegions(node.size)) {
+                if (region.contains(local)) {
+                    into.append(name);
+                }
+            }
+        }
+    });
 }
 
 void lowestEdge(const LaidOutNode& node, QPointF origin, double& bottom)
@@ -871,6 +879,17 @@ QStringList hitTest(const LaidOutNode& root, QPointF point)
     QStringList hits;
     collectHits(root, point, hits);
     return hits;
+}
+
+QString tooltipAt(const LaidOutNode& root, QPointF point)
+{
+    QString tooltip;
+    visitHits(root, point, [&tooltip](const LaidOutNode& node, QPointF) {
+        if (!node.node->tooltip.isEmpty()) {
+            tooltip = node.node->tooltip;
+        }
+    });
+    return tooltip;
 }
 
 double measureScaledContent(const LaidOutNode& scaled)

@@ -72,6 +72,8 @@ const LaidOutNode* findLaidOut(const LaidOutNode& root, const QString& key);
 // What lies under a point (root coordinates, scales applied), outermost first: the keys of the
 // keyed nodes that contain it, then the names of the hit regions of a painter under it.
 QStringList hitTest(const LaidOutNode& root, QPointF point);
+// The hover hint of the innermost node under a point that carries one; empty where none does.
+QString tooltipAt(const LaidOutNode& root, QPointF point);
 
 // The lowest finite bottom edge of anything inside a scaled node's child, in the child's
 // unscaled coordinates (at least the child's own height).

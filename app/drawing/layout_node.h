@@ -137,6 +137,7 @@ struct ScaledContentMemory {
 struct LayoutNode {
     LayoutKind kind = LayoutKind::box;
     QString key; // names the node for tests and hit tests ("print-header")
+    QString tooltip; // the hover hint a page on screen shows over the node; empty: none
     std::vector<LayoutNode> children;
 
     // Inside a row or column: the share of the remaining main-axis room (0: sized by itself).

@@ -2,7 +2,9 @@
 
 #include "common/errors.h"
 #include "objects/chart_kind_placements.h"
+#include "objects/kp_aspects_table.h"
 #include "objects/kp_position_tables.h"
+#include "objects/kp_significator_tables.h"
 
 // Every member must reach its view: a member added without one fails the build.
 #pragma GCC diagnostic error "-Wswitch"
@@ -58,8 +60,24 @@ LayoutNode positionsView(const KPObjectState& state, const KpObjectInputs& input
         planetaryPositionRows(kpSourcePositions(state.source, analysis), inputs.context), inputs.context);
 }
 
+LayoutNode primeView(const KPObjectState& state, const KpObjectInputs& inputs)
+{
+    const ChartAnalysis& analysis = *inputs.analysis;
+    if (state.movementPrint) {
+        const MovementSlots& slots = inputs.slots ? *inputs.slots : kNoSlots;
+        return primeSignificatorsTable(state.settings, slotTitle(state, slots),
+            kpLordTableRows(slotPositions(state, slots), analysis.cuspsOf(ChartLayer::natal)), inputs.context);
+    }
+    return primeSignificatorsTable(state.settings, ordinaryTitle(state, inputs),
+        kpLordTableRows(kpSourcePositions(state.source, analysis), kpSourceCusps(state.source, analysis)),
+        inputs.context);
+}
+
 LayoutNode memberView(const KPObjectState& state, const KpObjectInputs& inputs)
 {
+    const ChartAnalysis& analysis = *inputs.analysis;
+    const auto positions = [&] { return kpSourcePositions(state.source, analysis); };
+    const auto cusps = [&] { return kpSourceCusps(state.source, analysis); };
     switch (state.member) {
     case KPObject::natalChart:
     case KPObject::bhavaChalit:
@@ -72,11 +90,19 @@ LayoutNode memberView(const KPObjectState& state, const KpObjectInputs& inputs)
         return positionsView(state, inputs);
     case KPObject::aspects:
     case KPObject::smallAspects:
+        return kpAspectsTable(state.settings, ordinaryTitle(state, inputs), kpAspectLongitudes(state.source, analysis),
+            state.member == KPObject::smallAspects, inputs.context);
     case KPObject::cuspalSignificators:
+        return cuspalSignificatorsTable(
+            state.settings, ordinaryTitle(state, inputs), cuspalSignificatorRows(positions(), cusps()), inputs.context);
     case KPObject::generalSignificators:
+        return generalSignificatorsTable(state.settings, ordinaryTitle(state, inputs),
+            generalSignificatorRows(positions(), cusps(), inputs.context.translator()), inputs.context);
     case KPObject::generalSignificatorPlanets:
+        return generalSignificatorPlanetsTable(
+            state.settings, ordinaryTitle(state, inputs), planetSignificatorRows(positions(), cusps()), inputs.context);
     case KPObject::primeSiginificators:
-        break; // their tables come later
+        return primeView(state, inputs);
     }
     return kpTableFrame(state.settings.frame, ordinaryTitle(state, inputs), inputs.context, std::nullopt);
 }
@@ -103,6 +129,24 @@ std::span<const ChartPoint> kpSourcePositions(KPChartSource source, const ChartA
 std::span<const HouseCusp> kpSourceCusps(KPChartSource source, const ChartAnalysis& analysis)
 {
     return analysis.cuspsOf(sourceLayersOf(source).houses);
+}
+
+std::array<double, 9> kpAspectLongitudes(KPChartSource source, const ChartAnalysis& analysis)
+{
+    const std::span<const ChartPoint> positions = kpSourcePositions(source, analysis);
+    if (positions.size() < 9) {
+        throw StateError(QStringLiteral("The positions lack the nine grahas"));
+    }
+    std::array<double, 9> longitudes {};
+    for (size_t b = 0; b < 9; ++b) {
+        longitudes[b] = positions[b].longitude;
+    }
+    return longitudes;
+}
+
+HouseSignificators houseSignificators(KPChartSource kind, const ChartAnalysis& analysis, int h)
+{
+    return houseSignificatorsOf(kpSourcePositions(kind, analysis), kpSourceCusps(kind, analysis), h);
 }
 
 QString kpObjectTitleKey(KPObject member)

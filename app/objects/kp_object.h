@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "charts/chart_record.h"
 #include "design/design_enums.h"
 #include "drawing/layout_node.h"
+#include "kp/kp_significators.h"
 #include "objects/kp_table_frame.h"
 #include "objects/object_kinds.h"
 #include "objects/vedic_object_content.h"
@@ -52,6 +54,13 @@ struct KpObjectInputs {
 // The positions and the cusps a source reads. StateError when the analysis lacks the list.
 std::span<const ChartPoint> kpSourcePositions(KPChartSource source, const ChartAnalysis& analysis);
 std::span<const HouseCusp> kpSourceCusps(KPChartSource source, const ChartAnalysis& analysis);
+
+// The nine graha longitudes (Sun … Ketu) of a source's positions. StateError when it has fewer.
+std::array<double, 9> kpAspectLongitudes(KPChartSource source, const ChartAnalysis& analysis);
+
+// The four significator levels of house h (0..11) of a kind: natal, progression, transit, or
+// movement (the transit bodies in the natal houses); the cusp popup reads them.
+HouseSignificators houseSignificators(KPChartSource kind, const ChartAnalysis& analysis, int h);
 
 // The translation key of a member's title ("kpChart", "CuspalPositions" …).
 QString kpObjectTitleKey(KPObject member);

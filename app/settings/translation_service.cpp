@@ -146,8 +146,12 @@ TranslationService::~TranslationService() = default;
 
 QString TranslationService::translateWithArgs(const QString& key, const QVariantList& args) const
 {
+    return fillTranslationArgs(translate(key), args);
+}
+
+QString fillTranslationArgs(const QString& text, const QVariantList& args)
+{
     static const QRegularExpression placeholder(QStringLiteral("\\{(\\d+)\\}"));
-    const QString text = translate(key);
     QString result;
     qsizetype last = 0;
     auto matches = placeholder.globalMatch(text);

@@ -160,6 +160,8 @@ inline QString translate(const QString& key)
     return translationService().translate(key);
 }
 QString translateWithArgs(const QString& key, const QVariantList& args);
+// A translated text with "{0}", "{1}"… filled as `translateWithArgs` fills them.
+QString fillTranslationArgs(const QString& text, const QVariantList& args);
 
 void selectLanguage(TranslationService& service, const QString& code);
 void completeLanguageCatalog(TranslationService& service, LanguageRecord& record, const QString& file,

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "design/design_document_controller.h"
@@ -115,6 +116,17 @@ void LayoutSurface::sendGesture(const QString& key, PageGesture gesture)
 
 bool LayoutSurface::event(QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = tooltipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
     if (event->type() != QEvent::Gesture) {
         return QWidget::event(event);
     }
@@ -175,6 +187,14 @@ std::optional<QString> LayoutSurface::actionAt(QPointF widgetPoint)
         return std::nullopt;
     }
     return m_taps->actionOf(hitTest(*laidOut(), toPage(widgetPoint)));
+}
+
+QString LayoutSurface::tooltipAt(QPointF widgetPoint)
+{
+    if (m_tapController && m_tapController->mode() != DesignMode::display) {
+        return {};
+    }
+    return kelvora::tooltipAt(*laidOut(), toPage(widgetPoint));
 }
 
 void LayoutSurface::mouseMoveEvent(QMouseEvent* event)

@@ -40,6 +40,9 @@ public:
     std::optional<QString> actionAt(QPointF widgetPoint);
     // The gesture surface under a widget point, under the same rule.
     std::optional<QString> gestureAt(QPointF widgetPoint);
+    // The hover hint under a widget point while the document shows its pages on screen; empty
+    // where none is or in print.
+    QString tooltipAt(QPointF widgetPoint);
 
 protected:
     bool event(QEvent* event) override;
