@@ -120,9 +120,16 @@ TEST(TableTextSize, FollowsTheLanguageAndReachesTheSahamCells)
     EXPECT_EQ(test::cellParagraph(row[3])->text.style->fontSize, 15.0);
     applyLanguageTableTextSize(QStringLiteral("en"));
     EXPECT_EQ(tableConstantValue(), 16.0);
-    // The start-up rule leaves a large layout alone.
+    // The start-up rule leaves a large layout alone and gives Tamil 15 on a small one.
     applyStartupTableTextSize(QStringLiteral("ta"));
     EXPECT_EQ(tableConstantValue(), 16.0);
+    setLargeLayout(false);
+    applyStartupTableTextSize(QStringLiteral("en"));
+    EXPECT_EQ(tableConstantValue(), 16.0);
+    applyStartupTableTextSize(QStringLiteral("ta"));
+    EXPECT_EQ(tableConstantValue(), 15.0);
+    setLargeLayout(true);
+    setDesignTextSize(16.0);
 }
 
 TEST(HarshaBala, DeepExaltationWindow)
