@@ -30,7 +30,7 @@ double lookupKootaScoreB(int boyMoonSignLord, int girlMoonSignLord);
 double lookupKootaScoreC(int boyYoni, int girlYoni);
 double vashyaPoints(int boyVashya, int girlVashya);
 
-// Tara count 1 to 27 from the boy's to the girl's Moon nakshatra, and its tara 0 (janma) to 8.
+// Tara count 1 to 27 of the boy's Moon nakshatra counted from the girl's, and its tara 0 (janma) to 8.
 int taraCount(int boyNakshatra, int girlNakshatra);
 int taraIndexOfCount(int count);
 

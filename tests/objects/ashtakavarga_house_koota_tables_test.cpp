@@ -285,6 +285,13 @@ template <typename F> double moonWith(F of, int value)
     return 0.0;
 }
 
+// The texts of the total row of a koota table.
+QStringList totalRowOf(const MatchPair& pair)
+{
+    const auto rows = tableCellTexts(kootaTable(pair, keyContext()), QStringLiteral("koota-table"));
+    return rows.back();
+}
+
 TEST(KootaTable, TaraCountsFromTheBoysNakshatra)
 {
     const struct {
@@ -312,6 +319,7 @@ TEST(KootaTable, TaraCountsFromTheBoysNakshatra)
         EXPECT_EQ(rows[2].boyKey, c.tara);
         EXPECT_EQ(rows[2].girlKey, c.tara);
         EXPECT_EQ(rows[2].gained, c.gained);
+        EXPECT_EQ(totalRowOf(pairOf(nakshatraMiddle(c.boy), nakshatraMiddle(c.girl)))[3], "36.00");
     }
 }
 
@@ -337,6 +345,7 @@ TEST(KootaTable, BhakootByTheGirlsSignFromTheBoysSoftenedByFriendlyLords)
     } cases[] = {
         {0, 1, "0.00", "yes"}, // Mars to Venus 3
         {2, 6, "4.00", "no"}, // d 4, Mercury to Venus 5
+        {3, 7, "0.00", "yes"}, // d 4, the Moon to Mars 4
         {0, 4, "4.00", "no"}, // Mars to the Sun 5
         {0, 5, "0.00", "yes"}, // Mars to Mercury 0.5
         {1, 0, "7.00", "no"}, // the boy's Moon one sign after the girl's
@@ -376,13 +385,6 @@ TEST(KootaTable, ScoreTablesReadBoyByRowAndGirlByColumn)
     EXPECT_THROW(lookupKootaScoreC(0, 14), ArgumentError);
     EXPECT_THROW(lookupKootaScoreA(-1, 0), ArgumentError);
     EXPECT_THROW(kootaRows({"a", "b", {ChartPoint {}}, {ChartPoint {}, moonAt(1.0)}}), ArgumentError);
-}
-
-// The texts of the total row of a koota table.
-QStringList totalRowOf(const MatchPair& pair)
-{
-    const auto rows = tableCellTexts(kootaTable(pair, keyContext()), QStringLiteral("koota-table"));
-    return rows.back();
 }
 
 TEST(KootaTable, TotalsShowTwoDecimalsAndFullAgreementIsThirtySix)

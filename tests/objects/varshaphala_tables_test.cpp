@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/chart_analysis.h"
+#include "astro/astro_names.h"
 #include "astro/dignity.h"
 #include "drawing/design_text_size.h"
 #include "objects/chart_diagram_placements.h"
@@ -98,10 +99,13 @@ TEST(SahamsTable, ShadesOddRowsAndTakesTheTitleFromTheBox)
     settings.height = 300.0;
     settings.borderWidth = 3.0;
     EXPECT_DOUBLE_EQ(vedicBodyHeight(settings), 268.0);
+    const LayoutNode titled = sahamsTable(settings, sahamsFrom(1.0, 3.0), keyContext());
+    EXPECT_DOUBLE_EQ(*findNode(titled, QStringLiteral("vedic-body"))->height, 268.0);
     settings.showTitle = false;
     const LayoutNode frame = sahamsTable(settings, sahamsFrom(1.0, 3.0), keyContext());
     EXPECT_EQ(findNode(frame, QStringLiteral("vedic-title")), nullptr);
     EXPECT_DOUBLE_EQ(vedicBodyHeight(settings), 300.0);
+    EXPECT_DOUBLE_EQ(*findNode(frame, QStringLiteral("vedic-body"))->height, 300.0);
 }
 
 TEST(TableTextSize, FollowsTheLanguageAndReachesTheSahamCells)
@@ -116,9 +120,16 @@ TEST(TableTextSize, FollowsTheLanguageAndReachesTheSahamCells)
     EXPECT_EQ(test::cellParagraph(row[3])->text.style->fontSize, 15.0);
     applyLanguageTableTextSize(QStringLiteral("en"));
     EXPECT_EQ(tableConstantValue(), 16.0);
-    // The start-up rule leaves a large layout alone.
+    // The start-up rule leaves a large layout alone and gives Tamil 15 on a small one.
     applyStartupTableTextSize(QStringLiteral("ta"));
     EXPECT_EQ(tableConstantValue(), 16.0);
+    setLargeLayout(false);
+    applyStartupTableTextSize(QStringLiteral("en"));
+    EXPECT_EQ(tableConstantValue(), 16.0);
+    applyStartupTableTextSize(QStringLiteral("ta"));
+    EXPECT_EQ(tableConstantValue(), 15.0);
+    setLargeLayout(true);
+    setDesignTextSize(16.0);
 }
 
 TEST(HarshaBala, DeepExaltationWindow)
@@ -193,6 +204,30 @@ TEST(PanchvargeeyaBala, TwoDecimalTextsOfTheAnnualPlanets)
     }
 }
 
+// The worked chart of the five-fold strength: the Sun at 10° Aries scores 7.5 + 20 + 11.25 + 10 +
+// 1.25 = 50 (kshetra Mars in Libra, hudda Venus in Aquarius, its own decanate, navamsha Moon in
+// Cancer); Saturn at 20° Aries sits on its debilitation point, an uchcha of 0.
+std::vector<ChartPoint> fiftyForTheSun()
+{
+    return test::nineBodies({10.0, 100.0, 200.0, 95.0, 250.0, 300.0, 20.0, 160.0, 340.0});
+}
+
+TEST(PanchvargeeyaBala, ExactFiftyAndAZeroPartInTwoDecimals)
+{
+    const std::vector<ChartPoint> points = fiftyForTheSun();
+    const auto texts = panchvargeeyaTexts(points);
+    EXPECT_EQ(texts[5][0], "50.00");
+    EXPECT_EQ(texts[6][0], "12.50");
+    EXPECT_EQ(texts[1][6], "0.00");
+    // The table shows the same texts: the total row is row 6, the vishwa row 7 (after the header).
+    const auto rows = tableCellTexts(panchvargeeyaBalaTable({}, points, keyContext()));
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[6][0], "total");
+    EXPECT_EQ(rows[6][1], "50.00");
+    EXPECT_EQ(rows[7][1], "12.50");
+    EXPECT_EQ(rows[2][7], "0.00");
+}
+
 TEST(Varsheshwara, RowsOfTheMunthaAndTheLords)
 {
     std::vector<ChartPoint> points;
@@ -212,6 +247,13 @@ TEST(Varsheshwara, RowsOfTheMunthaAndTheLords)
     // Janamesha is the natal ascendant's lord (cusp at 55°, Taurus), varshesha the annual one's (145°, Leo).
     EXPECT_TRUE(rows[3].value.startsWith("venus ("));
     EXPECT_TRUE(rows[4].value.startsWith("sun ("));
+
+    // A lord of five-fold strength 50 shows its vishwas as "(12.50)": the Sun as lord of a Leo
+    // annual ascendant.
+    const std::vector<ChartPoint> fifty = fiftyForTheSun();
+    AnnualChartInput leo = annualChartInputOf(equalHouses()[0], equalHouses()[3], fifty, true, 0);
+    leo.annualAscendantCusp = 130.0;
+    EXPECT_EQ(varsheshwaraRows(none, leo, fifty, keyContext())[4].value, "sun (12.50)");
 }
 
 TEST(Tripataki, MovesPlanetsByTheRunningYear)
@@ -258,6 +300,45 @@ TEST(Tripataki, VedhasNeverListThePlanetAndEntriesStartAtTheAscendant)
     ASSERT_EQ(rows.size(), 8u);
     EXPECT_EQ(rows[0].labelKey, "moon");
     EXPECT_EQ(rows[1].labelKey, "asc");
+}
+
+TEST(VarshaphalaObject, VedhasAndTripatakiEntriesMoveByTheYearOfTheChartShown)
+{
+    const auto analysis = test::delhiAnalysis();
+    const int year = analysis->annualYear + 1; // the running year of the annual chart
+    EXPECT_EQ(runningYearOf(*analysis), year);
+    std::vector<TripatakiEntry> handed;
+    VarshaphalaContentInputs inputs;
+    inputs.vedic.analysis = analysis.get();
+    inputs.vedic.context = keyContext();
+    inputs.tripataki = [&](const std::vector<TripatakiEntry>& entries, const VedicObjectSettings&) {
+        handed = entries;
+        return boxNode();
+    };
+    varshaphalaObjectContent(VarshPhalaObject::triPatakiChakra, {}, inputs);
+    const auto& points = analysis->pointsOf(ChartLayer::annual);
+    const int ascendant = signIndexOfValue(analysis->cuspsOf(ChartLayer::annual).at(0).kpCusp);
+    const auto bodiesBySign = [](const std::vector<TripatakiEntry>& entries) {
+        std::vector<std::pair<int, QStringList>> out;
+        for (const TripatakiEntry& e : entries) {
+            out.emplace_back(e.sign, e.bodies);
+        }
+        return out;
+    };
+    const auto expected = signsWithPlanetsFromAscendant(points, ascendant, year, keyContext());
+    EXPECT_EQ(bodiesBySign(handed), bodiesBySign(expected));
+    // The completed years alone, or the unset year 0, would move the Moon and Mars elsewhere.
+    for (int wrong : {year - 1, 0}) {
+        EXPECT_NE(
+            bodiesBySign(handed), bodiesBySign(signsWithPlanetsFromAscendant(points, ascendant, wrong, keyContext())))
+            << wrong;
+    }
+    const auto shown = tableCellTexts(varshaphalaObjectContent(VarshPhalaObject::vedhas, {}, inputs));
+    const auto rows = vedhaRows(points, ascendant, year, keyContext());
+    ASSERT_EQ(shown.size(), rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(shown[r], (QStringList {rows[r].labelKey, rows[r].value})) << r;
+    }
 }
 
 TEST(VarshaphalaObject, EveryKindReachesOneViewOnTheAnnualLayer)

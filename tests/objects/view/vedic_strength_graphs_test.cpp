@@ -6,7 +6,7 @@
 #include "design/design_document_controller.h"
 #include "drawing/design_text_size.h"
 #include "drawing/view/layout_painter.h"
-#include "object_page_fixture.h"
+#include "object_golden.h"
 #include "objects/page_objects.h"
 #include "objects/shadbala_table.h"
 #include "objects/view/object_views.h"
@@ -111,25 +111,14 @@ TEST(VedicStrengthRender, EachObjectMatchesItsReviewedImage)
 {
     test::useChartTestFonts();
     const ObjectKindRegistry registry = graphRegistry();
-    const struct {
-        VedicObject kind;
-        QSize size;
-        const char* golden;
-        const char* content;
-    } cases[] = {
-        {VedicObject::shadbalaTable, {900, 800}, "golden/vedic_shadbala_table.png", "vedic-table"},
-        {VedicObject::vimshopakaBala, {900, 180}, "golden/vedic_vimshopaka_wide.png", "vedic-table"},
-        {VedicObject::shodashvargaDignities, {900, 480}, "golden/vedic_shodashvarga_dignities.png", "vedic-table"},
-        {VedicObject::shadbala, {420, 300}, "golden/vedic_shadbala_graph.png", "vedic-strength-graph"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.golden);
-        const LayoutNode layer
-            = test::singleObjectLayer(QStringLiteral("VedicObjectWidget"), storedIndex(c.kind), c.size, registry);
-        ASSERT_TRUE(findNode(layer, QLatin1String(c.content)));
-        const QImage image = renderToImage(layer, QSizeF(c.size), 1.0).convertToFormat(QImage::Format_ARGB32);
-        test::expectMatchesReviewedImage(image, QLatin1String(c.golden), 150);
-    }
+    test::expectObjectsMatchReviewedImages(QStringLiteral("VedicObjectWidget"), registry,
+        {
+            {storedIndex(VedicObject::shadbalaTable), {900, 800}, "golden/vedic_shadbala_table.png", "vedic-table"},
+            {storedIndex(VedicObject::vimshopakaBala), {900, 180}, "golden/vedic_vimshopaka_wide.png", "vedic-table"},
+            {storedIndex(VedicObject::shodashvargaDignities), {900, 480}, "golden/vedic_shodashvarga_dignities.png",
+                "vedic-table"},
+            {storedIndex(VedicObject::shadbala), {420, 300}, "golden/vedic_shadbala_graph.png", "vedic-strength-graph"},
+        });
 }
 
 TEST(VedicStrengthRender, NarrowVimshopakaAndTheScoreGraphMatchTheirImages)
