@@ -90,21 +90,24 @@ std::vector<int> combinedSignificators(
     std::span<const ChartPoint> planets, std::span<const HouseCusp> cusps, int body, const CuspalOrder& order)
 {
     const ChartPoint& point = planetAt(planets, body);
-    std::vector<int> star = housesSignifiedByPlanet(planetAt(planets, pointStarLord(point)), cusps, order);
-    std::vector<int> sub = housesSignifiedByPlanet(planetAt(planets, pointSubLord(point)), cusps, order);
-    if (order.elimination) {
-        const std::vector<int> subSub
-            = housesSignifiedByPlanet(planetAt(planets, pointSubSubLord(point)), cusps, order);
+    const auto housesOf = [&](int lord) { return housesSignifiedByPlanet(planetAt(planets, lord), cusps, order); };
+    return combineSignificatorHouses(housesOf(pointStarLord(point)), housesOf(pointSubLord(point)),
+        order.elimination ? housesOf(pointSubSubLord(point)) : std::vector<int> {}, order.elimination);
+}
+
+std::vector<int> combineSignificatorHouses(
+    std::vector<int> star, std::vector<int> sub, const std::vector<int>& subSub, bool elimination)
+{
+    if (elimination) {
         eliminate(star, sub); // against the sub lord's houses before they are thinned themselves
         eliminate(sub, subSub);
     }
-    std::vector<int> result = star;
     for (const int house : sub) {
-        if (!contains(result, house)) {
-            result.push_back(house);
+        if (!contains(star, house)) {
+            star.push_back(house);
         }
     }
-    return result;
+    return star;
 }
 
 QString houseListText(std::vector<int>& houses)

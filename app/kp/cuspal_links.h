@@ -36,6 +36,12 @@ std::vector<int> housesSignifiedByPlanet(
 std::vector<int> combinedSignificators(
     std::span<const ChartPoint> planets, std::span<const HouseCusp> cusps, int body, const CuspalOrder& order);
 
+// The star lord's houses A followed by the sub lord's houses B not among them; with `elimination`
+// a house of A is first dropped when a house of B lies 8th or 12th from it, then a house of B when
+// a house of C (the sub-sub lord's) does. C adds no house of its own.
+std::vector<int> combineSignificatorHouses(
+    std::vector<int> star, std::vector<int> sub, const std::vector<int>& subSub, bool elimination);
+
 // The houses sorted ascending (the list itself is sorted) and joined by ","; "-" when empty.
 QString houseListText(std::vector<int>& houses);
 

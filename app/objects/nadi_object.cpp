@@ -58,9 +58,12 @@ NadiCell cell(QString text, std::optional<int> body = std::nullopt)
 // and a mark of the aspects table opens the row's caster.
 void addActions(NadiTableModel& model, KPChartSource source)
 {
-    for (size_t r = 1; r < model.rows.size(); ++r) {
+    for (size_t r = 0; r < model.rows.size(); ++r) {
         for (size_t c = 0; c < model.rows[r].size(); ++c) {
             NadiCell& item = model.rows[r][c];
+            if (r == 0 && !item.body) {
+                continue; // a header without a body is only a name
+            }
             if (item.body) {
                 item.action = NadiAction {source, false, *item.body};
             } else if (model.member == NadiObject::nadiCuspalPositions && c < 3) {
