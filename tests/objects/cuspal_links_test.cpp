@@ -74,7 +74,7 @@ TEST(HousesSignifiedByPlanet, OnlyTheFirstLevelThatYieldsAHouseCounts)
 
     // Sub lord of cusps 3 and 10, whatever its star lordships.
     auto cusps = cuspsWhere([](int h, const std::vector<int>& chain) {
-        return (h == 3 || h == 10) ? chain[1] == Ju : chain[1] != Ju && (h != 5 || chain[0] == Ju);
+        return (h == 3 || h == 10) ? chain[1] == Ju : chain[1] != Ju && (h != 4 || chain[0] == Ju);
     });
     auto houses = housesSignifiedByPlanet(jupiter, cusps, defaults);
     EXPECT_EQ(houseListText(houses), QStringLiteral("3,10"));

@@ -103,7 +103,7 @@ TEST(NadiTableModel, CellsBodiesAndTaps)
 
     const NadiTableModel cusps = delhiModel(NadiObject::nadiCuspalPositions);
     ASSERT_EQ(cusps.rows.size(), 13u);
-    EXPECT_EQ(cusps.rows[4][0].text, QStringLiteral("iv"));
+    EXPECT_EQ(cusps.rows[4][0].text, QStringLiteral("IV"));
     for (size_t c = 0; c < 3; ++c) {
         EXPECT_EQ(*cusps.rows[4][c].action, (NadiAction {KPChartSource::natal, true, 3}));
     }
@@ -191,7 +191,8 @@ TEST(NadiObject, MissingDataShowsTheMessageInTheTitledBox)
     ASSERT_TRUE(table);
     ASSERT_EQ(table->children.size(), 13u);
     const QSizeF inner = nadiInnerSize(state.frame);
-    EXPECT_DOUBLE_EQ(inner.height(), 330.0 - 24.0 - 2.0 - 2.0);
+    // Less the title box (24 and its outline), the gap and the box's inner padding.
+    EXPECT_DOUBLE_EQ(inner.height(), 330.0 - 26.0 - 2.0 - 2.0);
     for (const LayoutNode& row : table->children) {
         EXPECT_DOUBLE_EQ(*row.children.front().height, inner.height() / 13.0);
     }
@@ -203,7 +204,7 @@ TEST(NadiAnalysisContent, TitlesAndBodyButtons)
     EXPECT_EQ(
         nadiAnalysisTitle(KPChartSource::natal, Mo, english), QStringLiteral("Nadi Analysis \u00B7 Moon (Natal)"));
     EXPECT_EQ(nadiCuspAnalysisTitle(KPChartSource::progression, 3, english),
-        QStringLiteral("Nadi Cusp Analysis \u00B7 iv (Progression)"));
+        QStringLiteral("Nadi Cusp Analysis \u00B7 IV (Progression)"));
     const NadiAnalysisData data
         = nadiAnalysisDataOf(KPChartSource::natal, nadiSourceData(KPChartSource::natal, test::delhiAnalysis().get()));
     NadiDialogStyle style;

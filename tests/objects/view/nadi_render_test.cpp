@@ -129,7 +129,7 @@ TEST(NadiTaps, CuspCellsOpenTheCuspAnalysis)
     ASSERT_TRUE(degree);
     page.click(*degree);
     ASSERT_EQ(page.dialogs().size(), 1u);
-    EXPECT_EQ(page.dialogs().front()->titleText(), QStringLiteral("Nadi Cusp Analysis \u00B7 iv (Natal)"));
+    EXPECT_EQ(page.dialogs().front()->titleText(), QStringLiteral("Nadi Cusp Analysis \u00B7 IV (Natal)"));
     EXPECT_EQ(page.dialogs().front()->surface()->pageSize().width(), 560.0);
 }
 
@@ -168,7 +168,7 @@ TEST(NadiDialogs, TheCuspDialogTurnsIntoABodyAnalysisAndStaysOne)
     QWidget host;
     const NadiAnalysisData data = madeUpData();
     NadiAnalysisDialog* dialog = showNadiCuspAnalysis(&host, screenContext(), data, 0);
-    EXPECT_EQ(dialog->titleText(), QStringLiteral("Nadi Cusp Analysis \u00B7 i (Natal)"));
+    EXPECT_EQ(dialog->titleText(), QStringLiteral("Nadi Cusp Analysis \u00B7 I (Natal)"));
     const int star = positionStarLord(data.cusps[0]);
     clickKey(*dialog->surface(), QStringLiteral("nadi-show:%1").arg(star));
     EXPECT_EQ(dialog->shownBody(), star);
