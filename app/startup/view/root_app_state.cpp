@@ -15,10 +15,12 @@
 #include "documents/view/qt_document_prompts.h"
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
+#include "objects/view/cuspal_links_object_view.h"
 #include "objects/view/dasa_object_view.h"
 #include "objects/view/jamakol_object_view.h"
 #include "objects/view/kp_object_view.h"
 #include "objects/view/misc_object_view.h"
+#include "objects/view/nadi_object_view.h"
 #include "objects/view/object_views.h"
 #include "objects/view/varshaphala_object_view.h"
 #include "objects/view/vedic_object_view.h"
@@ -113,6 +115,8 @@ RootAppState::RootAppState(RootAppStateParts parts, QWidget* parent)
             installDasaObjectView(registry, {});
             installVarshaphalaObjectView(registry, {});
             installKpObjectView(registry, {});
+            installNadiObjectView(registry, {});
+            installCuspalLinksObjectView(registry, {});
             installJamakolObjectView(registry, {});
             installMiscObjectView(registry, {});
         };
