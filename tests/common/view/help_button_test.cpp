@@ -57,6 +57,8 @@ TEST_F(HelpButtonTest, HiddenUntilAHelpWindowIsRegisteredThenOpensItAtItsTopic)
         seenParent = parent;
     });
     EXPECT_TRUE(button->isVisible());
+    row.resize(400, 40);
+    QCoreApplication::processEvents();
     // The title fills the row and the button stands at its end.
     EXPECT_GT(row.titleLabel()->width(), button->width());
     EXPECT_GT(button->geometry().left(), row.titleLabel()->geometry().right());
