@@ -1,6 +1,8 @@
 #include "documents/main_body_state.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 
 #include "documents/open_documents.h"
 
@@ -80,6 +82,33 @@ std::optional<QString> shownVersion(const QString& version)
         return std::nullopt;
     }
     return shown;
+}
+
+std::function<QString()> versionReadOnce(std::function<QString()> read)
+{
+    if (!read) {
+        return {};
+    }
+    struct Once {
+        std::function<QString()> read;
+        std::optional<QString> text;
+        std::exception_ptr failure;
+    };
+    auto once = std::make_shared<Once>(Once {std::move(read), std::nullopt, nullptr});
+    return [once]() -> QString {
+        if (once->read) {
+            try {
+                once->text = once->read();
+            } catch (...) {
+                once->failure = std::current_exception();
+            }
+            once->read = nullptr;
+        }
+        if (once->failure) {
+            std::rethrow_exception(once->failure);
+        }
+        return *once->text;
+    };
 }
 
 } // namespace kelvora

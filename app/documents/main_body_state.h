@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,5 +61,9 @@ QString selectedLayoutName(const DesignDocumentController& controller);
 // The version a screen shows: the text before the first "+" (build data dropped); none when it
 // is empty.
 std::optional<QString> shownVersion(const QString& version);
+
+// Reads the version at the first call only: the package information does not change while the
+// program runs, so every later call gives the same text, or throws the same failure.
+std::function<QString()> versionReadOnce(std::function<QString()> read);
 
 } // namespace kelvora

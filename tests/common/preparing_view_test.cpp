@@ -96,3 +96,28 @@ TEST_F(Tracker, ASuppressionHidesTheOverlayUntilItsFirstRelease)
     }
     EXPECT_EQ(tracker.suppressors(), 0); // a suppression dropped without release is lifted too
 }
+
+TEST_F(Tracker, TwoPreparationsUnderAHoldShowNothingAndItsReleaseShowsTheNoticeAtOnce)
+{
+    PreparingViewSuppression held = tracker.suppressPreparingView();
+    tracker.run([&] {
+        tracker.run([&] {
+            EXPECT_EQ(tracker.runningJobs(), 2);
+            EXPECT_FALSE(tracker.overlayShown());
+            const int before = notifications;
+            held.release();
+            EXPECT_TRUE(tracker.overlayShown());
+            EXPECT_EQ(notifications, before + 1); // the overlays hear of it without waiting
+            held.release();
+            EXPECT_EQ(notifications, before + 1);
+            EXPECT_EQ(tracker.suppressors(), 0);
+
+            // A failing third preparation is counted down like the others.
+            EXPECT_THROW(tracker.run([]() { throw std::runtime_error("failed"); }), std::runtime_error);
+            EXPECT_EQ(tracker.runningJobs(), 2);
+        });
+        EXPECT_EQ(tracker.runningJobs(), 1);
+    });
+    EXPECT_EQ(tracker.runningJobs(), 0);
+    EXPECT_FALSE(tracker.overlayShown());
+}

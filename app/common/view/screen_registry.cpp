@@ -13,6 +13,15 @@ void ScreenRegistry::add(const QString& key, ScreenOpener opener)
         remove(key);
         return;
     }
+    addWithArgument(key, [opener = std::move(opener)](QWidget* parent, const QString&) { opener(parent); });
+}
+
+void ScreenRegistry::addWithArgument(const QString& key, ScreenOpenerWithArgument opener)
+{
+    if (!opener) {
+        remove(key);
+        return;
+    }
     auto entry = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.key == key; });
     if (entry != m_entries.end()) {
         entry->opener = std::move(opener);
@@ -37,13 +46,18 @@ bool ScreenRegistry::contains(const QString& key) const
 
 bool ScreenRegistry::open(const QString& key, QWidget* parent) const
 {
+    return open(key, parent, QString());
+}
+
+bool ScreenRegistry::open(const QString& key, QWidget* parent, const QString& argument) const
+{
     const auto entry = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.key == key; });
     if (entry == m_entries.end()) {
         return false;
     }
     // A copy, so that an opener that replaces its own entry keeps running.
-    const ScreenOpener opener = entry->opener;
-    opener(parent);
+    const ScreenOpenerWithArgument opener = entry->opener;
+    opener(parent, argument);
     return true;
 }
 

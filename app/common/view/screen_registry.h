@@ -12,6 +12,8 @@ namespace kelvora {
 
 // Opens a registered screen, dialog or panel; `parent` is the window asking, possibly none.
 using ScreenOpener = std::function<void(QWidget* parent)>;
+// An opener that also takes what to show (the help window: a topic id; empty: its default).
+using ScreenOpenerWithArgument = std::function<void(QWidget* parent, const QString& argument)>;
 
 // The screens, dialogs and panels of the program by key, so that menus, the home screen's tool
 // cards and shortcuts reach a screen without depending on the code that builds it.
@@ -22,10 +24,13 @@ public:
 
     // Registers or replaces the opener of `key`; an empty opener removes it.
     void add(const QString& key, ScreenOpener opener);
+    void addWithArgument(const QString& key, ScreenOpenerWithArgument opener);
     void remove(const QString& key);
     bool contains(const QString& key) const;
     // Opens `key` and tells whether it is registered.
     bool open(const QString& key, QWidget* parent = nullptr) const;
+    // The same with an argument; an opener registered without one ignores it.
+    bool open(const QString& key, QWidget* parent, const QString& argument) const;
     // The keys in the order they were first registered.
     QStringList keys() const;
 
@@ -35,7 +40,7 @@ Q_SIGNALS:
 private:
     struct Entry {
         QString key;
-        ScreenOpener opener;
+        ScreenOpenerWithArgument opener;
     };
     std::vector<Entry> m_entries;
 };

@@ -6,7 +6,9 @@
 #include <QScrollArea>
 #include <QStyle>
 
+#include "common/view/screen_registry.h"
 #include "documents/recent_charts.h"
+#include "documents/view/all_tools_panel.h"
 #include "settings/translation_service.h"
 
 namespace kelvora {
@@ -49,9 +51,12 @@ HomePanel::HomePanel(RecentCharts& recent, HomeActions actions, QWidget* parent)
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("homePanel"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(100, 100, 100, 100);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(100, 100, 100, 100);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
     row->setSpacing(0);
+    column->addLayout(row);
 
     auto* start = new QWidget(this);
     auto* startColumn = new QVBoxLayout(start);
@@ -89,6 +94,11 @@ HomePanel::HomePanel(RecentCharts& recent, HomeActions actions, QWidget* parent)
     row->addSpacing(50);
     row->addWidget(recentBox, 5, Qt::AlignTop);
     row->addStretch(1);
+
+    column->addSpacing(24);
+    m_tools = new AllToolsPanel(m_actions.tools ? *m_actions.tools : screenRegistry(), this);
+    column->addWidget(m_tools);
+    column->addStretch(1);
     rebuild();
 }
 

@@ -8,7 +8,9 @@ class QVBoxLayout;
 
 namespace kelvora {
 
+class AllToolsPanel;
 class RecentCharts;
+class ScreenRegistry;
 
 // What the start actions run; an empty one does nothing. The cloud actions show only while sync
 // is ready and are disabled while it is busy.
@@ -22,15 +24,17 @@ struct HomeActions {
     std::function<bool()> syncBusy; // none: idle
     std::function<void()> openCloud;
     std::function<void()> bulkImport;
+    ScreenRegistry* tools = nullptr; // opens the tool cards; none: the program's registry
 };
 
 // The home screen's panel: the logo and title, the start actions, and the recent charts, newest
-// first, each name a link to its file.
+// first, each name a link to its file; under them the cards of every registered tool.
 class HomePanel : public QWidget {
     Q_OBJECT
 public:
     HomePanel(RecentCharts& recent, HomeActions actions, QWidget* parent = nullptr);
     void rebuild();
+    AllToolsPanel* toolsPanel() const { return m_tools; }
 
 private:
     QWidget* actionRow(const QString& objectName, const QString& icon, const QString& key,
@@ -40,6 +44,7 @@ private:
     HomeActions m_actions;
     QVBoxLayout* m_start;
     QVBoxLayout* m_recentColumn;
+    AllToolsPanel* m_tools;
 };
 
 // The home screen: the panel, scrolling when it does not fit, the quote card's place, and the

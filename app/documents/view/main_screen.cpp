@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/view/notice_area.h"
 #include "common/view_refresh.h"
 #include "design/design_document_controller.h"
 #include "design/design_theme.h"
@@ -55,6 +56,8 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
     , m_chartView(std::make_unique<ActiveChartRecordView>(*m_parts.documents))
 {
     setObjectName(QStringLiteral("mainScreen"));
+    // The home screen and the zoom bar show the same version.
+    m_parts.readVersion = versionReadOnce(std::move(m_parts.readVersion));
     OpenDocuments& docs = *m_parts.documents;
     DesignDocumentController& controller = *m_parts.controller;
     controller.setActiveChart(m_chartView.get());
@@ -125,6 +128,8 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
 
     m_statusBar = new DocumentStatusBar(controller, false, m_parts.readVersion, this);
     column->addWidget(m_statusBar);
+    // Created last, so that it floats over the body and the zoom bar.
+    m_notices = new NoticeArea(this);
 
     connect(&docs.activeChart(), &ObservableBase::changed, m_refresh, &ChartAnalysisRefresh::activeChartChanged);
     connect(&docs.activeChart(), &ObservableBase::changed, this, &MainScreen::rebuild);

@@ -20,6 +20,7 @@ class DesignDocumentController;
 class DocumentPageView;
 class DocumentStatusBar;
 class HomeScreen;
+class NoticeArea;
 class OpenDocuments;
 class PageBar;
 
@@ -77,6 +78,7 @@ public:
     PageArea* pageArea() const { return m_pageArea; }
     QLabel* failureLabel() const { return m_failure; }
     DocumentStatusBar* statusBar() const { return m_statusBar; }
+    NoticeArea* noticeArea() const { return m_notices; }
 
 private:
     BodyInputs bodyInputs() const;
@@ -99,6 +101,7 @@ private:
     QWidget* m_emptyCanvas;
     PageArea* m_pageArea;
     DocumentStatusBar* m_statusBar;
+    NoticeArea* m_notices;
     bool m_rebuilding = false;
 };
 

@@ -1,10 +1,9 @@
 #include "documents/view/qt_document_prompts.h"
 
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
+#include "common/view/notice_area.h"
 #include "settings/translation_service.h"
 
 namespace kelvora {
@@ -41,21 +40,10 @@ void QtDocumentPrompts::showMessage(const QString& title, const QString& text, c
 
 void QtDocumentPrompts::showNotice(const QString& text, std::chrono::milliseconds duration)
 {
-    QWidget* window = m_parent();
-    if (!window) {
-        return;
+    // Before the main screen exists the window has no notice host and the notice is dropped.
+    if (NoticeArea* notices = NoticeArea::of(m_parent())) {
+        notices->showNotice(text, duration);
     }
-    auto* notice = new QLabel(text, window);
-    notice->setObjectName(QStringLiteral("documentNotice"));
-    notice->setWordWrap(true);
-    notice->setMargin(12);
-    notice->setAutoFillBackground(true);
-    notice->setFixedWidth(qMin(window->width(), 600));
-    notice->adjustSize();
-    notice->move((window->width() - notice->width()) / 2, window->height() - notice->height() - 16);
-    notice->show();
-    notice->raise();
-    QTimer::singleShot(duration, notice, &QObject::deleteLater);
 }
 
 } // namespace kelvora

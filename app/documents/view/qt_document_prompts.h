@@ -9,7 +9,7 @@ class QWidget;
 namespace kelvora {
 
 // The documents' dialogs as Qt message boxes over the window that `parent` gives at the time of
-// asking, and the notice as a label at the bottom of that window for its duration.
+// asking, and the notices in that window's notice area.
 class QtDocumentPrompts : public DocumentPrompts {
 public:
     explicit QtDocumentPrompts(std::function<QWidget*()> parent);

@@ -16,9 +16,9 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
-#include <QSvgRenderer>
 #include <QTextEdit>
 
+#include "common/view/tinted_icon.h"
 #include "design/design_geometry.h"
 #include "design/design_snapping.h"
 #include "objects/view/design_canvas.h"
@@ -92,18 +92,7 @@ public:
 // A Material icon of the assets in the colour of the menu's text.
 QIcon materialIcon(const QString& name, const QColor& colour)
 {
-    QSvgRenderer renderer(QStringLiteral(":/assets/icons/material/%1.svg").arg(name));
-    const qreal ratio = qApp->devicePixelRatio();
-    QPixmap pixmap(QSize(kMenuIconSize, kMenuIconSize) * ratio);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), colour);
-    }
-    pixmap.setDevicePixelRatio(ratio);
-    return QIcon(pixmap);
+    return tintedSvgIcon(QStringLiteral(":/assets/icons/material/%1.svg").arg(name), kMenuIconSize, colour);
 }
 
 QMenu* newCanvasMenu(QWidget* parent)

@@ -2,6 +2,14 @@
 
 #include "objects/image_object.h"
 #include "objects/text_objects.h"
+#include "objects/view/cuspal_links_object_view.h"
+#include "objects/view/dasa_object_view.h"
+#include "objects/view/jamakol_object_view.h"
+#include "objects/view/kp_object_view.h"
+#include "objects/view/misc_object_view.h"
+#include "objects/view/nadi_object_view.h"
+#include "objects/view/varshaphala_object_view.h"
+#include "objects/view/vedic_object_view.h"
 
 namespace kelvora {
 
@@ -19,6 +27,19 @@ void registerDesignObjectKinds(ObjectKindRegistry& registry)
         }
         registry.registerObjectKind(type, QLatin1String(kind.labelKey), std::move(builder));
     }
+}
+
+void installProgramObjectViews(ObjectKindRegistry& registry)
+{
+    registerDesignObjectKinds(registry);
+    installVedicObjectView(registry, {});
+    installDasaObjectView(registry, {});
+    installVarshaphalaObjectView(registry, {});
+    installKpObjectView(registry, {});
+    installNadiObjectView(registry, {});
+    installCuspalLinksObjectView(registry, {});
+    installJamakolObjectView(registry, {});
+    installMiscObjectView(registry, {});
 }
 
 } // namespace kelvora

@@ -15,15 +15,7 @@
 #include "documents/view/qt_document_prompts.h"
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
-#include "objects/view/cuspal_links_object_view.h"
-#include "objects/view/dasa_object_view.h"
-#include "objects/view/jamakol_object_view.h"
-#include "objects/view/kp_object_view.h"
-#include "objects/view/misc_object_view.h"
-#include "objects/view/nadi_object_view.h"
 #include "objects/view/object_views.h"
-#include "objects/view/varshaphala_object_view.h"
-#include "objects/view/vedic_object_view.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
 #include "shell/file_open_channel.h"
@@ -109,17 +101,7 @@ RootAppState::RootAppState(RootAppStateParts parts, QWidget* parent)
         e.supportFolder = applicationSupportFolder();
     }
     if (!e.registerObjectViews) {
-        e.registerObjectViews = [](ObjectKindRegistry& registry) {
-            registerDesignObjectKinds(registry);
-            installVedicObjectView(registry, {});
-            installDasaObjectView(registry, {});
-            installVarshaphalaObjectView(registry, {});
-            installKpObjectView(registry, {});
-            installNadiObjectView(registry, {});
-            installCuspalLinksObjectView(registry, {});
-            installJamakolObjectView(registry, {});
-            installMiscObjectView(registry, {});
-        };
+        e.registerObjectViews = installProgramObjectViews;
     }
     if (!e.afterNextFrame) {
         e.afterNextFrame = [this](std::function<void()> done) {

@@ -64,3 +64,19 @@ TEST(ScreenRegistry, AnOpenerMayReplaceItself)
     EXPECT_TRUE(registry.open("settings"));
     EXPECT_EQ(runs, 1);
 }
+
+TEST(ScreenRegistry, OpenersWithoutAnArgumentIgnoreTheOneGiven)
+{
+    ScreenRegistry registry;
+    QStringList opened;
+    registry.add(QStringLiteral("transits"), [&](QWidget*) { opened << QStringLiteral("transits"); });
+    registry.addWithArgument(
+        QStringLiteral("help"), [&](QWidget*, const QString& topic) { opened << QStringLiteral("help:") + topic; });
+    EXPECT_TRUE(registry.open(QStringLiteral("transits"), nullptr, QStringLiteral("kp")));
+    EXPECT_TRUE(registry.open(QStringLiteral("help")));
+    EXPECT_TRUE(registry.open(QStringLiteral("help"), nullptr, QStringLiteral("kp")));
+    EXPECT_FALSE(registry.open(QStringLiteral("ghati"), nullptr, QStringLiteral("kp")));
+    EXPECT_EQ(opened, (QStringList {QStringLiteral("transits"), QStringLiteral("help:"), QStringLiteral("help:kp")}));
+    registry.addWithArgument(QStringLiteral("help"), {});
+    EXPECT_FALSE(registry.contains(QStringLiteral("help")));
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
+#include "common/view/notice_area.h"
 #include "design/design_document_controller.h"
 #include "design/layout_files.h"
 #include "documents/documents_fixture.h"
@@ -16,6 +17,7 @@
 #include "documents/view/document_status_bar.h"
 #include "documents/view/home_panel.h"
 #include "documents/view/main_screen.h"
+#include "documents/view/qt_document_prompts.h"
 #include "objects/view/page_viewport_widget.h"
 #include "settings/app_settings.h"
 #include "settings/translation_service.h"
@@ -47,6 +49,7 @@ protected:
     std::exception_ptr failure;
     QString version = QStringLiteral("2.4.1+87");
     bool versionReadable = true;
+    int versionReads = 0;
 
     void SetUp() override
     {
@@ -72,6 +75,7 @@ protected:
         parts.documents = shared;
         parts.controller = controller;
         parts.readVersion = [this] {
+            ++versionReads;
             if (!versionReadable) {
                 throw IoError(QStringLiteral("no package information"));
             }
@@ -161,6 +165,48 @@ TEST_F(MainScreenTest, HomeShowsTheStartActionsAndTheRecentChartsNewestFirst)
     EXPECT_TRUE(s.statusBar()->isVisible());
     QTest::qWait(10);
     EXPECT_EQ(s.statusBar()->versionLabel()->text(), QStringLiteral("—"));
+}
+
+TEST_F(MainScreenTest, TheDocumentsNoticesShowAtTheBottomOverTheZoomBar)
+{
+    MainScreen& s = show();
+    openNew(QStringLiteral("Notice"));
+    ASSERT_TRUE(s.statusBar()->isVisible());
+    EXPECT_EQ(NoticeArea::of(s.pageArea()), s.noticeArea());
+    QtDocumentPrompts prompts([&s] { return s.window(); });
+    prompts.showNotice(QStringLiteral("Chart saved"), kNoticeDuration);
+    EXPECT_EQ(s.noticeArea()->text(), QStringLiteral("Chart saved"));
+    const QRect at = s.noticeArea()->geometry();
+    EXPECT_EQ(at.bottom() + 1, s.height() - NoticeArea::kBottomMargin);
+    // Nothing of the screen covers it.
+    QWidget* top = s.childAt(at.center());
+    EXPECT_TRUE(top == s.noticeArea() || s.noticeArea()->isAncestorOf(top));
+}
+
+TEST_F(MainScreenTest, TheVersionIsReadOnceAndShownWithoutItsBuildData)
+{
+    struct Case {
+        const char* version;
+        bool readable;
+        const char* home;
+        const char* bar;
+    };
+    for (const Case& c : {Case {"2.4.1+87", true, "2.4.1", "2.4.1"}, Case {"2.4.1", true, "2.4.1", "2.4.1"},
+             Case {"2.4.1+87", false, "", "—"}}) {
+        version = QString::fromUtf8(c.version);
+        versionReadable = c.readable;
+        versionReads = 0;
+        MainScreen& s = show();
+        EXPECT_EQ(s.homeScreen()->findChild<QLabel*>(QStringLiteral("versionLabel"))->text(), QString::fromUtf8(c.home))
+            << c.version;
+        const auto document = openNew(QStringLiteral("Version"));
+        QTest::qWait(10);
+        EXPECT_EQ(s.statusBar()->versionLabel()->text(), QString::fromUtf8(c.bar)) << c.version;
+        EXPECT_EQ(versionReads, 1) << c.version;
+        prompts.answers.push_back(SaveChoice::discard);
+        EXPECT_TRUE(documents->closeDocument(document));
+        screen.reset();
+    }
 }
 
 TEST_F(MainScreenTest, AStoredLayoutIndexBeyondTheListShowsTheLastLayoutWithItsPageClamped)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/view/notice_area.h"
 #include "documents/view/qt_document_prompts.h"
 
 using namespace kelvora;
@@ -63,20 +64,23 @@ TEST(QtDocumentPrompts, TheSavePromptAnswersByItsButtonsAndClosingCancels)
     EXPECT_EQ(seen, QStringLiteral("Could not save chart|The chart is still open."));
 }
 
-TEST(QtDocumentPrompts, ANoticeShowsAtTheBottomOfTheWindowForItsDuration)
+TEST(QtDocumentPrompts, NoticesGoToTheNoticeAreaOfTheWindowAndAreDroppedWithoutOne)
 {
     QWidget window;
     window.resize(800, 600);
+    auto* content = new QWidget(&window);
+    content->resize(window.size());
     window.show();
     QtDocumentPrompts prompts([&window] { return &window; });
+    // Before the window has its notice host nothing shows and nothing is left behind.
+    prompts.showNotice(QStringLiteral("dropped"), std::chrono::milliseconds(200));
+    EXPECT_TRUE(window.findChildren<QLabel*>().isEmpty());
+
+    auto* notices = new NoticeArea(content);
     prompts.showNotice(QStringLiteral("Chart saved"), std::chrono::milliseconds(200));
-    auto* notice = window.findChild<QLabel*>(QStringLiteral("documentNotice"));
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->text(), QStringLiteral("Chart saved"));
-    EXPECT_TRUE(notice->isVisible());
-    EXPECT_GT(notice->geometry().top(), window.height() / 2);
-    EXPECT_LE(notice->geometry().bottom(), window.height());
-    QTRY_VERIFY(window.findChild<QLabel*>(QStringLiteral("documentNotice")) == nullptr);
+    EXPECT_EQ(notices->text(), QStringLiteral("Chart saved"));
+    EXPECT_GT(notices->geometry().top(), window.height() / 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notices->text().isEmpty(); }, 2000));
 
     QtDocumentPrompts windowless([] { return nullptr; });
     EXPECT_NO_THROW(windowless.showNotice(QStringLiteral("dropped"), std::chrono::milliseconds(10)));

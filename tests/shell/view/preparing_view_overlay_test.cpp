@@ -68,6 +68,35 @@ TEST(PreparingViewOverlay, ShowsItsCardOverAShownPageWhileAnActionRuns)
     EXPECT_EQ(tracker.overlayHosts(), 0);
 }
 
+TEST(PreparingViewOverlay, AReleasedHoldShowsTheCardAtOnceAndWithoutAHostNothingIsCounted)
+{
+    PreparingViewTracker tracker;
+    auto page = std::make_unique<Page>();
+    page->resize(600, 400);
+    auto* overlay = new PreparingViewOverlay(page.get(), tracker);
+
+    // The page is hidden: no host, so a preparation is not counted and shows nothing.
+    tracker.run([&] {
+        EXPECT_EQ(tracker.runningJobs(), 0);
+        EXPECT_FALSE(overlay->isVisibleTo(page.get()));
+    });
+
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    PreparingViewSuppression held = tracker.suppressPreparingView();
+    tracker.run([&] {
+        tracker.run([&] {
+            EXPECT_FALSE(overlay->isVisible());
+            held.release();
+            EXPECT_TRUE(overlay->isVisible()); // no event loop turn needed
+            held.release();
+            EXPECT_TRUE(overlay->isVisible());
+        });
+        EXPECT_TRUE(overlay->isVisible());
+    });
+    EXPECT_FALSE(overlay->isVisible());
+}
+
 TEST(TranslatedLabel, ShowsCatalogTextsAsPlainTextAndFollowsTheLanguage)
 {
     TranslationService service;
