@@ -63,8 +63,8 @@ TEST_F(LocalFonts, ScanFilesFamiliesAndSwitchesToLocalNames)
     EXPECT_TRUE(service.useLocalFonts());
     EXPECT_EQ(service.styleCacheSize(), 0);
     EXPECT_EQ(service.localFiles().value(QStringLiteral("notosanstamil")).size(), 2);
-    // Without a dash the whole file name counts: "Lobster.ttf" files under lobsterttf.
-    EXPECT_EQ(service.localFiles().value(QStringLiteral("lobsterttf")).size(), 1);
+    // Without a dash the name before ".ttf" counts, so "Lobster.ttf" serves the family Lobster.
+    EXPECT_EQ(service.localFiles().value(QStringLiteral("lobster")).size(), 1);
     EXPECT_EQ(service.localFiles().size(), 3); // not the text file nor the folder
 
     EXPECT_EQ(

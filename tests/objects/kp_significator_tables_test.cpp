@@ -113,7 +113,7 @@ TEST(KpAspectsTable, FullAndCompactCellsAndTheirHints)
     const auto full
         = tableCellTexts(kpAspectsTable(tableSettings(), "KP Aspects (Natal)", longitudes, false, english()));
     ASSERT_EQ(full.size(), 10u);
-    EXPECT_EQ(full[0][0], QStringLiteral("From / To"));
+    EXPECT_EQ(full[0][0], QStringLiteral("From → To"));
     EXPECT_EQ(full[0][1], QStringLiteral("\u2600\uFE0F Sun"));
     EXPECT_EQ(full[1][0], QStringLiteral("\u2600\uFE0FSun"));
     EXPECT_EQ(full[1][1], QStringLiteral("-"));
