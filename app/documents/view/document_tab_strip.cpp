@@ -312,6 +312,15 @@ QRectF DocumentTabRow::closeButtonRect(int index) const
     return QRectF(tab.right() - kPadding - kCloseButton, (kHeight - kCloseButton) / 2.0, kCloseButton, kCloseButton);
 }
 
+QRectF DocumentTabRow::faceIconRect(int index) const
+{
+    const QRectF tab = tabRect(index);
+    if (tab.isNull()) {
+        return {};
+    }
+    return QRectF(tab.left() + kPadding, (kHeight - kFaceIcon) / 2.0, kFaceIcon, kFaceIcon);
+}
+
 bool DocumentTabRow::showsCloseButton(int index) const
 {
     return index >= 0 && index < m_tabs.size() && (m_tabs[index].active || m_tabs[index].document.get() == m_hovered);
@@ -356,9 +365,12 @@ bool DocumentTabRow::event(QEvent* event)
             return true;
         }
         const DocumentTab& tab = m_tabs[index];
-        const QString text = showsCloseButton(index) && closeButtonRect(index).contains(help->pos())
-            ? translateWithArgs(QStringLiteral("uiClose0"), {tab.title})
-            : tabToolTip(tab);
+        QString text = tabToolTip(tab);
+        if (showsCloseButton(index) && closeButtonRect(index).contains(help->pos())) {
+            text = translateWithArgs(QStringLiteral("uiClose0"), {tab.title});
+        } else if (tab.role != MatchRole::none && faceIconRect(index).contains(help->pos())) {
+            text = matchRoleText(tab.role);
+        }
         QToolTip::showText(help->globalPos(), text, this, tabRect(index).toAlignedRect());
         return true;
     }
@@ -386,8 +398,8 @@ void DocumentTabRow::paintEvent(QPaintEvent*)
         const QColor ink = tab.active ? m_colors.activeText : m_colors.text;
         qreal x = box.left() + kPadding;
         if (tab.role != MatchRole::none) {
-            paintStripIcon(painter, QRectF(x, (kHeight - kFaceIcon) / 2.0, kFaceIcon, kFaceIcon),
-                tab.role == MatchRole::boy ? StripIcon::boy : StripIcon::girl, ink);
+            paintStripIcon(
+                painter, faceIconRect(i), tab.role == MatchRole::boy ? StripIcon::boy : StripIcon::girl, ink);
             x += kFaceIcon + kFaceGap;
         }
         paintStripIcon(painter, QRectF(x, (kHeight - kDocumentIcon) / 2.0, kDocumentIcon, kDocumentIcon),

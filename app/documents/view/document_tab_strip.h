@@ -44,6 +44,8 @@ public:
     // In row coordinates, scrolled: where a tab and its close button are drawn.
     QRectF tabRect(int index) const;
     QRectF closeButtonRect(int index) const;
+    // The matchmaking role's face, whose tooltip names the role.
+    QRectF faceIconRect(int index) const;
     // Whether the tab shows its close button: active or hovered.
     bool showsCloseButton(int index) const;
     int tabAt(const QPointF& point) const;

@@ -265,6 +265,8 @@ TEST_F(TabStripTest, ThreeChartsMatchTheReviewedImage)
     strip->setFont(font);
     strip->rebuild();
     settle();
+    EXPECT_EQ(toolTipAt(row().faceIconRect(1).center().toPoint()), QStringLiteral("Boy"));
+    EXPECT_EQ(toolTipAt(row().faceIconRect(0).center().toPoint()), QStringLiteral("Girl"));
     QTest::mouseMove(&row(), centreOf(2)); // hovered: its close button shows
     EXPECT_TRUE(row().showsCloseButton(2));
     const QImage image = strip->grab().toImage().convertToFormat(QImage::Format_ARGB32);
