@@ -502,24 +502,34 @@ void DesignDocumentController::renameCurrentLayout(const QString& name)
     Q_EMIT changed();
 }
 
-void DesignDocumentController::deleteCurrentLayout()
+bool DesignDocumentController::canRenameCurrentLayout() const
 {
-    const int index = currentLayoutIndex();
-    if (!isCurrentLayoutEditable() || index < 0) {
-        return;
+    return currentLayoutIndex() >= 0 && isCurrentLayoutEditable();
+}
+
+bool DesignDocumentController::canDeleteCurrentLayout() const
+{
+    if (!canRenameCurrentLayout()) {
+        return false;
     }
     if (m_mode == DesignMode::display) {
-        if (m_mainLayouts.size() < 2) {
-            return;
-        }
+        return m_mainLayouts.size() >= 2;
+    }
+    const auto editable = std::count_if(
+        m_printLayouts.cbegin(), m_printLayouts.cend(), [](const PageLayout& l) { return !l.fixedReport; });
+    return editable >= 2;
+}
+
+void DesignDocumentController::deleteCurrentLayout()
+{
+    if (!canDeleteCurrentLayout()) {
+        return;
+    }
+    const int index = currentLayoutIndex();
+    if (m_mode == DesignMode::display) {
         m_mainLayouts.removeAt(index);
         m_activeChart->setView(0, 0);
     } else {
-        const auto editable = std::count_if(
-            m_printLayouts.cbegin(), m_printLayouts.cend(), [](const PageLayout& l) { return !l.fixedReport; });
-        if (editable < 2) {
-            return;
-        }
         m_printLayouts.removeAt(index);
         const auto first = std::find_if(
             m_printLayouts.cbegin(), m_printLayouts.cend(), [](const PageLayout& l) { return !l.fixedReport; });

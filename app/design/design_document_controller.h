@@ -127,6 +127,10 @@ public:
     void addLayout(const QString& name);
     void renameCurrentLayout(const QString& name);
     void deleteCurrentLayout();
+    // Whether the layout in use may be renamed (not a fixed report) or deleted (also not the last
+    // screen layout, nor the last print layout that is not a fixed report).
+    bool canRenameCurrentLayout() const;
+    bool canDeleteCurrentLayout() const;
 
     // Pages of the current layout.
     void addPage(const QString& name);

@@ -44,30 +44,15 @@ QString translateKey(const QString& key)
     return key == QLatin1String("uiPage1") ? QStringLiteral("Page 1") : key;
 }
 
-// A controller over a temporary support folder with small assets: screen layouts a and b, print
-// layouts "fixed" (a fixed report), p1 and p2.
-struct Fixture {
-    LayoutFolder folder;
-    RecordingSteps steps;
-    MemoryPreferences preferences;
-    FakeChart chart;
-    std::shared_ptr<LayoutFiles> files;
-    std::unique_ptr<DesignDocumentController> controller;
-
+struct Fixture : kelvora::test::LayoutControllerFolder {
     Fixture()
+        : LayoutControllerFolder(3)
     {
-        folder.assets[LayoutFiles::mainAssetName] = layoutListText({"a", "b"}, 3);
-        Json print = parseJson(layoutListText({"fixed", "p1", "p2"}, 3));
-        print[0]["fixedReport"] = "vimshottariDasa";
-        folder.assets[LayoutFiles::printAssetName] = printDocumentText(1, jsonPrettyBytes(print));
-        files = std::make_shared<LayoutFiles>(folder.dir.path(), folder.reader(), &steps);
     }
 
     DesignDocumentController& load()
     {
-        controller = std::make_unique<DesignDocumentController>(files, &preferences, translateKey);
-        controller->setActiveChart(&chart);
-        controller->load();
+        loadController(translateKey);
         controller->setPageSize(QSizeF(400, 300));
         return *controller;
     }

@@ -12,6 +12,7 @@
 
 #include "common/atomic_file.h"
 #include "common/errors.h"
+#include "common/platform/preferences.h"
 #include "design/design_document_controller.h"
 #include "design/design_geometry.h"
 #include "design/layout_files.h"
@@ -126,5 +127,34 @@ inline QByteArray printDocumentText(long long version, const QByteArray& layouts
     document["layouts"] = parseJson(layouts);
     return jsonPrettyBytes(document);
 }
+
+// A controller over a temporary support folder with small assets: screen layouts a and b, print
+// layouts "fixed" (a fixed report), p1 and p2, each page holding `objects` objects.
+struct LayoutControllerFolder {
+    LayoutFolder folder;
+    RecordingSteps steps;
+    MemoryPreferences preferences;
+    FakeChart chart;
+    std::shared_ptr<LayoutFiles> files;
+    std::unique_ptr<DesignDocumentController> controller;
+
+    explicit LayoutControllerFolder(int objects)
+    {
+        folder.assets[LayoutFiles::mainAssetName] = layoutListText({"a", "b"}, objects);
+        Json print = parseJson(layoutListText({"fixed", "p1", "p2"}, objects));
+        print[0]["fixedReport"] = "vimshottariDasa";
+        folder.assets[LayoutFiles::printAssetName] = printDocumentText(1, jsonPrettyBytes(print));
+        files = std::make_shared<LayoutFiles>(folder.dir.path(), folder.reader(), &steps);
+    }
+
+    // A new controller with the chart's view, loaded.
+    DesignDocumentController& loadController(DesignTranslator translate)
+    {
+        controller = std::make_unique<DesignDocumentController>(files, &preferences, std::move(translate));
+        controller->setActiveChart(&chart);
+        controller->load();
+        return *controller;
+    }
+};
 
 } // namespace kelvora::test

@@ -12,6 +12,7 @@
 #include "documents/open_documents.h"
 #include "documents/view/document_page_view.h"
 #include "documents/view/document_status_bar.h"
+#include "documents/view/document_tab_strip.h"
 #include "documents/view/home_panel.h"
 #include "objects/chart_string_objects.h"
 #include "settings/translation_service.h"
@@ -75,6 +76,7 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
     m_menuBarPlace->setObjectName(QStringLiteral("menuBarPlace"));
     m_tabStripPlace = new QWidget(this);
     m_tabStripPlace->setObjectName(QStringLiteral("tabStripPlace"));
+    placeDocumentTabStrip(m_tabStripPlace, docs, m_parts.themeColor);
     m_body = new QStackedWidget(this);
     m_body->setObjectName(QStringLiteral("mainWindowBody"));
     column->addWidget(m_menuBarPlace);

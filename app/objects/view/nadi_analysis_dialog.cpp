@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/view/help_button.h"
 #include "drawing/font_service.h"
 #include "drawing/layout_engine.h"
 #include "drawing/view/qt_text.h"
@@ -25,13 +25,12 @@ const QString kHelpTopic = QStringLiteral("nadi");
 } // namespace
 
 NadiAnalysisDialog::NadiAnalysisDialog(QWidget* parent, VedicRenderContext context, NadiAnalysisData data,
-    std::optional<int> body, std::optional<int> cusp, HelpTopicOpener openHelp)
+    std::optional<int> body, std::optional<int> cusp)
     : QDialog(parent)
     , m_context(std::move(context))
     , m_data(std::move(data))
     , m_body(body)
     , m_cusp(cusp)
-    , m_openHelp(std::move(openHelp))
 {
     setObjectName(QStringLiteral("nadiAnalysisDialog"));
     auto* layout = new QVBoxLayout(this);
@@ -41,15 +40,7 @@ NadiAnalysisDialog::NadiAnalysisDialog(QWidget* parent, VedicRenderContext conte
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
-    m_help = new QToolButton(this);
-    m_help->setObjectName(QStringLiteral("nadiHelp"));
-    m_help->setText(QStringLiteral("?"));
-    m_help->setToolTip(m_context.tr(QStringLiteral("nadiHelpTooltip")));
-    connect(m_help, &QToolButton::clicked, this, [this] {
-        if (m_openHelp) {
-            m_openHelp(kHelpTopic);
-        }
-    });
+    m_help = new HelpButton(kHelpTopic, this);
     titleRow->addWidget(m_title, 1);
     titleRow->addWidget(m_help);
     layout->addLayout(titleRow);
@@ -118,19 +109,19 @@ void NadiAnalysisDialog::rebuild()
     m_scroll->setMinimumHeight(static_cast<int>(std::min(size.height(), 480.0)));
 }
 
-NadiAnalysisDialog* showNadiAnalysis(QWidget* parent, const VedicRenderContext& context, const NadiAnalysisData& data,
-    int body, HelpTopicOpener openHelp)
+NadiAnalysisDialog* showNadiAnalysis(
+    QWidget* parent, const VedicRenderContext& context, const NadiAnalysisData& data, int body)
 {
-    auto* dialog = new NadiAnalysisDialog(parent, context, data, body, std::nullopt, std::move(openHelp));
+    auto* dialog = new NadiAnalysisDialog(parent, context, data, body, std::nullopt);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     return dialog;
 }
 
-NadiAnalysisDialog* showNadiCuspAnalysis(QWidget* parent, const VedicRenderContext& context,
-    const NadiAnalysisData& data, int cusp, HelpTopicOpener openHelp)
+NadiAnalysisDialog* showNadiCuspAnalysis(
+    QWidget* parent, const VedicRenderContext& context, const NadiAnalysisData& data, int cusp)
 {
-    auto* dialog = new NadiAnalysisDialog(parent, context, data, std::nullopt, cusp, std::move(openHelp));
+    auto* dialog = new NadiAnalysisDialog(parent, context, data, std::nullopt, cusp);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     return dialog;

@@ -10,7 +10,9 @@
 #include "common/platform/file_chooser.h"
 #include "common/platform/preferences.h"
 #include "common/platform/updater_service.h"
+#include "documents/design_layouts.h"
 #include "documents/open_documents.h"
+#include "documents/view/design_dialogs.h"
 #include "documents/view/main_screen.h"
 #include "documents/view/qt_document_prompts.h"
 #include "drawing/font_service.h"
@@ -294,8 +296,10 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater)
     parts.preferences = std::make_unique<SettingsFilePreferences>();
     // The window is known once the state exists; the documents' dialogs and close ask for it then.
     auto window = std::make_shared<QPointer<QWidget>>();
-    auto prompts = std::make_shared<QtDocumentPrompts>(
-        [window]() -> QWidget* { return *window ? (*window)->window() : nullptr; });
+    const auto windowOf = [window]() -> QWidget* { return *window ? (*window)->window() : nullptr; };
+    auto prompts = std::make_shared<QtDocumentPrompts>(windowOf);
+    // The window's close asks about design changes of the controller that the start-up loads.
+    auto designChanges = std::make_shared<DesignChangesGuard>(std::make_shared<QtDesignPrompts>(windowOf));
     DocumentServices services;
     services.preferences = parts.preferences.get();
     services.fileChooser = fileChooser ? fileChooser : &noChooser;
@@ -303,6 +307,7 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater)
     services.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     services.supportFolder = applicationSupportFolder();
     services.windowMounted = [window] { return !window->isNull(); };
+    services.designChanges = designChanges;
     services.closeApplicationWindow = [window] {
         if (*window) {
             (*window)->window()->close();
@@ -313,10 +318,12 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater)
     parts.documents = std::shared_ptr<OpenDocuments>(documents, [prompts](OpenDocuments* d) { delete d; });
     parts.environment.services.recentCharts = std::make_shared<DocumentsRecentChartsLoad>(parts.documents);
     openFileChannelPathsIn(FileOpenState::instance(), parts.documents);
-    parts.mainScreen = [documents = parts.documents, window, updater](const StartupResult& result) -> QWidget* {
+    parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges](
+                           const StartupResult& result) -> QWidget* {
         MainScreenParts screen;
         screen.documents = documents;
         screen.controller = result.designDocuments;
+        designChanges->setController(result.designDocuments);
         if (updater) {
             screen.readVersion = [updater] { return updater->currentVersion(); };
         }
@@ -328,7 +335,15 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater)
             }
             return appearance->themes().current()->color(name);
         };
-        return new MainScreen(std::move(screen));
+        const auto controller = result.designDocuments;
+        auto* main = new MainScreen(std::move(screen));
+        // Layout files that did not read at start-up are named once, after the first frame.
+        QTimer::singleShot(0, main, [controller, prompts] {
+            if (controller) {
+                announceSetAsideLayoutFiles(*controller, *prompts);
+            }
+        });
+        return main;
     };
     auto* state = new RootAppState(std::move(parts));
     *window = state;
