@@ -400,9 +400,9 @@ TextStyle SarvatobhadraChakraPainter::sarvatobhadraCellStyle(double fontSize) co
     style.color = 0xFF000000;
     style.decoration = TextDecoration::none;
     // The letters of the grid are Devanagari in every language.
-    static const std::optional<QString> devanagari = [] {
-        return withFontFamily(fontService(), QStringLiteral("Noto Sans Devanagari"), TextStyle {}).fontFamily;
-    }();
+    // Asked each time: the family's name changes once the local font files are in use.
+    const std::optional<QString> devanagari
+        = withFontFamily(fontService(), QStringLiteral("Noto Sans Devanagari"), TextStyle {}).fontFamily;
     if (devanagari) {
         QStringList fallback = style.fontFamilyFallback.value_or(QStringList());
         fallback.removeAll(*devanagari);
