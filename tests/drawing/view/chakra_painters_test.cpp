@@ -56,15 +56,18 @@ TEST(SarvatobhadraPainter, CellsFillsAndBodySlices)
     EXPECT_EQ(*nakshatras[0]->fill, QColor(0xCE, 0xDF, 0xEF));
     EXPECT_EQ(cellsOfGroup(cells, QStringLiteral("innerSounds"))[0]->text, QStringLiteral("Aa\nअ"));
 
+    // Body cells follow the sides: Bharani, the first column of the top side, comes before the
+    // ascendant's Ardra on the left side.
     const auto planets = cellsOfGroup(cells, QStringLiteral("planets"));
     ASSERT_EQ(planets.size(), 4u);
-    // Bharani is the first column of the top side (x0 = 2.6); pada 2 starts at 2.85.
+    EXPECT_EQ(planets[3]->text, QStringLiteral("Asc"));
+    // Bharani's x0 is 2.6, so its pada 2 starts at 2.85.
     QStringList texts;
-    for (int i = 1; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const ChakraCell& cell = *planets[static_cast<std::size_t>(i)];
         EXPECT_NEAR(cell.rect.left(), 2.85, 1e-12);
         EXPECT_NEAR(cell.rect.width(), 0.25, 1e-12);
-        EXPECT_NEAR(cell.rect.top(), 1.6 + (i - 1) / 3.0, 1e-12);
+        EXPECT_NEAR(cell.rect.top(), 1.6 + i / 3.0, 1e-12);
         EXPECT_NEAR(cell.rect.height(), 1.0 / 3.0, 1e-12);
         texts << cell.text;
     }
@@ -92,11 +95,12 @@ TEST(SarvatobhadraPainter, QuarterTurnsAndNakshatraNames)
 
     const SarvatobhadraChakraPainter english(QStringLiteral("en"), std::nullopt, blackColours());
     EXPECT_EQ(english.nakshatraLabel28(10), QStringLiteral("P. Phal."));
-    EXPECT_EQ(english.nakshatraLabel28(21), QStringLiteral("Abhijit"));
+    EXPECT_EQ(english.nakshatraLabel28(21), english.translateChartText(QStringLiteral("abhijit")));
     EXPECT_EQ(english.nakshatraLabel28(22), QStringLiteral("Shravana"));
     auto hindi = [](const QString& key) { return QStringLiteral("hi:") + key; };
     const SarvatobhadraChakraPainter other(QStringLiteral("hi"), std::nullopt, blackColours(), hindi);
     EXPECT_EQ(other.nakshatraLabel28(10), QStringLiteral("hi:purvaPhalguni"));
+    EXPECT_EQ(other.nakshatraLabel28(21), QStringLiteral("hi:abhijit"));
     EXPECT_EQ(other.nakshatraLabel28(27), QStringLiteral("hi:revati"));
     EXPECT_EQ(other.sbcDayLabel(6), QStringLiteral("hi:sbcDay6"));
     // Without data no mark or body cell has text.
@@ -340,9 +344,10 @@ TEST(TripatakiChakraPainter, SizesStepsAndRepaints)
     }
     int left = 600;
     double top = 500, bottom = 0;
-    for (int y = 60; y < 100; ++y) {
-        for (int x = 305; x < 340; ++x) {
-            if (qGray(image.pixel(x, y)) < 128 && !(x >= 298 && x <= 302)) {
+    // Above the top edge (y 90) only the vertical through x 300 crosses this window.
+    for (int y = 60; y < 88; ++y) {
+        for (int x = 303; x < 340; ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
                 left = std::min(left, x);
                 top = std::min<double>(top, y);
                 bottom = std::max<double>(bottom, y);
