@@ -12,7 +12,8 @@ namespace kelvora {
 std::shared_ptr<const ParagraphLayout> chakraTextLayout(const QString& text, const TextStyle& style, TextAlign align)
 {
     TextSpan span;
-    span.text = text;
+    // Qt's text layout breaks lines only at the Unicode line separator, not at '\n'.
+    span.text = QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
     span.style = style;
     TextMeasurer::Params params;
     auto natural = keptParagraphLayout(span, params, std::numeric_limits<double>::infinity(), fontService(), false);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/view/ashtakavarga_grid_painter.h"
+#include "drawing/view/chakra_text.h"
 #include "drawing/view/sarvatobhadra_chakra_painter.h"
 #include "drawing/view/tripataki_chakra_painter.h"
 #include "settings/app_settings.h"
@@ -55,6 +56,12 @@ TEST(SarvatobhadraPainter, CellsFillsAndBodySlices)
     ASSERT_EQ(nakshatras.size(), 28u);
     EXPECT_EQ(*nakshatras[0]->fill, QColor(0xCE, 0xDF, 0xEF));
     EXPECT_EQ(cellsOfGroup(cells, QStringLiteral("innerSounds"))[0]->text, QStringLiteral("Aa\nअ"));
+    // A line break starts a second line, as wide as its widest line.
+    const TextStyle style = painter.sarvatobhadraCellStyle(20);
+    const QSizeF one = chakraTextSize(QStringLiteral("Aa"), style);
+    const QSizeF two = chakraTextSize(QStringLiteral("Aa\nAa"), style);
+    EXPECT_GT(two.height(), 1.8 * one.height());
+    EXPECT_NEAR(two.width(), one.width(), 0.5);
 
     // Body cells follow the sides: Bharani, the first column of the top side, comes before the
     // ascendant's Ardra on the left side.

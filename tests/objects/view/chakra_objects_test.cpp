@@ -18,6 +18,7 @@
 #include "objects/vedic_object_content.h"
 #include "objects/view/chakra_object_views.h"
 #include "objects/view/vedic_object_view.h"
+#include "settings/translation_service.h"
 #include "support/delhi_analysis.h"
 #include "support/view/chart_view_fixtures.h"
 #include "support/view/golden_image.h"
@@ -176,15 +177,17 @@ QImage paintPainter(const PainterParticipant& painter, int width, int height)
     return image;
 }
 
+// The body names as the user reads them.
 std::vector<TripatakiEntry> delhiTripataki(const ChartAnalysis& analysis)
 {
     const auto& houses = analysis.cuspsOf(ChartLayer::annual);
-    return signsWithPlanetsFromAscendant(analysis.pointsOf(ChartLayer::annual), signIndexOfValue(houses[0].kpCusp),
-        runningYearOf(analysis), keysContext());
+    VedicRenderContext context;
+    context.translate = [](const QString& key) { return translate(key); };
+    return signsWithPlanetsFromAscendant(
+        analysis.pointsOf(ChartLayer::annual), signIndexOfValue(houses[0].kpCusp), runningYearOf(analysis), context);
 }
 
-// Enabled once its four images are made with KELVORA_UPDATE_GOLDEN=1 and reviewed.
-TEST(ChakraObjectViews, DISABLED_GoldenImagesOfTheDelhiChart)
+TEST(ChakraObjectViews, GoldenImagesOfTheDelhiChart)
 {
     test::useChartTestFonts();
     const auto analysis = test::delhiAnalysis();
