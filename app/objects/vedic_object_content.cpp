@@ -216,6 +216,13 @@ LayoutNode viewOf(
     const VedicRenderContext& context = inputs.context;
     const VedicView view = vedicViewOf(kind);
     if (!inputs.analysis) {
+        if (view == VedicView::chakra) {
+            return chakraObjectContent(
+                kind == VedicObject::sarvachanchaChakra, settings, context, nullptr, inputs.chakras);
+        }
+        if (view == VedicView::sarvatobhadraChakra) {
+            return sarvatobhadraObjectContent(settings, context, nullptr, inputs.chakras);
+        }
         return emptyFrame(settings, key, context);
     }
     const ChartAnalysis& analysis = *inputs.analysis;
@@ -287,10 +294,11 @@ LayoutNode viewOf(
             settings, ashtakavargaGraphItems(sarvashtakavargaByHouse(analysis)), context, inputs.scoreGraph);
     case VedicView::bhavabalaTable:
         return vedicObjectBhavaBala(settings, analysis, inputs.settings ? *inputs.settings : globalSettings(), context);
-    // Views built by other parts of the program; until they are, the frame with its title.
     case VedicView::chakra:
+        return chakraObjectContent(
+            kind == VedicObject::sarvachanchaChakra, settings, context, &analysis, inputs.chakras);
     case VedicView::sarvatobhadraChakra:
-        return emptyFrame(settings, key, context);
+        return sarvatobhadraObjectContent(settings, context, &analysis, inputs.chakras);
     }
     return emptyFrame(settings, key, context);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "drawing/layout_node.h"
+#include "objects/chakra_objects.h"
 #include "objects/graph_items.h"
 #include "objects/vedic_object_settings.h"
 #include "settings/settings_enums.h"
@@ -74,6 +75,7 @@ struct VedicContentInputs {
     ChartDiagramFactory chartDiagram; // none: the diagram's body stays empty
     StrengthGraphFactory strengthGraph; // none: the shadbala graph's body stays empty
     ScoreGraphFactory scoreGraph; // none: the ashtakavarga graph's body stays empty
+    ChakraInputs chakras; // the chakra painters and colours
     const AppSettings* settings = nullptr; // none: the global settings (the house strengths read them)
 };
 

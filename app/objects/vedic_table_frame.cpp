@@ -96,8 +96,8 @@ LayoutNode designObjectTitleBox(
     return title;
 }
 
-LayoutNode vedicTableFrame(const VedicObjectSettings& settings, const QString& titleKey,
-    const VedicRenderContext& context, std::optional<LayoutNode> content)
+std::vector<LayoutNode> vedicTitleItems(
+    const VedicObjectSettings& settings, const QString& titleKey, const VedicRenderContext& context)
 {
     std::vector<LayoutNode> items;
     if (settings.showTitle) {
@@ -106,6 +106,13 @@ LayoutNode vedicTableFrame(const VedicObjectSettings& settings, const QString& t
         gap.key = QStringLiteral("vedic-gap");
         items.push_back(std::move(gap));
     }
+    return items;
+}
+
+LayoutNode vedicTableFrame(const VedicObjectSettings& settings, const QString& titleKey,
+    const VedicRenderContext& context, std::optional<LayoutNode> content)
+{
+    std::vector<LayoutNode> items = vedicTitleItems(settings, titleKey, context);
     std::vector<LayoutNode> inner;
     if (content) {
         inner.push_back(std::move(*content));

@@ -40,6 +40,10 @@ int vedicTitleWeight(const VedicRenderContext& context);
 LayoutNode designObjectTitleBox(
     const VedicObjectSettings& settings, const QString& titleKey, const VedicRenderContext& context);
 
+// The title box and the gap below it when the title is shown, else nothing.
+std::vector<LayoutNode> vedicTitleItems(
+    const VedicObjectSettings& settings, const QString& titleKey, const VedicRenderContext& context);
+
 // The frame column around `content` (a table, a chart painter; none: an empty body).
 LayoutNode vedicTableFrame(const VedicObjectSettings& settings, const QString& titleKey,
     const VedicRenderContext& context, std::optional<LayoutNode> content);

@@ -2,6 +2,7 @@
 
 #include "analysis/chart_analysis.h"
 #include "objects/vedic_object_settings.h"
+#include "objects/view/chakra_object_views.h"
 #include "settings/app_settings.h"
 
 namespace kelvora {
@@ -18,6 +19,7 @@ ObjectViewBuilder varshaphalaObjectViewBuilder(VedicObjectSources sources)
         inputs.vedic.lagnaInTransit = globalSettings().lagnaInTransit;
         inputs.vedic.chartStyle = page.chartStyle;
         inputs.vedic.chartDiagram = page.chartDiagram;
+        inputs.tripataki = tripatakiChakraFactory();
         const std::optional<VarshPhalaObject> kind = storedVarshaphalaObjectKind(object);
         if (!kind) {
             return vedicErrorPlaceholder(settings, inputs.vedic.context);

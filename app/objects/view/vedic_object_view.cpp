@@ -15,6 +15,7 @@
 #include "drawing/view/south_chart_painter.h"
 #include "objects/vedic_object_settings.h"
 #include "objects/vedic_table_frame.h"
+#include "objects/view/chakra_object_views.h"
 #include "objects/view/strength_graphs.h"
 #include "objects/view/theme_colors.h"
 #include "settings/app_settings.h"
@@ -134,6 +135,7 @@ ObjectViewBuilder vedicObjectViewBuilder(VedicObjectSources sources)
             return palette->colorAt(body);
         });
         inputs.scoreGraph = scoreGraphNode;
+        inputs.chakras = chakraInputsOf(sources, page.context.translate);
         const std::optional<VedicObject> kind = storedVedicObjectKind(object);
         if (!kind) {
             return vedicErrorPlaceholder(settings, inputs.context);

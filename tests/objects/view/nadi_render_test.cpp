@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/view/help_button.h"
 #include "design/design_document_controller.h"
 #include "drawing/layout_engine.h"
 #include "drawing/page_taps.h"
