@@ -16,9 +16,9 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
-#include <QSvgRenderer>
 #include <QTextEdit>
 
+#include "common/view/material_icon.h"
 #include "design/design_geometry.h"
 #include "design/design_snapping.h"
 #include "objects/view/design_canvas.h"
@@ -89,23 +89,6 @@ public:
     }
 };
 
-// A Material icon of the assets in the colour of the menu's text.
-QIcon materialIcon(const QString& name, const QColor& colour)
-{
-    QSvgRenderer renderer(QStringLiteral(":/assets/icons/material/%1.svg").arg(name));
-    const qreal ratio = qApp->devicePixelRatio();
-    QPixmap pixmap(QSize(kMenuIconSize, kMenuIconSize) * ratio);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), colour);
-    }
-    pixmap.setDevicePixelRatio(ratio);
-    return QIcon(pixmap);
-}
-
 QMenu* newCanvasMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
@@ -124,7 +107,7 @@ QAction* addMenuAction(QMenu* menu, const QString& icon, const QString& labelKey
     if (hintKey) {
         text += QLatin1Char('\t') + translate(*hintKey);
     }
-    QAction* action = menu->addAction(materialIcon(icon, menu->palette().color(QPalette::Text)), text);
+    QAction* action = menu->addAction(materialIcon(icon, menu->palette().color(QPalette::Text), kMenuIconSize), text);
     action->setEnabled(enabled);
     action->setData(code);
     return action;

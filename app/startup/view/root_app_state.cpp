@@ -10,6 +10,7 @@
 #include "common/platform/file_chooser.h"
 #include "common/platform/preferences.h"
 #include "common/platform/updater_service.h"
+#include "common/view/screen_registry.h"
 #include "documents/open_documents.h"
 #include "documents/view/main_screen.h"
 #include "documents/view/qt_document_prompts.h"
@@ -24,6 +25,7 @@
 #include "objects/view/vedic_object_view.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
+#include "settings_ui/view/settings_dialog.h"
 #include "shell/file_open_channel.h"
 #include "startup/data_assets.h"
 #include "startup/startup_documents.h"
@@ -346,6 +348,12 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater)
     };
     auto* state = new RootAppState(std::move(parts));
     *window = state;
+    SettingsServices settings;
+    settings.preferences = state->environment().preferences;
+    settings.appearance = state->environment().appearance;
+    settings.activeChart = &documents->activeChart();
+    settings.prompts = prompts.get();
+    installSettingsDialog(screenRegistry(), settings);
     return state;
 }
 
