@@ -7,28 +7,12 @@
 #include "charts/ephemeris.h"
 #include "charts/time_zone.h"
 #include "common/errors.h"
+#include "common/failure_text.h"
 #include "kp/period_helpers.h"
 #include "settings/app_settings.h"
 #include "settings/translation_service.h"
 
 namespace kelvora {
-
-namespace {
-
-QString failureText(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const KelvoraError& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromStdString(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
-} // namespace
 
 PanchangInputs::PanchangInputs(const AppSettings* settings, PlaceSearch search, TranslationService& translations,
     DailyPanchangRunner& runner, QObject* parent)

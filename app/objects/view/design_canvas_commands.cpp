@@ -18,7 +18,7 @@
 #include <QStyleOptionMenuItem>
 #include <QTextEdit>
 
-#include "common/view/tinted_icon.h"
+#include "common/view/material_icon.h"
 #include "design/design_geometry.h"
 #include "design/design_snapping.h"
 #include "objects/view/design_canvas.h"
@@ -89,12 +89,6 @@ public:
     }
 };
 
-// A Material icon of the assets in the colour of the menu's text.
-QIcon materialIcon(const QString& name, const QColor& colour)
-{
-    return tintedSvgIcon(QStringLiteral(":/assets/icons/material/%1.svg").arg(name), kMenuIconSize, colour);
-}
-
 QMenu* newCanvasMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
@@ -113,7 +107,7 @@ QAction* addMenuAction(QMenu* menu, const QString& icon, const QString& labelKey
     if (hintKey) {
         text += QLatin1Char('\t') + translate(*hintKey);
     }
-    QAction* action = menu->addAction(materialIcon(icon, menu->palette().color(QPalette::Text)), text);
+    QAction* action = menu->addAction(materialIcon(icon, menu->palette().color(QPalette::Text), kMenuIconSize), text);
     action->setEnabled(enabled);
     action->setData(code);
     return action;

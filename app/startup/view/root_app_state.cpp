@@ -10,6 +10,7 @@
 #include "common/platform/file_chooser.h"
 #include "common/platform/preferences.h"
 #include "common/platform/updater_service.h"
+#include "common/view/screen_registry.h"
 #include "documents/design_layouts.h"
 #include "documents/open_documents.h"
 #include "documents/view/design_dialogs.h"
@@ -20,6 +21,7 @@
 #include "objects/view/object_views.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
+#include "settings_ui/view/settings_dialog.h"
 #include "shell/file_open_channel.h"
 #include "startup/data_assets.h"
 #include "startup/startup_documents.h"
@@ -347,6 +349,12 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater)
     };
     auto* state = new RootAppState(std::move(parts));
     *window = state;
+    SettingsServices settings;
+    settings.preferences = state->environment().preferences;
+    settings.appearance = state->environment().appearance;
+    settings.activeChart = &documents->activeChart();
+    settings.prompts = prompts.get();
+    installSettingsDialog(screenRegistry(), settings);
     return state;
 }
 
