@@ -54,8 +54,16 @@ struct FitContext {
         const LayoutNode* node;
         TextMeasurer::Params params;
         double maxWidth;
+        Constraints constraints;
     };
     std::vector<Measured> measured;
+    // A search trial stops at the first paragraph that does not fit its own room: the trial
+    // fails whatever the rest measures, and a text that overflows at one size (often the title,
+    // laid out first) most likely overflows at the next one tried above it.
+    bool abortable = false;
+    bool aborted = false;
+    double abortDemand = 0;
+    std::vector<Measured> overflowed; // paragraphs that stopped earlier trials
     // Each paragraph's text restyled at the size it was last given: the prefetch and the layout
     // after it ask for the same.
     std::unordered_map<const LayoutNode*, std::pair<double, TextSpan>> restyled;
@@ -92,6 +100,9 @@ public:
     {
         LaidOutNode out;
         out.node = &node;
+        if (m_fit && m_fit->aborted) {
+            return out; // the trial has failed: the rest is not looked at
+        }
         switch (node.kind) {
         case LayoutKind::row:
         case LayoutKind::column:
@@ -261,7 +272,9 @@ private:
                 for (const auto& row : node.children) {
                     for (size_t i = 0; i < row.children.size(); ++i) {
                         if (rules[i].flex > 0) {
+                            ++m_discarded;
                             widths[i] = std::max(widths[i], layout(row.children[i], Constraints {}).size.width());
+                            --m_discarded;
                         }
                     }
                 }
@@ -275,9 +288,13 @@ private:
             rowOut.offset = {0, y};
             double height = 0;
             double x = 0;
+            // Filled cells are laid out again at the row's height: this first pass only measures.
+            const bool measuring = node.cellAlignment == CellVerticalAlignment::fill;
             for (size_t i = 0; i < row.children.size(); ++i) {
+                m_discarded += measuring ? 1 : 0;
                 LaidOutNode cell
                     = layout(row.children[i], Constraints {widths[i], widths[i], 0, Constraints::infinity});
+                m_discarded -= measuring ? 1 : 0;
                 cell.offset = {x, 0};
                 x += widths[i];
                 height = std::max(height, cell.size.height());
@@ -376,10 +393,54 @@ private:
         }
         const ParagraphTextParams text = paragraphTextParams(node, c.maxWidth);
         if (m_fit && m_prefetching && m_fit->paragraphs.contains(&node)) {
-            m_fit->measured.push_back({&node, text.params, text.maxWidth});
+            m_fit->measured.push_back({&node, text.params, text.maxWidth, c});
         }
         out.textSize = m_measurer.measure(out.text, text.params, text.maxWidth);
         out.size = c.constrain(out.textSize);
+        // The same test `allFit` makes of this paragraph in the laid-out tree: failing it fails
+        // the trial. A pass the layout throws away (a table measuring its columns) may give the
+        // paragraph other room than it ends up with, so it stops nothing.
+        if (m_fit && m_fit->abortable && m_discarded == 0 && m_fit->paragraphs.contains(&node)
+            && !textFitsBox(m_measurer, out.text, out.size, node.softWrap, node.textDirection, node.textScale)) {
+            m_fit->aborted = true;
+            m_fit->abortDemand = ownDemand(out.textSize, out.size);
+            const bool known = std::any_of(m_fit->overflowed.begin(), m_fit->overflowed.end(),
+                [&](const FitContext::Measured& m) { return m.node == &node; });
+            if (!known) {
+                m_fit->overflowed.push_back({&node, text.params, text.maxWidth, c});
+            }
+        }
+    }
+
+    // How far a text fills the size it was given (infinite when it has no room at all).
+    static double ownDemand(QSizeF text, QSizeF size)
+    {
+        if (!(size.width() > 0) || !(size.height() > 0)) {
+            return Constraints::infinity;
+        }
+        return std::max(text.width() / (size.width() + 0.1), text.height() / (size.height() + 0.1));
+    }
+
+    // Whether a paragraph that stopped an earlier trial, or the first one laid out, overflows
+    // the room it had then at the size now tried. Only a guess at the trial's outcome (the room
+    // may change with the size), used to lay the trial out serially where it will likely stop
+    // early, instead of laying every text out in parallel first.
+    bool likelyToStop(FitContext& context)
+    {
+        std::vector<FitContext::Measured> probes = context.overflowed;
+        if (!context.measured.empty()) {
+            probes.push_back(context.measured.front());
+        }
+        for (const auto& probe : probes) {
+            const TextSpan& text = context.restyledText(
+                *probe.node, context.paragraphs.at(probe.node).value_or(context.state->currentFontSize));
+            const QSizeF size = probe.constraints.constrain(m_measurer.measure(text, probe.params, probe.maxWidth));
+            if (!textFitsBox(
+                    m_measurer, text, size, probe.node->softWrap, probe.node->textDirection, probe.node->textScale)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void layoutStack(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
@@ -633,17 +694,31 @@ private:
         FitContext* outer = m_fit;
         const auto layoutChild = [&](double common, bool trial = false) {
             state.currentFontSize = common;
+            std::vector<FitContext::Measured> complete; // of the last layout that went through
             if (m_prefetching) {
                 // The first trial of a box with many texts has no layout before it to tell what
                 // it measures: a layout that measures nothing finds that out.
                 if (trial && context.measured.empty() && collected.paragraphs.size() >= kRecordedLayoutMinimum) {
                     recordMeasured(childNode, c, context);
                 }
-                prefetchMeasured(context);
+                if (trial) {
+                    complete = context.measured;
+                }
+                if (!trial || !likelyToStop(context)) {
+                    prefetchMeasured(context);
+                } else {
+                    context.measured.clear();
+                }
             }
             m_fit = &context;
+            context.abortable = trial;
+            context.aborted = false;
             LaidOutNode laid = layout(childNode, c);
+            context.abortable = false;
             m_fit = outer;
+            if (context.aborted && m_prefetching) {
+                context.measured = std::move(complete);
+            }
             return laid;
         };
 
@@ -699,6 +774,10 @@ private:
             upper = std::max(upper, settings.minimumFontSize);
             const auto fitsAt = [&](double common) {
                 const LaidOutNode trial = layoutChild(common, true);
+                if (context.aborted) {
+                    context.aborted = false;
+                    return FitTrial {false, context.abortDemand};
+                }
                 const QSizeF box = c.constrain(trial.size);
                 return FitTrial {allFit(trial, {}, box, context), fitDemand(trial, {}, box, context)};
             };
@@ -784,6 +863,7 @@ private:
     FitContext* m_fit = nullptr;
     bool m_prefetching = m_measurer.prefetches();
     bool m_recording = false; // laying out only to note what a trial measures
+    int m_discarded = 0; // inside passes whose layout is thrown away
 };
 
 void collectKeyed(const LaidOutNode& node, QPointF origin, double scale, std::vector<std::pair<QString, QRectF>>& into)

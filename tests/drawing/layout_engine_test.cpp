@@ -312,9 +312,9 @@ public:
 };
 
 // A search tells the measurer each trial's texts, restyled at the trial's size, before the
-// trial measures them. In a box with few texts the first trial (at the maximum) is measured
-// unannounced; a box with many first lays its child out measuring nothing, to announce that
-// one too, and leaves a box inside it alone. The layout is the one made without announcements.
+// trial measures them. A box with many texts first lays its child out measuring nothing, to
+// announce the first trial too, and leaves a box inside it alone. The layout is the one made
+// without announcements.
 TEST(AutoFit, EachTrialAnnouncesTheTextsItMeasures)
 {
     for (const size_t rows : {2, 7}) {
@@ -359,14 +359,63 @@ TEST(AutoFit, EachTrialAnnouncesTheTextsItMeasures)
                 if (request.starts_with("nested|")) {
                     continue; // the inner box's own search
                 }
-                // Unannounced in a small box: the first trial at 20 and, per paragraph, the
-                // minimum the others start from.
-                EXPECT_TRUE(rows == 2
-                    && (request.find("|20.000000|") != std::string::npos
-                        || (perParagraph && request.find("|10.000000|") != std::string::npos)))
-                    << request;
+                // The first text, and any that stopped a trial, is measured ahead of the
+                // announcement to foresee whether the trial stops early. A small box is measured
+                // text by text: after a trial that stopped, only the text it stopped at is known.
+                EXPECT_TRUE(request.starts_with("abcdef|") || rows == 2) << request;
             }
         }
+    }
+}
+
+// Notes the size of every text it measures.
+class SizeRecordingMeasurer : public test::FakeMeasurer {
+public:
+    QSizeF measure(const TextSpan& text, const Params& params, double maxWidth) override
+    {
+        measured.emplace_back(plainText(text).toStdString(), flattenSpan(text).front().style.fontSize.value_or(0));
+        return FakeMeasurer::measure(text, params, maxWidth);
+    }
+    std::vector<std::pair<std::string, double>> measured;
+};
+
+// A trial stops at the first text that overflows its room: at the sizes where the title is too
+// wide nothing after it is measured, and a box after it keeps what its own search found. The
+// size found is the one the whole layout sets, whichever text limits it.
+TEST(AutoFit, ATrialStopsAtTheFirstTextThatOverflows)
+{
+    for (const double titleWidth : {64.0, 200.0}) {
+        SCOPED_TRACE(titleWidth);
+        const auto tree = [&] {
+            LayoutNode title = keyed(textNode(QStringLiteral("abcdefgh"), {}), "title"); // 4s wide
+            title.softWrap = false;
+            std::vector<LayoutNode> items {sizedNode(titleWidth, 30, std::move(title))};
+            for (int i = 0; i < 6; ++i) {
+                LayoutNode cell = textNode(QStringLiteral("abcdef"), {}); // 3s: fits 54 up to 18
+                cell.softWrap = false;
+                items.push_back(sizedNode(54, std::nullopt, std::move(cell)));
+            }
+            items.push_back(autoFitNode(keyed(textNode(QStringLiteral("nested"), {}), "nested"), fit(10, 20)));
+            LayoutNode column = columnNode(std::move(items));
+            column.crossAxisAlignment = CrossAxisAlignment::start;
+            return autoFitNode(std::move(column), fit(10, 20));
+        }();
+        SizeRecordingMeasurer measurer;
+        const LaidOutNode laid = layoutTree(tree, Constraints::tight({200, 400}), measurer);
+        // A text fits with 0.1 to spare: the title up to 16.025, the cells up to 18.033.
+        const double limit = titleWidth == 64.0 ? 16.025 : 18.033;
+        const double size = *findLaidOut(laid, QStringLiteral("title"))->text.style->fontSize;
+        EXPECT_LE(size, limit);
+        EXPECT_GT(size, limit - 10.0 / 256.0);
+        for (const auto& [text, at] : measurer.measured) {
+            if (titleWidth == 64.0 && at > size && text != "abcdefgh") {
+                EXPECT_EQ(text, "nested") << at; // only the inner box's own search
+                EXPECT_LE(at, 20.0);
+            }
+        }
+        const LayoutNode& nested = tree.children.front().children.back();
+        EXPECT_EQ(nested.fitMemory->searches, 1);
+        EXPECT_EQ(*findLaidOut(laid, QStringLiteral("nested"))->text.style->fontSize, 20.0);
     }
 }
 
