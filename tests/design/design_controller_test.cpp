@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <QSet>
 #include <QtGlobal>
 
@@ -410,9 +412,12 @@ TEST(DesignEditHistory, SaveWritesOnlyWhatChangedAndMarksWhatWasWritten)
 
     // An edit made while the file is being written was not written, so it stays unsaved.
     c.renameCurrentLayout(QStringLiteral("Again"));
+    // A flag rather than clearing the callback from inside itself, which would destroy it mid-call.
+    bool renamed = false;
     f.steps.duringWrite = [&] {
-        f.steps.duringWrite = nullptr;
-        c.renameCurrentLayout(QStringLiteral("During"));
+        if (!std::exchange(renamed, true)) {
+            c.renameCurrentLayout(QStringLiteral("During"));
+        }
     };
     c.saveDesignEdit();
     EXPECT_TRUE(c.hasUnsavedChanges());
