@@ -500,7 +500,7 @@ DocumentTabStrip::DocumentTabStrip(OpenDocuments& documents, ThemeColorSource th
     , m_themeColor(std::move(themeColor))
 {
     setObjectName(QStringLiteral("documentTabStrip"));
-    setFixedHeight(DocumentTabRow::kHeight);
+    setFixedHeight(0);
     setAutoFillBackground(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -526,6 +526,17 @@ DocumentTabStrip::DocumentTabStrip(OpenDocuments& documents, ThemeColorSource th
     QEasingCurve easeOut(QEasingCurve::BezierSpline);
     easeOut.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
     m_animation->setEasingCurve(easeOut);
+    m_heightAnimation = new QPropertyAnimation(this, "barHeight", this);
+    m_heightAnimation->setDuration(kBarMilliseconds);
+    m_heightAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_heightAnimation, &QPropertyAnimation::finished, this, [this] {
+        if (m_targetHeight == 0) {
+            setVisible(false);
+        }
+    });
+    m_colorAnimation = new QPropertyAnimation(this, "barColor", this);
+    m_colorAnimation->setDuration(kBarMilliseconds);
+    m_colorAnimation->setEasingCurve(QEasingCurve::InOutQuad);
 
     connect(m_row, &DocumentTabRow::selectRequested, this,
         [this](const std::shared_ptr<OpenDocument>& document) { m_documents.activateDocument(document); });
@@ -548,7 +559,6 @@ void DocumentTabStrip::rebuild()
 {
     const DocumentTabColors colors = documentTabColors(m_themeColor);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, colors.bar);
     palette.setColor(QPalette::ButtonText, colors.text);
     setPalette(palette);
     m_row->setColors(colors);
@@ -558,13 +568,58 @@ void DocumentTabStrip::rebuild()
     m_newChart->setToolTip(translate(QStringLiteral("uiNewChart")));
 
     QList<DocumentTab> tabs = documentTabs(m_documents, matchmakingPair().value());
-    setVisible(!tabs.isEmpty());
+    animateBar(tabs.isEmpty() ? 0 : DocumentTabRow::kHeight, colors.bar);
     const auto& active = m_documents.activeChart().value();
     const QString signature = tabLayoutSignature(m_row->width(), active ? active->id : QString(), tabs);
     const bool changed = signature != m_signature;
     m_signature = signature;
     m_row->setTabs(std::move(tabs));
     revealAfterFrame(changed);
+}
+
+void DocumentTabStrip::setBarHeight(int height)
+{
+    m_barHeight = height;
+    setFixedHeight(height);
+}
+
+void DocumentTabStrip::setBarColor(const QColor& color)
+{
+    m_barColor = color;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, color);
+    setPalette(palette);
+}
+
+void DocumentTabStrip::animateBar(int height, const QColor& color)
+{
+    // The first state is taken at once: there is nothing on the screen yet to ease from.
+    const bool first = m_targetHeight < 0;
+    const auto ease = [](QPropertyAnimation* animation, const QVariant& from, const QVariant& to) {
+        animation->stop();
+        animation->setStartValue(from);
+        animation->setEndValue(to);
+        animation->start();
+    };
+    if (height != m_targetHeight) {
+        m_targetHeight = height;
+        if (first) {
+            setBarHeight(height);
+            setVisible(height > 0);
+        } else {
+            setVisible(true);
+            ease(m_heightAnimation, m_barHeight, height);
+        }
+    }
+    if (color != m_targetColor) {
+        m_targetColor = color;
+        if (first || !m_barColor.isValid()) {
+            m_colorAnimation->stop();
+            setBarColor(color);
+        } else {
+            ease(m_colorAnimation, m_barColor, color);
+        }
+    }
 }
 
 void DocumentTabStrip::revealAfterFrame(bool scroll)

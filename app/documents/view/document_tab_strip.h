@@ -87,8 +87,12 @@ private:
 // matchmaking pair change.
 class DocumentTabStrip : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(int barHeight READ barHeight WRITE setBarHeight)
+    Q_PROPERTY(QColor barColor READ barColor WRITE setBarColor)
 public:
     static constexpr int kRevealMilliseconds = 160;
+    // A change of the bar's height (shown or gone) or colour is eased over this time.
+    static constexpr int kBarMilliseconds = 200;
 
     DocumentTabStrip(OpenDocuments& documents, ThemeColorSource themeColor, QWidget* parent = nullptr);
 
@@ -101,6 +105,12 @@ public:
     QToolButton* newChartButton() const { return m_newChart; }
     bool tabsOverflow() const { return m_overflow; }
     QPropertyAnimation* scrollAnimation() const { return m_animation; }
+    QPropertyAnimation* barHeightAnimation() const { return m_heightAnimation; }
+    QPropertyAnimation* barColorAnimation() const { return m_colorAnimation; }
+    int barHeight() const { return m_barHeight; }
+    void setBarHeight(int height);
+    QColor barColor() const { return m_barColor; }
+    void setBarColor(const QColor& color);
     // The list button's menu: one entry per document in tab order, the active one checked.
     QMenu* documentsMenu();
     // A tab's close action; the save prompt is asked once however often it is requested.
@@ -108,6 +118,7 @@ public:
 
 private:
     void revealAfterFrame(bool scroll);
+    void animateBar(int height, const QColor& color);
 
     OpenDocuments& m_documents;
     ThemeColorSource m_themeColor;
@@ -116,6 +127,12 @@ private:
     QToolButton* m_newChart;
     QPointer<QMenu> m_menu;
     QPropertyAnimation* m_animation;
+    QPropertyAnimation* m_heightAnimation;
+    QPropertyAnimation* m_colorAnimation;
+    int m_barHeight = 0;
+    int m_targetHeight = -1;
+    QColor m_barColor;
+    QColor m_targetColor;
     TabCloser m_closer;
     QString m_signature;
     bool m_overflow = false;

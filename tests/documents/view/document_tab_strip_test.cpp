@@ -53,8 +53,13 @@ protected:
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
         }
-        EXPECT_TRUE(
-            QTest::qWaitFor([this] { return strip->scrollAnimation()->state() == QAbstractAnimation::Stopped; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                return strip->scrollAnimation()->state() == QAbstractAnimation::Stopped
+                    && strip->barHeightAnimation()->state() == QAbstractAnimation::Stopped
+                    && strip->barColorAnimation()->state() == QAbstractAnimation::Stopped;
+            },
+            2000));
         QCoreApplication::processEvents();
     }
     DocumentTabRow& row() const { return *strip->row(); }
@@ -272,4 +277,48 @@ TEST_F(TabStripTest, ThreeChartsMatchTheReviewedImage)
     const QImage image = strip->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(image.size(), QSize(760, 34));
     expectMatchesReviewedImage(image, QStringLiteral("golden/document_tab_strip.png"), 60);
+}
+
+TEST_F(TabStripTest, TheBarEasesInAndOutOfViewAndBetweenColours)
+{
+    show(900);
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_EQ(strip->barHeight(), 0);
+
+    openNew(QStringLiteral("Asha"));
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->barHeightAnimation()->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(strip->barHeightAnimation()->duration(), 200);
+    EXPECT_LT(strip->barHeight(), DocumentTabRow::kHeight);
+    settle();
+    EXPECT_EQ(strip->height(), DocumentTabRow::kHeight);
+
+    // A new bar colour is eased to, not jumped to.
+    const QColor before = strip->barColor();
+    window.reset();
+    strip = nullptr;
+    window = std::make_unique<QWidget>();
+    bool dark = false;
+    strip = placeDocumentTabStrip(window.get(), *documents, [&](const QString& name) -> std::optional<quint32> {
+        if (dark && name.startsWith(QStringLiteral("documentTab"))) {
+            return 0xff202020u;
+        }
+        return std::nullopt;
+    });
+    window->resize(900, DocumentTabRow::kHeight);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    settle();
+    EXPECT_EQ(strip->barColor(), before) << "the first colour is taken at once";
+    dark = true;
+    strip->rebuild();
+    EXPECT_EQ(strip->barColorAnimation()->state(), QAbstractAnimation::Running);
+    settle();
+    EXPECT_NE(strip->barColor(), before);
+
+    prompts.answers = {SaveChoice::discard};
+    documents->closeDocument(documents->openDocuments().front());
+    settle();
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_EQ(strip->barHeight(), 0);
 }
