@@ -235,11 +235,6 @@ std::vector<LayoutNode> kootaTotalRow(
     return cells;
 }
 
-KootaHeaderHints kootaHeaderHints(const MatchPair& pair)
-{
-    return {pair.boyName, pair.girlName};
-}
-
 LayoutNode kootaTable(const MatchPair& pair, const VedicRenderContext& context)
 {
     const std::array<KootaRowTexts, 8> texts = kootaRows(pair);
@@ -259,6 +254,7 @@ LayoutNode kootaTable(const MatchPair& pair, const VedicRenderContext& context)
             {kootaPadding(column, true), vedicHeaderTint(context), vedicDividerRule(context), std::nullopt});
         if (column == 1 || column == 2) {
             cell.key = column == 1 ? QStringLiteral("koota-boy") : QStringLiteral("koota-girl");
+            cell.tooltip = column == 1 ? pair.boyName : pair.girlName;
         }
         header.push_back(std::move(cell));
     }

@@ -64,13 +64,8 @@ std::vector<LayoutNode> kootaTotalRow(
     const VedicRenderContext& context, int cellCount, const QString& gained, const QString& maximum);
 
 // The whole table (header, eight kootas, total) in a rounded box. The "boy" and "girl" header
-// cells are keyed "koota-boy" and "koota-girl" and hold the names for the host's hover hint in
-// `kootaHeaderHints`. Key "koota-table" for the table, "koota-box" for the box.
+// cells are keyed "koota-boy" and "koota-girl" and show the names as their hover hints. Key
+// "koota-table" for the table, "koota-box" for the box.
 LayoutNode kootaTable(const MatchPair& pair, const VedicRenderContext& context);
-struct KootaHeaderHints {
-    QString boy;
-    QString girl;
-};
-KootaHeaderHints kootaHeaderHints(const MatchPair& pair);
 
 } // namespace kelvora

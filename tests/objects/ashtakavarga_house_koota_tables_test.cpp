@@ -434,11 +434,9 @@ TEST(KootaTable, HeaderRowsAndTotalRowLook)
         EXPECT_EQ(weightOf(cell), 700);
         EXPECT_TRUE(cell.border);
     }
-    EXPECT_TRUE(findNode(tree, QStringLiteral("koota-boy")));
-    EXPECT_TRUE(findNode(tree, QStringLiteral("koota-girl")));
-    const KootaHeaderHints hints = kootaHeaderHints(pair);
-    EXPECT_EQ(hints.boy, "Ravi");
-    EXPECT_EQ(hints.girl, "Sita");
+    // The names are the hover hints of the boy and girl headers.
+    EXPECT_EQ(findNode(tree, QStringLiteral("koota-boy"))->tooltip, "Ravi");
+    EXPECT_EQ(findNode(tree, QStringLiteral("koota-girl"))->tooltip, "Sita");
     // Odd koota rows tinted, even plain.
     EXPECT_FALSE(table.children[1].children[0].fill);
     EXPECT_TRUE(table.children[2].children[0].fill);
