@@ -227,7 +227,8 @@ void PanchangRecords::addAscendantCrossing(const AscendantPlace& place, double d
     book->byDegree.emplace(key, at);
 }
 
-std::optional<SunMoon> PanchangRecords::positions(const SiderealMode& mode, int positionFlags, Moment moment) const
+std::optional<PanchangRecords::KnownSunMoon> PanchangRecords::positions(
+    const SiderealMode& mode, int positionFlags, Moment moment) const
 {
     const std::scoped_lock lock(m_mutex);
     for (const PositionBook& book : m_positions) {
@@ -241,7 +242,8 @@ std::optional<SunMoon> PanchangRecords::positions(const SiderealMode& mode, int 
     return std::nullopt;
 }
 
-void PanchangRecords::addPositions(const SiderealMode& mode, int positionFlags, Moment moment, const SunMoon& positions)
+void PanchangRecords::addPositions(
+    const SiderealMode& mode, int positionFlags, Moment moment, const KnownSunMoon& known)
 {
     const std::scoped_lock lock(m_mutex);
     PositionBook* book = nullptr;
@@ -256,7 +258,15 @@ void PanchangRecords::addPositions(const SiderealMode& mode, int positionFlags, 
     if (book->byMoment.size() >= kMaxPositions) {
         book->byMoment.clear();
     }
-    book->byMoment.emplace(microsecondsSinceEpoch(moment), positions);
+    KnownSunMoon& kept = book->byMoment[microsecondsSinceEpoch(moment)];
+    if (known.sun) {
+        kept.value.sun = known.value.sun;
+        kept.sun = true;
+    }
+    if (known.moon) {
+        kept.value.moon = known.value.moon;
+        kept.moon = true;
+    }
 }
 
 PanchangContext::PanchangContext(const PanchangRequest& request, std::shared_ptr<PanchangRecords> records)
@@ -317,14 +327,35 @@ double PanchangContext::positionOf(int body, Moment moment)
 PanchangContext::KnownPositions& PanchangContext::positionsAt(Moment moment, bool sun, bool moon)
 {
     KnownPositions& known = m_positions[microsecondsSinceEpoch(moment)];
+    const auto lacking = [&] { return (sun && !known.sun) || (moon && !known.moon); };
+    if (!lacking()) {
+        return known;
+    }
+    // The days about this one and the workers confirm the same boundaries at the same whole
+    // seconds, so another context may have read the moment already.
+    if (const std::optional<KnownPositions> shared = m_records->positions(m_siderealMode, m_positionFlags, moment)) {
+        if (shared->sun && !known.sun) {
+            known.value.sun = shared->value.sun;
+            known.sun = true;
+        }
+        if (shared->moon && !known.moon) {
+            known.value.moon = shared->value.moon;
+            known.moon = true;
+        }
+        if (!lacking()) {
+            return known;
+        }
+    }
+    KnownPositions added;
     if (sun && !known.sun) {
-        known.value.sun = positionOf(ephemeris_body::sun, moment);
-        known.sun = true;
+        known.value.sun = added.value.sun = positionOf(ephemeris_body::sun, moment);
+        known.sun = added.sun = true;
     }
     if (moon && !known.moon) {
-        known.value.moon = positionOf(ephemeris_body::moon, moment);
-        known.moon = true;
+        known.value.moon = added.value.moon = positionOf(ephemeris_body::moon, moment);
+        known.moon = added.moon = true;
     }
+    m_records->addPositions(m_siderealMode, m_positionFlags, moment, added);
     return known;
 }
 
@@ -341,16 +372,6 @@ double PanchangContext::sunLongitude(Moment moment)
 double PanchangContext::moonLongitude(Moment moment)
 {
     return positionsAt(moment, false, true).value.moon;
-}
-
-SunMoon PanchangContext::sharedSunMoonLongitudes(Moment moment)
-{
-    if (const std::optional<SunMoon> known = m_records->positions(m_siderealMode, m_positionFlags, moment)) {
-        return *known;
-    }
-    const SunMoon value = sunMoonLongitudes(moment);
-    m_records->addPositions(m_siderealMode, m_positionFlags, moment, value);
-    return value;
 }
 
 std::optional<LunarMonthInfo> PanchangContext::recordedLunarMonth(Moment moment) const

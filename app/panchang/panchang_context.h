@@ -91,11 +91,19 @@ public:
         const AscendantPlace& place, double degree, Moment from, Moment until) const;
     void addAscendantCrossing(const AscendantPlace& place, double degree, Moment at);
 
-    // The Sun and Moon at a moment under a mode and flags, for every calculation that asks the
-    // same moment (the marks that boundary searches interpolate between); a full store is emptied.
-    static constexpr std::size_t kMaxPositions = 16384;
-    std::optional<SunMoon> positions(const SiderealMode& mode, int positionFlags, Moment moment) const;
-    void addPositions(const SiderealMode& mode, int positionFlags, Moment moment, const SunMoon& positions);
+    // The Sun or the Moon or both at a moment under a mode and flags, for every calculation that
+    // asks the same moment: the marks that boundary searches interpolate between, and the whole
+    // seconds at which the days about and the workers confirm the same boundaries. A full store
+    // is emptied.
+    struct KnownSunMoon {
+        SunMoon value;
+        bool sun = false;
+        bool moon = false;
+    };
+    static constexpr std::size_t kMaxPositions = 65536;
+    std::optional<KnownSunMoon> positions(const SiderealMode& mode, int positionFlags, Moment moment) const;
+    // Adds the bodies `known` holds to those kept at the moment.
+    void addPositions(const SiderealMode& mode, int positionFlags, Moment moment, const KnownSunMoon& known);
 
 private:
     struct Entry {
@@ -126,7 +134,7 @@ private:
     struct PositionBook {
         SiderealMode mode;
         int positionFlags = 0;
-        std::unordered_map<std::int64_t, SunMoon> byMoment;
+        std::unordered_map<std::int64_t, KnownSunMoon> byMoment;
     };
     std::vector<PositionBook> m_positions;
 };
@@ -154,16 +162,15 @@ public:
     // after a calculation under another mode, call this again before the next position.
     void applyAyanamsa() const;
 
-    // Sidereal (tropical for sayana) Sun and Moon at a moment, computed once per microsecond key;
-    // the thread's sidereal mode is as before when the call returns.
+    // Sidereal (tropical for sayana) Sun and Moon at a moment, computed once per microsecond key
+    // for every context sharing the records (a position depends on the moment, mode and flags
+    // alone); the thread's sidereal mode is as before when the call returns.
     SunMoon sunMoonLongitudes(Moment moment);
     // The Sun's alone, for what needs no Moon (the solar kinds), and the Moon's alone, for what
     // needs no Sun (the lunar mansions, signs and padas): the other body is computed only when
     // asked at that moment.
     double sunLongitude(Moment moment);
     double moonLongitude(Moment moment);
-    // The same through the records, for moments that other days and threads ask too.
-    SunMoon sharedSunMoonLongitudes(Moment moment);
     std::size_t cachedMoments() const { return m_positions.size(); }
 
     // An earlier lunar month holding `moment` (see `PanchangRecords`), or none; `recordLunarMonth`
@@ -204,11 +211,7 @@ private:
     int m_positionFlags = 0;
     double positionOf(int body, Moment moment);
 
-    struct KnownPositions {
-        SunMoon value;
-        bool sun = false;
-        bool moon = false;
-    };
+    using KnownPositions = PanchangRecords::KnownSunMoon;
     KnownPositions& positionsAt(Moment moment, bool sun, bool moon);
     std::unordered_map<std::int64_t, KnownPositions> m_positions;
     std::unordered_map<std::int64_t, LunarMonthInfo> m_lunarMonthAt;

@@ -205,7 +205,7 @@ std::optional<Moment> crossingFromMarks(
     const auto markAt = [&](int k) { return base + direction * k * kMarkStep; };
     std::array<double, 12> motion {};
     const auto motionAtMark = [&](int k) {
-        const SunMoon sunMoon = context.sharedSunMoonLongitudes(Moment(Microseconds(markAt(k))));
+        const SunMoon sunMoon = context.sunMoonLongitudes(Moment(Microseconds(markAt(k))));
         return motionSince(startAngle, forward, elementAngleOf(kind, sunMoon));
     };
     motion[0] = motionAtMark(-1);

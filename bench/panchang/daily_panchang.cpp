@@ -7,6 +7,7 @@
 #include "bench_cpu.h"
 #include "charts/ephemeris.h"
 #include "panchang/panchang_context.h"
+#include "panchang/panchang_workers.h"
 
 using namespace kelvora;
 using namespace std::chrono_literals;
@@ -68,6 +69,22 @@ void BM_YearOfConsecutiveDays(benchmark::State& state)
     consecutiveDays(state, 365);
 }
 BENCHMARK(BM_YearOfConsecutiveDays)->Unit(benchmark::kMillisecond);
+
+// The same days with the panchang's workers ended first, everything on the calling thread: what
+// the spreading costs in CPU. Registered last, since the workers stay ended for the process.
+void BM_DailyPanchangColdWithoutWorkers(benchmark::State& state)
+{
+    endPanchangWorkers();
+    BM_DailyPanchangCold(state);
+}
+BENCHMARK(BM_DailyPanchangColdWithoutWorkers)->Unit(benchmark::kMillisecond);
+
+void BM_ThirtyConsecutiveDaysWithoutWorkers(benchmark::State& state)
+{
+    endPanchangWorkers();
+    consecutiveDays(state, 30);
+}
+BENCHMARK(BM_ThirtyConsecutiveDaysWithoutWorkers)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

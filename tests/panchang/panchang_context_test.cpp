@@ -142,6 +142,40 @@ TEST(PanchangContext, SunMoonAreComputedOncePerMomentAndTheModeIsRestored)
     EXPECT_EQ(ephemeris().siderealMode().mode, sidereal_mode::krishnamurti);
 }
 
+// Contexts sharing records (the days about one, the workers) read a moment once between them, body
+// by body; a context of another ayanamsa or its own records reads it again.
+TEST(PanchangContext, ContextsSharingRecordsReadEachBodyAtAMomentOnce)
+{
+    CountingEphemeris counting;
+    const EphemerisOverride use(counting);
+    const auto records = std::make_shared<PanchangRecords>();
+    const PanchangRequest request = requestAt(23.18, 75.79, 5h + 30min);
+    const Moment moment = momentOfUtc(2024, 1, 1, 6, 30, 17);
+
+    PanchangContext first(request, records);
+    const double sun = first.sunLongitude(moment);
+    EXPECT_EQ(counting.calcBodyCalls(), 1);
+
+    PanchangContext second(request, records);
+    EXPECT_EQ(second.sunLongitude(moment), sun);
+    EXPECT_EQ(counting.calcBodyCalls(), 1);
+    // The Moon was not read: only it is computed, then kept for the first context too.
+    const SunMoon both = second.sunMoonLongitudes(moment);
+    EXPECT_EQ(counting.calcBodyCalls(), 2);
+    EXPECT_EQ(both.sun, sun);
+    EXPECT_EQ(first.moonLongitude(moment), both.moon);
+    EXPECT_EQ(counting.calcBodyCalls(), 2);
+
+    PanchangRequest raman = request;
+    raman.settings.panchangAyanamsaType = AyanamsaType::raman;
+    PanchangContext other(raman, records);
+    EXPECT_GT(other.sunLongitude(moment), sun + 1.0); // Raman's ayanamsa is about 1.45° the smaller
+    EXPECT_EQ(counting.calcBodyCalls(), 3);
+    PanchangContext alone(request);
+    EXPECT_EQ(alone.sunMoonLongitudes(moment).moon, both.moon);
+    EXPECT_EQ(counting.calcBodyCalls(), 5);
+}
+
 TEST(PanchangContext, SayanaPositionsAreTropical)
 {
     PanchangRequest request = requestAt(23.18, 75.79, 5h + 30min);
