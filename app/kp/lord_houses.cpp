@@ -6,9 +6,14 @@ namespace kelvora {
 
 QString formatHouseList(LordHousesEntry& entry)
 {
-    std::sort(entry.houses.begin(), entry.houses.end());
+    return formatHouseList(entry.houses);
+}
+
+QString formatHouseList(std::vector<int>& houses)
+{
+    std::sort(houses.begin(), houses.end());
     QString text;
-    for (const int house : entry.houses) {
+    for (const int house : houses) {
         if (!text.isEmpty()) {
             text += QLatin1Char(',');
         }

@@ -18,5 +18,7 @@ struct LordHousesEntry {
 // The houses in ascending order joined with "," ("2,6,11"; none gives ""). Sorts the entry's own
 // list, which keeps that order afterwards. Every KP table and lord cell prints houses through this.
 QString formatHouseList(LordHousesEntry& entry);
+// The same for a bare list of house or cusp numbers, sorted in place.
+QString formatHouseList(std::vector<int>& houses);
 
 } // namespace kelvora

@@ -123,9 +123,15 @@ LayoutNode kpLordTable(KpLordTableInput input, const KpLordCellStyle& style)
     const quint32 headerFill = withOpacity(style.textColor, 0.1);
     const quint32 headerColor = withOpacity(style.textColor, 0.87);
     std::vector<LayoutNode> header;
-    const char* keys[] = {"", "Sign", "signLord", "starLord", "subLord", "nakshatra"};
-    for (int i = 0; i < 6; ++i) {
-        const QString text = vedicKeyText(QLatin1String(keys[i]), style.context);
+    std::vector<QString> keys {QString(), QStringLiteral("Sign"), QStringLiteral("signLord"),
+        QStringLiteral("starLord"), QStringLiteral("subLord"), QStringLiteral("nakshatra")};
+    std::vector<double> weights {1.0, 0.4, 1.2, 1.2, 1.2, 1.5};
+    if (input.retrograde) {
+        keys.insert(keys.begin() + 1, QStringLiteral("uiDR"));
+        weights.insert(weights.begin() + 1, 0.4);
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const QString text = vedicKeyText(keys[i], style.context);
         LayoutNode content = textNode(text, textStyle(style, labelWeight(style), headerColor), TextAlign::left);
         header.push_back(cell(
             std::move(content), i == 0 ? Insets::symmetric(5.0, 1.0) : Insets::symmetric(0.0, 1.0), headerFill, style));
@@ -143,11 +149,21 @@ LayoutNode kpLordTable(KpLordTableInput input, const KpLordCellStyle& style)
         const std::vector<int> chain = fiveLevelLordChain(longitude);
         std::vector<LordHousesEntry>& houses = input.houses[static_cast<size_t>(r)];
         const int signLord = signLordOfLongitude(longitude);
-        rows.push_back(kpLordRow(r, style.context.tr(lines[r].labelKey), signIndexOfValue(longitude), signLord,
-            housesOf(houses, signLord), chain[0], housesOf(houses, chain[0]), chain[1], housesOf(houses, chain[1]),
-            nakshatraPadaText(longitude, style.context.translator()), style));
+        std::vector<LayoutNode> row = kpLordRow(r, style.context.tr(lines[r].labelKey), signIndexOfValue(longitude),
+            signLord, housesOf(houses, signLord), chain[0], housesOf(houses, chain[0]), chain[1],
+            housesOf(houses, chain[1]), nakshatraPadaText(longitude, style.context.translator()), style);
+        if (input.retrograde) {
+            const bool retrograde = (*input.retrograde)[static_cast<size_t>(r)];
+            TextSpan motion;
+            motion.text = vedicKeyText(retrograde ? QStringLiteral("uiR") : QStringLiteral("uiD"), style.context);
+            motion.style = textStyle(style, 500, retrograde ? std::optional(style.context.errorColor) : std::nullopt);
+            const std::optional<quint32> fill
+                = r % 2 == 1 ? std::optional(withOpacity(style.textColor, 0.05)) : std::nullopt;
+            row.insert(row.begin() + 1, spanCell(std::move(motion), fill, style));
+        }
+        rows.push_back(std::move(row));
     }
-    return vedicTable(std::move(rows), {1.0, 0.4, 1.2, 1.2, 1.2, 1.5});
+    return vedicTable(std::move(rows), weights);
 }
 
 } // namespace kelvora

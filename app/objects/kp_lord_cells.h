@@ -42,6 +42,9 @@ struct KpLordTableInput {
     double transit = 0.0;
     double progression = 0.0;
     std::array<std::vector<LordHousesEntry>, 4> houses;
+    // A body's position summary adds a "D/R" column after the label: "R" (in the alert colour)
+    // for a retrograde point of that row, else "D". Rows in the table's order.
+    std::optional<std::array<bool, 4>> retrograde;
 };
 
 // Six cells of a lord row: the label, the sign, the sign, star and sub lords each followed by
@@ -51,8 +54,8 @@ std::vector<LayoutNode> kpLordRow(int row, const QString& label, int sign, int s
     const KpLordCellStyle& style);
 
 // The header row (blank, Sign, Sign Lord, Star Lord, Sub Lord, Nakshatra) and the four charts'
-// rows; columns 1.0, 0.4, 1.2, 1.2, 1.2 and 1.5. The movement row reads the natal position with
-// the movement chart's houses.
+// rows; columns 1.0, 0.4, 1.2, 1.2, 1.2 and 1.5 (with "D/R" 0.4 after the first). The movement row reads the natal
+// position with the movement chart's houses.
 LayoutNode kpLordTable(KpLordTableInput input, const KpLordCellStyle& style);
 
 } // namespace kelvora

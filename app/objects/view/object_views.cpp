@@ -1,11 +1,13 @@
 #include "objects/view/object_views.h"
 
+#include "common/view/screen_registry.h"
 #include "objects/image_object.h"
 #include "objects/text_objects.h"
 #include "objects/view/cuspal_links_object_view.h"
 #include "objects/view/dasa_object_view.h"
 #include "objects/view/jamakol_object_view.h"
 #include "objects/view/kp_object_view.h"
+#include "objects/view/kp_popups.h"
 #include "objects/view/misc_object_view.h"
 #include "objects/view/nadi_object_view.h"
 #include "objects/view/varshaphala_object_view.h"
@@ -40,6 +42,7 @@ void installProgramObjectViews(ObjectKindRegistry& registry)
     installCuspalLinksObjectView(registry, {});
     installJamakolObjectView(registry, {});
     installMiscObjectView(registry, {});
+    registerRulingPlanetsPanel(screenRegistry());
 }
 
 } // namespace kelvora
