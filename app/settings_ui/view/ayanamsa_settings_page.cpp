@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "settings_ui/settings_form.h"
@@ -85,7 +86,22 @@ void AyanamsaSettingsPage::addNumberField(const QString& key, SettingsField fiel
     QLineEdit* edit = addField(key, form().fieldText(field), kFieldWidth);
     connect(
         edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { form().setFieldText(field, text); });
-    connect(edit, &QLineEdit::returnPressed, this, [this, field] { submit(field); });
+    edit->setProperty("settingsField", static_cast<int>(field));
+    // Enter checks the field only: left to the dialog it would also press Save.
+    edit->installEventFilter(this);
+}
+
+bool AyanamsaSettingsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QVariant field = watched->property("settingsField");
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && field.isValid()) {
+            submit(static_cast<SettingsField>(field.toInt()));
+            return true;
+        }
+    }
+    return SettingsPageWidget::eventFilter(watched, event);
 }
 
 void AyanamsaSettingsPage::submit(SettingsField field)

@@ -64,6 +64,7 @@ public:
 
 protected:
     void buildRows() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void addNumberField(const QString& key, SettingsField field);

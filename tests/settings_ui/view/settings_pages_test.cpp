@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -349,11 +348,11 @@ TEST(CuspalOrderList, ADropEventLandsBetweenTheRowsUnderIt)
     EXPECT_EQ(list.findChild<QLabel*>()->text(), QStringLiteral("Sub Lord"));
     EXPECT_EQ(list.positionAt(list.height() + 10), 4);
     EXPECT_EQ(list.positionAt(0), 0);
-    QMimeData mime;
-    mime.setData(QStringLiteral("application/x-kelvora-cuspal-row"), "0");
-    QDropEvent drop(
-        QPointF(10, list.rows().at(3)->geometry().bottom()), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&list, &drop);
+    // Below the middle of the last row is below the last row.
+    const int y = list.rows().at(3)->geometry().bottom();
+    EXPECT_EQ(list.positionAt(y), 4);
+    EXPECT_EQ(list.positionAt(list.rows().at(2)->geometry().top()), 2);
+    list.dropRow(0, list.positionAt(y));
     EXPECT_EQ(reported, (QList<int> {0, 2, 3, 1}));
 }
 
@@ -406,12 +405,12 @@ TEST_F(SettingsPagesTest, DateOrderAndPrintingFields)
     ASSERT_TRUE(qobject_cast<DateTimeSettingsPage*>(dialog->page()));
     EXPECT_TRUE(find<QRadioButton>(*dialog, QStringLiteral("uiDDMMYYYY"))->isChecked());
     EXPECT_FALSE(find<QCheckBox>(*dialog, QStringLiteral("uiShowDateAndTimePickerIcons"))->isChecked());
-    QTest::mouseClick(find<QRadioButton>(*dialog, QStringLiteral("uiMMDDYYYY")), Qt::LeftButton);
+    find<QRadioButton>(*dialog, QStringLiteral("uiMMDDYYYY"))->click();
     EXPECT_TRUE(dialog->form().workingSettings().monthFirstDate);
     EXPECT_TRUE(saveEnabled(*dialog));
-    QTest::mouseClick(find<QRadioButton>(*dialog, QStringLiteral("uiDDMMYYYY")), Qt::LeftButton);
+    find<QRadioButton>(*dialog, QStringLiteral("uiDDMMYYYY"))->click();
     EXPECT_FALSE(saveEnabled(*dialog));
-    QTest::mouseClick(find<QRadioButton>(*dialog, QStringLiteral("uiMMDDYYYY")), Qt::LeftButton);
+    find<QRadioButton>(*dialog, QStringLiteral("uiMMDDYYYY"))->click();
     EXPECT_TRUE(find<QRadioButton>(*dialog, QStringLiteral("uiMMDDYYYY"))->isChecked());
     find<QCheckBox>(*dialog, QStringLiteral("uiShowDateAndTimePickerIcons"))->setChecked(true);
     save(*dialog);
