@@ -14,6 +14,7 @@
 #include "common/view/material_icon.h"
 #include "common/view/screen_registry.h"
 #include "settings/translation_service.h"
+#include "settings_ui/view/settings_pages.h"
 
 namespace kelvora {
 
@@ -257,6 +258,7 @@ SettingsDialog* showSettingsDialog(QWidget* parent, const SettingsServices& serv
 
 void installSettingsDialog(ScreenRegistry& registry, const SettingsServices& services)
 {
+    addSettingsPages(settingsPageRegistry(), services);
     registry.add(QStringLiteral("settings"), [services](QWidget* parent) { showSettingsDialog(parent, services); });
 }
 
