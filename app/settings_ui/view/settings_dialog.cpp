@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,9 +52,10 @@ QIcon categoryIcon(const QString& category, const QColor& colour)
     return materialIcon(materialIconOf(category), colour, kRailIconSize);
 }
 
+// The label of a category or sub-page on a button, where a lone "&" would mark a shortcut.
 QString labelOf(const QString& key)
 {
-    return translate(settingsLabelKey(key));
+    return translate(settingsLabelKey(key)).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 } // namespace
@@ -186,7 +188,8 @@ QWidget* SettingsDialog::buildChips()
     }
     chips->addStretch(1);
     scroll->setWidget(row);
-    scroll->setFixedHeight(row->sizeHint().height() + 4);
+    // Room for the sideways scroll bar below the chips, so that it never covers them.
+    scroll->setFixedHeight(row->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height() + 4);
     m_chipRow = scroll;
     return scroll;
 }

@@ -91,8 +91,9 @@ TEST_F(SettingsDialogTest, OpensAtTheRequestedCategoryWithItsPageOrTheMissingPag
         EXPECT_TRUE(child<QToolButton>(*dialog, QStringLiteral("settings-category-appSettings"))->isChecked());
         EXPECT_TRUE(child<QWidget>(*dialog, QStringLiteral("settingsChips"))->isVisible());
         EXPECT_TRUE(child<QPushButton>(*dialog, QStringLiteral("settings-chip-syncTitle"))->isChecked());
+        // "&&" shows a plain "&" rather than marking a shortcut.
         EXPECT_EQ(child<QPushButton>(*dialog, QStringLiteral("settings-chip-appearance"))->text(),
-            QStringLiteral("Appearance & updates"));
+            QStringLiteral("Appearance && updates"));
         EXPECT_EQ(pageText(*dialog), QStringLiteral("No settings available for syncTitle"));
         QTest::mouseClick(child<QPushButton>(*dialog, QStringLiteral("settings-chip-dateTime")), Qt::LeftButton);
         EXPECT_EQ(dialog->form().subCategory(), QStringLiteral("dateTime"));
