@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -121,7 +122,9 @@ public:
         setEnabled(entry.enabled);
         setAutoRaise(true);
         setFixedHeight(kRowHeight);
-        setStyleSheet(QStringLiteral("QToolButton { padding: 0 15px; }"));
+        // Flat like a menu title: a style sheet would otherwise draw every button's panel.
+        setStyleSheet(QStringLiteral("QToolButton { padding: 0 15px; border: none; background: transparent; }"
+                                     "QToolButton:hover { background: palette(midlight); }"));
         connect(this, &QToolButton::clicked, this, [this] {
             if (m_entry.action) {
                 m_bar.choose(m_entry);
@@ -296,6 +299,8 @@ MenuStrip::MenuStrip(QWidget* parent)
     m_row->setSpacing(0);
     m_row->addStretch(1);
     setWidget(content);
+    // The scroll area fills its content; left clear, the lines drawn on the viewport show.
+    content->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -385,13 +390,12 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
     m_fontPlace = place("fontButtonPlace");
     m_notificationsPlace = place("notificationsPlace");
 
-    m_updates = iconButton(QStringLiteral("system_update"), translate(QStringLiteral("uiCheckForUpdates")));
+    m_updates = iconButton(QStringLiteral("schedule"), translate(QStringLiteral("uiCheckForUpdates")));
     connect(m_updates, &QToolButton::clicked, this,
         [this] { registry().open(QStringLiteral("uiCheckForUpdates"), window()); });
     row->addWidget(m_updates);
-    m_matchmaking = iconButton(QStringLiteral("favorite"), translate(QStringLiteral("matchmaking")));
-    connect(m_matchmaking, &QToolButton::clicked, this,
-        [this] { registry().open(QStringLiteral("matchmaking"), window()); });
+    m_matchmaking = iconButton(QStringLiteral("interests"), translate(QStringLiteral("matchmaking")));
+    connect(m_matchmaking, &QToolButton::clicked, this, &MenuBar::openMatchmakingWindow);
     row->addWidget(m_matchmaking);
     auto* tools = new QWidget(this);
     tools->setObjectName(QStringLiteral("toolGroup"));
@@ -404,7 +408,7 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
         [this] { registry().open(QStringLiteral("settings"), window(), QStringLiteral("calculation")); });
     row->addWidget(m_settings);
 
-    auto* minimize = iconButton(QStringLiteral("minimize"), QString());
+    auto* minimize = captionButton(QStyle::SP_TitleBarMinButton);
     minimize->setObjectName(QStringLiteral("captionMinimize"));
     connect(minimize, &QToolButton::clicked, this, [this] {
         if (m_parts.frame) {
@@ -413,7 +417,7 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
             window()->showMinimized();
         }
     });
-    auto* maximize = iconButton(QStringLiteral("crop_square"), QString());
+    auto* maximize = captionButton(QStyle::SP_TitleBarMaxButton);
     maximize->setObjectName(QStringLiteral("captionMaximize"));
     connect(maximize, &QToolButton::clicked, this, [this] {
         const bool maximized = window()->isMaximized();
@@ -453,6 +457,16 @@ QToolButton* MenuBar::iconButton(const QString& icon, const QString& tooltip)
     return button;
 }
 
+// The assets carry no minimize or maximize icon: the style's title-bar ones stand in.
+QToolButton* MenuBar::captionButton(QStyle::StandardPixmap pixmap)
+{
+    auto* button = new QToolButton(this);
+    button->setAutoRaise(true);
+    button->setIcon(style()->standardIcon(pixmap, nullptr, this));
+    button->setIconSize(QSize(20, 20));
+    return button;
+}
+
 void MenuBar::rebuild()
 {
     closeAll();
@@ -485,7 +499,7 @@ void MenuBar::rebuild()
         const QIcon image(tool.image);
         button->setIcon(!tool.image.isEmpty() && !image.isNull()
                 ? image
-                : materialIcon(QStringLiteral("build"), palette().color(QPalette::ButtonText), 20));
+                : materialIcon(QStringLiteral("calculate"), palette().color(QPalette::ButtonText), 20));
         button->setIconSize(tool.image.isEmpty() ? QSize(20, 20) : QSize(24, 24));
         button->setEnabled(tool.enabled);
         const QString key = tool.key;
@@ -645,6 +659,29 @@ void MenuBar::choose(const MenuEntry& entry)
         // After the drop-down is gone: the action may open a dialog or end the window.
         QTimer::singleShot(0, this, action);
     }
+}
+
+void MenuBar::openMatchmakingWindow()
+{
+    // One matchmaking window at a time; it floats over the main window, which stays usable.
+    if (m_matchmakingWindow) {
+        return;
+    }
+    QWidget* win = window();
+    auto* host = new QFrame(win);
+    host->setObjectName(QStringLiteral("matchmakingWindow"));
+    host->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (!registry().open(QStringLiteral("matchmaking"), host)) {
+        host->deleteLater();
+        return;
+    }
+    host->adjustSize();
+    host->move(std::max(0, (win->width() - host->width()) / 2), std::max(0, (win->height() - host->height()) / 2));
+    host->show();
+    host->raise();
+    m_matchmakingWindow = host;
 }
 
 void MenuBar::openToolPanel(const QString& key, QToolButton* button)

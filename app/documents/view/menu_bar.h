@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QSet>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -114,12 +115,17 @@ public:
     void closeFrom(const QString& path);
     void closeAll();
     void choose(const MenuEntry& entry);
+    // Opens the registered matchmaking screen in the window's one matchmaking host; the screen
+    // fills the host given as its parent and closes by deleting it.
+    void openMatchmakingWindow();
+    QWidget* matchmakingWindow() const { return m_matchmakingWindow; }
 
 private:
     void keep(const QString& path);
     void closeCheck();
     void openToolPanel(const QString& key, QToolButton* button);
     QToolButton* iconButton(const QString& icon, const QString& tooltip);
+    QToolButton* captionButton(QStyle::StandardPixmap pixmap);
     ScreenRegistry& registry() const;
 
     MenuBarParts m_parts;
@@ -139,6 +145,7 @@ private:
     QTimer m_openTimer;
     std::function<void()> m_pendingOpen;
     QString m_pendingPath;
+    QPointer<QWidget> m_matchmakingWindow;
 };
 
 // The frame a tool panel fills: floating at its button from a 700-wide window on, else a sheet

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 #include <QToolButton>
 
@@ -188,6 +189,36 @@ TEST_F(MenuBarTest, ToolPanelFloatsFromASevenHundredWideWindow)
         screen.reset();
     }
     screenRegistry().remove(QStringLiteral("changeLanguage"));
+}
+
+TEST_F(MenuBarTest, MatchmakingShowsFromTwoDocumentsAndKeepsOneWindow)
+{
+    int opened = 0;
+    screenRegistry().add(QStringLiteral("matchmaking"), [&opened](QWidget* host) {
+        ++opened;
+        host->layout()->addWidget(new QLabel(QStringLiteral("match"), host));
+    });
+    MainScreen& s = show();
+    MenuBar* bar = s.menuBar();
+    openNew(QStringLiteral("One"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->matchmakingButton()->isVisible());
+    openNew(QStringLiteral("Two"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(bar->matchmakingButton()->isVisible());
+
+    bar->matchmakingButton()->click();
+    bar->matchmakingButton()->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(s.findChildren<QFrame*>(QStringLiteral("matchmakingWindow")).size(), 1);
+
+    // Closed, the next press opens a new one.
+    delete bar->matchmakingWindow();
+    bar->matchmakingButton()->click();
+    EXPECT_EQ(opened, 2);
+    EXPECT_NE(bar->matchmakingWindow(), nullptr);
+    screen.reset();
+    screenRegistry().remove(QStringLiteral("matchmaking"));
 }
 
 } // namespace
