@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLayout>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include "documents/view/main_screen.h"
 #include "documents/view/menu_bar.h"
 #include "support/delhi_analysis.h"
+#include "support/view/golden_image.h"
 
 using namespace kelvora;
 using namespace kelvora::test;
@@ -219,6 +222,26 @@ TEST_F(MenuBarTest, MatchmakingShowsFromTwoDocumentsAndKeepsOneWindow)
     EXPECT_NE(bar->matchmakingWindow(), nullptr);
     screen.reset();
     screenRegistry().remove(QStringLiteral("matchmaking"));
+}
+
+TEST_F(MenuBarTest, TheBarWithTheFileMenuOpenLooksAsReviewed)
+{
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans")));
+    MainScreen& s = show(1000);
+    MenuBar* bar = s.menuBar();
+    QToolButton* file = menuButton(QStringLiteral("file"));
+    ASSERT_NE(file, nullptr);
+    MenuPopup* popup = bar->openSubmenu(QStringLiteral("file"), bar->menus()[0], file);
+    ASSERT_NE(popup, nullptr);
+    const bool fadedIn = QTest::qWaitFor(
+        [&] {
+            auto* fade = qobject_cast<QGraphicsOpacityEffect*>(popup->graphicsEffect());
+            return !fade || fade->opacity() == 1.0;
+        },
+        3000);
+    EXPECT_TRUE(fadedIn);
+    const QImage image = s.grab(QRect(0, 0, s.width(), 300)).toImage().convertToFormat(QImage::Format_ARGB32);
+    test::expectMatchesReviewedImage(image, QStringLiteral("golden/menu_bar_file_open.png"), 200);
 }
 
 } // namespace
