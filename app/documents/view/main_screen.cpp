@@ -179,6 +179,8 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
 
 MainScreen::~MainScreen()
 {
+    // The changes that the members report while they go must not rebuild a half-destroyed screen.
+    m_rebuilding = true;
     if (m_parts.controller->activeChart() == m_chartView.get()) {
         m_parts.controller->setActiveChart(nullptr);
     }
