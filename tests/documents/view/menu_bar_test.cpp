@@ -159,6 +159,10 @@ TEST_F(MenuBarTest, ShortcutsActOnTheDocumentsAtOnceAfterStartUp)
     QTest::keyClick(&s, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(documents->activeChart().value(), third->chart);
 
+    // Without cloud sync File has no Modify entry; its keys still edit the active chart.
+    QTest::keyClick(&s, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(documents->activeChart().value()->name, QStringLiteral("Edited"));
+
     // The save of a chart never saved asks for a file, 200 ms after the keys.
     QTest::keyClick(&s, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(chooser.requests.isEmpty());
