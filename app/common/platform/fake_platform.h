@@ -132,6 +132,8 @@ public:
     }
     void alignCenter() override { calls.append(QStringLiteral("center")); }
     void maximize() override { calls.append(QStringLiteral("maximize")); }
+    void minimize() override { calls.append(QStringLiteral("minimize")); }
+    void restore() override { calls.append(QStringLiteral("restore")); }
     void show() override { calls.append(QStringLiteral("show")); }
 };
 

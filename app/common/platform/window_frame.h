@@ -13,6 +13,9 @@ public:
     virtual void setSize(int width, int height) = 0;
     virtual void alignCenter() = 0;
     virtual void maximize() = 0;
+    virtual void minimize() = 0;
+    // Back from maximized or minimized to the normal size.
+    virtual void restore() = 0;
     virtual void show() = 0;
 };
 

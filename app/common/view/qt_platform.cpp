@@ -147,6 +147,20 @@ void WidgetWindowFrame::maximize()
     }
 }
 
+void WidgetWindowFrame::minimize()
+{
+    if (m_window) {
+        m_window->showMinimized();
+    }
+}
+
+void WidgetWindowFrame::restore()
+{
+    if (m_window) {
+        m_window->showNormal();
+    }
+}
+
 void WidgetWindowFrame::show()
 {
     if (m_window) {

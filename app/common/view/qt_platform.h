@@ -56,6 +56,8 @@ public:
     void setSize(int width, int height) override;
     void alignCenter() override;
     void maximize() override;
+    void minimize() override;
+    void restore() override;
     void show() override;
 
 private:

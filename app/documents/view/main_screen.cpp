@@ -1,7 +1,10 @@
 #include "documents/view/main_screen.h"
 
+#include <QEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -9,11 +12,14 @@
 #include "common/view_refresh.h"
 #include "design/design_document_controller.h"
 #include "design/design_theme.h"
+#include "documents/design_layouts.h"
+#include "documents/menu_model.h"
 #include "documents/open_documents.h"
 #include "documents/view/document_page_view.h"
 #include "documents/view/document_status_bar.h"
 #include "documents/view/document_tab_strip.h"
 #include "documents/view/home_panel.h"
+#include "documents/view/menu_bar.h"
 #include "objects/chart_string_objects.h"
 #include "settings/translation_service.h"
 
@@ -79,6 +85,32 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
     placeDocumentTabStrip(m_tabStripPlace, docs, m_parts.themeColor);
     m_body = new QStackedWidget(this);
     m_body->setObjectName(QStringLiteral("mainWindowBody"));
+    MenuBarParts bar;
+    bar.state = [this] {
+        const bool ready = m_parts.syncReady && m_parts.syncReady();
+        const bool busy = m_parts.syncBusy && m_parts.syncBusy();
+        const bool north = m_parts.northChartStyle && m_parts.northChartStyle();
+        return menuStateOf(*m_parts.documents, *m_parts.controller, ready, busy, north);
+    };
+    {
+        auto documents = m_parts.documents;
+        auto designs = m_parts.controller;
+        MenuCommands& c = bar.commands;
+        c.newChart = [documents] { documents->newChartDocument(); };
+        c.openChart = [documents] { documents->openChartFileCommand(); };
+        c.modifyChart = [documents] { documents->editActiveChart(); };
+        c.closeChart = [documents] { documents->closeDocument(); };
+        c.saveChart = [documents] { documents->saveChartCommand(); };
+        c.saveChartAs = [documents] { documents->saveChartAsCommand(); };
+        c.exit = [documents] { documents->closeWindow(); };
+        c.switchLayout = [designs](int index) { switchLayout(*designs, index); };
+    }
+    bar.documentCount = [documents = m_parts.documents] { return int(documents->openDocuments().size()); };
+    bar.frame = m_parts.frame;
+    auto* barRow = new QVBoxLayout(m_menuBarPlace);
+    barRow->setContentsMargins(0, 0, 0, 0);
+    m_menuBar = new MenuBar(std::move(bar), m_menuBarPlace);
+    barRow->addWidget(m_menuBar);
     column->addWidget(m_menuBarPlace);
     column->addWidget(m_tabStripPlace);
     column->addWidget(m_body, 1);
@@ -140,12 +172,15 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
     connect(&CurrentChartAnalysis::instance(), &CurrentChartAnalysis::changed, this, &MainScreen::rebuild);
     connect(&controller, &DesignDocumentController::changed, this, &MainScreen::rebuild);
     connect(&viewRefreshToggle(), &ObservableBase::changed, this, &MainScreen::rebuild);
+    bindShortcuts();
     rebuild();
     QTimer::singleShot(0, this, &MainScreen::startHomeScreenAfterFirstFrame);
 }
 
 MainScreen::~MainScreen()
 {
+    // The changes that the members report while they go must not rebuild a half-destroyed screen.
+    m_rebuilding = true;
     if (m_parts.controller->activeChart() == m_chartView.get()) {
         m_parts.controller->setActiveChart(nullptr);
     }
@@ -207,6 +242,7 @@ void MainScreen::rebuild()
     }
     const BodyInputs inputs = bodyInputs();
     m_state = chooseBodyState(inputs);
+    m_menuBar->rebuild();
     const bool loading = m_state == BodyState::loadingLayouts;
     m_menuBarPlace->setVisible(!loading);
     m_tabStripPlace->setVisible(!loading);
@@ -243,6 +279,79 @@ void MainScreen::rebuild()
         break;
     }
     m_rebuilding = false;
+}
+
+void MainScreen::bindShortcuts()
+{
+    // Bound on the window, so that they work from the first frame without a click.
+    const auto bind = [this](const QKeySequence& keys, std::function<void()> action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, std::move(action));
+    };
+    auto documents = m_parts.documents;
+    const auto later
+        = [this](std::function<void()> action) { QTimer::singleShot(kShortcutDelayMs, this, std::move(action)); };
+    bind(QKeySequence(Qt::CTRL | Qt::Key_N), [documents] { documents->newChartDocument(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_O),
+        [documents, later] { later([documents] { documents->openChartFileCommand(); }); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_S), [documents, later] {
+        later([documents] {
+            if (documents->activeChart().value()) {
+                documents->saveChartCommand();
+            }
+        });
+    });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_M), [documents] {
+        if (documents->activeChart().value()) {
+            documents->editActiveChart();
+        }
+    });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_F4), [documents] {
+        if (documents->activeChart().value()) {
+            documents->closeDocument();
+        }
+    });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { activateNeighbour(1); });
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [this] { activateNeighbour(-1); });
+    bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), [this] { activateNeighbour(-1); });
+}
+
+void MainScreen::activateNeighbour(int step)
+{
+    OpenDocuments& docs = *m_parts.documents;
+    QStringList ids;
+    for (const auto& document : docs.openDocuments()) {
+        ids << document->id;
+    }
+    const auto& active = docs.activeChart().value();
+    const int index = neighbourDocumentIndex(ids, active ? active->id : QString(), step);
+    if (index >= 0) {
+        docs.activateDocument(docs.openDocuments()[index]);
+    }
+}
+
+void MainScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window manager's close goes through the same questions as File > Exit.
+    if (QWidget* win = window(); win != m_watchedWindow) {
+        if (m_watchedWindow) {
+            m_watchedWindow->removeEventFilter(this);
+        }
+        m_watchedWindow = win;
+        win->installEventFilter(this);
+    }
+}
+
+bool MainScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Close && !m_parts.documents->closingFlag()) {
+        event->ignore();
+        QTimer::singleShot(0, this, [documents = m_parts.documents] { documents->closeWindow(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainScreen::startHomeScreenAfterFirstFrame()

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <QWidget>
 
@@ -19,6 +20,8 @@ namespace kelvora {
 class DesignDocumentController;
 class DocumentPageView;
 class DocumentStatusBar;
+class MenuBar;
+class WindowFrame;
 class HomeScreen;
 class NoticeArea;
 class OpenDocuments;
@@ -35,6 +38,8 @@ struct MainScreenParts {
     ChartAnalysisRefresh::AnalysisJob compute; // none: the analysis of the global settings, at once
     std::function<bool()> syncReady; // none: not ready
     std::function<bool()> syncBusy;
+    std::function<bool()> northChartStyle; // none: South Indian
+    WindowFrame* frame = nullptr; // the caption buttons' window; none: the widget's window
 };
 
 // The page of the active chart under its page bar.
@@ -79,9 +84,18 @@ public:
     QLabel* failureLabel() const { return m_failure; }
     DocumentStatusBar* statusBar() const { return m_statusBar; }
     NoticeArea* noticeArea() const { return m_notices; }
+    MenuBar* menuBar() const { return m_menuBar; }
+    // The open and save shortcuts wait this long before they run.
+    static constexpr int kShortcutDelayMs = 200;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     BodyInputs bodyInputs() const;
+    void bindShortcuts();
+    void activateNeighbour(int step);
     std::optional<QColor> canvasBackground() const;
     ObjectBuildContext buildContext() const;
 
@@ -102,6 +116,8 @@ private:
     PageArea* m_pageArea;
     DocumentStatusBar* m_statusBar;
     NoticeArea* m_notices;
+    MenuBar* m_menuBar;
+    QPointer<QWidget> m_watchedWindow;
     bool m_rebuilding = false;
 };
 

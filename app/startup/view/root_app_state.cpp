@@ -291,7 +291,7 @@ void RootAppState::resizeEvent(QResizeEvent* event)
     }
 }
 
-RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater)
+RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, WindowFrame* frame)
 {
     static NoFileChooser noChooser;
     RootAppStateParts parts;
@@ -320,11 +320,12 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater)
     parts.documents = std::shared_ptr<OpenDocuments>(documents, [prompts](OpenDocuments* d) { delete d; });
     parts.environment.services.recentCharts = std::make_shared<DocumentsRecentChartsLoad>(parts.documents);
     openFileChannelPathsIn(FileOpenState::instance(), parts.documents);
-    parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges](
+    parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges, frame](
                            const StartupResult& result) -> QWidget* {
         MainScreenParts screen;
         screen.documents = documents;
         screen.controller = result.designDocuments;
+        screen.frame = frame;
         designChanges->setController(result.designDocuments);
         if (updater) {
             screen.readVersion = [updater] { return updater->currentVersion(); };

@@ -19,6 +19,7 @@ namespace kelvora {
 class FileChooser;
 class OpenDocuments;
 class UpdaterService;
+class WindowFrame;
 
 // Makes the main content from what the start-up prepared; the shell's workspace until the
 // main screen exists.
@@ -105,7 +106,9 @@ private:
 // The root state of the program, on the user's own preferences and support folder, with the open
 // documents whose recent list the start-up reads and which open the paths of the file channel;
 // their dialogs use `fileChooser` (none: every dialog counts as cancelled). Its main screen tells the
-// version of `updater` (none: unreadable).
-RootState* makeRootAppState(FileChooser* fileChooser = nullptr, UpdaterService* updater = nullptr);
+// version of `updater` (none: unreadable); its caption buttons act through `frame` (none: on the
+// widget's window).
+RootState* makeRootAppState(
+    FileChooser* fileChooser = nullptr, UpdaterService* updater = nullptr, WindowFrame* frame = nullptr);
 
 } // namespace kelvora

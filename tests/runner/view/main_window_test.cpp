@@ -7,17 +7,20 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "analysis/current_chart_analysis.h"
 #include "common/moment.h"
+#include "common/platform/fake_platform.h"
 #include "common/platform/preferences.h"
 #include "documents/open_documents.h"
 #include "documents/view/document_page_view.h"
 #include "documents/view/document_status_bar.h"
 #include "documents/view/home_panel.h"
 #include "documents/view/main_screen.h"
+#include "documents/view/menu_bar.h"
 #include "drawing/layout_node.h"
 #include "objects/view/page_viewport_widget.h"
 #include "runner.h"
@@ -160,4 +163,70 @@ TEST(MainWindow, QuickChartOnTheHomeScreenShowsThePageOfAChartNamedAfterTheClock
         EXPECT_EQ(screen.documents().openDocuments().size(), 1);
         EXPECT_TRUE(screen.documents().recentCharts().entries().isEmpty());
     });
+}
+
+namespace {
+
+// Opens the File menu as a pointer would and clicks its entry `key`.
+bool chooseFileEntry(MainScreen& screen, const QString& key)
+{
+    // A rebuilt bar shows its new menu buttons from the event loop.
+    QTest::qWait(20);
+    MenuBar* bar = screen.menuBar();
+    auto* button = screen.findChild<QWidget*>(QStringLiteral("menu_file"));
+    if (!bar || !button || bar->menus().empty()) {
+        ADD_FAILURE() << "no File menu";
+        return false;
+    }
+    MenuPopup* popup = bar->openSubmenu(QStringLiteral("file"), bar->menus()[0], button);
+    QWidget* row = popup ? popup->findChild<QWidget*>(QStringLiteral("menuEntry_") + key) : nullptr;
+    if (!row) {
+        ADD_FAILURE() << "no entry " << key.toStdString() << (popup ? " in the open menu" : ": the menu did not open");
+        return false;
+    }
+    QTest::mouseClick(row, Qt::LeftButton);
+    return true;
+}
+
+} // namespace
+
+TEST(MainWindow, TheFileMenuOpensAChartClosesItAndEndsTheProgram)
+{
+    const FreshHome home;
+    int created = 0;
+    bool driven = false;
+    RunnerOptions options;
+    options.handOverToRunningInstance = false;
+    options.services = [&](QWidget*) { return fakeServices(created); };
+    options.runEventLoop = [&](MainWindow& window, PlatformServices& services) {
+        static_cast<FakeFileChooser&>(*services.fileChooser)
+            .answers.push_back(dataPath(QStringLiteral("dump/delhi.kvra")));
+        window.show();
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(1600, 900);
+        QTimer::singleShot(0, &window, [&] {
+            MainScreen* screen = nullptr;
+            ASSERT_TRUE(waitFor(
+                [&] {
+                    screen = mainScreenOf(window);
+                    return screen && screen->isVisible() && screen->bodyState() == BodyState::home;
+                },
+                240000));
+            ASSERT_TRUE(chooseFileEntry(*screen, QStringLiteral("openChart")));
+            ASSERT_TRUE(waitFor([&] { return screen->bodyState() == BodyState::page; }));
+            EXPECT_EQ(screen->documents().activeChart().value()->name, QStringLiteral("delhi"));
+            // Without cloud sync the File menu holds no Close Chart entry: its shortcut closes it.
+            QTest::keyClick(screen, Qt::Key_F4, Qt::ControlModifier);
+            ASSERT_TRUE(waitFor([&] { return screen->bodyState() == BodyState::home; }));
+            ASSERT_TRUE(chooseFileEntry(*screen, QStringLiteral("exit")));
+            driven = true;
+        });
+        // A window that never closes ends the loop with a code of its own.
+        QTimer::singleShot(300000, &window, [] { QCoreApplication::exit(3); });
+        return QCoreApplication::exec();
+    };
+    FileOpenState::instance() = FileOpenState {};
+    CurrentChartAnalysis::instance().setAnalysis(nullptr);
+    EXPECT_EQ(runKelvora(*qApp, {QStringLiteral("kelvora")}, options), 0);
+    EXPECT_TRUE(driven);
 }

@@ -1,0 +1,767 @@
+#include "documents/view/menu_bar.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/platform/window_frame.h"
+#include "common/view/material_icon.h"
+#include "common/view/screen_registry.h"
+#include "documents/menu_placement.h"
+#include "settings/translation_service.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr int kRowHeight = kMenuStripHeight;
+constexpr int kDividerHeight = 10;
+
+QString childPath(const QString& parent, const QString& key)
+{
+    return parent.isEmpty() ? key : parent + QLatin1Char('/') + key;
+}
+
+// The path and its ancestors: "file/sub/x" gives "file", "file/sub" and itself.
+QStringList chainOf(const QString& path)
+{
+    QStringList chain;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QString at;
+    for (const QString& part : parts) {
+        at = childPath(at, part);
+        chain << at;
+    }
+    return chain;
+}
+
+// One entry of a drop-down.
+class MenuRow : public QLabel {
+public:
+    MenuRow(MenuBar& bar, QString path, const MenuEntry& entry, QWidget* parent)
+        : QLabel(parent)
+        , m_bar(bar)
+        , m_path(std::move(path))
+        , m_entry(entry)
+    {
+        setObjectName(QStringLiteral("menuEntry_") + entry.key);
+        if (entry.isDivider()) {
+            setFixedHeight(kDividerHeight);
+            return;
+        }
+        setText(entry.hasChildren() ? entry.label + QStringLiteral("  \u25B8") : entry.label);
+        setContentsMargins(15, 10, 15, 10);
+        setEnabled(entry.enabled);
+    }
+    const MenuEntry& entry() const { return m_entry; }
+    const QString& path() const { return m_path; }
+    void setHighlighted(bool on)
+    {
+        m_highlighted = on;
+        update();
+    }
+
+protected:
+    void enterEvent(QEnterEvent*) override
+    {
+        if (!m_entry.isDivider()) {
+            m_bar.entryEntered(m_path, &m_entry, this);
+        }
+    }
+    void leaveEvent(QEvent*) override { m_bar.pointerLeft(); }
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        if (m_entry.hasChildren()) {
+            m_bar.openSubmenu(m_path, m_entry, this);
+        } else if (m_entry.enabled && !m_entry.isDivider()) {
+            m_bar.choose(m_entry);
+        }
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        if (m_entry.isDivider()) {
+            painter.setPen(palette().color(QPalette::Mid));
+            painter.drawLine(0, height() / 2, width(), height() / 2);
+            return;
+        }
+        if (m_highlighted || underMouse()) {
+            painter.fillRect(rect(), palette().color(QPalette::Midlight));
+        }
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    MenuBar& m_bar;
+    QString m_path;
+    MenuEntry m_entry;
+    bool m_highlighted = false;
+};
+
+// A top-level menu button of the strip.
+class MenuButton : public QToolButton {
+public:
+    MenuButton(MenuBar& bar, const MenuEntry& entry, QWidget* parent)
+        : QToolButton(parent)
+        , m_bar(bar)
+        , m_entry(entry)
+    {
+        setObjectName(QStringLiteral("menu_") + entry.key);
+        setText(entry.label);
+        setEnabled(entry.enabled);
+        setAutoRaise(true);
+        setFixedHeight(kRowHeight);
+        // Flat like a menu title: a style sheet would otherwise draw every button's panel.
+        setStyleSheet(QStringLiteral("QToolButton { padding: 0 15px; border: none; background: transparent; }"
+                                     "QToolButton:hover { background: palette(midlight); }"));
+        connect(this, &QToolButton::clicked, this, [this] {
+            if (m_entry.action) {
+                m_bar.choose(m_entry);
+            }
+            m_bar.openSubmenu(m_entry.key, m_entry, this);
+        });
+    }
+
+protected:
+    void enterEvent(QEnterEvent* event) override
+    {
+        QToolButton::enterEvent(event);
+        m_bar.entryEntered(m_entry.key, &m_entry, this);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        QToolButton::leaveEvent(event);
+        m_bar.pointerLeft();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (m_entry.hasChildren()) {
+                if (auto* popup = m_bar.openSubmenu(m_entry.key, m_entry, this)) {
+                    popup->setFocus();
+                    popup->setCurrent(0);
+                }
+            } else if (m_entry.action && m_entry.enabled) {
+                m_bar.choose(m_entry);
+            }
+            return;
+        case Qt::Key_Escape:
+            m_bar.closeAll();
+            return;
+        default:
+            QToolButton::keyPressEvent(event);
+        }
+    }
+
+private:
+    MenuBar& m_bar;
+    MenuEntry m_entry;
+};
+
+} // namespace
+
+MenuPopup::MenuPopup(MenuBar& bar, QString path, std::vector<MenuEntry> entries, QWidget* window)
+    : QFrame(window)
+    , m_bar(bar)
+    , m_path(std::move(path))
+    , m_entries(std::move(entries))
+{
+    setObjectName(QStringLiteral("menuPopup_") + m_path);
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* column = new QWidget(scroll);
+    auto* rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (const MenuEntry& entry : m_entries) {
+        auto* row = new MenuRow(bar, childPath(m_path, entry.key), entry, column);
+        rows->addWidget(row);
+        m_rows << row;
+    }
+    scroll->setWidget(column);
+    outer->addWidget(scroll);
+    const QSize wanted = column->sizeHint();
+    resize(std::max({wanted.width() + 2, kMenuMinimumWidth}), wanted.height() + 2);
+
+    auto* fade = new QGraphicsOpacityEffect(this);
+    fade->setOpacity(0.0);
+    setGraphicsEffect(fade);
+    auto* animation = new QPropertyAnimation(fade, "opacity", this);
+    animation->setDuration(kFadeMs);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MenuPopup::setCurrent(int index)
+{
+    if (index < 0 || index >= m_rows.size()) {
+        return;
+    }
+    if (m_current >= 0) {
+        static_cast<MenuRow*>(m_rows[m_current])->setHighlighted(false);
+    }
+    m_current = index;
+    static_cast<MenuRow*>(m_rows[index])->setHighlighted(true);
+}
+
+void MenuPopup::enterEvent(QEnterEvent*)
+{
+    m_bar.popupEntered(m_path);
+}
+
+void MenuPopup::leaveEvent(QEvent*)
+{
+    m_bar.pointerLeft();
+}
+
+void MenuPopup::keyPressEvent(QKeyEvent* event)
+{
+    const int count = int(m_entries.size());
+    const auto step = [&](int direction) {
+        for (int i = 1; i <= count; ++i) {
+            const int at = ((m_current + direction * i) % count + count) % count;
+            if (!m_entries[at].isDivider() && m_entries[at].enabled) {
+                setCurrent(at);
+                return;
+            }
+        }
+    };
+    const MenuEntry* current = m_current >= 0 ? &m_entries[m_current] : nullptr;
+    switch (event->key()) {
+    case Qt::Key_Down:
+        step(1);
+        return;
+    case Qt::Key_Up:
+        step(-1);
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (current && current->hasChildren()) {
+            if (auto* child = m_bar.openSubmenu(childPath(m_path, current->key), *current, m_rows[m_current])) {
+                child->setFocus();
+                child->setCurrent(0);
+            }
+        } else if (current && current->enabled && event->key() != Qt::Key_Right) {
+            m_bar.choose(*current);
+        }
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Escape: {
+        const QString path = m_path;
+        MenuBar& bar = m_bar;
+        bar.closeFrom(path);
+        if (auto* parent = bar.popupOf(path.section(QLatin1Char('/'), 0, -2))) {
+            parent->setFocus();
+        }
+        return;
+    }
+    default:
+        QFrame::keyPressEvent(event);
+    }
+}
+
+MenuStrip::MenuStrip(QWidget* parent)
+    : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("menuStrip"));
+    setFixedHeight(kMenuStripHeight);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    auto* content = new QWidget(this);
+    m_row = new QHBoxLayout(content);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_row->addStretch(1);
+    setWidget(content);
+    // The scroll area fills its content; left clear, the lines drawn on the viewport show.
+    content->setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+bool MenuStrip::eventFilter(QObject* watched, QEvent* event)
+{
+    // A mouse drag over the buttons scrolls the strip as touch does; the drag is not a click.
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (mouse) {
+        const int x = int(mouse->globalPosition().x());
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            m_pressX = x;
+            m_pressScroll = horizontalScrollBar()->value();
+            m_dragging = false;
+        } else if (event->type() == QEvent::MouseMove && m_pressX >= 0 && (mouse->buttons() & Qt::LeftButton)) {
+            if (std::abs(x - m_pressX) >= QApplication::startDragDistance()) {
+                m_dragging = true;
+            }
+            if (m_dragging) {
+                horizontalScrollBar()->setValue(m_pressScroll - (x - m_pressX));
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const bool dragged = m_dragging;
+            m_pressX = -1;
+            m_dragging = false;
+            if (dragged) {
+                if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+                    button->setDown(false);
+                }
+                return true;
+            }
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void MenuStrip::paintEvent(QPaintEvent* event)
+{
+    QScrollArea::paintEvent(event);
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, 0, viewport()->width(), 0);
+    painter.drawLine(0, viewport()->height() - 1, viewport()->width(), viewport()->height() - 1);
+}
+
+MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
+    : QWidget(parent)
+    , m_parts(std::move(parts))
+{
+    setObjectName(QStringLiteral("menuBar"));
+    setFixedHeight(kHeight);
+    m_openTimer.setSingleShot(true);
+    m_openTimer.setInterval(kOpenDelayMs);
+    connect(&m_openTimer, &QTimer::timeout, this, [this] {
+        if (m_pendingOpen) {
+            std::exchange(m_pendingOpen, nullptr)();
+        }
+    });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(4);
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("menuBarLogo"));
+    logo->setPixmap(QIcon(QStringLiteral(":/assets/icons/kelvora.svg")).pixmap(32, 32));
+    row->addWidget(logo);
+    auto* title = new QLabel(QStringLiteral("Kelvora Vantel"), this);
+    title->setObjectName(QStringLiteral("menuBarTitle"));
+    QFont font = title->font();
+    font.setPixelSize(22);
+    font.setWeight(QFont::Medium);
+    title->setFont(font);
+    row->addWidget(title);
+    row->addSpacing(12);
+    m_strip = new MenuStrip(this);
+    row->addWidget(m_strip, 1);
+
+    const auto place = [this, row](const char* name) {
+        auto* w = new QWidget(this);
+        w->setObjectName(QString::fromLatin1(name));
+        auto* box = new QHBoxLayout(w);
+        box->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(w);
+        return w;
+    };
+    m_themePlace = place("themeControlPlace");
+    m_fontPlace = place("fontButtonPlace");
+    m_notificationsPlace = place("notificationsPlace");
+
+    m_updates = iconButton(QStringLiteral("schedule"), translate(QStringLiteral("uiCheckForUpdates")));
+    connect(m_updates, &QToolButton::clicked, this,
+        [this] { registry().open(QStringLiteral("uiCheckForUpdates"), window()); });
+    row->addWidget(m_updates);
+    m_matchmaking = iconButton(QStringLiteral("interests"), translate(QStringLiteral("matchmaking")));
+    connect(m_matchmaking, &QToolButton::clicked, this, &MenuBar::openMatchmakingWindow);
+    row->addWidget(m_matchmaking);
+    auto* tools = new QWidget(this);
+    tools->setObjectName(QStringLiteral("toolGroup"));
+    m_tools = new QHBoxLayout(tools);
+    m_tools->setContentsMargins(0, 0, 0, 0);
+    m_tools->setSpacing(2);
+    row->addWidget(tools);
+    m_settings = iconButton(QStringLiteral("settings"), translate(QStringLiteral("settings")));
+    connect(m_settings, &QToolButton::clicked, this,
+        [this] { registry().open(QStringLiteral("settings"), window(), QStringLiteral("calculation")); });
+    row->addWidget(m_settings);
+
+    auto* minimize = captionButton(QStyle::SP_TitleBarMinButton);
+    minimize->setObjectName(QStringLiteral("captionMinimize"));
+    connect(minimize, &QToolButton::clicked, this, [this] {
+        if (m_parts.frame) {
+            m_parts.frame->minimize();
+        } else {
+            window()->showMinimized();
+        }
+    });
+    auto* maximize = captionButton(QStyle::SP_TitleBarMaxButton);
+    maximize->setObjectName(QStringLiteral("captionMaximize"));
+    connect(maximize, &QToolButton::clicked, this, [this] {
+        const bool maximized = window()->isMaximized();
+        if (m_parts.frame) {
+            maximized ? m_parts.frame->restore() : m_parts.frame->maximize();
+        } else {
+            maximized ? window()->showNormal() : window()->showMaximized();
+        }
+    });
+    auto* close = iconButton(QStringLiteral("close"), QString());
+    close->setObjectName(QStringLiteral("captionClose"));
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (m_parts.commands.exit) {
+            m_parts.commands.exit();
+        }
+    });
+    for (QToolButton* b : {minimize, maximize, close}) {
+        row->addWidget(b);
+    }
+    connect(&registry(), &ScreenRegistry::changed, this, &MenuBar::rebuild);
+    rebuild();
+}
+
+ScreenRegistry& MenuBar::registry() const
+{
+    return m_parts.registry ? *m_parts.registry : screenRegistry();
+}
+
+QToolButton* MenuBar::iconButton(const QString& icon, const QString& tooltip)
+{
+    auto* button = new QToolButton(this);
+    button->setAutoRaise(true);
+    button->setIcon(materialIcon(icon, palette().color(QPalette::ButtonText), 20));
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(tooltip);
+    button->setObjectName(QStringLiteral("barButton_") + icon);
+    return button;
+}
+
+// The assets carry no minimize or maximize icon: the style's title-bar ones stand in.
+QToolButton* MenuBar::captionButton(QStyle::StandardPixmap pixmap)
+{
+    auto* button = new QToolButton(this);
+    button->setAutoRaise(true);
+    button->setIcon(style()->standardIcon(pixmap, nullptr, this));
+    button->setIconSize(QSize(20, 20));
+    return button;
+}
+
+void MenuBar::rebuild()
+{
+    closeAll();
+    const MenuState state = m_parts.state ? m_parts.state() : MenuState {};
+    MenuScreens screens;
+    ScreenRegistry* reg = &registry();
+    screens.registered = [reg](const QString& key) { return reg->contains(key); };
+    QPointer<QWidget> self(this);
+    screens.open = [reg, self](const QString& key, const QString& argument) {
+        reg->open(key, self ? self->window() : nullptr, argument);
+    };
+    m_menus = buildMenus(m_parts.designMode, state, m_parts.commands, screens);
+
+    qDeleteAll(m_menuButtons);
+    m_menuButtons.clear();
+    for (const MenuEntry& entry : m_menus) {
+        auto* button = new MenuButton(*this, entry, m_strip->widget());
+        button->installEventFilter(m_strip);
+        m_strip->row()->insertWidget(m_strip->row()->count() - 1, button);
+        m_menuButtons << button;
+    }
+
+    qDeleteAll(m_toolButtons);
+    m_toolButtons.clear();
+    for (const ToolButtonEntry& tool : buildToolButtons(state, screens)) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("tool_") + tool.key);
+        button->setAutoRaise(true);
+        button->setToolTip(tool.tooltip);
+        const QIcon image(tool.image);
+        button->setIcon(!tool.image.isEmpty() && !image.isNull()
+                ? image
+                : materialIcon(QStringLiteral("calculate"), palette().color(QPalette::ButtonText), 20));
+        button->setIconSize(tool.image.isEmpty() ? QSize(20, 20) : QSize(24, 24));
+        button->setEnabled(tool.enabled);
+        const QString key = tool.key;
+        connect(button, &QToolButton::clicked, this, [this, key, button] { openToolPanel(key, button); });
+        m_tools->addWidget(button);
+        m_toolButtons << button;
+    }
+    m_updates->setVisible(reg->contains(QStringLiteral("uiCheckForUpdates")));
+    m_settings->setVisible(reg->contains(QStringLiteral("settings")));
+    const int documents = m_parts.documentCount ? m_parts.documentCount() : 0;
+    m_matchmaking->setVisible(documents >= 2 && reg->contains(QStringLiteral("matchmaking")));
+}
+
+QList<MenuPopup*> MenuBar::openPopups() const
+{
+    QList<MenuPopup*> out;
+    for (const auto& [path, popup] : m_open) {
+        if (popup) {
+            out << popup;
+        }
+    }
+    return out;
+}
+
+MenuPopup* MenuBar::popupOf(const QString& path) const
+{
+    for (const auto& [at, popup] : m_open) {
+        if (at == path) {
+            return popup;
+        }
+    }
+    return nullptr;
+}
+
+void MenuBar::keep(const QString& path)
+{
+    for (const QString& at : chainOf(path)) {
+        m_keepOpen.insert(at);
+    }
+}
+
+void MenuBar::entryEntered(const QString& path, const MenuEntry* entry, QWidget* box)
+{
+    m_keepOpen.clear();
+    keep(path);
+    if (!entry->hasChildren()) {
+        return;
+    }
+    // The entries are rebuilt with the bar; the submenu is opened only while its box lives.
+    QPointer<QWidget> where(box);
+    const MenuEntry copy = *entry;
+    m_pendingPath = path;
+    m_pendingOpen = [this, path, copy, where] {
+        if (where && m_keepOpen.contains(path)) {
+            openSubmenu(path, copy, where);
+        }
+    };
+    m_openTimer.start();
+}
+
+void MenuBar::popupEntered(const QString& path)
+{
+    keep(path);
+}
+
+void MenuBar::pointerLeft()
+{
+    m_keepOpen.clear();
+    // Resting on nothing opens nothing.
+    m_openTimer.stop();
+    m_pendingOpen = nullptr;
+    QTimer::singleShot(kCloseDelayMs, this, &MenuBar::closeCheck);
+}
+
+void MenuBar::closeCheck()
+{
+    if (m_keepOpen.isEmpty()) {
+        closeAll();
+        return;
+    }
+    for (auto it = m_open.begin(); it != m_open.end();) {
+        if (!m_keepOpen.contains(it->first)) {
+            if (it->second) {
+                it->second->deleteLater();
+            }
+            it = m_open.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+MenuPopup* MenuBar::openSubmenu(const QString& path, const MenuEntry& entry, QWidget* box)
+{
+    if (!entry.hasChildren() || !box || !box->isVisible() || popupOf(path)) {
+        return popupOf(path);
+    }
+    QWidget* win = window();
+    // A sibling's submenu gives way to this one.
+    const QString parent = path.section(QLatin1Char('/'), 0, -2);
+    for (auto it = m_open.begin(); it != m_open.end();) {
+        const bool sameLevel = it->first.count(QLatin1Char('/')) >= path.count(QLatin1Char('/'));
+        if (sameLevel && !path.startsWith(it->first + QLatin1Char('/'))) {
+            if (it->second) {
+                it->second->deleteLater();
+            }
+            it = m_open.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto* popup = new MenuPopup(*this, path, entry.children, win);
+    const QRect boxRect(box->mapTo(win, QPoint(0, 0)), box->size());
+    const bool nested = !parent.isEmpty();
+    const QPoint at = placeSubmenu(boxRect, nested, int(entry.children.size()), win->size(), {}, popup->width());
+    const int room = win->height() - at.y() - 8;
+    popup->move(at);
+    popup->resize(popup->width(), std::min(popup->height(), std::max(room, kRowHeight)));
+    popup->show();
+    popup->raise();
+    m_open.emplace_back(path, popup);
+    return popup;
+}
+
+void MenuBar::closeFrom(const QString& path)
+{
+    for (auto it = m_open.begin(); it != m_open.end();) {
+        if (it->first == path || it->first.startsWith(path + QLatin1Char('/'))) {
+            if (it->second) {
+                it->second->deleteLater();
+            }
+            it = m_open.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void MenuBar::closeAll()
+{
+    for (auto& [path, popup] : m_open) {
+        if (popup) {
+            popup->hide();
+            popup->deleteLater();
+        }
+    }
+    m_open.clear();
+    m_openTimer.stop();
+    m_pendingOpen = nullptr;
+}
+
+void MenuBar::choose(const MenuEntry& entry)
+{
+    const auto action = entry.action;
+    closeAll();
+    if (action) {
+        // After the drop-down is gone: the action may open a dialog or end the window.
+        QTimer::singleShot(0, this, action);
+    }
+}
+
+void MenuBar::openMatchmakingWindow()
+{
+    // One matchmaking window at a time; it floats over the main window, which stays usable.
+    if (m_matchmakingWindow) {
+        return;
+    }
+    QWidget* win = window();
+    auto* host = new QFrame(win);
+    host->setObjectName(QStringLiteral("matchmakingWindow"));
+    host->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (!registry().open(QStringLiteral("matchmaking"), host)) {
+        host->deleteLater();
+        return;
+    }
+    host->adjustSize();
+    host->move(std::max(0, (win->width() - host->width()) / 2), std::max(0, (win->height() - host->height()) / 2));
+    host->show();
+    host->raise();
+    m_matchmakingWindow = host;
+}
+
+void MenuBar::openToolPanel(const QString& key, QToolButton* button)
+{
+    QWidget* win = window();
+    auto* frame = new ToolPanelFrame(win->width() >= ToolPanelFrame::kFloatingFromWidth, win);
+    frame->setObjectName(QStringLiteral("toolPanel_") + key);
+    if (!registry().open(key, frame)) {
+        frame->deleteLater();
+        return;
+    }
+    frame->place(QRect(button->mapTo(win, QPoint(0, 0)), button->size()));
+    frame->show();
+    frame->raise();
+}
+
+ToolPanelFrame::ToolPanelFrame(bool floating, QWidget* window)
+    : QFrame(window)
+    , m_floating(floating)
+{
+    setAutoFillBackground(!floating ? false : true);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(12, floating ? 12 : kSheetRadius, 12, 12);
+    auto* close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("toolPanelClose"));
+    close->setAutoRaise(true);
+    close->setIcon(materialIcon(QStringLiteral("close"), palette().color(QPalette::ButtonText), 20));
+    connect(close, &QToolButton::clicked, this, &ToolPanelFrame::closePanel);
+    m_column->addWidget(close, 0, Qt::AlignRight);
+}
+
+void ToolPanelFrame::setContent(QWidget* content)
+{
+    if (m_content) {
+        m_content->deleteLater();
+    }
+    m_content = content;
+    content->setParent(this);
+    m_column->addWidget(content, 1);
+    adjustSize();
+}
+
+void ToolPanelFrame::closePanel()
+{
+    hide();
+    deleteLater();
+}
+
+void ToolPanelFrame::place(const QRect& anchor)
+{
+    QWidget* win = parentWidget();
+    adjustSize();
+    if (m_floating) {
+        const int left = std::clamp(anchor.right() - width(), 0, std::max(0, win->width() - width()));
+        move(left, anchor.bottom() + 4);
+    } else {
+        // The sheet covers the width and rests on the bottom edge.
+        const int h = std::min(height(), win->height());
+        setGeometry(0, win->height() - h, win->width(), h);
+    }
+}
+
+void ToolPanelFrame::paintEvent(QPaintEvent* event)
+{
+    if (m_floating) {
+        QFrame::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const QRectF r = rect();
+    path.moveTo(r.bottomLeft());
+    path.lineTo(r.left(), r.top() + kSheetRadius);
+    path.quadTo(r.topLeft(), QPointF(r.left() + kSheetRadius, r.top()));
+    path.lineTo(r.right() - kSheetRadius, r.top());
+    path.quadTo(r.topRight(), QPointF(r.right(), r.top() + kSheetRadius));
+    path.lineTo(r.bottomRight());
+    path.closeSubpath();
+    painter.fillPath(path, palette().color(QPalette::Window));
+}
+
+} // namespace kelvora

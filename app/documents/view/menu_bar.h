@@ -1,0 +1,176 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QFrame>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSet>
+#include <QStyle>
+#include <QTimer>
+#include <QWidget>
+
+#include "documents/menu_model.h"
+
+class QLabel;
+class QHBoxLayout;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kelvora {
+
+class MenuBar;
+class ScreenRegistry;
+class WindowFrame;
+
+// One level of a drop-down: its entries in a column that scrolls when too high, faded in.
+class MenuPopup : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int kFadeMs = 200;
+    MenuPopup(MenuBar& bar, QString path, std::vector<MenuEntry> entries, QWidget* window);
+    const QString& path() const { return m_path; }
+    const std::vector<MenuEntry>& entries() const { return m_entries; }
+    QWidget* row(int index) const { return m_rows.value(index); }
+    int current() const { return m_current; }
+    void setCurrent(int index);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    MenuBar& m_bar;
+    QString m_path;
+    std::vector<MenuEntry> m_entries;
+    QList<QWidget*> m_rows;
+    int m_current = -1;
+};
+
+// The strip of top-level menus: 40 high with lines above and below, scrolled sideways by a mouse
+// drag when the menus do not fit.
+class MenuStrip : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit MenuStrip(QWidget* parent = nullptr);
+    QHBoxLayout* row() const { return m_row; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QHBoxLayout* m_row;
+    int m_pressX = -1;
+    int m_pressScroll = 0;
+    bool m_dragging = false;
+};
+
+// What the bar works with; `state` is read on every rebuild.
+struct MenuBarParts {
+    bool designMode = false;
+    std::function<MenuState()> state;
+    MenuCommands commands;
+    ScreenRegistry* registry = nullptr; // none: `screenRegistry()`
+    std::function<int()> documentCount;
+    WindowFrame* frame = nullptr; // the caption buttons' window; none: they act on the widget's window
+};
+
+// The application menu bar: logo and title, the menu strip with its hover drop-downs, the places
+// of the appearance, font and notification controls, the update check, matchmaking, the tool
+// group, settings and the caption buttons.
+class MenuBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 55;
+    static constexpr int kOpenDelayMs = 30;
+    static constexpr int kCloseDelayMs = 60;
+
+    explicit MenuBar(MenuBarParts parts, QWidget* parent = nullptr);
+    void rebuild();
+
+    MenuStrip* strip() const { return m_strip; }
+    QList<QToolButton*> menuButtons() const { return m_menuButtons; }
+    QList<QToolButton*> toolButtons() const { return m_toolButtons; }
+    QToolButton* matchmakingButton() const { return m_matchmaking; }
+    QToolButton* settingsButton() const { return m_settings; }
+    QToolButton* updatesButton() const { return m_updates; }
+    // The open drop-downs, the top level first.
+    QList<MenuPopup*> openPopups() const;
+    MenuPopup* popupOf(const QString& path) const;
+    const std::vector<MenuEntry>& menus() const { return m_menus; }
+    QWidget* themePlace() const { return m_themePlace; }
+    QWidget* fontPlace() const { return m_fontPlace; }
+    QWidget* notificationsPlace() const { return m_notificationsPlace; }
+
+    // The hover rules: an entered entry keeps its chain open and opens its submenu after 30 ms;
+    // 60 ms after an exit every drop-down off the kept chain closes.
+    void entryEntered(const QString& path, const MenuEntry* entry, QWidget* box);
+    void popupEntered(const QString& path);
+    void pointerLeft();
+    // Opens the submenu of `entry` under the box at once; nothing when it is open already.
+    MenuPopup* openSubmenu(const QString& path, const MenuEntry& entry, QWidget* box);
+    void closeFrom(const QString& path);
+    void closeAll();
+    void choose(const MenuEntry& entry);
+    // Opens the registered matchmaking screen in the window's one matchmaking host; the screen
+    // fills the host given as its parent and closes by deleting it.
+    void openMatchmakingWindow();
+    QWidget* matchmakingWindow() const { return m_matchmakingWindow; }
+
+private:
+    void keep(const QString& path);
+    void closeCheck();
+    void openToolPanel(const QString& key, QToolButton* button);
+    QToolButton* iconButton(const QString& icon, const QString& tooltip);
+    QToolButton* captionButton(QStyle::StandardPixmap pixmap);
+    ScreenRegistry& registry() const;
+
+    MenuBarParts m_parts;
+    std::vector<MenuEntry> m_menus;
+    MenuStrip* m_strip;
+    QHBoxLayout* m_tools;
+    QWidget* m_themePlace;
+    QWidget* m_fontPlace;
+    QWidget* m_notificationsPlace;
+    QToolButton* m_updates;
+    QToolButton* m_matchmaking;
+    QToolButton* m_settings;
+    QList<QToolButton*> m_menuButtons;
+    QList<QToolButton*> m_toolButtons;
+    std::vector<std::pair<QString, QPointer<MenuPopup>>> m_open;
+    QSet<QString> m_keepOpen;
+    QTimer m_openTimer;
+    std::function<void()> m_pendingOpen;
+    QString m_pendingPath;
+    QPointer<QWidget> m_matchmakingWindow;
+};
+
+// The frame a tool panel fills: floating at its button from a 700-wide window on, else a sheet
+// from the bottom with rounded top corners. A panel's opener, given this frame as its parent,
+// puts its content in with `setContent` and closes through `closePanel`.
+class ToolPanelFrame : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int kFloatingFromWidth = 700;
+    static constexpr int kSheetRadius = 16;
+    ToolPanelFrame(bool floating, QWidget* window);
+    bool floating() const { return m_floating; }
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+    void closePanel();
+    // Places it at `anchor` (window coordinates) or along the bottom edge.
+    void place(const QRect& anchor);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_floating;
+    QVBoxLayout* m_column;
+    QPointer<QWidget> m_content;
+};
+
+} // namespace kelvora

@@ -1,0 +1,251 @@
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLayout>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "common/view/screen_registry.h"
+#include "design/design_document_controller.h"
+#include "design/layout_files.h"
+#include "documents/documents_fixture.h"
+#include "documents/view/main_screen.h"
+#include "documents/view/menu_bar.h"
+#include "support/delhi_analysis.h"
+#include "support/view/golden_image.h"
+
+using namespace kelvora;
+using namespace kelvora::test;
+
+namespace {
+
+MenuEntry leaf(const QString& key)
+{
+    MenuEntry entry;
+    entry.key = key;
+    entry.label = key;
+    return entry;
+}
+
+MenuEntry branch(const QString& key, std::vector<MenuEntry> children)
+{
+    MenuEntry entry = leaf(key);
+    entry.children = std::move(children);
+    return entry;
+}
+
+void hover(QWidget* widget)
+{
+    QTest::mouseMove(widget, widget->rect().center());
+}
+
+class MenuBarTest : public DocumentsTest {
+protected:
+    QTemporaryDir layouts;
+    std::shared_ptr<DesignDocumentController> controller;
+    std::shared_ptr<OpenDocuments> shared;
+    std::unique_ptr<MainScreen> screen;
+
+    void SetUp() override
+    {
+        CurrentChartAnalysis::instance().setAnalysis(nullptr);
+        controller = std::make_shared<DesignDocumentController>(
+            std::make_shared<LayoutFiles>(layouts.path()), &preferences, DesignTranslator {});
+        make();
+        shared = std::shared_ptr<OpenDocuments>(documents.get(), [](OpenDocuments*) {});
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        CurrentChartAnalysis::instance().setAnalysis(nullptr);
+    }
+
+    MainScreen& show(int width = 1400)
+    {
+        controller->load();
+        MainScreenParts parts;
+        parts.documents = shared;
+        parts.controller = controller;
+        parts.compute = [](const std::shared_ptr<ChartRecord>&, const ChartAnalysisRefresh::Completion& done) {
+            done(delhiAnalysis(), nullptr);
+        };
+        screen = std::make_unique<MainScreen>(std::move(parts));
+        screen->resize(width, 800);
+        screen->show();
+        screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        QCoreApplication::processEvents();
+        return *screen;
+    }
+
+    QToolButton* menuButton(const QString& key) const
+    {
+        return screen->findChild<QToolButton*>(QStringLiteral("menu_") + key);
+    }
+};
+
+TEST_F(MenuBarTest, OnlyTheMenuRestedOnForThirtyMillisecondsOpens)
+{
+    MainScreen& s = show();
+    MenuBar* bar = s.menuBar();
+    ASSERT_NE(menuButton(QStringLiteral("file")), nullptr);
+    for (const QString& key : {QStringLiteral("file"), QStringLiteral("numerology")}) {
+        if (QToolButton* button = menuButton(key)) {
+            hover(button);
+            QTest::qWait(5);
+        }
+    }
+    hover(menuButton(QStringLiteral("file")));
+    QTest::qWait(10);
+    EXPECT_TRUE(bar->openPopups().isEmpty());
+    QTest::qWait(60);
+    ASSERT_EQ(bar->openPopups().size(), 1);
+    EXPECT_EQ(bar->openPopups()[0]->path(), QStringLiteral("file"));
+    const auto& file = bar->openPopups()[0]->entries();
+    ASSERT_GE(file.size(), 2u);
+    EXPECT_EQ(file[0].label, QStringLiteral("New Chart   Ctrl+N"));
+}
+
+TEST_F(MenuBarTest, ACascadeClosesSixtyMillisecondsAfterLeavingAndStaysWhileMovingIn)
+{
+    MainScreen& s = show();
+    MenuBar* bar = s.menuBar();
+    const MenuEntry root = branch("a", {branch("b", {branch("c", {leaf("d")})})});
+    QToolButton* anchor = menuButton(QStringLiteral("file"));
+    MenuPopup* first = bar->openSubmenu(QStringLiteral("a"), root, anchor);
+    ASSERT_NE(first, nullptr);
+    MenuPopup* second = bar->openSubmenu(QStringLiteral("a/b"), root.children[0], first->row(0));
+    ASSERT_NE(second, nullptr);
+    MenuPopup* third = bar->openSubmenu(QStringLiteral("a/b/c"), root.children[0].children[0], second->row(0));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(bar->openPopups().size(), 3);
+    EXPECT_EQ(second->pos(), first->row(0)->mapTo(s.window(), QPoint(first->row(0)->width() - 10, 10)));
+
+    // Leaving the second's entry and reaching the third within 60 ms keeps the chain.
+    bar->pointerLeft();
+    QTest::qWait(20);
+    bar->popupEntered(QStringLiteral("a/b/c"));
+    QTest::qWait(80);
+    EXPECT_EQ(bar->openPopups().size(), 3);
+
+    bar->pointerLeft();
+    QTest::qWait(30);
+    EXPECT_EQ(bar->openPopups().size(), 3);
+    QTest::qWait(60);
+    EXPECT_TRUE(bar->openPopups().isEmpty());
+}
+
+TEST_F(MenuBarTest, ShortcutsActOnTheDocumentsAtOnceAfterStartUp)
+{
+    MainScreen& s = show();
+    QTest::keyClick(&s, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&s, Qt::Key_M, Qt::ControlModifier);
+    QTest::keyClick(&s, Qt::Key_F4, Qt::ControlModifier);
+    QTest::qWait(250);
+    EXPECT_TRUE(documents->openDocuments().isEmpty());
+    EXPECT_TRUE(chooser.requests.isEmpty());
+
+    nextNewChart = namedChart(QStringLiteral("First"));
+    QTest::keyClick(&s, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(documents->openDocuments().size(), 1);
+    openNew(QStringLiteral("Second"));
+    const auto third = openNew(QStringLiteral("Third"));
+    const auto first = documents->openDocuments()[0];
+    EXPECT_EQ(documents->activeChart().value(), third->chart);
+    QTest::keyClick(&s, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(documents->activeChart().value(), first->chart);
+    QTest::keyClick(&s, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(documents->activeChart().value(), third->chart);
+
+    // Without cloud sync File has no Modify entry; its keys still edit the active chart.
+    QTest::keyClick(&s, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(documents->activeChart().value()->name, QStringLiteral("Edited"));
+
+    // The save of a chart never saved asks for a file, 200 ms after the keys.
+    QTest::keyClick(&s, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(chooser.requests.isEmpty());
+    QTest::qWait(250);
+    EXPECT_EQ(chooser.requests.size(), 1);
+}
+
+TEST_F(MenuBarTest, ToolPanelFloatsFromASevenHundredWideWindow)
+{
+    screenRegistry().add(QStringLiteral("changeLanguage"), [](QWidget* parent) {
+        if (auto* frame = qobject_cast<ToolPanelFrame*>(parent)) {
+            frame->setContent(new QLabel(QStringLiteral("languages")));
+        }
+    });
+    for (const int width : {699, 700}) {
+        SCOPED_TRACE(width);
+        MainScreen& s = show(width);
+        auto* button = s.findChild<QToolButton*>(QStringLiteral("tool_changeLanguage"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isEnabled());
+        button->click();
+        auto* panel = s.findChild<ToolPanelFrame*>(QStringLiteral("toolPanel_changeLanguage"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->floating(), width >= 700);
+        if (!panel->floating()) {
+            EXPECT_EQ(panel->geometry().bottom(), s.height() - 1);
+        }
+        panel->findChild<QToolButton*>(QStringLiteral("toolPanelClose"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(s.findChild<ToolPanelFrame*>(), nullptr);
+        screen.reset();
+    }
+    screenRegistry().remove(QStringLiteral("changeLanguage"));
+}
+
+TEST_F(MenuBarTest, MatchmakingShowsFromTwoDocumentsAndKeepsOneWindow)
+{
+    int opened = 0;
+    screenRegistry().add(QStringLiteral("matchmaking"), [&opened](QWidget* host) {
+        ++opened;
+        host->layout()->addWidget(new QLabel(QStringLiteral("match"), host));
+    });
+    MainScreen& s = show();
+    MenuBar* bar = s.menuBar();
+    openNew(QStringLiteral("One"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->matchmakingButton()->isVisible());
+    openNew(QStringLiteral("Two"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(bar->matchmakingButton()->isVisible());
+
+    bar->matchmakingButton()->click();
+    bar->matchmakingButton()->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(s.findChildren<QFrame*>(QStringLiteral("matchmakingWindow")).size(), 1);
+
+    // Closed, the next press opens a new one.
+    delete bar->matchmakingWindow();
+    bar->matchmakingButton()->click();
+    EXPECT_EQ(opened, 2);
+    EXPECT_NE(bar->matchmakingWindow(), nullptr);
+    screen.reset();
+    screenRegistry().remove(QStringLiteral("matchmaking"));
+}
+
+TEST_F(MenuBarTest, TheBarWithTheFileMenuOpenLooksAsReviewed)
+{
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans")));
+    MainScreen& s = show(1000);
+    MenuBar* bar = s.menuBar();
+    QToolButton* file = menuButton(QStringLiteral("file"));
+    ASSERT_NE(file, nullptr);
+    MenuPopup* popup = bar->openSubmenu(QStringLiteral("file"), bar->menus()[0], file);
+    ASSERT_NE(popup, nullptr);
+    const bool fadedIn = QTest::qWaitFor(
+        [&] {
+            auto* fade = qobject_cast<QGraphicsOpacityEffect*>(popup->graphicsEffect());
+            return !fade || fade->opacity() == 1.0;
+        },
+        3000);
+    EXPECT_TRUE(fadedIn);
+    const QImage image = s.grab(QRect(0, 0, s.width(), 300)).toImage().convertToFormat(QImage::Format_ARGB32);
+    test::expectMatchesReviewedImage(image, QStringLiteral("golden/menu_bar_file_open.png"), 200);
+}
+
+} // namespace
