@@ -190,6 +190,9 @@ struct StoredSettingsTest : ::testing::Test {
     QTemporaryDir support;
     MemoryPreferences preferences;
 
+    // An invalid temporary folder has an empty path, which as a folder is the working directory.
+    void SetUp() override { ASSERT_TRUE(support.isValid()) << qPrintable(support.errorString()); }
+
     void store(const QString& text) { preferences.setValue(QStringLiteral("settings"), text); }
     QString kept(const QString& name) const { return support.filePath(name); }
     static QByteArray contents(const QString& path)
@@ -225,6 +228,7 @@ TEST_F(StoredSettingsTest, BrokenTextIsReportedKeptAndCanBeReset)
     for (const QString& text : {QStringLiteral("{\"chartType\": \"southIndian\""),
              QStringLiteral("{\"chartType\": \"southIndian\"}"), QStringLiteral("[]")}) {
         SCOPED_TRACE(text.toStdString());
+        ASSERT_FALSE(support.path().isEmpty());
         QDir(support.path()).removeRecursively();
         store(text);
         const StoredSettings read = readStoredSettings(preferences, support.path());
