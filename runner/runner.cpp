@@ -64,8 +64,9 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
     MainWindow window; // hidden until the application's window set-up shows it
     PlatformServices services = registerPlatformServices(options.services(&window));
     if (!options.rootState) {
-        options.rootState
-            = [&services] { return makeRootAppState(services.fileChooser.get(), services.updater.get()); };
+        options.rootState = [&services] {
+            return makeRootAppState(services.fileChooser.get(), services.updater.get(), services.secureStore.get());
+        };
     }
     applicationMain(window, *services.windowFrame, options.rootState);
 

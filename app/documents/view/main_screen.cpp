@@ -10,6 +10,7 @@
 #include "design/design_document_controller.h"
 #include "design/design_theme.h"
 #include "documents/open_documents.h"
+#include "documents/session_store.h"
 #include "documents/view/document_page_view.h"
 #include "documents/view/document_status_bar.h"
 #include "documents/view/document_tab_strip.h"
@@ -248,10 +249,21 @@ void MainScreen::rebuild()
 void MainScreen::startHomeScreenAfterFirstFrame()
 {
     m_parts.controller->setDesignMode(DesignMode::display);
-    // The restore of the last session's tabs runs here once it exists.
-    if (m_parts.documents->activeChart().value() && !CurrentChartAnalysis::instance().analysis()) {
-        m_refresh->refreshChartAnalysis();
+    const auto prepareActiveChart = [this] {
+        if (m_parts.documents->activeChart().value() && !CurrentChartAnalysis::instance().analysis()) {
+            m_refresh->refreshChartAnalysis();
+        }
+    };
+    if (!m_parts.session) {
+        prepareActiveChart();
+        return;
     }
+    m_parts.session->listenTo(*m_parts.controller);
+    RestoreCallbacks callbacks;
+    callbacks.progress = [this](int done, int total) { setRestoreProgress({m_restore.restoring, done, total}); };
+    callbacks.busy = [this](bool busy) { setRestoreProgress({busy, m_restore.done, m_restore.total}); };
+    callbacks.finished = prepareActiveChart;
+    m_parts.session->offerRestore(std::move(callbacks));
 }
 
 } // namespace kelvora

@@ -23,6 +23,7 @@ class HomeScreen;
 class NoticeArea;
 class OpenDocuments;
 class PageBar;
+class TabSessionStore;
 
 // What the main screen works with; the documents and the controller are required.
 struct MainScreenParts {
@@ -35,6 +36,7 @@ struct MainScreenParts {
     ChartAnalysisRefresh::AnalysisJob compute; // none: the analysis of the global settings, at once
     std::function<bool()> syncReady; // none: not ready
     std::function<bool()> syncBusy;
+    std::shared_ptr<TabSessionStore> session; // none: no tabs are restored or kept
 };
 
 // The page of the active chart under its page bar.

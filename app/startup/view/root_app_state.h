@@ -16,6 +16,8 @@ class QEasingCurve;
 
 namespace kelvora {
 
+class SecureStore;
+
 class FileChooser;
 class OpenDocuments;
 class UpdaterService;
@@ -105,7 +107,9 @@ private:
 // The root state of the program, on the user's own preferences and support folder, with the open
 // documents whose recent list the start-up reads and which open the paths of the file channel;
 // their dialogs use `fileChooser` (none: every dialog counts as cancelled). Its main screen tells the
-// version of `updater` (none: unreadable).
-RootState* makeRootAppState(FileChooser* fileChooser = nullptr, UpdaterService* updater = nullptr);
+// version of `updater` (none: unreadable). The session of open tabs keeps its key in
+// `secureStore` (none: no session is kept).
+RootState* makeRootAppState(
+    FileChooser* fileChooser = nullptr, UpdaterService* updater = nullptr, SecureStore* secureStore = nullptr);
 
 } // namespace kelvora
