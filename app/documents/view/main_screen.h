@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "analysis/current_chart_analysis.h"
+#include "analysis/feature_runner.h"
 #include "documents/main_body_state.h"
 #include "documents/quick_charts.h"
 #include "objects/object_kinds.h"
@@ -24,6 +25,7 @@ class NoticeArea;
 class OpenDocuments;
 class PageBar;
 class TabSessionStore;
+class WorkspaceProgressView;
 
 // What the main screen works with; the documents and the controller are required.
 struct MainScreenParts {
@@ -81,6 +83,7 @@ public:
     QLabel* failureLabel() const { return m_failure; }
     DocumentStatusBar* statusBar() const { return m_statusBar; }
     NoticeArea* noticeArea() const { return m_notices; }
+    WorkspaceProgressView* workspaceProgress() const { return m_progress; }
 
 private:
     BodyInputs bodyInputs() const;
@@ -96,7 +99,8 @@ private:
     QWidget* m_tabStripPlace;
     QStackedWidget* m_body;
     QWidget* m_busy;
-    QWidget* m_progress;
+    WorkspaceProgressView* m_progress;
+    ProgressHold m_restoreHold; // the progress indicator stays up while tabs are restored
     HomeScreen* m_home;
     QWidget* m_failurePane;
     QLabel* m_failure;

@@ -19,6 +19,7 @@
 #include "documents/view/home_panel.h"
 #include "documents/view/main_screen.h"
 #include "documents/view/qt_document_prompts.h"
+#include "documents/view/workspace_progress_view.h"
 #include "objects/view/page_viewport_widget.h"
 #include "settings/app_settings.h"
 #include "settings/translation_service.h"
@@ -442,10 +443,13 @@ protected:
 
 TEST_F(MainScreenRestoreTest, TheFirstFrameShowsTheRestoreThenTheActiveTabPreparedOnce)
 {
+    const int holds = ProgressService::instance().holdCount();
     MainScreen& s = show();
     // The restore started after the first frame and waits between tabs with the progress view up.
     EXPECT_EQ(s.bodyState(), BodyState::restoring);
-    EXPECT_EQ(s.body()->currentWidget()->objectName(), QStringLiteral("workspaceProgress"));
+    EXPECT_EQ(s.body()->currentWidget(), s.workspaceProgress());
+    EXPECT_EQ(s.workspaceProgress()->status()->text(), QStringLiteral("Restoring tabs: 0 of 2"));
+    EXPECT_EQ(ProgressService::instance().holdCount(), holds + 1);
     EXPECT_TRUE(documents->openDocuments().isEmpty());
     int steps = 0;
     while (nextRestoreStep()) {
@@ -467,6 +471,7 @@ TEST_F(MainScreenRestoreTest, TheFirstFrameShowsTheRestoreThenTheActiveTabPrepar
     EXPECT_EQ(s.bodyState(), BodyState::page);
     EXPECT_EQ(s.body()->currentWidget(), s.pageArea());
     EXPECT_EQ(computes, 1);
+    EXPECT_EQ(ProgressService::instance().holdCount(), holds);
 }
 
 TEST(ZoomPercentText, RoundsHalfAwayFromZero)
