@@ -65,7 +65,8 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
     PlatformServices services = registerPlatformServices(options.services(&window));
     if (!options.rootState) {
         options.rootState = [&services] {
-            return makeRootAppState(services.fileChooser.get(), services.updater.get(), services.windowFrame.get());
+            return makeRootAppState(services.fileChooser.get(), services.updater.get(), services.windowFrame.get(),
+                services.secureStore.get());
         };
     }
     applicationMain(window, *services.windowFrame, options.rootState);

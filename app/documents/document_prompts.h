@@ -46,7 +46,11 @@ public:
     // Resumes and schedules a write.
     virtual void resumeAutomaticWrites() { }
     // The last session of the run: the documents in tab order and the active chart's id.
-    virtual void writeFinalSession(const QList<std::shared_ptr<OpenDocument>>&, const std::optional<QString>&) { }
+    // False when it could not be written: the run marker then stays for the next start.
+    virtual bool writeFinalSession(const QList<std::shared_ptr<OpenDocument>>&, const std::optional<QString>&)
+    {
+        return true;
+    }
     // Removes the marker that tells the next start this run has not ended.
     virtual void removeRunMarker() { }
 };

@@ -92,6 +92,25 @@ void OpenDocuments::addDocument(std::shared_ptr<OpenDocument> document)
     setActive(std::move(chart));
 }
 
+void OpenDocuments::appendRestoredDocuments(
+    QList<std::shared_ptr<OpenDocument>> documents, const std::optional<QString>& activeId)
+{
+    if (!documents.isEmpty()) {
+        std::shared_ptr<ChartRecord> active = documents.last()->chart;
+        m_documents.append(documents);
+        if (activeId) {
+            const auto match = std::find_if(m_documents.cbegin(), m_documents.cend(),
+                [&](const std::shared_ptr<OpenDocument>& d) { return d->id == *activeId; });
+            if (match != m_documents.cend()) {
+                active = (*match)->chart;
+            }
+        }
+        setActive(std::move(active));
+    }
+    m_services.analysis->setAnalysis(nullptr);
+    raiseRevision();
+}
+
 void OpenDocuments::activateDocument(const std::shared_ptr<OpenDocument>& document)
 {
     if (m_activeChart.value() == document->chart) {
@@ -202,8 +221,11 @@ bool OpenDocuments::closeWindow(const std::function<void()>& replacement)
             entries.append(document);
         }
         const auto& active = m_activeChart.value();
-        m_services.session->writeFinalSession(entries, active ? std::optional<QString>(active->id) : std::nullopt);
-        m_services.session->removeRunMarker();
+        // Without the last write the marker stays, so that the next start offers the last good session.
+        if (m_services.session->writeFinalSession(
+                entries, active ? std::optional<QString>(active->id) : std::nullopt)) {
+            m_services.session->removeRunMarker();
+        }
         if (replacement) {
             replacement();
         } else {

@@ -69,6 +69,11 @@ public:
     // Appends a document and makes it active.
     void addDocument(std::shared_ptr<OpenDocument> document);
     void activateDocument(const std::shared_ptr<OpenDocument>& document);
+    // Appends the tabs of a restored session. The first open document with `activeId` becomes
+    // active, else the last one appended; the analysis is emptied and the revision raised. With
+    // no documents the active chart stays.
+    void appendRestoredDocuments(
+        QList<std::shared_ptr<OpenDocument>> documents, const std::optional<QString>& activeId);
     void markDocumentSaved(OpenDocument& document);
     void markDocumentChanged(OpenDocument& document);
 

@@ -1,6 +1,7 @@
 #include "startup/startup_documents.h"
 
 #include "documents/open_documents.h"
+#include "documents/session_store.h"
 #include "shell/file_open_channel.h"
 
 namespace kelvora {
@@ -24,6 +25,16 @@ void openFileChannelPathsIn(FileOpenState& state, std::weak_ptr<OpenDocuments> d
             open->openRecentOrPathCommand(path);
         }
     };
+}
+
+DocumentsTabSessionRead::DocumentsTabSessionRead(std::shared_ptr<TabSessionStore> store)
+    : m_store(std::move(store))
+{
+}
+
+void DocumentsTabSessionRead::readTabSession()
+{
+    m_store->readTabSession();
 }
 
 } // namespace kelvora

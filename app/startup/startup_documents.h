@@ -7,6 +7,7 @@
 namespace kelvora {
 
 class OpenDocuments;
+class TabSessionStore;
 struct FileOpenState;
 
 // The start-up's recent-charts step reads the documents' recent list.
@@ -17,6 +18,16 @@ public:
 
 private:
     std::weak_ptr<OpenDocuments> m_documents;
+};
+
+// The start-up's tab-session step reads the last session and writes the run marker.
+class DocumentsTabSessionRead : public TabSessionRead {
+public:
+    explicit DocumentsTabSessionRead(std::shared_ptr<TabSessionStore> store);
+    void readTabSession() override;
+
+private:
+    std::shared_ptr<TabSessionStore> m_store;
 };
 
 // Paths that arrive on the file channel (command line, a second start) open in a tab, or bring

@@ -27,17 +27,19 @@ public:
     QStringList calls;
     QStringList written; // names of the last session's charts
     bool failWrite = false;
+    bool declineWrite = false; // the write failed and was swallowed
     void suspendAutomaticWrites() override { calls << QStringLiteral("suspend"); }
     void resumeAutomaticWrites() override { calls << QStringLiteral("resume"); }
-    void writeFinalSession(const QList<std::shared_ptr<OpenDocument>>& entries, const std::optional<QString>&) override
+    bool writeFinalSession(const QList<std::shared_ptr<OpenDocument>>& entries, const std::optional<QString>&) override
     {
         if (failWrite) {
             throw IoError(QStringLiteral("Could not write session"));
         }
-        calls << QStringLiteral("write");
+        calls << (declineWrite ? QStringLiteral("write failed") : QStringLiteral("write"));
         for (const auto& d : entries) {
             written << d->chart->name;
         }
+        return !declineWrite;
     }
     void removeRunMarker() override { calls << QStringLiteral("marker"); }
 };
@@ -375,4 +377,18 @@ TEST_F(DocumentsTest, AFailedSessionWriteShowsTheClosingDialogAndKeepsTheWindow)
     recording->failWrite = false;
     EXPECT_TRUE(documents->closeWindow()); // not stuck in the running state
     EXPECT_TRUE(documents->closingFlag());
+}
+
+TEST_F(DocumentsTest, AnUnwrittenLastSessionClosesTheWindowAndKeepsTheRunMarker)
+{
+    auto recording = std::make_shared<RecordingSession>();
+    recording->declineWrite = true;
+    session = recording;
+    restore = RestoreTabsChoice::always;
+    make();
+    openNew(QStringLiteral("Open"));
+    EXPECT_TRUE(documents->closeWindow());
+    EXPECT_TRUE(documents->closingFlag());
+    // The next start still finds the marker and offers the last session that was written.
+    EXPECT_EQ(recording->calls, (QStringList {QStringLiteral("suspend"), QStringLiteral("write failed")}));
 }

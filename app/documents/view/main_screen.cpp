@@ -15,11 +15,13 @@
 #include "documents/design_layouts.h"
 #include "documents/menu_model.h"
 #include "documents/open_documents.h"
+#include "documents/session_store.h"
 #include "documents/view/document_page_view.h"
 #include "documents/view/document_status_bar.h"
 #include "documents/view/document_tab_strip.h"
 #include "documents/view/home_panel.h"
 #include "documents/view/menu_bar.h"
+#include "documents/view/workspace_progress_view.h"
 #include "objects/chart_string_objects.h"
 #include "settings/translation_service.h"
 
@@ -116,8 +118,7 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
     column->addWidget(m_body, 1);
 
     m_busy = busyIndicator(m_body);
-    m_progress = busyIndicator(m_body);
-    m_progress->setObjectName(QStringLiteral("workspaceProgress"));
+    m_progress = new WorkspaceProgressView(m_body);
 
     HomeActions actions;
     auto documents = m_parts.documents;
@@ -155,8 +156,8 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
         controller, docs, registry, [this] { return buildContext(); }, [this] { return canvasBackground(); });
     m_pageArea = new PageArea(new PageBar(controller), page, m_body);
 
-    for (QWidget* pane : {m_busy, m_progress, static_cast<QWidget*>(m_home), m_failurePane, m_emptyCanvas,
-             static_cast<QWidget*>(m_pageArea)}) {
+    for (QWidget* pane : {m_busy, static_cast<QWidget*>(m_progress), static_cast<QWidget*>(m_home), m_failurePane,
+             m_emptyCanvas, static_cast<QWidget*>(m_pageArea)}) {
         m_body->addWidget(pane);
     }
 
@@ -253,6 +254,7 @@ void MainScreen::rebuild()
         break;
     case BodyState::restoring:
     case BodyState::calculating:
+        m_progress->showProgress(m_restore.done, m_restore.total, m_state == BodyState::calculating);
         m_body->setCurrentWidget(m_progress);
         break;
     case BodyState::home:
@@ -357,10 +359,28 @@ bool MainScreen::eventFilter(QObject* watched, QEvent* event)
 void MainScreen::startHomeScreenAfterFirstFrame()
 {
     m_parts.controller->setDesignMode(DesignMode::display);
-    // The restore of the last session's tabs runs here once it exists.
-    if (m_parts.documents->activeChart().value() && !CurrentChartAnalysis::instance().analysis()) {
-        m_refresh->refreshChartAnalysis();
+    const auto prepareActiveChart = [this] {
+        if (m_parts.documents->activeChart().value() && !CurrentChartAnalysis::instance().analysis()) {
+            m_refresh->refreshChartAnalysis();
+        }
+    };
+    if (!m_parts.session) {
+        prepareActiveChart();
+        return;
     }
+    m_parts.session->listenTo(*m_parts.controller);
+    RestoreCallbacks callbacks;
+    callbacks.progress = [this](int done, int total) { setRestoreProgress({m_restore.restoring, done, total}); };
+    callbacks.busy = [this](bool busy) {
+        if (busy) {
+            m_restoreHold = beginProgressHold();
+        } else {
+            m_restoreHold.close();
+        }
+        setRestoreProgress({busy, m_restore.done, m_restore.total});
+    };
+    callbacks.finished = prepareActiveChart;
+    m_parts.session->offerRestore(std::move(callbacks));
 }
 
 } // namespace kelvora

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "analysis/current_chart_analysis.h"
+#include "analysis/feature_runner.h"
 #include "documents/main_body_state.h"
 #include "documents/quick_charts.h"
 #include "objects/object_kinds.h"
@@ -26,6 +27,8 @@ class HomeScreen;
 class NoticeArea;
 class OpenDocuments;
 class PageBar;
+class TabSessionStore;
+class WorkspaceProgressView;
 
 // What the main screen works with; the documents and the controller are required.
 struct MainScreenParts {
@@ -40,6 +43,7 @@ struct MainScreenParts {
     std::function<bool()> syncBusy;
     std::function<bool()> northChartStyle; // none: South Indian
     WindowFrame* frame = nullptr; // the caption buttons' window; none: the widget's window
+    std::shared_ptr<TabSessionStore> session; // none: no tabs are restored or kept
 };
 
 // The page of the active chart under its page bar.
@@ -85,6 +89,7 @@ public:
     DocumentStatusBar* statusBar() const { return m_statusBar; }
     NoticeArea* noticeArea() const { return m_notices; }
     MenuBar* menuBar() const { return m_menuBar; }
+    WorkspaceProgressView* workspaceProgress() const { return m_progress; }
     // The open and save shortcuts wait this long before they run.
     static constexpr int kShortcutDelayMs = 200;
 
@@ -108,7 +113,8 @@ private:
     QWidget* m_tabStripPlace;
     QStackedWidget* m_body;
     QWidget* m_busy;
-    QWidget* m_progress;
+    WorkspaceProgressView* m_progress;
+    ProgressHold m_restoreHold; // the progress indicator stays up while tabs are restored
     HomeScreen* m_home;
     QWidget* m_failurePane;
     QLabel* m_failure;

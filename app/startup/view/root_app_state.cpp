@@ -2,7 +2,9 @@
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
+#include <QMessageBox>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -13,6 +15,7 @@
 #include "common/view/screen_registry.h"
 #include "documents/design_layouts.h"
 #include "documents/open_documents.h"
+#include "documents/session_store.h"
 #include "documents/view/design_dialogs.h"
 #include "documents/view/main_screen.h"
 #include "documents/view/qt_document_prompts.h"
@@ -291,7 +294,23 @@ void RootAppState::resizeEvent(QResizeEvent* event)
     }
 }
 
-RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, WindowFrame* frame)
+namespace {
+
+// The restore question: "Start fresh" answers no, "Restore" yes; closing it starts fresh.
+bool askRestoreTabs(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    box.addButton(translate(QStringLiteral("uiStartFresh")), QMessageBox::RejectRole);
+    QPushButton* restore = box.addButton(translate(QStringLiteral("uiRestore")), QMessageBox::AcceptRole);
+    box.setDefaultButton(restore);
+    box.exec();
+    return box.clickedButton() == restore;
+}
+
+} // namespace
+
+RootState* makeRootAppState(
+    FileChooser* fileChooser, UpdaterService* updater, WindowFrame* frame, SecureStore* secureStore)
 {
     static NoFileChooser noChooser;
     RootAppStateParts parts;
@@ -310,6 +329,24 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, W
     services.supportFolder = applicationSupportFolder();
     services.windowMounted = [window] { return !window->isNull(); };
     services.designChanges = designChanges;
+    const auto restoreTabs = [window] {
+        auto* root = qobject_cast<RootAppState*>(window->data());
+        const AppearanceScheduler* appearance = root ? root->environment().appearance : nullptr;
+        return appearance ? appearance->preferences().restoreTabs : RestoreTabsChoice::ask;
+    };
+    services.restoreTabs = restoreTabs;
+    std::shared_ptr<TabSessionStore> sessionStore;
+    if (secureStore) {
+        SessionStoreServices session;
+        session.supportFolder = applicationSupportFolder();
+        session.secureStore = secureStore;
+        session.restoreTabs = restoreTabs;
+        session.askRestore
+            = [windowOf](const QString& title, const QString& text) { return askRestoreTabs(windowOf(), title, text); };
+        session.tell = [prompts](const QString& text) { prompts->showNotice(text, kNoticeDuration); };
+        sessionStore = std::make_shared<TabSessionStore>(std::move(session));
+        services.session = sessionStore;
+    }
     services.closeApplicationWindow = [window] {
         if (*window) {
             (*window)->window()->close();
@@ -319,11 +356,16 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, W
     auto* documents = new OpenDocuments(std::move(services));
     parts.documents = std::shared_ptr<OpenDocuments>(documents, [prompts](OpenDocuments* d) { delete d; });
     parts.environment.services.recentCharts = std::make_shared<DocumentsRecentChartsLoad>(parts.documents);
+    if (sessionStore) {
+        sessionStore->setDocuments(documents);
+        parts.environment.services.tabSession = std::make_shared<DocumentsTabSessionRead>(sessionStore);
+    }
     openFileChannelPathsIn(FileOpenState::instance(), parts.documents);
-    parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges, frame](
+    parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges, frame, sessionStore](
                            const StartupResult& result) -> QWidget* {
         MainScreenParts screen;
         screen.documents = documents;
+        screen.session = sessionStore;
         screen.controller = result.designDocuments;
         screen.frame = frame;
         designChanges->setController(result.designDocuments);

@@ -16,6 +16,8 @@ class QEasingCurve;
 
 namespace kelvora {
 
+class SecureStore;
+
 class FileChooser;
 class OpenDocuments;
 class UpdaterService;
@@ -107,8 +109,9 @@ private:
 // documents whose recent list the start-up reads and which open the paths of the file channel;
 // their dialogs use `fileChooser` (none: every dialog counts as cancelled). Its main screen tells the
 // version of `updater` (none: unreadable); its caption buttons act through `frame` (none: on the
-// widget's window).
-RootState* makeRootAppState(
-    FileChooser* fileChooser = nullptr, UpdaterService* updater = nullptr, WindowFrame* frame = nullptr);
+// widget's window). The session of open tabs keeps its key in `secureStore` (none: no session is
+// kept).
+RootState* makeRootAppState(FileChooser* fileChooser = nullptr, UpdaterService* updater = nullptr,
+    WindowFrame* frame = nullptr, SecureStore* secureStore = nullptr);
 
 } // namespace kelvora

@@ -13,11 +13,13 @@
 #include "design/design_document_controller.h"
 #include "design/layout_files.h"
 #include "documents/documents_fixture.h"
+#include "documents/session_store.h"
 #include "documents/view/document_page_view.h"
 #include "documents/view/document_status_bar.h"
 #include "documents/view/home_panel.h"
 #include "documents/view/main_screen.h"
 #include "documents/view/qt_document_prompts.h"
+#include "documents/view/workspace_progress_view.h"
 #include "objects/view/page_viewport_widget.h"
 #include "settings/app_settings.h"
 #include "settings/translation_service.h"
@@ -50,6 +52,8 @@ protected:
     QString version = QStringLiteral("2.4.1+87");
     bool versionReadable = true;
     int versionReads = 0;
+    int computes = 0;
+    std::shared_ptr<TabSessionStore> sessionStore;
 
     void SetUp() override
     {
@@ -81,7 +85,9 @@ protected:
             }
             return version;
         };
+        parts.session = sessionStore;
         parts.compute = [this](const std::shared_ptr<ChartRecord>&, const ChartAnalysisRefresh::Completion& done) {
+            ++computes;
             if (failure) {
                 done(nullptr, failure);
             } else {
@@ -364,6 +370,108 @@ TEST_F(MainScreenTest, StoredZoomsAreClampedAndTheTwoZoomsSurviveARestartApart)
     QTest::mouseClick(designBar.zoomInButton(), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(second.designZoom(), 3.3);
     EXPECT_DOUBLE_EQ(second.renderZoom(), 1.7);
+}
+
+namespace {
+
+// Session timers that fire only when the test says so.
+struct HeldTimer : SessionTimer {
+    std::function<void()> fire;
+    std::optional<std::chrono::milliseconds> running;
+    void start(std::chrono::milliseconds interval) override { running = interval; }
+    void stop() override { running.reset(); }
+};
+
+// The main screen of a start whose previous run left two tabs, the first one active, in the session.
+class MainScreenRestoreTest : public MainScreenTest {
+protected:
+    MemorySecureStore keyring;
+    std::vector<HeldTimer*> timers;
+
+    std::shared_ptr<TabSessionStore> makeStore()
+    {
+        SessionStoreServices s;
+        s.supportFolder = supportFolder();
+        s.secureStore = &keyring;
+        s.restoreTabs = [] { return RestoreTabsChoice::always; };
+        s.timers = [this](bool, std::function<void()> fire) {
+            auto timer = std::make_unique<HeldTimer>();
+            timer->fire = std::move(fire);
+            timers.push_back(timer.get());
+            return std::unique_ptr<SessionTimer>(std::move(timer));
+        };
+        return std::make_shared<TabSessionStore>(std::move(s));
+    }
+
+    void SetUp() override
+    {
+        MainScreenTest::SetUp();
+        auto previous = makeStore();
+        previous->setDocuments(documents.get());
+        previous->readTabSession();
+        previous->offerRestore({});
+        const auto first = openNew(QStringLiteral("First"));
+        openNew(QStringLiteral("Second"));
+        documents->activateDocument(first);
+        ASSERT_TRUE(previous->writeSessionNow());
+        previous.reset();
+        timers.clear();
+
+        documents.reset();
+        make();
+        shared = std::shared_ptr<OpenDocuments>(documents.get(), [](OpenDocuments*) {});
+        sessionStore = makeStore();
+        sessionStore->setDocuments(documents.get());
+        sessionStore->readTabSession();
+    }
+
+    // Fires the pending pause between restored tabs; false when none is pending.
+    bool nextRestoreStep()
+    {
+        for (HeldTimer* timer : timers) {
+            if (timer->running == kRestoreStep) {
+                timer->running.reset();
+                timer->fire();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(MainScreenRestoreTest, TheFirstFrameShowsTheRestoreThenTheActiveTabPreparedOnce)
+{
+    const int holds = ProgressService::instance().holdCount();
+    MainScreen& s = show();
+    // The restore started after the first frame and waits between tabs with the progress view up.
+    EXPECT_EQ(s.bodyState(), BodyState::restoring);
+    EXPECT_EQ(s.body()->currentWidget(), s.workspaceProgress());
+    EXPECT_EQ(s.workspaceProgress()->status()->text(), QStringLiteral("Restoring tabs: 0 of 2"));
+    EXPECT_EQ(ProgressService::instance().holdCount(), holds + 1);
+    EXPECT_TRUE(documents->openDocuments().isEmpty());
+    int steps = 0;
+    while (nextRestoreStep()) {
+        ++steps;
+        if (s.bodyState() != BodyState::restoring) {
+            break;
+        }
+    }
+    EXPECT_EQ(steps, 3); // two tabs, then the finish
+    QCoreApplication::processEvents();
+
+    QStringList names;
+    for (const auto& d : documents->openDocuments()) {
+        names << d->chart->name;
+    }
+    EXPECT_EQ(names, (QStringList {QStringLiteral("First"), QStringLiteral("Second")}));
+    ASSERT_TRUE(documents->activeChart().value());
+    EXPECT_EQ(documents->activeChart().value()->name, QStringLiteral("First"));
+    EXPECT_EQ(s.bodyState(), BodyState::page);
+    EXPECT_EQ(s.body()->currentWidget(), s.pageArea());
+    EXPECT_EQ(computes, 1);
+    EXPECT_EQ(ProgressService::instance().holdCount(), holds);
 }
 
 TEST(ZoomPercentText, RoundsHalfAwayFromZero)
