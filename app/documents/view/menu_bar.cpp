@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -419,6 +420,7 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
     });
     auto* maximize = captionButton(QStyle::SP_TitleBarMaxButton);
     maximize->setObjectName(QStringLiteral("captionMaximize"));
+    m_maximize = maximize;
     connect(maximize, &QToolButton::clicked, this, [this] {
         const bool maximized = window()->isMaximized();
         if (m_parts.frame) {
@@ -439,6 +441,35 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
     }
     connect(&registry(), &ScreenRegistry::changed, this, &MenuBar::rebuild);
     rebuild();
+}
+
+void MenuBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow) {
+            m_watchedWindow->removeEventFilter(this);
+        }
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    followWindowState();
+}
+
+bool MenuBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange) {
+        followWindowState();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MenuBar::followWindowState()
+{
+    const bool maximized = window()->isMaximized();
+    m_maximize->setIcon(style()->standardIcon(
+        maximized ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton, nullptr, this));
+    m_maximize->setProperty("restores", maximized);
 }
 
 ScreenRegistry& MenuBar::registry() const

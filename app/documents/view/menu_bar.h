@@ -119,8 +119,15 @@ public:
     // fills the host given as its parent and closes by deleting it.
     void openMatchmakingWindow();
     QWidget* matchmakingWindow() const { return m_matchmakingWindow; }
+    QToolButton* maximizeButton() const { return m_maximize; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The maximize button turns into restore while the window is maximized.
+    void followWindowState();
     void keep(const QString& path);
     void closeCheck();
     void openToolPanel(const QString& key, QToolButton* button);
@@ -138,6 +145,8 @@ private:
     QToolButton* m_updates;
     QToolButton* m_matchmaking;
     QToolButton* m_settings;
+    QToolButton* m_maximize;
+    QPointer<QWidget> m_watchedWindow;
     QList<QToolButton*> m_menuButtons;
     QList<QToolButton*> m_toolButtons;
     std::vector<std::pair<QString, QPointer<MenuPopup>>> m_open;

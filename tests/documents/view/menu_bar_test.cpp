@@ -228,6 +228,19 @@ TEST_F(MenuBarTest, MatchmakingShowsFromTwoDocumentsAndKeepsOneWindow)
     screenRegistry().remove(QStringLiteral("matchmaking"));
 }
 
+TEST_F(MenuBarTest, TheMaximizeButtonTurnsIntoRestoreWhileTheWindowIsMaximized)
+{
+    MainScreen& s = show();
+    QToolButton* button = s.menuBar()->maximizeButton();
+    EXPECT_FALSE(button->property("restores").toBool());
+    button->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.isMaximized(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->property("restores").toBool(); }, 2000));
+    button->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.isMaximized(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !button->property("restores").toBool(); }, 2000));
+}
+
 TEST_F(MenuBarTest, TheBarWithTheFileMenuOpenLooksAsReviewed)
 {
     QApplication::setFont(QFont(QStringLiteral("Noto Sans")));
