@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/chart_analysis.h"
+#include "bench_charts.h"
 #include "charts/ephemeris.h"
 #include "kp/lord_change_pages.h"
 
@@ -34,14 +35,7 @@ std::shared_ptr<const ChartAnalysis> delhiAnalysis()
 {
     static const std::shared_ptr<const ChartAnalysis> analysis = [] {
         setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
-        auto chart = std::make_shared<ChartRecord>();
-        chart->name = QStringLiteral("Bench");
-        chart->date = QStringLiteral("15/07/1985");
-        chart->time = QStringLiteral("16:00:15");
-        chart->latitude = QStringLiteral("28.6139");
-        chart->longitude = QStringLiteral("77.209");
-        chart->timeZone = QStringLiteral("+05:30");
-        chart->dstOffset = QStringLiteral("+00:00");
+        auto chart = std::make_shared<ChartRecord>(benchDelhiRecord());
         const AnalysisEnvironment environment {fallbackDefaultPlace(), [] { return momentOfUtc(2025, 1, 1, 6, 30); }};
         ChartAnalysisCaches caches;
         return computeChartAnalysis(chart, newSettings(), environment, caches);
