@@ -18,6 +18,7 @@
 #include "documents/view/document_status_bar.h"
 #include "documents/view/home_panel.h"
 #include "documents/view/main_screen.h"
+#include "documents/view/main_screen_fixture.h"
 #include "documents/view/qt_document_prompts.h"
 #include "documents/view/workspace_progress_view.h"
 #include "objects/view/page_viewport_widget.h"
@@ -42,12 +43,8 @@ QStringList visibleTexts(const QWidget* root)
 }
 
 // A main screen over the shipped layouts; the analysis is the Delhi one unless a failure is set.
-class MainScreenTest : public DocumentsTest {
+class MainScreenTest : public MainScreenFixture {
 protected:
-    QTemporaryDir layouts;
-    std::shared_ptr<DesignDocumentController> controller;
-    std::shared_ptr<OpenDocuments> shared;
-    std::unique_ptr<MainScreen> screen;
     std::exception_ptr failure;
     QString version = QStringLiteral("2.4.1+87");
     bool versionReadable = true;
@@ -55,29 +52,12 @@ protected:
     int computes = 0;
     std::shared_ptr<TabSessionStore> sessionStore;
 
-    void SetUp() override
-    {
-        CurrentChartAnalysis::instance().setAnalysis(nullptr);
-        controller = std::make_shared<DesignDocumentController>(
-            std::make_shared<LayoutFiles>(layouts.path()), &preferences, DesignTranslator {});
-        make();
-        // The fixture owns the documents; the screen shares them without owning them.
-        shared = std::shared_ptr<OpenDocuments>(documents.get(), [](OpenDocuments*) {});
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        CurrentChartAnalysis::instance().setAnalysis(nullptr);
-    }
-
     MainScreen& show(bool load = true)
     {
         if (load) {
             controller->load();
         }
         MainScreenParts parts;
-        parts.documents = shared;
-        parts.controller = controller;
         parts.readVersion = [this] {
             ++versionReads;
             if (!versionReadable) {
@@ -94,12 +74,7 @@ protected:
                 done(delhiAnalysis(), nullptr);
             }
         };
-        screen = std::make_unique<MainScreen>(std::move(parts));
-        screen->resize(1400, 800);
-        screen->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-        QCoreApplication::processEvents();
-        return *screen;
+        return showScreen(std::move(parts), 1400);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "design/layout_files.h"
 #include "documents/documents_fixture.h"
 #include "documents/view/main_screen.h"
+#include "documents/view/main_screen_fixture.h"
 #include "documents/view/menu_bar.h"
 #include "support/delhi_analysis.h"
 #include "support/view/golden_image.h"
@@ -41,43 +42,16 @@ void hover(QWidget* widget)
     QTest::mouseMove(widget, widget->rect().center());
 }
 
-class MenuBarTest : public DocumentsTest {
+class MenuBarTest : public MainScreenFixture {
 protected:
-    QTemporaryDir layouts;
-    std::shared_ptr<DesignDocumentController> controller;
-    std::shared_ptr<OpenDocuments> shared;
-    std::unique_ptr<MainScreen> screen;
-
-    void SetUp() override
-    {
-        CurrentChartAnalysis::instance().setAnalysis(nullptr);
-        controller = std::make_shared<DesignDocumentController>(
-            std::make_shared<LayoutFiles>(layouts.path()), &preferences, DesignTranslator {});
-        make();
-        shared = std::shared_ptr<OpenDocuments>(documents.get(), [](OpenDocuments*) {});
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        CurrentChartAnalysis::instance().setAnalysis(nullptr);
-    }
-
     MainScreen& show(int width = 1400)
     {
         controller->load();
         MainScreenParts parts;
-        parts.documents = shared;
-        parts.controller = controller;
         parts.compute = [](const std::shared_ptr<ChartRecord>&, const ChartAnalysisRefresh::Completion& done) {
             done(delhiAnalysis(), nullptr);
         };
-        screen = std::make_unique<MainScreen>(std::move(parts));
-        screen->resize(width, 800);
-        screen->show();
-        screen->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-        QCoreApplication::processEvents();
-        return *screen;
+        return showScreen(std::move(parts), width);
     }
 
     QToolButton* menuButton(const QString& key) const
