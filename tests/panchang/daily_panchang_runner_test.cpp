@@ -293,9 +293,10 @@ TEST_F(Runner, RefreshOfAScreenNotReadyWithoutPlaceHiddenOrFailing)
     EXPECT_TRUE(noPlace.withoutPlace);
     EXPECT_FALSE(noPlace.loading);
 
+    // Hidden before the refresh: a result that is ready at once is delivered within the call.
     FakeScreen hidden;
-    refreshPanchang(hidden, runner);
     hidden.shown = false;
+    refreshPanchang(hidden, runner);
     waitFor(runner.computeDailyPanchang(ujjainDay()));
     EXPECT_TRUE(hidden.applied.empty());
 
