@@ -313,6 +313,20 @@ TEST_F(Inbox, APushedEventRefreshesAndTheBackgroundClosesTheChannelUntilResumed)
     ASSERT_TRUE(processEventsUntil([&] { return server.webSocketsOpened() == opened + 1; }));
 }
 
+TEST_F(Inbox, ALostChannelConnectsAgainAndRefreshes)
+{
+    server.setScript([](const LoopbackRequest&) { return LoopbackReply::json(page(Json::array(), "c1")); });
+    start();
+    const int opened = server.webSocketsOpened();
+    const auto gets = requestsTo("GET", QStringLiteral("/notifications")).size();
+    server.abortWebSockets();
+    ASSERT_TRUE(processEventsUntil([&] { return !inbox->channel()->isConnected(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return inbox->channel()->isConnected(); }));
+    EXPECT_EQ(server.webSocketsOpened(), opened + 1);
+    drain();
+    EXPECT_EQ(requestsTo("GET", QStringLiteral("/notifications")).size(), gets + 1);
+}
+
 TEST_F(Inbox, AUserScopeGetsItsOwnChannelWithItsIdentificationAndAnUnchangedKeyKeepsIt)
 {
     server.setScript([](const LoopbackRequest&) { return LoopbackReply::json(page(Json::array(), "c1")); });

@@ -12,6 +12,7 @@
 #include "documents/recent_charts.h"
 #include "documents/socket_io_channel.h"
 #include "documents/view/inbox_host.h"
+#include "documents/view/menu_bar.h"
 #include "documents/view/notifications_panel.h"
 #include "support/chart_fixtures.h"
 #include "support/english_texts_fixture.h"
@@ -339,6 +340,21 @@ TEST_F(NotificationsView, AClickOutsideOrTheCloseButtonClosesThePanel)
     panel->closeButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }, 3000));
     EXPECT_EQ(button->panel(), nullptr);
+}
+
+TEST_F(NotificationsView, TheMenuBarCarriesTheBellOnlyWhenGivenAnInbox)
+{
+    MenuBarParts parts;
+    parts.state = [] { return MenuState {}; };
+    {
+        MenuBar bar(parts);
+        EXPECT_EQ(bar.notificationsPlace()->findChild<NotificationsButton*>(), nullptr);
+    }
+    parts.notifications.inbox = inbox.get();
+    MenuBar bar(parts);
+    auto* bell = bar.notificationsPlace()->findChild<NotificationsButton*>();
+    ASSERT_NE(bell, nullptr);
+    EXPECT_EQ(bell->toolTip(), QStringLiteral("Notifications"));
 }
 
 TEST_F(NotificationsView, TheHostRunsTheFeedOnlyWhileTheApplicationIsActive)
