@@ -390,6 +390,9 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
     m_themePlace = place("themeControlPlace");
     m_fontPlace = place("fontButtonPlace");
     m_notificationsPlace = place("notificationsPlace");
+    if (m_parts.notifications.inbox) {
+        m_notificationsPlace->layout()->addWidget(new NotificationsButton(m_parts.notifications, m_notificationsPlace));
+    }
 
     m_updates = iconButton(QStringLiteral("schedule"), translate(QStringLiteral("uiCheckForUpdates")));
     connect(m_updates, &QToolButton::clicked, this,

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "documents/menu_model.h"
+#include "documents/view/notifications_panel.h"
 
 class QLabel;
 class QHBoxLayout;
@@ -76,6 +77,7 @@ struct MenuBarParts {
     ScreenRegistry* registry = nullptr; // none: `screenRegistry()`
     std::function<int()> documentCount;
     WindowFrame* frame = nullptr; // the caption buttons' window; none: they act on the widget's window
+    NotificationsParts notifications; // no inbox: no notifications button
 };
 
 // The application menu bar: logo and title, the menu strip with its hover drop-downs, the places

@@ -1,0 +1,205 @@
+#include "support/loopback_http_server.h"
+
+#include <algorithm>
+
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+namespace kelvora::test {
+
+QByteArray LoopbackRequest::rawPath() const
+{
+    const qsizetype mark = target.indexOf('?');
+    return mark < 0 ? target : target.left(mark);
+}
+
+QByteArray LoopbackRequest::rawQuery() const
+{
+    const qsizetype mark = target.indexOf('?');
+    return mark < 0 ? QByteArray() : target.mid(mark + 1);
+}
+
+QString LoopbackRequest::path() const
+{
+    return QUrl::fromPercentEncoding(rawPath());
+}
+
+std::optional<QString> LoopbackRequest::query(const QString& name) const
+{
+    for (const QByteArray& item : rawQuery().split('&')) {
+        const qsizetype eq = item.indexOf('=');
+        const QByteArray key = eq < 0 ? item : item.left(eq);
+        if (QUrl::fromPercentEncoding(key) == name) {
+            return QUrl::fromPercentEncoding(eq < 0 ? QByteArray() : item.mid(eq + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+LoopbackHttpServer::LoopbackHttpServer(QObject* parent)
+    : QObject(parent)
+    , m_webSockets(new QWebSocketServer(QStringLiteral("loopback"), QWebSocketServer::NonSecureMode, this))
+{
+    m_script = [](const LoopbackRequest&) { return LoopbackReply {404, {}}; };
+    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                m_buffers.remove(socket);
+                socket->deleteLater();
+            });
+            readFrom(socket);
+        }
+    });
+    connect(m_webSockets, &QWebSocketServer::newConnection, this, [this] {
+        while (QWebSocket* socket = m_webSockets->nextPendingConnection()) {
+            socket->setParent(this);
+            m_sockets.append(socket);
+            ++m_socketsOpened;
+            connect(socket, &QWebSocket::textMessageReceived, this,
+                [this, socket](const QString& text) { Q_EMIT webSocketText(socket, text); });
+            connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+            Q_EMIT webSocketOpened(socket);
+        }
+    });
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    abortWebSockets();
+}
+
+QUrl LoopbackHttpServer::origin() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+}
+
+quint16 LoopbackHttpServer::port() const
+{
+    return m_server.serverPort();
+}
+
+QList<QWebSocket*> LoopbackHttpServer::webSockets() const
+{
+    QList<QWebSocket*> open;
+    for (const auto& socket : m_sockets) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+            open.append(socket);
+        }
+    }
+    return open;
+}
+
+void LoopbackHttpServer::sendToWebSockets(const QString& text)
+{
+    for (QWebSocket* socket : webSockets()) {
+        socket->sendTextMessage(text);
+    }
+}
+
+void LoopbackHttpServer::abortWebSockets()
+{
+    for (const auto& socket : m_sockets) {
+        if (socket) {
+            socket->abort();
+        }
+    }
+    m_sockets.clear();
+}
+
+void LoopbackHttpServer::readFrom(QTcpSocket* socket)
+{
+    QByteArray& buffer = m_buffers[socket];
+    if (buffer.isEmpty()) {
+        // A WebSocket upgrade is handed over unread: the WebSocket server reads the handshake.
+        const QByteArray head = socket->peek(kMaxHeaderBytes);
+        const qsizetype end = head.indexOf("\r\n\r\n");
+        if (end < 0 && head.size() < kMaxHeaderBytes) {
+            return;
+        }
+        if (end >= 0 && head.left(end).toLower().contains("\nupgrade: websocket")) {
+            socket->disconnect(this);
+            m_buffers.remove(socket);
+            m_webSockets->handleConnection(socket);
+            return;
+        }
+    }
+    buffer += socket->readAll();
+    // Every complete request in the buffer, one after the other.
+    for (int taken = 0; taken < 64; ++taken) {
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0) {
+            if (buffer.size() > kMaxHeaderBytes) {
+                socket->abort();
+            }
+            return;
+        }
+        LoopbackRequest request;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        if (first.size() != 3) {
+            socket->abort();
+            return;
+        }
+        request.method = first[0];
+        request.target = first[1];
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0) {
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            }
+        }
+        bool ok = true;
+        const qsizetype length = request.headers.value("content-length", "0").toLongLong(&ok);
+        if (!ok || length < 0 || length > kMaxBodyBytes) {
+            socket->abort();
+            return;
+        }
+        if (buffer.size() < headerEnd + 4 + length) {
+            return;
+        }
+        request.body = buffer.mid(headerEnd + 4, length);
+        buffer.remove(0, headerEnd + 4 + length);
+        m_requests.append(request);
+        ++m_inFlight;
+        m_maxInFlight = std::max(m_maxInFlight, m_inFlight);
+        Q_EMIT requestArrived(request);
+        const LoopbackReply reply = m_script(request);
+        if (reply.delayMs > 0) {
+            QPointer<QTcpSocket> guard(socket);
+            QTimer::singleShot(reply.delayMs, this, [this, guard, reply] {
+                --m_inFlight;
+                if (guard) {
+                    answer(guard, reply);
+                }
+            });
+        } else {
+            --m_inFlight;
+            answer(socket, reply);
+        }
+        if (reply.drop) {
+            return;
+        }
+    }
+}
+
+void LoopbackHttpServer::answer(QTcpSocket* socket, const LoopbackReply& reply)
+{
+    if (reply.drop) {
+        socket->abort();
+        return;
+    }
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
+    out += "Content-Type: " + reply.contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    out += "Connection: keep-alive\r\n\r\n";
+    out += reply.body;
+    socket->write(out);
+}
+
+} // namespace kelvora::test
