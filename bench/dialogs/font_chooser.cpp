@@ -1,0 +1,59 @@
+// The font chooser over the whole catalogue: opened and shown with its first rows drawn, and the
+// list filtered by one more keystroke in the search field, offscreen.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include "dialogs/view/font_chooser_dialog.h"
+#include "drawing/font_service.h"
+
+using namespace kelvora;
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_font_chooser";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void BM_FontChooserOpened(benchmark::State& state)
+{
+    application();
+    fontService().sortedFamilies();
+    QWidget window;
+    window.resize(1280, 720);
+    for (auto _ : state) {
+        FontChooserDialog dialog(QStringLiteral("Roboto"), &window);
+        dialog.show();
+        dialog.grab(); // the visible rows drawn
+        benchmark::DoNotOptimize(dialog.shownFamilies().size());
+    }
+}
+BENCHMARK(BM_FontChooserOpened)->Unit(benchmark::kMillisecond);
+
+void BM_FontChooserFilteredByOneKeystroke(benchmark::State& state)
+{
+    application();
+    QWidget window;
+    window.resize(1280, 720);
+    FontChooserDialog dialog(QStringLiteral("Roboto"), &window);
+    dialog.show();
+    for (auto _ : state) {
+        QTest::keyClick(dialog.searchField(), Qt::Key_N);
+        dialog.grab();
+        state.PauseTiming();
+        dialog.searchField()->selectAll(); // back to the whole catalogue
+        QTest::keyClick(dialog.searchField(), Qt::Key_Backspace);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FontChooserFilteredByOneKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace
