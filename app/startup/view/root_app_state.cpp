@@ -31,8 +31,8 @@
 #include "settings_ui/view/settings_dialog.h"
 #include "shell/file_open_channel.h"
 #include "startup/data_assets.h"
-#include "startup/startup_places.h"
 #include "startup/startup_documents.h"
+#include "startup/startup_places.h"
 #include "startup/view/startup_screen.h"
 
 namespace kelvora {
@@ -419,7 +419,7 @@ RootState* makeRootAppState(
         const auto places = programPlacesDatabase();
         return places ? places->insertCity(city)
                       : QtFuture::makeExceptionalFuture<qint64>(
-                            std::make_exception_ptr(StateError(TzDatabaseManager::notInitialisedMessage())));
+                          std::make_exception_ptr(StateError(TzDatabaseManager::notInitialisedMessage())));
     };
     installQuickPanels(screenRegistry(), panels);
     return state;
