@@ -25,17 +25,19 @@ ChangeFontButton::ChangeFontButton(SettingsServices services, FontPicker picker,
     setIcon(materialIcon(QStringLiteral("font_download"), palette().color(QPalette::ButtonText), kIconSize));
     setIconSize(QSize(kIconSize, kIconSize));
     connect(this, &QToolButton::clicked, this, &ChangeFontButton::changeDocumentFont);
+    setRunning(false);
 }
 
 void ChangeFontButton::setRunning(bool running)
 {
     m_running = running;
-    setEnabled(!running);
+    // Without a store there is nowhere to keep the choice.
+    setEnabled(!running && m_services.preferences);
 }
 
 void ChangeFontButton::changeDocumentFont()
 {
-    if (m_running) {
+    if (m_running || !m_services.preferences) {
         return;
     }
     QPointer<ChangeFontButton> self(this);
