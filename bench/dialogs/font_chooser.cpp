@@ -1,8 +1,8 @@
 // The font chooser over the whole catalogue: opened and shown with its first rows drawn, and the
 // list filtered by one more keystroke in the search field, offscreen.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,13 @@
 using namespace kelvora;
 
 namespace {
+
+// A key pressed in `widget` as the keyboard sends it.
+void press(QWidget* widget, Qt::Key key, const QString& text = {})
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &event);
+}
 
 QApplication& application()
 {
@@ -46,11 +53,11 @@ void BM_FontChooserFilteredByOneKeystroke(benchmark::State& state)
     FontChooserDialog dialog(QStringLiteral("Roboto"), &window);
     dialog.show();
     for (auto _ : state) {
-        QTest::keyClick(dialog.searchField(), Qt::Key_N);
+        press(dialog.searchField(), Qt::Key_N, QStringLiteral("n"));
         dialog.grab();
         state.PauseTiming();
         dialog.searchField()->selectAll(); // back to the whole catalogue
-        QTest::keyClick(dialog.searchField(), Qt::Key_Backspace);
+        press(dialog.searchField(), Qt::Key_Backspace);
         state.ResumeTiming();
     }
 }

@@ -194,6 +194,8 @@ FontChooserDialog::FontChooserDialog(QString currentFamily, QWidget* parent)
     auto* buttons = new QDialogButtonBox(this);
     auto* close = buttons->addButton(translate(QStringLiteral("close")), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("fontChooserClose"));
+    // Enter belongs to the search field: a default button would close the dialog on an empty list.
+    close->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
 
