@@ -12,6 +12,7 @@
 #include "dialogs/view/font_chooser_dialog.h"
 #include "dialogs/view/font_family_field.h"
 #include "drawing/font_service.h"
+#include "support/view/golden_image.h"
 
 using namespace kelvora;
 
@@ -112,4 +113,18 @@ TEST(FontFamilyField, OpensTheChooserAndReportsThePickEvenWhenUnchanged)
     whenChooserShown([](FontChooserDialog& dialog) { dialog.reject(); });
     QTest::mouseClick(&field, Qt::LeftButton);
     EXPECT_EQ(reported.size(), 1); // closed without a pick
+}
+
+// Debian's Noto families are on the machine, so each row is drawn in its own face.
+TEST(FontChooserDialog, LooksAsReviewedWithTheCurrentFamilyFirstAndChecked)
+{
+    QWidget window;
+    window.resize(900, 700);
+    FontChooserDialog dialog(QStringLiteral("Noto Sans"), &window);
+    dialog.show();
+    QTest::keyClicks(dialog.searchField(), QStringLiteral("noto sans"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialog.shownFamilies().constFirst(), QStringLiteral("Noto Sans"));
+    const QImage image = dialog.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    test::expectMatchesReviewedImage(image, QStringLiteral("golden/font_chooser_noto_sans.png"), 300);
 }

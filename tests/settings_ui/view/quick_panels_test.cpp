@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,12 +17,14 @@
 #include "common/view/screen_registry.h"
 #include "common/view_refresh.h"
 #include "dialogs/view/city_search_field.h"
+#include "drawing/font_service.h"
 #include "drawing/text_fit.h"
 #include "settings/translation_service.h"
 #include "settings_ui/default_location.h"
 #include "settings_ui/settings_fixture.h"
 #include "settings_ui/view/quick_panels.h"
 #include "settings_ui/view/settings_page_widget.h"
+#include "support/view/golden_image.h"
 
 using namespace kelvora;
 using kelvora::test::ScriptedPreferences;
@@ -114,7 +119,9 @@ TEST_F(QuickPanelsTest, TamilMakesTheTamilFontTheFirstFallbackAndTheSmallerBaseS
     EXPECT_EQ(baseTextSize(), 15);
     const TextStyle fitted = restyleForFit({}, textFitSettingsFrom(globalSettings()), 12);
     ASSERT_TRUE(fitted.fontFamilyFallback);
-    EXPECT_EQ(fitted.fontFamilyFallback->value(0), QStringLiteral("Noto Sans Tamil"));
+    // Under the service's name for it: the family itself, or its local alias once local files serve.
+    EXPECT_EQ(fitted.fontFamilyFallback->value(0),
+        fontService().styleForFamily(QStringLiteral("Noto Sans Tamil"), 400, FontStyle::normal).fontFamily);
 
     LanguagePanel again(services, dismiss);
     again.chooseLanguage(QStringLiteral("en"));
@@ -209,4 +216,62 @@ TEST_F(QuickPanelsTest, SaveWithoutACityKeepsThePanelOpen)
     panel.saveDefaultLocation();
     EXPECT_EQ(dismissed, 0);
     EXPECT_EQ(store.writes, 0);
+}
+
+namespace {
+
+// A panel as the menu bar's frame shows it, 360 wide and as tall as it asks.
+QImage panelImage(QWidget& panel)
+{
+    panel.resize(360, panel.sizeHint().height());
+    panel.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QCoreApplication::processEvents();
+    return panel.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+void writeCatalog(const QString& folder, const char* code, const char* name)
+{
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(QString::fromLatin1(code) + QStringLiteral(".json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(R"({"code": ")") + code + R"(", "name": ")" + name + R"(", "translations": {}})");
+}
+
+} // namespace
+
+TEST_F(QuickPanelsTest, ThePanelsLookAsReviewed)
+{
+    // Three languages on disk and a language editor registered: the panel offers both.
+    QTemporaryDir support;
+    QTemporaryDir assets;
+    const QString languages = support.filePath(QStringLiteral("languages"));
+    writeCatalog(languages, "en", "English");
+    writeCatalog(languages, "hi", "हिन्दी");
+    writeCatalog(languages, "ta", "தமிழ்");
+    TranslationService translations;
+    translations.setApplicationSupportFolder(support.path());
+    translations.setAssetFolder(assets.path());
+    translations.loadLanguages();
+    ASSERT_EQ(translations.languages().size(), 3u);
+    selectLanguage(translations, QStringLiteral("en"));
+    services.translations = &translations;
+    registry.add(QString::fromLatin1(kLanguageEditorKey), [](QWidget*) {});
+
+    LanguagePanel language(services, dismiss);
+    ASSERT_TRUE(language.findChild<QPushButton*>(QStringLiteral("editLanguage")));
+    EXPECT_TRUE(language.choice(QStringLiteral("en"))->isChecked());
+    test::expectMatchesReviewedImage(panelImage(language), QStringLiteral("golden/quick_panel_language.png"), 300);
+
+    chartWithTransit()->view.rotateOn = QStringLiteral("moon");
+    RotateOnPanel rotate(services, dismiss);
+    test::expectMatchesReviewedImage(panelImage(rotate), QStringLiteral("golden/quick_panel_rotate_on.png"), 300);
+
+    ChartingTypePanel chartingType(services, dismiss);
+    test::expectMatchesReviewedImage(
+        panelImage(chartingType), QStringLiteral("golden/quick_panel_charting_type.png"), 300);
+
+    DefaultLocationPanel location(services, dismiss);
+    test::expectMatchesReviewedImage(
+        panelImage(location), QStringLiteral("golden/quick_panel_default_location.png"), 300);
 }
