@@ -207,6 +207,17 @@ TEST(KeepTransitClockInZone, ACityWithoutZoneOrAChartWithoutOffsetsKeepsTheTrans
     keepTransitClockInZone(winter, QStringLiteral("Europe/London"));
     EXPECT_EQ(winter.transitDate, momentOfUtc(2024, 1, 1, 10, 0));
     EXPECT_EQ(winter.dstOffsetTransitSeconds, 0);
+    // Sydney's summer time began at 16:00 UTC on 5 October 2024, 02:00 of its clock on the 6th. A
+    // clock showing 20:00 on the 5th still reads standard time there: offsets taken at 20:00 UTC
+    // would be the summer ones and show 19:00.
+    ChartViewState evening;
+    evening.transitDate = momentOfUtc(2024, 10, 5, 14, 30); // 20:00 at Chennai
+    evening.timeZoneTransitSeconds = 19800;
+    evening.dstOffsetTransitSeconds = 0;
+    keepTransitClockInZone(evening, QStringLiteral("Australia/Sydney"));
+    EXPECT_EQ(evening.transitDate, momentOfUtc(2024, 10, 5, 10, 0));
+    EXPECT_EQ(evening.timeZoneTransitSeconds, 36000);
+    EXPECT_EQ(evening.dstOffsetTransitSeconds, 0);
 }
 
 TEST_F(QuickPanelsTest, SaveWithoutACityKeepsThePanelOpen)
