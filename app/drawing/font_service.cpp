@@ -193,6 +193,11 @@ DocumentFont documentFontOf(const AppSettings& settings)
     return {knownFamilyOrDefault(family.isEmpty() ? kRoboto : family), settings.language};
 }
 
+QString currentFontFamily()
+{
+    return knownFamilyOrDefault(globalSettings().documentFontFamily);
+}
+
 std::optional<QString> fontFamilyForLanguage(const QString& languageCode)
 {
     static const QHash<QString, QString> scripts = {

@@ -111,6 +111,8 @@ FontService& fontService();
 const QSet<QString>& webFontFamilies();
 // The family when the catalogue knows it, else "Roboto".
 QString knownFamilyOrDefault(const QString& family);
+// The live settings' "documentFontFamily" through `knownFamilyOrDefault`.
+QString currentFontFamily();
 // The script font of an interface language ("hi", "gu", "kn", "ml", "ta", "te", exact codes).
 std::optional<QString> fontFamilyForLanguage(const QString& languageCode);
 // Characters outside A–Z, a–z, 0–9 removed, the rest in lower case.

@@ -11,8 +11,6 @@
 
 namespace kelvora {
 
-namespace {
-
 void loadDocumentFont(const SettingsServices& services, const QString& family)
 {
     if (services.loadFont) {
@@ -31,7 +29,13 @@ void loadDocumentFont(const SettingsServices& services, const QString& family)
     }
 }
 
-} // namespace
+void reannounceActiveChart(Observable<std::shared_ptr<ChartRecord>>& activeChart)
+{
+    if (auto chart = activeChart.value()) {
+        activeChart.setValue(nullptr);
+        activeChart.setValue(std::move(chart));
+    }
+}
 
 SettingsChange classifySettingsChange(const AppSettings& live, const AppSettings& working)
 {
@@ -55,10 +59,7 @@ void applySettingsChanges(const SettingsChange& change, const SettingsServices& 
         adoptAppPreferences(*services.appearance, change.appearance);
     }
     if (change.calculationChanged && services.activeChart) {
-        if (auto chart = services.activeChart->value()) {
-            services.activeChart->setValue(nullptr);
-            services.activeChart->setValue(std::move(chart));
-        }
+        reannounceActiveChart(*services.activeChart);
     }
     if (change.fontChanged) {
         flipViewRefreshToggle();

@@ -36,6 +36,13 @@ struct SettingsChange {
     ApplicationPreferences appearance; // a further copy of the dialog's appearance copy
 };
 
+// Makes the family's files usable through `services.loadFont`, else the font service's local files
+// when it serves them (system families need nothing). Throws when the family cannot be loaded.
+void loadDocumentFont(const SettingsServices& services, const QString& family);
+
+// Sets the active chart to none and back, so that every view of it recomputes; nothing without one.
+void reannounceActiveChart(Observable<std::shared_ptr<ChartRecord>>& activeChart);
+
 // Compares the working record with the live one; `appearanceChanged` is the caller's.
 SettingsChange classifySettingsChange(const AppSettings& live, const AppSettings& working);
 

@@ -1,6 +1,7 @@
 #include "settings_ui/view/settings_pages.h"
 
 #include "settings_ui/view/settings_page_registry.h"
+#include "settings_ui/view/typography_page.h"
 
 namespace kelvora {
 
@@ -24,6 +25,10 @@ void addSettingsPages(SettingsPageRegistry& pages, const SettingsServices& servi
     pages.add(QStringLiteral("cuspalLinks"), pageFactory<CuspalLinksSettingsPage>());
     pages.add(QStringLiteral("printing"), pageFactory<PrintingSettingsPage>());
     pages.add(QStringLiteral("dateTime"), pageFactory<DateTimeSettingsPage>());
+    pages.add(QStringLiteral("typography"), [](SettingsForm& form, QWidget* parent) {
+        auto* page = new TypographyPage(form, parent);
+        return SettingsPage {page, [page] { return page->validate(); }};
+    });
 }
 
 } // namespace kelvora

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "charts/tz_database_manager.h"
 #include "common/errors.h"
 #include "common/platform/file_chooser.h"
 #include "common/platform/preferences.h"
@@ -18,16 +19,20 @@
 #include "documents/session_store.h"
 #include "documents/view/design_dialogs.h"
 #include "documents/view/main_screen.h"
+#include "documents/view/menu_bar.h"
 #include "documents/view/qt_document_prompts.h"
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
 #include "objects/view/object_views.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
+#include "settings_ui/view/change_font_button.h"
+#include "settings_ui/view/quick_panels.h"
 #include "settings_ui/view/settings_dialog.h"
 #include "shell/file_open_channel.h"
 #include "startup/data_assets.h"
 #include "startup/startup_documents.h"
+#include "startup/startup_places.h"
 #include "startup/view/startup_screen.h"
 
 namespace kelvora {
@@ -361,8 +366,10 @@ RootState* makeRootAppState(
         parts.environment.services.tabSession = std::make_shared<DocumentsTabSessionRead>(sessionStore);
     }
     openFileChannelPathsIn(FileOpenState::instance(), parts.documents);
-    parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges, frame, sessionStore](
-                           const StartupResult& result) -> QWidget* {
+    // Filled once the root state exists; the main screen is made later, from the start-up's result.
+    auto settingsServices = std::make_shared<SettingsServices>();
+    parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges, frame, sessionStore,
+                           settingsServices](const StartupResult& result) -> QWidget* {
         MainScreenParts screen;
         screen.documents = documents;
         screen.session = sessionStore;
@@ -380,8 +387,10 @@ RootState* makeRootAppState(
             }
             return appearance->themes().current()->color(name);
         };
+        screen.northChartStyle = [] { return globalSettings().chartType == ChartStyle::northIndian; };
         const auto controller = result.designDocuments;
         auto* main = new MainScreen(std::move(screen));
+        placeChangeFontButton(main->menuBar()->fontPlace(), *settingsServices);
         // Layout files that did not read at start-up are named once, after the first frame.
         QTimer::singleShot(0, main, [controller, prompts] {
             if (controller) {
@@ -398,6 +407,21 @@ RootState* makeRootAppState(
     settings.activeChart = &documents->activeChart();
     settings.prompts = prompts.get();
     installSettingsDialog(screenRegistry(), settings);
+    *settingsServices = settings;
+    QuickPanelServices panels;
+    panels.preferences = settings.preferences;
+    panels.activeChart = settings.activeChart;
+    panels.search = [](const QString& text) {
+        const auto places = programPlacesDatabase();
+        return places ? places->searchPlaces(text) : QtFuture::makeReadyFuture(QList<Place>());
+    };
+    panels.insertCity = [](const City& city) {
+        const auto places = programPlacesDatabase();
+        return places ? places->insertCity(city)
+                      : QtFuture::makeExceptionalFuture<qint64>(
+                          std::make_exception_ptr(StateError(TzDatabaseManager::notInitialisedMessage())));
+    };
+    installQuickPanels(screenRegistry(), panels);
     return state;
 }
 
