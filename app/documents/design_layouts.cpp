@@ -13,6 +13,11 @@ void switchLayout(DesignDocumentController& controller, int index)
     runWithPreparingView([&] { controller.selectLayout(index); });
 }
 
+void requestPageSelection(DesignDocumentController& controller, int index)
+{
+    runWithPreparingView([&] { controller.selectPage(index); });
+}
+
 bool saveDesign(DesignDocumentController& controller, DesignPrompts& prompts)
 {
     if (controller.saving()) {

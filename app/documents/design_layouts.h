@@ -34,6 +34,10 @@ public:
 // report while a design screen is open, changes nothing.
 void switchLayout(DesignDocumentController& controller, int index);
 
+// Makes page `index` of the current layout current with the preparing-view overlay up around the
+// change; an index outside the pages does nothing.
+void requestPageSelection(DesignDocumentController& controller, int index);
+
 // Commits the edit and writes the layout files whose part changed; true when nothing is left
 // unsaved. False at once while a save runs; a failed write keeps the design dirty and is shown.
 bool saveDesign(DesignDocumentController& controller, DesignPrompts& prompts);
