@@ -234,6 +234,11 @@ DesignScreen* MainScreen::openDesignScreen()
     return m_designScreen;
 }
 
+DesignScreen* MainScreen::designScreen() const
+{
+    return m_designScreen;
+}
+
 void MainScreen::openPrintLayoutDesigner()
 {
     PrintDesignerParts parts;

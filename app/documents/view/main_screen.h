@@ -99,7 +99,7 @@ public:
     // The design editor over the whole screen ("designMode") and the print layout designer
     // ("uiPrintLayoutDesign"), as the menus open them.
     DesignScreen* openDesignScreen();
-    DesignScreen* designScreen() const { return m_designScreen; }
+    DesignScreen* designScreen() const;
     void openPrintLayoutDesigner();
     // The open and save shortcuts wait this long before they run.
     static constexpr int kShortcutDelayMs = 200;
