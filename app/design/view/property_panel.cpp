@@ -126,9 +126,17 @@ ChoiceList::ChoiceList(PropertyPanel& panel, QString key, QString label, Propert
 
 ChoiceList::~ChoiceList()
 {
+    delete m_layer;
+}
+
+void ChoiceList::dismiss()
+{
+    m_dismissed = true;
     if (m_layer) {
-        m_layer->deleteLater();
+        m_layer->hide();
     }
+    hide();
+    deleteLater();
 }
 
 void ChoiceList::setQuery(const QString& query)
@@ -161,7 +169,7 @@ void ChoiceList::submit()
 
 void ChoiceList::choose(int matchIndex)
 {
-    if (matchIndex < 0 || matchIndex >= m_matches.size()) {
+    if (m_dismissed || matchIndex < 0 || matchIndex >= m_matches.size()) {
         return;
     }
     const Json value = m_matches[matchIndex].value;
@@ -173,6 +181,9 @@ void ChoiceList::choose(int matchIndex)
 
 bool ChoiceList::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_dismissed) {
+        return QFrame::eventFilter(watched, event);
+    }
     if (watched == m_layer && event->type() == QEvent::MouseButtonPress) {
         m_panel.closeChoiceList();
         return true;
@@ -543,8 +554,10 @@ void PropertyPanel::buildHeader()
     handleRow->addWidget(grip);
     auto* title = new QLabel(handle);
     title->setObjectName(QStringLiteral("propertyPanelTitle"));
+    const DesignObjectKindInfo* kind = designObjectKind(primary().type);
     title->setText(m_inputs.selection.size() == 1
-            ? objectKindLabel(objectKindRegistry(), primary().type, {})
+            ? (kind ? translate(QString::fromLatin1(kind->labelKey))
+                    : objectKindLabel(objectKindRegistry(), primary().type, {}))
             : translateWithArgs(QStringLiteral("ui0Objects"), {int(m_inputs.selection.size())}));
     QFont bold = title->font();
     bold.setWeight(QFont::DemiBold);
@@ -847,8 +860,7 @@ void PropertyPanel::openChoiceList(const QString& key)
 void PropertyPanel::closeChoiceList()
 {
     if (m_choiceList) {
-        m_choiceList->hide();
-        m_choiceList->deleteLater();
+        m_choiceList->dismiss();
         m_choiceList = nullptr;
     }
 }

@@ -41,6 +41,8 @@ public:
     // Enter in the search field: the first match; nothing without one.
     void submit();
     void choose(int matchIndex);
+    // Hides the list and its layer at once; the list is deleted later.
+    void dismiss();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +56,7 @@ private:
     PropertyChoices m_matches;
     Json m_stored;
     bool m_below;
+    bool m_dismissed = false;
     QPointer<QWidget> m_layer;
     QLineEdit* m_search;
     QListWidget* m_entries;

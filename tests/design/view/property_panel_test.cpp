@@ -54,8 +54,11 @@ struct PanelFixture {
 
     explicit PanelFixture(const QList<DesignObject>& objects, bool fixedReport = false)
     {
-        folder.assets[LayoutFiles::mainAssetName] = layoutsWith(QStringLiteral("m"), objects);
-        Json list = Json::array({parseJson(layoutsWith(QStringLiteral("q"), objects, fixedReport))[0]});
+        // The objects stand in the screen layout, or in the fixed report (ids are unique across both).
+        folder.assets[LayoutFiles::mainAssetName]
+            = layoutsWith(QStringLiteral("m"), fixedReport ? QList<DesignObject>() : objects);
+        Json list = Json::array({parseJson(
+            layoutsWith(QStringLiteral("q"), fixedReport ? objects : QList<DesignObject>(), fixedReport))[0]});
         folder.assets[LayoutFiles::printAssetName] = test::printDocumentText(1, jsonPrettyBytes(list));
         controller = std::make_unique<DesignDocumentController>(
             std::make_shared<LayoutFiles>(folder.dir.path(), folder.reader()), nullptr, DesignTranslator {});

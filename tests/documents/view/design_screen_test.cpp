@@ -349,6 +349,7 @@ TEST_F(DesignEditorEndToEnd, APaletteObjectSetInThePanelIsThereAfterARestart)
     answers->choices = {SaveChoice::save};
     design->close();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(answers->questions, 1);
     EXPECT_EQ(s.designScreen(), nullptr);
 
