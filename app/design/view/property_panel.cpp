@@ -327,7 +327,8 @@ void PropertyPanel::resetAppearance()
 void PropertyPanel::toggleShowTitle()
 {
     const Json shown = propertyOrDefault(primary(), QStringLiteral("showTitle"), Json(true));
-    setSelectionProperty(QStringLiteral("showTitle"), Json(!(shown.is_boolean() && !shown.get<bool>())));
+    const bool on = !(shown.is_boolean() && !shown.get<bool>());
+    setSelectionProperty(QStringLiteral("showTitle"), Json(!on));
 }
 
 void PropertyPanel::chooseImageFile()
