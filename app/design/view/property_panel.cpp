@@ -600,7 +600,8 @@ void PropertyPanel::buildHeader()
     }
     auto* scroll = new QScrollArea(m_header);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The rows scroll sideways by wheel and drag; a bar would not fit the 36-high header.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(commands);
     scroll->setWidgetResizable(true);
@@ -774,6 +775,7 @@ void PropertyPanel::buildBody()
         line->addStretch();
         auto* scroll = new QScrollArea(m_body);
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
         scroll->setWidget(strip);

@@ -216,7 +216,7 @@ TEST(PropertyPanel, NothingIsWrittenOnAFixedReport)
 
 TEST(PropertyPanel, TitleToggleFontColourAndHeaderCommands)
 {
-    PanelFixture f({make("v", "VedicObjectWidget"), make("w", "VedicObjectWidget", {{"showTitle", false}}),
+    PanelFixture f({make("v", "VedicObjectWidget"), make("w", "VedicObjectWidget", {{"showTitle", true}}),
         make("t", "TextWidget")});
     f.open({"v"});
     auto* toggle = f.field("showTitle")->findChild<QToolButton*>();
