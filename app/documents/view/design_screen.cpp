@@ -5,6 +5,7 @@
 #include "design/design_document_controller.h"
 #include "documents/design_layouts.h"
 #include "documents/view/document_status_bar.h"
+#include "documents/view/menu_bar.h"
 #include "drawing/layout_node.h"
 #include "objects/view/design_canvas.h"
 #include "objects/view/object_palette.h"
@@ -63,7 +64,8 @@ DesignScreen::DesignScreen(DesignDocumentController& controller, DesignScreenPar
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (m_parts.menuBar) {
-        column->addWidget(m_parts.menuBar(this));
+        m_menuBar = m_parts.menuBar(this);
+        column->addWidget(m_menuBar);
     }
     m_pageBar = new PageBar(controller, this, true, m_parts.pagePrompts);
     m_pageBar->setProperty("tourTarget", QStringLiteral("tabs"));
@@ -89,6 +91,10 @@ DesignScreen::~DesignScreen()
 
 void DesignScreen::rebuild()
 {
+    // The menus show whether the design has unsaved changes.
+    if (m_menuBar) {
+        m_menuBar->rebuild();
+    }
     m_pageBar->rebuild();
     m_area->rebuild();
 }

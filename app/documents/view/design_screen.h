@@ -19,6 +19,7 @@ class DesignPrompts;
 class DocumentStatusBar;
 class EditorExitGuard;
 class FileChooser;
+class MenuBar;
 class ObjectPalette;
 class PageViewport;
 
@@ -52,7 +53,7 @@ struct DesignScreenParts {
     const ObjectKindRegistry* registry = nullptr; // none: `objectKindRegistry()`
     ObjectBuildContext context;
     std::optional<QColor> background; // of the page; none: the theme's
-    std::function<QWidget*(QWidget* parent)> menuBar; // the application menu bar in its design form
+    std::function<MenuBar*(QWidget* parent)> menuBar; // the application menu bar in its design form
     FileChooser* fileChooser = nullptr;
     std::shared_ptr<DesignPrompts> prompts; // the save-or-discard question when leaving
     PageBarPrompts pagePrompts;
@@ -81,6 +82,7 @@ public:
 private:
     DesignDocumentController& m_controller;
     DesignScreenParts m_parts;
+    MenuBar* m_menuBar = nullptr;
     PageBar* m_pageBar = nullptr;
     DesignPageArea* m_area = nullptr;
     DocumentStatusBar* m_zoomBar = nullptr;

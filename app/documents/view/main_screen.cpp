@@ -210,7 +210,7 @@ DesignScreen* MainScreen::openDesignScreen()
     parts.background = canvasBackground();
     parts.fileChooser = m_parts.fileChooser;
     parts.prompts = m_parts.designPrompts;
-    parts.menuBar = [this](QWidget* parent) {
+    parts.menuBar = [this](QWidget* parent) -> MenuBar* {
         MenuBarParts bar = m_menuParts;
         bar.designMode = true;
         auto designs = m_parts.controller;
