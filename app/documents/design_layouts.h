@@ -54,8 +54,13 @@ void createLayoutCommand(DesignDocumentController& controller, DesignPrompts& pr
 void renameLayoutCommand(DesignDocumentController& controller, DesignPrompts& prompts);
 void deleteLayoutCommand(DesignDocumentController& controller, DesignPrompts& prompts);
 
-// The design question of the window's close: asks `askSaveOrDiscard` for the controller set
-// once the main screen exists; until then the window may be left.
+// The working controller of the open print layout designer, or none; set and cleared by it.
+DesignDocumentController* activeDesignerController();
+void setActiveDesignerController(DesignDocumentController* controller);
+
+// The design question of the window's close: asks `askSaveOrDiscard` for the open print layout
+// designer's working controller, else for the controller set once the main screen exists; until
+// then the window may be left.
 class DesignChangesGuard : public DesignChangesPrompt {
 public:
     explicit DesignChangesGuard(std::shared_ptr<DesignPrompts> prompts);

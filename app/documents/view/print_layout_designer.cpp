@@ -27,8 +27,6 @@ namespace kelvora {
 
 namespace {
 
-DesignDocumentController* g_activeDesigner = nullptr;
-
 QList<PageLayout> copiesOf(const QList<PageLayout>& layouts)
 {
     QList<PageLayout> copies;
@@ -49,11 +47,6 @@ QToolButton* iconButton(QWidget* parent, const QString& name, const QString& ico
 }
 
 } // namespace
-
-DesignDocumentController* activeDesignerController()
-{
-    return g_activeDesigner;
-}
 
 PrintLayoutDesigner::PrintLayoutDesigner(DesignDocumentController& document, PrintDesignerParts parts, QWidget* parent)
     : QDialog(parent)
@@ -86,7 +79,7 @@ PrintLayoutDesigner::PrintLayoutDesigner(DesignDocumentController& document, Pri
     }
     m_working->replacePrintLayouts(std::move(layouts), current);
     m_working->ensureEditHistory();
-    g_activeDesigner = m_working.get();
+    setActiveDesignerController(m_working.get());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -197,8 +190,8 @@ PrintLayoutDesigner::PrintLayoutDesigner(DesignDocumentController& document, Pri
 
 PrintLayoutDesigner::~PrintLayoutDesigner()
 {
-    if (g_activeDesigner == m_working.get()) {
-        g_activeDesigner = nullptr;
+    if (activeDesignerController() == m_working.get()) {
+        setActiveDesignerController(nullptr);
     }
     setDesignEditingActive(m_previousEditing);
     // The canvas goes with the dialog; the controller after the current frame.

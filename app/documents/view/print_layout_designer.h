@@ -20,9 +20,6 @@ class DesignPageArea;
 class DesignPrompts;
 class FileChooser;
 
-// The working controller of the open print layout designer, or none.
-DesignDocumentController* activeDesignerController();
-
 struct PrintDesignerParts {
     const ObjectKindRegistry* registry = nullptr; // none: `objectKindRegistry()`
     ObjectBuildContext context;
