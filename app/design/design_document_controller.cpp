@@ -932,6 +932,16 @@ void DesignDocumentController::endDesignEdit()
     Q_EMIT changed();
 }
 
+void DesignDocumentController::replacePrintLayouts(QList<PageLayout> layouts, int current)
+{
+    m_printLayouts = std::move(layouts);
+    const int count = static_cast<int>(m_printLayouts.size());
+    m_currentPrintLayout = count == 0 ? 0 : clampIndex(current, count);
+    m_currentPrintPage = count == 0
+        ? 0
+        : clampIndex(m_currentPrintPage, static_cast<int>(m_printLayouts[m_currentPrintLayout].pages.size()));
+}
+
 void DesignDocumentController::setDesignMode(DesignMode mode)
 {
     m_mode = mode;

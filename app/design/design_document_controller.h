@@ -147,6 +147,9 @@ public:
     void deleteSelectedObject();
     void reorderObjects(const QSet<QString>& ids, LayerCommand command);
     void moveObjectLayer(const QString& id, LayerCommand command);
+    // Puts `layouts` in place of the print layouts with `current` (clamped) as the current print
+    // layout and its page clamped; writes nothing and does not notify (see setDesignMode).
+    void replacePrintLayouts(QList<PageLayout> layouts, int current);
     // Whether any layout, page or object of either layout list uses the id.
     bool isIdTaken(const QString& id) const;
     // The editors' property writes: sets `key` on every object with an id in `ids`.

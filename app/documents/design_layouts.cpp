@@ -13,6 +13,11 @@ void switchLayout(DesignDocumentController& controller, int index)
     runWithPreparingView([&] { controller.selectLayout(index); });
 }
 
+void requestPageSelection(DesignDocumentController& controller, int index)
+{
+    runWithPreparingView([&] { controller.selectPage(index); });
+}
+
 bool saveDesign(DesignDocumentController& controller, DesignPrompts& prompts)
 {
     if (controller.saving()) {
@@ -87,8 +92,25 @@ DesignChangesGuard::DesignChangesGuard(std::shared_ptr<DesignPrompts> prompts)
 {
 }
 
+namespace {
+DesignDocumentController* g_activeDesigner = nullptr;
+} // namespace
+
+DesignDocumentController* activeDesignerController()
+{
+    return g_activeDesigner;
+}
+
+void setActiveDesignerController(DesignDocumentController* controller)
+{
+    g_activeDesigner = controller;
+}
+
 bool DesignChangesGuard::mayLeaveWindow()
 {
+    if (DesignDocumentController* designer = activeDesignerController()) {
+        return askSaveOrDiscard(*designer, *m_prompts);
+    }
     const auto controller = m_controller.lock();
     return !controller || askSaveOrDiscard(*controller, *m_prompts);
 }

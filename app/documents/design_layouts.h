@@ -34,6 +34,10 @@ public:
 // report while a design screen is open, changes nothing.
 void switchLayout(DesignDocumentController& controller, int index);
 
+// Makes page `index` of the current layout current with the preparing-view overlay up around the
+// change; an index outside the pages does nothing.
+void requestPageSelection(DesignDocumentController& controller, int index);
+
 // Commits the edit and writes the layout files whose part changed; true when nothing is left
 // unsaved. False at once while a save runs; a failed write keeps the design dirty and is shown.
 bool saveDesign(DesignDocumentController& controller, DesignPrompts& prompts);
@@ -50,8 +54,13 @@ void createLayoutCommand(DesignDocumentController& controller, DesignPrompts& pr
 void renameLayoutCommand(DesignDocumentController& controller, DesignPrompts& prompts);
 void deleteLayoutCommand(DesignDocumentController& controller, DesignPrompts& prompts);
 
-// The design question of the window's close: asks `askSaveOrDiscard` for the controller set
-// once the main screen exists; until then the window may be left.
+// The working controller of the open print layout designer, or none; set and cleared by it.
+DesignDocumentController* activeDesignerController();
+void setActiveDesignerController(DesignDocumentController* controller);
+
+// The design question of the window's close: asks `askSaveOrDiscard` for the open print layout
+// designer's working controller, else for the controller set once the main screen exists; until
+// then the window may be left.
 class DesignChangesGuard : public DesignChangesPrompt {
 public:
     explicit DesignChangesGuard(std::shared_ptr<DesignPrompts> prompts);

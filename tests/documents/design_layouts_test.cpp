@@ -315,3 +315,22 @@ TEST(SetAsideLayoutFiles, AreNamedOnceInANotice)
     announceSetAsideLayoutFiles(c, notices);
     EXPECT_EQ(notices.notices.size(), 1);
 }
+
+TEST(DesignLeaveCheck, AnOpenPrintDesignerIsAskedInsteadOfTheDocumentsController)
+{
+    DesignFixture f;
+    auto prompts = std::make_shared<ScriptedDesignPrompts>();
+    DesignChangesGuard guard(prompts);
+    std::shared_ptr<DesignDocumentController> controller(&f.load(), [](DesignDocumentController*) {});
+    guard.setController(controller);
+    controller->ensureEditHistory();
+    controller->renameCurrentLayout(QStringLiteral("Edited"));
+    auto working = DesignDocumentController::copyForPrintLayouts(*controller);
+    working->ensureEditHistory();
+    setActiveDesignerController(working.get());
+    EXPECT_TRUE(guard.mayLeaveWindow()) << "the working copy has nothing unsaved";
+    EXPECT_EQ(prompts->saveQuestions, 0);
+    setActiveDesignerController(nullptr);
+    EXPECT_FALSE(guard.mayLeaveWindow());
+    EXPECT_EQ(prompts->saveQuestions, 1);
+}

@@ -76,8 +76,8 @@ QPushButton* DesignDialog::addChoice(const QString& textKey, int result, bool is
 }
 
 LayoutNameDialog::LayoutNameDialog(
-    const QString& titleKey, const QString& confirmKey, const QString& name, QWidget* parent)
-    : DesignDialog(titleKey, QLatin1String(kLayoutTopic), parent)
+    const QString& titleKey, const QString& confirmKey, const QString& name, QWidget* parent, const QString& helpTopic)
+    : DesignDialog(titleKey, helpTopic.isEmpty() ? QString::fromLatin1(kLayoutTopic) : helpTopic, parent)
 {
     setObjectName(titleKey);
     m_field = new QLineEdit(name, this);

@@ -41,8 +41,9 @@ private:
 class LayoutNameDialog : public DesignDialog {
     Q_OBJECT
 public:
-    LayoutNameDialog(
-        const QString& titleKey, const QString& confirmKey, const QString& name, QWidget* parent = nullptr);
+    // `helpTopic`: empty for the layout topic.
+    LayoutNameDialog(const QString& titleKey, const QString& confirmKey, const QString& name, QWidget* parent = nullptr,
+        const QString& helpTopic = {});
 
     QLineEdit* nameField() const { return m_field; }
     QPushButton* confirmButton() const { return m_confirm; }

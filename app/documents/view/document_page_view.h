@@ -19,18 +19,39 @@ class PageViewport;
 inline constexpr double kDocumentPageWidth = 1920;
 inline constexpr double kDocumentPageHeight = 959;
 
-// The read-only bar of page tabs of the active chart's layout, 40 high; a tab makes its page
-// current through the controller, which keeps it in the chart's view state.
+// The questions of the editable page bar; each gives none (or false) when cancelled. The
+// defaults are the modal name and delete dialogs over the bar.
+struct PageBarPrompts {
+    std::function<std::optional<QString>()> newPageName;
+    std::function<std::optional<QString>(const QString& name)> renamedPageName;
+    std::function<bool(const QString& pageName)> confirmDeletePage;
+};
+
+// The bar of page tabs of the current layout, 40 high; a tab makes its page current through the
+// controller, which keeps it in the chart's view state. The editor's bar also adds, renames (a
+// double click on a tab) and deletes pages, or deletes the selected object.
 class PageBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 40;
-    explicit PageBar(DesignDocumentController& controller, QWidget* parent = nullptr);
+    // Above this many pages every tab of the editor's bar carries its own delete button.
+    static constexpr int kTabDeletePages = 100;
+    explicit PageBar(DesignDocumentController& controller, QWidget* parent = nullptr, bool editable = false,
+        PageBarPrompts prompts = {});
     void rebuild();
+    bool editable() const { return m_editable; }
+    void newPage();
+    void deleteCurrent();
+    void renamePageAt(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     DesignDocumentController& m_controller;
     QHBoxLayout* m_row;
+    bool m_editable;
+    PageBarPrompts m_prompts;
 };
 
 // The page of the active chart: its shown objects on a 1920 by 959 canvas, filling the body at the

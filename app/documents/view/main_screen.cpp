@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/view/notice_area.h"
+#include "common/view/screen_registry.h"
 #include "common/view_refresh.h"
 #include "design/design_document_controller.h"
 #include "design/design_theme.h"
@@ -16,11 +17,14 @@
 #include "documents/menu_model.h"
 #include "documents/open_documents.h"
 #include "documents/session_store.h"
+#include "documents/view/design_dialogs.h"
+#include "documents/view/design_screen.h"
 #include "documents/view/document_page_view.h"
 #include "documents/view/document_status_bar.h"
 #include "documents/view/document_tab_strip.h"
 #include "documents/view/home_panel.h"
 #include "documents/view/menu_bar.h"
+#include "documents/view/print_layout_designer.h"
 #include "documents/view/workspace_progress_view.h"
 #include "objects/chart_string_objects.h"
 #include "settings/translation_service.h"
@@ -109,6 +113,7 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
     }
     bar.documentCount = [documents = m_parts.documents] { return int(documents->openDocuments().size()); };
     bar.frame = m_parts.frame;
+    m_menuParts = bar;
     auto* barRow = new QVBoxLayout(m_menuBarPlace);
     barRow->setContentsMargins(0, 0, 0, 0);
     m_menuBar = new MenuBar(std::move(bar), m_menuBarPlace);
@@ -174,14 +179,94 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
     connect(&controller, &DesignDocumentController::changed, this, &MainScreen::rebuild);
     connect(&viewRefreshToggle(), &ObservableBase::changed, this, &MainScreen::rebuild);
     bindShortcuts();
+    if (!m_parts.designPrompts) {
+        m_parts.designPrompts
+            = std::make_shared<QtDesignPrompts>([self = QPointer<QWidget>(this)] { return self.data(); });
+    }
+    screenRegistry().add(QStringLiteral("designMode"), [self = QPointer<MainScreen>(this)](QWidget*) {
+        if (self) {
+            self->openDesignScreen();
+        }
+    });
+    screenRegistry().add(QStringLiteral("uiPrintLayoutDesign"), [self = QPointer<MainScreen>(this)](QWidget*) {
+        if (self) {
+            self->openPrintLayoutDesigner();
+        }
+    });
     rebuild();
     QTimer::singleShot(0, this, &MainScreen::startHomeScreenAfterFirstFrame);
+}
+
+DesignScreen* MainScreen::openDesignScreen()
+{
+    if (m_designScreen) {
+        m_designScreen->raise();
+        return m_designScreen;
+    }
+    DesignDocumentController& controller = *m_parts.controller;
+    DesignScreenParts parts;
+    parts.registry = m_parts.registry;
+    parts.context = buildContext();
+    parts.background = canvasBackground();
+    parts.fileChooser = m_parts.fileChooser;
+    parts.prompts = m_parts.designPrompts;
+    parts.menuBar = [this](QWidget* parent) -> MenuBar* {
+        MenuBarParts bar = m_menuParts;
+        bar.designMode = true;
+        auto designs = m_parts.controller;
+        auto prompts = m_parts.designPrompts;
+        bar.commands.newLayout = [designs, prompts] { createLayoutCommand(*designs, *prompts); };
+        bar.commands.renameLayout = [designs, prompts] { renameLayoutCommand(*designs, *prompts); };
+        bar.commands.deleteLayout = [designs, prompts] { deleteLayoutCommand(*designs, *prompts); };
+        bar.commands.saveDesign = [designs, prompts] { saveDesign(*designs, *prompts); };
+        bar.commands.exitDesignMode = [self = QPointer<MainScreen>(this)] {
+            if (self && self->m_designScreen) {
+                self->m_designScreen->close();
+            }
+        };
+        return new MenuBar(bar, parent);
+    };
+    m_designScreen = new DesignScreen(controller, std::move(parts), this);
+    m_designScreen->setAttribute(Qt::WA_DeleteOnClose);
+    m_designScreen->setGeometry(rect());
+    m_designScreen->show();
+    m_designScreen->raise();
+    return m_designScreen;
+}
+
+DesignScreen* MainScreen::designScreen() const
+{
+    return m_designScreen;
+}
+
+void MainScreen::openPrintLayoutDesigner()
+{
+    PrintDesignerParts parts;
+    parts.registry = m_parts.registry;
+    parts.context = buildContext();
+    parts.fileChooser = m_parts.fileChooser;
+    parts.prompts = m_parts.designPrompts;
+    auto* designer = new PrintLayoutDesigner(*m_parts.controller, std::move(parts), this);
+    designer->setAttribute(Qt::WA_DeleteOnClose);
+    if (QWidget* top = window()) {
+        designer->setGeometry(top->geometry().adjusted(20, 20, -20, -20));
+    }
+    designer->open();
+}
+
+void MainScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_designScreen) {
+        m_designScreen->setGeometry(rect());
+    }
 }
 
 MainScreen::~MainScreen()
 {
     // The changes that the members report while they go must not rebuild a half-destroyed screen.
     m_rebuilding = true;
+    delete m_designScreen;
     if (m_parts.controller->activeChart() == m_chartView.get()) {
         m_parts.controller->setActiveChart(nullptr);
     }

@@ -12,6 +12,7 @@
 #include "analysis/feature_runner.h"
 #include "documents/main_body_state.h"
 #include "documents/quick_charts.h"
+#include "documents/view/menu_bar.h"
 #include "objects/object_kinds.h"
 
 class QLabel;
@@ -19,6 +20,9 @@ class QLabel;
 namespace kelvora {
 
 class DesignDocumentController;
+class DesignPrompts;
+class DesignScreen;
+class FileChooser;
 class DocumentPageView;
 class DocumentStatusBar;
 class MenuBar;
@@ -44,6 +48,8 @@ struct MainScreenParts {
     std::function<bool()> northChartStyle; // none: South Indian
     WindowFrame* frame = nullptr; // the caption buttons' window; none: the widget's window
     std::shared_ptr<TabSessionStore> session; // none: no tabs are restored or kept
+    FileChooser* fileChooser = nullptr; // the image chooser of the design editors
+    std::shared_ptr<DesignPrompts> designPrompts; // none: the Qt design dialogs over the screen
 };
 
 // The page of the active chart under its page bar.
@@ -90,11 +96,17 @@ public:
     NoticeArea* noticeArea() const { return m_notices; }
     MenuBar* menuBar() const { return m_menuBar; }
     WorkspaceProgressView* workspaceProgress() const { return m_progress; }
+    // The design editor over the whole screen ("designMode") and the print layout designer
+    // ("uiPrintLayoutDesign"), as the menus open them.
+    DesignScreen* openDesignScreen();
+    DesignScreen* designScreen() const;
+    void openPrintLayoutDesigner();
     // The open and save shortcuts wait this long before they run.
     static constexpr int kShortcutDelayMs = 200;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -124,6 +136,8 @@ private:
     NoticeArea* m_notices;
     MenuBar* m_menuBar;
     QPointer<QWidget> m_watchedWindow;
+    MenuBarParts m_menuParts;
+    QPointer<DesignScreen> m_designScreen;
     bool m_rebuilding = false;
 };
 

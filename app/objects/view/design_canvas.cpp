@@ -14,6 +14,8 @@
 #include <QSet>
 
 #include "design/design_geometry.h"
+#include "design/floating_placement.h"
+#include "design/view/property_panel.h"
 #include "drawing/view/design_canvas_painters.h"
 #include "objects/page_objects.h"
 #include "objects/view/design_canvas_commands.h"
@@ -126,12 +128,14 @@ DesignCanvas::DesignCanvas(DesignDocumentController& controller, const ObjectKin
     connect(&m_controller, &DesignDocumentController::changed, this, &DesignCanvas::rebuild);
     connect(&m_controller.pasteRequests(), &ObservableBase::changed, this, &DesignCanvas::onPasteRequest);
     connect(&m_controller.commandRequest(), &ObservableBase::changed, this, &DesignCanvas::onCommandRequest);
+    connect(&m_controller.canvasRectangle(), &ObservableBase::changed, this, &DesignCanvas::placePanel);
     setScale(1, 1);
 }
 
 DesignCanvas::~DesignCanvas()
 {
     m_guideTimer.stop();
+    removePanel();
     m_controller.setPageSize(std::nullopt);
 }
 
@@ -330,6 +334,124 @@ void DesignCanvas::rebuild()
     m_overlay->raise();
     m_overlay->update();
     update();
+    schedulePanelUpdate();
+}
+
+// ---- Floating property panel -------------------------------------------------------------------
+
+void DesignCanvas::setPanelOverlay(QWidget* overlay)
+{
+    removePanel();
+    m_panelOverlay = overlay;
+    schedulePanelUpdate();
+}
+
+QWidget* DesignCanvas::panelOverlay() const
+{
+    return m_panelOverlay ? m_panelOverlay.data() : window();
+}
+
+PropertyPanel* DesignCanvas::propertyPanel() const
+{
+    return m_panel;
+}
+
+void DesignCanvas::schedulePanelUpdate()
+{
+    if (m_panelUpdateScheduled) {
+        return;
+    }
+    m_panelUpdateScheduled = true;
+    QTimer::singleShot(0, this, &DesignCanvas::updateFloatingPanel);
+}
+
+void DesignCanvas::removePanel()
+{
+    if (m_panel) {
+        m_panel->closeChoiceList();
+        m_panel->hide();
+        m_panel->deleteLater();
+    }
+    m_panel = nullptr;
+}
+
+void DesignCanvas::updateFloatingPanel()
+{
+    m_panelUpdateScheduled = false;
+    const QList<DesignObject> selection = canvasSelection();
+    m_controller.selectedObjects().setValue(selection);
+    std::optional<QRectF> bounds;
+    if (selection.size() == 1) {
+        const QRectF rect = objectRect(selection.first());
+        const QPointF topLeft = mapTo(window(), pageToWidget(rect.topLeft()));
+        const QPointF bottomRight = mapTo(window(), pageToWidget(rect.bottomRight()));
+        bounds = QRectF(topLeft, bottomRight).normalized();
+    }
+    m_controller.selectionBounds().setValue(bounds);
+
+    if (selection.isEmpty() || (selection.size() == 1 && !isPanelObjectType(selection.first().type))) {
+        removePanel();
+        m_panelKey.reset();
+        return;
+    }
+    QStringList ids;
+    for (const DesignObject& object : selection) {
+        ids.append(object.id);
+    }
+    const QString key = panelSelectionKey(ids);
+    if (key != m_panelKey) {
+        removePanel();
+        m_panelKey = key;
+        m_panelOffset = {};
+    }
+    const auto& selected = m_controller.selectedObjectId();
+    const QString primaryId = selected && ids.contains(*selected) ? *selected : ids.first();
+    const QString identity = key + QLatin1Char('-') + QString::number(m_controller.revision());
+    if (m_panel && m_panel->identity() != identity) {
+        removePanel();
+    }
+    if (!m_panel) {
+        PropertyPanelInputs inputs;
+        inputs.identity = identity;
+        inputs.primaryId = primaryId;
+        inputs.selection = selection;
+        inputs.theme = m_context.designTheme;
+        inputs.fileChooser = m_fileChooser;
+        inputs.onCommand = [this](const DesignCommand& command) { runEditCommand(this, command, m_controller); };
+        inputs.onMove = [this](QPointF delta) {
+            m_panelOffset += delta;
+            placePanel();
+        };
+        m_panel = new PropertyPanel(m_controller, std::move(inputs), panelOverlay());
+    } else {
+        m_panel->setSelection(primaryId, selection);
+    }
+    placePanel();
+}
+
+void DesignCanvas::placePanel()
+{
+    if (!m_panel) {
+        return;
+    }
+    const QList<DesignObject> selection = m_panel->selection();
+    QWidget* overlay = panelOverlay();
+    const QRectF bounds = objectsBounds(selection);
+    PanelPlacementInput input;
+    input.primaryType = m_panel->primary().type;
+    input.selectionTopLeft = mapTo(overlay, pageToWidget(bounds.topLeft()));
+    input.selectionBottomLeft = mapTo(overlay, pageToWidget(bounds.bottomLeft()));
+    input.overlay = overlay->size();
+    input.offset = m_panelOffset;
+    if (const auto& palette = m_controller.canvasRectangle().value()) {
+        const QWidget* top = window();
+        input.palette
+            = QRectF(overlay->mapFrom(top, palette->topLeft()), overlay->mapFrom(top, palette->bottomRight()));
+    }
+    const QRectF rect = placeFloatingPanel(input);
+    m_panel->setGeometry(rect.toRect());
+    m_panel->setVisible(m_screenIsCurrent);
+    m_panel->raise();
 }
 
 void DesignCanvas::paintEvent(QPaintEvent*)

@@ -16,7 +16,9 @@ class QMimeData;
 
 namespace kelvora {
 
+class FileChooser;
 class PageViewport;
+class PropertyPanel;
 class ResizableObjectHost;
 
 // The editing surface of a design page: the objects of the controller's current page at their
@@ -72,6 +74,15 @@ public:
 
     ResizableObjectHost* hostOf(const QString& id) const;
 
+    // The floating property panel beside the selection: in `overlay` (none: the window), with the
+    // image chooser of the platform. Updated once per event-loop turn after the canvas changes.
+    void setPanelOverlay(QWidget* overlay);
+    void setFileChooser(FileChooser* chooser) { m_fileChooser = chooser; }
+    PropertyPanel* propertyPanel() const;
+    const QPointF& panelOffset() const { return m_panelOffset; }
+    void schedulePanelUpdate();
+    void updateFloatingPanel();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -105,6 +116,9 @@ private:
     void onPasteRequest();
     void onCommandRequest();
     void followViewport();
+    QWidget* panelOverlay() const;
+    void removePanel();
+    void placePanel();
 
     DesignDocumentController& m_controller;
     const ObjectKindRegistry& m_registry;
@@ -136,6 +150,13 @@ private:
     QPointF m_pressPagePosition;
     Qt::KeyboardModifiers m_pressModifiers;
     bool m_dragging = false;
+
+    QPointer<QWidget> m_panelOverlay;
+    FileChooser* m_fileChooser = nullptr;
+    QPointer<PropertyPanel> m_panel;
+    std::optional<QString> m_panelKey;
+    QPointF m_panelOffset;
+    bool m_panelUpdateScheduled = false;
 
     QHash<QString, QPointer<ResizableObjectHost>> m_hosts;
     QList<DesignObject> m_shown;
