@@ -113,6 +113,7 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
     }
     bar.documentCount = [documents = m_parts.documents] { return int(documents->openDocuments().size()); };
     bar.frame = m_parts.frame;
+    bar.notifications = m_parts.notifications;
     m_menuParts = bar;
     auto* barRow = new QVBoxLayout(m_menuBarPlace);
     barRow->setContentsMargins(0, 0, 0, 0);

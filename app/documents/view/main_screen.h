@@ -50,6 +50,7 @@ struct MainScreenParts {
     std::shared_ptr<TabSessionStore> session; // none: no tabs are restored or kept
     FileChooser* fileChooser = nullptr; // the image chooser of the design editors
     std::shared_ptr<DesignPrompts> designPrompts; // none: the Qt design dialogs over the screen
+    NotificationsParts notifications; // no inbox: no notifications button
 };
 
 // The page of the active chart under its page bar.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -213,6 +214,14 @@ MenuPopup::MenuPopup(MenuBar& bar, QString path, std::vector<MenuEntry> entries,
     animation->setDuration(kFadeMs);
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
+    // A widget takes one effect: once faded in, the surface gets its elevation shadow instead.
+    connect(animation, &QPropertyAnimation::finished, this, [this] {
+        auto* shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setBlurRadius(kShadowBlur);
+        shadow->setOffset(0, kShadowOffset);
+        shadow->setColor(QColor(0, 0, 0, kShadowAlpha));
+        setGraphicsEffect(shadow);
+    });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

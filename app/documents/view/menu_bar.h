@@ -30,6 +30,10 @@ class MenuPopup : public QFrame {
     Q_OBJECT
 public:
     static constexpr int kFadeMs = 200;
+    // The shadow of a surface two steps above the window.
+    static constexpr int kShadowBlur = 8;
+    static constexpr int kShadowOffset = 2;
+    static constexpr int kShadowAlpha = 70;
     MenuPopup(MenuBar& bar, QString path, std::vector<MenuEntry> entries, QWidget* window);
     const QString& path() const { return m_path; }
     const std::vector<MenuEntry>& entries() const { return m_entries; }

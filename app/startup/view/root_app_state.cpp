@@ -14,10 +14,13 @@
 #include "common/platform/preferences.h"
 #include "common/platform/updater_service.h"
 #include "common/view/screen_registry.h"
+#include "documents/cloud_chart_downloads.h"
 #include "documents/design_layouts.h"
+#include "documents/notification_inbox.h"
 #include "documents/open_documents.h"
 #include "documents/session_store.h"
 #include "documents/view/design_dialogs.h"
+#include "documents/view/inbox_host.h"
 #include "documents/view/main_screen.h"
 #include "documents/view/menu_bar.h"
 #include "documents/view/qt_document_prompts.h"
@@ -312,6 +315,25 @@ bool askRestoreTabs(QWidget* parent, const QString& title, const QString& text)
     return box.clickedButton() == restore;
 }
 
+// The preferences key of the account server's address; none on a fresh install, and then the
+// notifications inbox sends nothing.
+constexpr char kAccountServerKey[] = "accountServer";
+
+// The program's notifications inbox in the public scope, run while the application is in front.
+struct ProgramInbox {
+    PublicInboxAccount account;
+    NotificationInbox inbox;
+    InboxHost host;
+    CloudChartDownloads downloads; // no storage account is connected yet
+
+    explicit ProgramInbox(Preferences& preferences)
+        : account(QUrl(preferences.value(QLatin1String(kAccountServerKey)).value_or(QVariant()).toString()))
+        , inbox(preferences, account)
+        , host(inbox)
+    {
+    }
+};
+
 } // namespace
 
 RootState* makeRootAppState(
@@ -357,8 +379,16 @@ RootState* makeRootAppState(
             (*window)->window()->close();
         }
     };
+    auto inbox = std::make_shared<ProgramInbox>(*parts.preferences);
+    NotificationsParts notifications;
+    notifications.inbox = &inbox->inbox;
+    notifications.sync = &inbox->downloads;
+    notifications.chooser = services.fileChooser;
+    notifications.documentsFolder = services.documentsFolder;
     // The prompts live as long as the documents that use them.
     auto* documents = new OpenDocuments(std::move(services));
+    notifications.documents = documents;
+    notifications.recent = &documents->recentCharts();
     parts.documents = std::shared_ptr<OpenDocuments>(documents, [prompts](OpenDocuments* d) { delete d; });
     parts.environment.services.recentCharts = std::make_shared<DocumentsRecentChartsLoad>(parts.documents);
     if (sessionStore) {
@@ -369,8 +399,9 @@ RootState* makeRootAppState(
     // Filled once the root state exists; the main screen is made later, from the start-up's result.
     auto settingsServices = std::make_shared<SettingsServices>();
     parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges, frame, sessionStore,
-                           settingsServices](const StartupResult& result) -> QWidget* {
+                           settingsServices, inbox, notifications](const StartupResult& result) -> QWidget* {
         MainScreenParts screen;
+        screen.notifications = notifications;
         screen.documents = documents;
         screen.session = sessionStore;
         screen.controller = result.designDocuments;

@@ -1,5 +1,5 @@
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLayout>
 #include <QTest>
@@ -225,12 +225,8 @@ TEST_F(MenuBarTest, TheBarWithTheFileMenuOpenLooksAsReviewed)
     MenuPopup* popup = bar->openSubmenu(QStringLiteral("file"), bar->menus()[0], file);
     ASSERT_NE(popup, nullptr);
     const bool fadedIn = QTest::qWaitFor(
-        [&] {
-            auto* fade = qobject_cast<QGraphicsOpacityEffect*>(popup->graphicsEffect());
-            return !fade || fade->opacity() == 1.0;
-        },
-        3000);
-    EXPECT_TRUE(fadedIn);
+        [&] { return qobject_cast<QGraphicsDropShadowEffect*>(popup->graphicsEffect()) != nullptr; }, 3000);
+    EXPECT_TRUE(fadedIn); // and lifted off the window by its shadow
     const QImage image = s.grab(QRect(0, 0, s.width(), 300)).toImage().convertToFormat(QImage::Format_ARGB32);
     test::expectMatchesReviewedImage(image, QStringLiteral("golden/menu_bar_file_open.png"), 200);
 }
