@@ -1,5 +1,6 @@
 #include "settings_ui/view/settings_pages.h"
 
+#include "settings_ui/view/appearance_page.h"
 #include "settings_ui/view/settings_page_registry.h"
 
 namespace kelvora {
@@ -24,6 +25,9 @@ void addSettingsPages(SettingsPageRegistry& pages, const SettingsServices& servi
     pages.add(QStringLiteral("cuspalLinks"), pageFactory<CuspalLinksSettingsPage>());
     pages.add(QStringLiteral("printing"), pageFactory<PrintingSettingsPage>());
     pages.add(QStringLiteral("dateTime"), pageFactory<DateTimeSettingsPage>());
+    pages.add(QStringLiteral("appearance"), [services](SettingsForm& form, QWidget* parent) {
+        return SettingsPage {new AppearancePage(form, services, parent), {}};
+    });
 }
 
 } // namespace kelvora

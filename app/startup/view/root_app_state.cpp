@@ -18,13 +18,16 @@
 #include "documents/session_store.h"
 #include "documents/view/design_dialogs.h"
 #include "documents/view/main_screen.h"
+#include "documents/view/menu_bar.h"
 #include "documents/view/qt_document_prompts.h"
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
 #include "objects/view/object_views.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
+#include "settings_ui/view/application_theme.h"
 #include "settings_ui/view/settings_dialog.h"
+#include "settings_ui/view/theme_menu_control.h"
 #include "shell/file_open_channel.h"
 #include "startup/data_assets.h"
 #include "startup/startup_documents.h"
@@ -382,6 +385,9 @@ RootState* makeRootAppState(
         };
         const auto controller = result.designDocuments;
         auto* main = new MainScreen(std::move(screen));
+        if (auto* root = qobject_cast<RootAppState*>(window->data()); root && root->environment().appearance) {
+            placeThemeMenuControl(main->menuBar()->themePlace(), *root->environment().appearance);
+        }
         // Layout files that did not read at start-up are named once, after the first frame.
         QTimer::singleShot(0, main, [controller, prompts] {
             if (controller) {
@@ -392,6 +398,8 @@ RootState* makeRootAppState(
     };
     auto* state = new RootAppState(std::move(parts));
     *window = state;
+    // The application's colours, font and locale follow the selected theme from here on.
+    new ApplicationTheme(*state->environment().appearance, fontService(), *state->environment().translations, state);
     SettingsServices settings;
     settings.preferences = state->environment().preferences;
     settings.appearance = state->environment().appearance;
