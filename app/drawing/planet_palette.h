@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
+#include <QString>
 #include <QtGlobal>
 
 namespace kelvora {
@@ -17,11 +19,18 @@ struct PlanetPalette {
     // The colour of a body index; an index outside the list takes the ascendant's.
     quint32 colorAt(int index) const { return colors[index >= 0 && index < size ? index : size - 1]; }
 
+    // Exactly one colour per body; another count is an ArgumentError "Planet palette must define
+    // all 14 bodies.".
+    static PlanetPalette fromColors(const std::vector<quint32>& list);
+
     friend bool operator==(const PlanetPalette&, const PlanetPalette&) = default;
 };
 
-// Reads the theme's "planetSun" … "planetFortuna" and "planetAscendant". A missing colour is a
-// StateError "Theme <id> has no colour <key>", so a loaded theme always has all fourteen.
+// The theme name of a body's colour: "planet" and the English body name ("planetKetu").
+QString planetColorKey(int index);
+
+// Reads the theme's "planetSun" … "planetFortuna" and "planetAscendant" through
+// `requireThemeColor`, so a missing one names the theme and the colour.
 PlanetPalette planetPaletteOf(const ColorTheme& theme);
 
 } // namespace kelvora

@@ -13,11 +13,6 @@ namespace {
 constexpr int kMinutesPerDay = 24 * 60;
 constexpr int kMinuteTimerMs = 60 * 1000;
 
-QString lightKey(const QString& family)
-{
-    return family + QStringLiteral("_light");
-}
-
 // The member of the record, or none when it is missing or null.
 const Json* member(const Json& map, const char* key)
 {
@@ -180,7 +175,8 @@ void AppearanceScheduler::loadThemeCatalog()
         ColorTheme dark = readThemeFile(themePath(family));
         const QString id = dark.id;
         m_catalog.m_darkThemes.insert(id, std::move(dark));
-        m_catalog.m_lightThemes.insert(id, readThemeFile(themePath(lightKey(family))));
+        m_catalog.m_lightThemes.insert(
+            id, readThemeFile(themePath(themeIdForBrightness(family, AppearanceMode::light))));
     }
 }
 
@@ -197,8 +193,7 @@ AppearanceMode AppearanceScheduler::effectiveMode() const
 void AppearanceScheduler::applyAppearance()
 {
     const AppearanceMode mode = effectiveMode();
-    const QString currentFamily
-        = m_catalog.m_current ? baseThemeId(m_catalog.m_current->id) : QStringLiteral("default");
+    const QString currentFamily = currentBaseThemeId(m_catalog);
     if (currentFamily != m_preferences.family || mode != m_catalog.m_brightness || !m_catalog.m_current) {
         selectTheme(mode, m_preferences.family);
     }
@@ -208,7 +203,7 @@ void AppearanceScheduler::selectTheme(AppearanceMode mode, const QString& family
 {
     m_catalog.m_brightness = mode;
     const bool light = mode == AppearanceMode::light;
-    const QString key = light ? lightKey(family) : family;
+    const QString key = themeIdForBrightness(family, mode);
     const auto& themes = light ? m_catalog.m_lightThemes : m_catalog.m_darkThemes;
     const auto it = themes.constFind(family);
     m_catalog.m_current = it != themes.constEnd() ? *it : readThemeFile(themePath(key));
@@ -253,6 +248,16 @@ void AppearanceScheduler::setFamily(const QString& family)
 bool AppearanceScheduler::shouldOfferUpdate(const QString& version) const
 {
     return m_preferences.autoUpdates && (!m_preferences.skippedVersion || *m_preferences.skippedVersion != version);
+}
+
+QString themeIdForBrightness(const QString& family, AppearanceMode mode)
+{
+    return mode == AppearanceMode::light ? family + QStringLiteral("_light") : family;
+}
+
+QString currentBaseThemeId(const ThemeCatalog& catalog)
+{
+    return catalog.current() ? baseThemeId(catalog.current()->id) : QStringLiteral("default");
 }
 
 } // namespace kelvora

@@ -66,6 +66,13 @@ bool isWithinLightWindow(int lightStart, int lightEnd, QTime now);
 // The next local date-time strictly after `now` at which the clock shows the minute of the day.
 QDateTime nextOccurrence(int minuteOfDay, const QDateTime& now);
 
+// The id of a family's theme for a brightness: "<family>_light" for light, the family for dark.
+QString themeIdForBrightness(const QString& family, AppearanceMode mode);
+
+class ThemeCatalog;
+// The family of the theme in use; "default" while none is selected.
+QString currentBaseThemeId(const ThemeCatalog& catalog);
+
 // The themes that ship and the one in use.
 class ThemeCatalog : public QObject {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "analysis/current_chart_analysis.h"
 #include "bench_charts.h"
 #include "bench_cpu.h"
+#include "bench_prompts.h"
 #include "charts/ephemeris.h"
 #include "common/platform/fake_platform.h"
 #include "common/platform/preferences.h"
@@ -39,13 +40,6 @@ QApplication& application()
     static QApplication app(argc, argv);
     return app;
 }
-
-class SilentPrompts : public DocumentPrompts {
-public:
-    SaveChoice askSaveChanges(const QString&, const QString&) override { return SaveChoice::discard; }
-    void showMessage(const QString&, const QString&, const QString&) override { }
-    void showNotice(const QString&, std::chrono::milliseconds) override { }
-};
 
 // The main screen of the program at 1600 by 900 over the shipped layouts, with every object
 // view installed as the start-up installs them and the analysis computed at once.

@@ -23,6 +23,7 @@ TEST(PlanetPalette, MissingColourNamesThemeAndKey)
 {
     ColorTheme theme;
     theme.id = QStringLiteral("plain");
+    theme.name = QStringLiteral("Plain");
     for (const char* name : {"Sun", "Moon", "Mars", "Mercury", "Jupiter", "Venus", "Saturn", "Rahu", "Ketu", "Uranus",
              "Neptune", "Pluto", "Fortuna"})
         theme.colors.push_back({QStringLiteral("planet") + QLatin1String(name), 0xFF112233});
@@ -30,7 +31,7 @@ TEST(PlanetPalette, MissingColourNamesThemeAndKey)
         planetPaletteOf(theme);
         FAIL() << "no error";
     } catch (const StateError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Theme plain has no colour planetAscendant"));
+        EXPECT_EQ(error.message(), QStringLiteral("Theme \"Plain\" does not define color \"planetAscendant\"."));
     }
 }
 

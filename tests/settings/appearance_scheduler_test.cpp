@@ -152,6 +152,18 @@ TEST_F(Appearance, AFamilyWithoutAThemeReadsAsDefault)
     EXPECT_EQ(currentId(), QStringLiteral("default"));
 }
 
+TEST_F(Appearance, ThemeIdsOfAFamilyAndTheFamilyInUse)
+{
+    EXPECT_EQ(themeIdForBrightness(QStringLiteral("ocean"), AppearanceMode::light), QStringLiteral("ocean_light"));
+    EXPECT_EQ(themeIdForBrightness(QStringLiteral("ocean"), AppearanceMode::dark), QStringLiteral("ocean"));
+    EXPECT_EQ(currentBaseThemeId(scheduler->themes()), QStringLiteral("default")); // nothing selected yet
+    scheduler->loadApplicationPreferences();
+    scheduler->preferences().family = QStringLiteral("ocean");
+    scheduler->saveApplicationPreferences();
+    EXPECT_EQ(scheduler->themes().current()->id, QStringLiteral("ocean_light"));
+    EXPECT_EQ(currentBaseThemeId(scheduler->themes()), QStringLiteral("ocean"));
+}
+
 TEST(LightWindow, WrapsPastMidnightAndIsEmptyForEqualEnds)
 {
     struct Case {
@@ -341,6 +353,24 @@ TEST(ThemeAssets, EveryFamilyHasBothVariantsWithTheColoursScreensNeedAndReadable
         {"documentTabActiveForeground", "documentTabActiveBackground"},
         {"documentObjectForeground", "documentObjectBackground"},
         {"documentObjectTitleForeground", "documentObjectTitleBackground"},
+        {"pageTabForeground", "pageTabBackground"},
+        {"pageTabForeground", "pageTabHoverBackground"},
+        {"documentTabForeground", "documentTabBackground"},
+        {"documentTabForeground", "documentTabHoverBackground"},
+        {"planetSun", "documentObjectBackground"},
+        {"planetMoon", "documentObjectBackground"},
+        {"planetMars", "documentObjectBackground"},
+        {"planetMercury", "documentObjectBackground"},
+        {"planetJupiter", "documentObjectBackground"},
+        {"planetVenus", "documentObjectBackground"},
+        {"planetSaturn", "documentObjectBackground"},
+        {"planetRahu", "documentObjectBackground"},
+        {"planetKetu", "documentObjectBackground"},
+        {"planetUranus", "documentObjectBackground"},
+        {"planetNeptune", "documentObjectBackground"},
+        {"planetPluto", "documentObjectBackground"},
+        {"planetFortuna", "documentObjectBackground"},
+        {"planetAscendant", "documentObjectBackground"},
     };
     for (const char* family : kThemeFamilies) {
         for (const QString& suffix : {QString(), QStringLiteral("_light")}) {

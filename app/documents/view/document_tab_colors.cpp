@@ -2,7 +2,7 @@
 
 namespace kelvora {
 
-DocumentTabColors documentTabColors(const ThemeColorSource& themeColor)
+DocumentTabStripColors documentTabColors(const ThemeColorSource& themeColor)
 {
     const auto pick = [&themeColor](const char* name, QRgb fallback) {
         if (themeColor) {
@@ -12,7 +12,7 @@ DocumentTabColors documentTabColors(const ThemeColorSource& themeColor)
         }
         return QColor::fromRgb(fallback);
     };
-    DocumentTabColors colors;
+    DocumentTabStripColors colors;
     colors.bar = pick("documentTabBackground", 0x121417);
     colors.inactive = colors.bar;
     colors.line = pick("documentTabBorder", 0x3A404A);

@@ -12,7 +12,7 @@ namespace kelvora {
 using ThemeColorSource = std::function<std::optional<quint32>(const QString& colorName)>;
 
 // The colours of the document tab strip.
-struct DocumentTabColors {
+struct DocumentTabStripColors {
     QColor bar; // the strip behind the tabs and its buttons
     QColor line; // the top line of every tab, the bottom line of inactive ones
     QColor accent; // the bottom line of the active tab
@@ -24,6 +24,6 @@ struct DocumentTabColors {
 };
 
 // The theme's "documentTab…" colours; the dark default theme's where the source gives none.
-DocumentTabColors documentTabColors(const ThemeColorSource& themeColor);
+DocumentTabStripColors documentTabColors(const ThemeColorSource& themeColor);
 
 } // namespace kelvora

@@ -270,7 +270,7 @@ void DocumentTabRow::setTabs(QList<DocumentTab> tabs)
     update();
 }
 
-void DocumentTabRow::setColors(const DocumentTabColors& colors)
+void DocumentTabRow::setColors(const DocumentTabStripColors& colors)
 {
     m_colors = colors;
     update();
@@ -557,7 +557,7 @@ DocumentTabStrip::DocumentTabStrip(OpenDocuments& documents, ThemeColorSource th
 
 void DocumentTabStrip::rebuild()
 {
-    const DocumentTabColors colors = documentTabColors(m_themeColor);
+    const DocumentTabStripColors colors = documentTabColors(m_themeColor);
     QPalette palette = this->palette();
     palette.setColor(QPalette::ButtonText, colors.text);
     setPalette(palette);

@@ -33,7 +33,7 @@ public:
 
     // The tabs to draw, their colours, and what a click, a close and the accessibility tree do.
     void setTabs(QList<DocumentTab> tabs);
-    void setColors(const DocumentTabColors& colors);
+    void setColors(const DocumentTabStripColors& colors);
     const QList<DocumentTab>& tabs() const { return m_tabs; }
 
     qreal scrollOffset() const { return m_offset; }
@@ -74,7 +74,7 @@ private:
     QList<DocumentTab> m_tabs;
     QList<qreal> m_starts; // unscrolled
     QList<qreal> m_widths;
-    DocumentTabColors m_colors;
+    DocumentTabStripColors m_colors;
     qreal m_offset = 0.0;
     const OpenDocument* m_hovered = nullptr;
     const OpenDocument* m_closePressed = nullptr;

@@ -26,6 +26,7 @@
 #include "documents/view/menu_bar.h"
 #include "documents/view/print_layout_designer.h"
 #include "documents/view/workspace_progress_view.h"
+#include "drawing/theme_palettes.h"
 #include "objects/chart_string_objects.h"
 #include "settings/translation_service.h"
 
@@ -301,6 +302,10 @@ ObjectBuildContext MainScreen::buildContext() const
     ObjectBuildContext context;
     const auto& theme = m_parts.controller->selectedTheme();
     context.designTheme = theme ? *theme : defaultDesignTheme({});
+    if (const ThemeColorSets* sets = attachedThemeColorSets()) {
+        const DocumentObjectColors& o = sets->documentObjects;
+        context.colors = ObjectThemeColors {o.foreground, o.background, o.titleBackground, o.titleForeground, o.border};
+    }
     ChartStringSources strings;
     auto documents = m_parts.documents;
     strings.record = [documents]() -> std::shared_ptr<const ChartRecord> { return documents->activeChart().value(); };

@@ -10,6 +10,7 @@
 #include "drawing/chart_cell.h"
 #include "drawing/design_text_size.h"
 #include "drawing/planet_palette.h"
+#include "drawing/theme_palettes.h"
 #include "drawing/view/contrast_shade.h"
 #include "drawing/view/north_chart_painter.h"
 #include "drawing/view/south_chart_painter.h"
@@ -66,6 +67,20 @@ ChartDiagramFactory chartPainterFactory(ChartDiagramPainting painting)
     };
 }
 
+namespace {
+
+// The sources' palette, else the application theme's while one is selected.
+std::shared_ptr<const PlanetPalette> bodyPalette(const VedicObjectSources& sources)
+{
+    if (sources.palette) {
+        return sources.palette;
+    }
+    const ThemeColorSets* sets = attachedThemeColorSets();
+    return sets ? std::make_shared<const PlanetPalette>(sets->planets) : nullptr;
+}
+
+} // namespace
+
 VedicRenderContext vedicPageContext(const VedicObjectSources& sources, const ObjectBuildContext& build)
 {
     VedicRenderContext context;
@@ -83,10 +98,10 @@ VedicRenderContext vedicPageContext(const VedicObjectSources& sources, const Obj
     if (sources.theme) {
         applyThemeGraphColors(context, *sources.theme);
     }
-    if (sources.palette) {
+    if (const auto palette = bodyPalette(sources)) {
         const QColor foreground = QColor::fromRgba(build.colors.foreground);
         const QColor background = QColor::fromRgba(build.colors.background);
-        context.bodyColor = [palette = sources.palette, foreground, background](int body) -> std::optional<quint32> {
+        context.bodyColor = [palette, foreground, background](int body) -> std::optional<quint32> {
             return contrastingShade(QColor::fromRgba(palette->colorAt(body)), foreground, background).rgba();
         };
     }
@@ -109,7 +124,7 @@ VedicPageValues vedicPageValues(const VedicObjectSources& sources, const ObjectB
         painting.foreground = build.colors.foreground;
         painting.background = build.colors.background;
         painting.translate = values.context.translate;
-        painting.palette = sources.palette;
+        painting.palette = bodyPalette(sources);
         painting.controller = sources.controller;
         values.chartDiagram = chartPainterFactory(std::move(painting));
     }

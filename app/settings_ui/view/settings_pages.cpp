@@ -1,5 +1,6 @@
 #include "settings_ui/view/settings_pages.h"
 
+#include "settings_ui/view/appearance_page.h"
 #include "settings_ui/view/settings_page_registry.h"
 #include "settings_ui/view/typography_page.h"
 
@@ -28,6 +29,9 @@ void addSettingsPages(SettingsPageRegistry& pages, const SettingsServices& servi
     pages.add(QStringLiteral("typography"), [](SettingsForm& form, QWidget* parent) {
         auto* page = new TypographyPage(form, parent);
         return SettingsPage {page, [page] { return page->validate(); }};
+    });
+    pages.add(QStringLiteral("appearance"), [services](SettingsForm& form, QWidget* parent) {
+        return SettingsPage {new AppearancePage(form, services, parent), {}};
     });
 }
 

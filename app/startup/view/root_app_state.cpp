@@ -31,7 +31,9 @@
 #include "settings/translation_service.h"
 #include "settings_ui/view/change_font_button.h"
 #include "settings_ui/view/quick_panels.h"
+#include "settings_ui/view/application_theme.h"
 #include "settings_ui/view/settings_dialog.h"
+#include "settings_ui/view/theme_menu_control.h"
 #include "shell/file_open_channel.h"
 #include "startup/data_assets.h"
 #include "startup/startup_documents.h"
@@ -422,6 +424,9 @@ RootState* makeRootAppState(
         const auto controller = result.designDocuments;
         auto* main = new MainScreen(std::move(screen));
         placeChangeFontButton(main->menuBar()->fontPlace(), *settingsServices);
+        if (auto* root = qobject_cast<RootAppState*>(window->data()); root && root->environment().appearance) {
+            placeThemeMenuControl(main->menuBar()->themePlace(), *root->environment().appearance);
+        }
         // Layout files that did not read at start-up are named once, after the first frame.
         QTimer::singleShot(0, main, [controller, prompts] {
             if (controller) {
@@ -432,6 +437,8 @@ RootState* makeRootAppState(
     };
     auto* state = new RootAppState(std::move(parts));
     *window = state;
+    // The application's colours, font and locale follow the selected theme from here on.
+    new ApplicationTheme(*state->environment().appearance, fontService(), *state->environment().translations, state);
     SettingsServices settings;
     settings.preferences = state->environment().preferences;
     settings.appearance = state->environment().appearance;
