@@ -27,6 +27,9 @@ class HomeScreen;
 class NoticeArea;
 class OpenDocuments;
 class PageBar;
+class Preferences;
+class TourHost;
+class WelcomeCatalog;
 class TabSessionStore;
 class WorkspaceProgressView;
 
@@ -44,6 +47,8 @@ struct MainScreenParts {
     std::function<bool()> northChartStyle; // none: South Indian
     WindowFrame* frame = nullptr; // the caption buttons' window; none: the widget's window
     std::shared_ptr<TabSessionStore> session; // none: no tabs are restored or kept
+    Preferences* preferences = nullptr; // the guided tour's progress; none: no tour
+    WelcomeCatalog* quotes = nullptr; // the home screen's quote of the day; none: the program's catalog
 };
 
 // The page of the active chart under its page bar.
@@ -90,6 +95,7 @@ public:
     NoticeArea* noticeArea() const { return m_notices; }
     MenuBar* menuBar() const { return m_menuBar; }
     WorkspaceProgressView* workspaceProgress() const { return m_progress; }
+    TourHost* tourHost() const { return m_tour; }
     // The open and save shortcuts wait this long before they run.
     static constexpr int kShortcutDelayMs = 200;
 
@@ -123,6 +129,7 @@ private:
     DocumentStatusBar* m_statusBar;
     NoticeArea* m_notices;
     MenuBar* m_menuBar;
+    TourHost* m_tour;
     QPointer<QWidget> m_watchedWindow;
     bool m_rebuilding = false;
 };

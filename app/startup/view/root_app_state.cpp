@@ -17,6 +17,8 @@
 #include "documents/open_documents.h"
 #include "documents/session_store.h"
 #include "documents/view/design_dialogs.h"
+#include "documents/view/guided_tour.h"
+#include "documents/view/help_window.h"
 #include "documents/view/main_screen.h"
 #include "documents/view/qt_document_prompts.h"
 #include "drawing/font_service.h"
@@ -356,14 +358,16 @@ RootState* makeRootAppState(
     auto* documents = new OpenDocuments(std::move(services));
     parts.documents = std::shared_ptr<OpenDocuments>(documents, [prompts](OpenDocuments* d) { delete d; });
     parts.environment.services.recentCharts = std::make_shared<DocumentsRecentChartsLoad>(parts.documents);
+    parts.environment.services.welcomeQuotes = std::make_shared<CatalogWelcomeQuotePreload>(parts.preferences.get());
     if (sessionStore) {
         sessionStore->setDocuments(documents);
         parts.environment.services.tabSession = std::make_shared<DocumentsTabSessionRead>(sessionStore);
     }
     openFileChannelPathsIn(FileOpenState::instance(), parts.documents);
-    parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges, frame, sessionStore](
-                           const StartupResult& result) -> QWidget* {
+    parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges, frame, sessionStore,
+                           preferences = parts.preferences.get()](const StartupResult& result) -> QWidget* {
         MainScreenParts screen;
+        screen.preferences = preferences;
         screen.documents = documents;
         screen.session = sessionStore;
         screen.controller = result.designDocuments;
@@ -398,6 +402,8 @@ RootState* makeRootAppState(
     settings.activeChart = &documents->activeChart();
     settings.prompts = prompts.get();
     installSettingsDialog(screenRegistry(), settings);
+    installHelpWindow(screenRegistry());
+    installGuidedTourReplay(screenRegistry());
     return state;
 }
 
