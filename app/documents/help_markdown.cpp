@@ -33,9 +33,7 @@ HelpLine parseHelpLine(const QString& line)
     HelpLine result;
     if (const auto match = heading.match(line); match.hasMatch()) {
         const qsizetype level = match.capturedLength(1);
-        result.kind = level == 1 ? HelpLineKind::banner
-            : level == 2         ? HelpLineKind::section
-                                 : HelpLineKind::subheading;
+        result.kind = level == 1 ? HelpLineKind::banner : level == 2 ? HelpLineKind::section : HelpLineKind::subheading;
         result.text = line.mid(match.capturedEnd());
         return result;
     }

@@ -93,8 +93,7 @@ WelcomeCatalog::WelcomeCatalog(Clock clock, Source source, std::function<QByteAr
 
 WelcomeCatalog& WelcomeCatalog::instance(const QString& assetRoot, const Preferences* preferences)
 {
-    static WelcomeCatalog catalog(
-        [] { return QDateTime::currentDateTime(); },
+    static WelcomeCatalog catalog([] { return QDateTime::currentDateTime(); },
         [path = assetRoot + QString::fromLatin1(kWelcomeCatalogAsset)](
             const std::function<void(std::optional<QByteArray>)>& done) {
             QFile file(path);

@@ -60,8 +60,8 @@ public:
 
     // The program's catalog over the assets under `assetRoot`, the local clock and the key of
     // `preferences` (none: the default key); made on the first call, later arguments are ignored.
-    static WelcomeCatalog& instance(const QString& assetRoot = QStringLiteral(":/assets"),
-        const Preferences* preferences = nullptr);
+    static WelcomeCatalog& instance(
+        const QString& assetRoot = QStringLiteral(":/assets"), const Preferences* preferences = nullptr);
 
     // Answers with the quote of the present day, or none when the catalog could not be loaded.
     // The answer is dropped when `context` is gone by then.

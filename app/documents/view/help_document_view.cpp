@@ -108,9 +108,9 @@ QImage badgeImage(const QString& number, const HelpColors& colors)
     painter.setBrush(colors.primaryContainer);
     painter.drawRoundedRect(QRectF(0, 0, kBadgeSize, kBadgeSize), 9, 9);
     if (number.isEmpty()) {
-        const QPixmap chevron = tintedSvgIcon(
-            QStringLiteral(":/assets/icons/material/chevron_right.svg"), 18, colors.onPrimaryContainer)
-                                    .pixmap(18, 18);
+        const QPixmap chevron
+            = tintedSvgIcon(QStringLiteral(":/assets/icons/material/chevron_right.svg"), 18, colors.onPrimaryContainer)
+                  .pixmap(18, 18);
         painter.drawPixmap(QRectF((kBadgeSize - 18) / 2.0, (kBadgeSize - 18) / 2.0, 18, 18), chevron, chevron.rect());
     } else {
         QFont font;
@@ -161,10 +161,10 @@ void buildHelpDocument(QTextDocument& document, const std::vector<HelpBlock>& bl
     QTextCursor cursor(&document);
     const QTextCharFormat base = textFormat(kHelpBaseSize, QFont::Normal, colors.text);
     const QString badgeBullet = addImage(document, QStringLiteral("help-badge:bullet"), badgeImage({}, colors));
-    const QString bulb
-        = addImage(document, QStringLiteral("help-icon:bulb"), iconImage(QStringLiteral("lightbulb_outline"), 18, colors.onCallout));
-    const QString arrow
-        = addImage(document, QStringLiteral("help-icon:arrow"), iconImage(QStringLiteral("arrow_forward"), 16, colors.primary));
+    const QString bulb = addImage(document, QStringLiteral("help-icon:bulb"),
+        iconImage(QStringLiteral("lightbulb_outline"), 18, colors.onCallout));
+    const QString arrow = addImage(
+        document, QStringLiteral("help-icon:arrow"), iconImage(QStringLiteral("arrow_forward"), 16, colors.primary));
     const QString bar = addImage(document, QStringLiteral("help-icon:accent"), accentBar(colors.primary));
     bool first = true;
     // Starts the next line in a fresh block, or in the document's first block.
@@ -192,8 +192,8 @@ void buildHelpDocument(QTextDocument& document, const std::vector<HelpBlock>& bl
                 const QString icon = addImage(document, QStringLiteral("help-icon:topic"),
                     iconImage(helpTopicIcon(currentTopic), 32, colors.onPrimaryContainer));
                 insertImage(inside, icon, 32, 32);
-                inside.insertBlock(blockFormat(0, 10, 120),
-                    textFormat(kHelpBannerSize, QFont::ExtraBold, colors.onPrimaryContainer));
+                inside.insertBlock(
+                    blockFormat(0, 10, 120), textFormat(kHelpBannerSize, QFont::ExtraBold, colors.onPrimaryContainer));
                 inside.insertText(line.text);
                 QTextCharFormat caption = textFormat(kHelpCaptionSize, QFont::Bold, colors.onPrimaryContainer);
                 caption.setFontLetterSpacingType(QFont::AbsoluteSpacing);
@@ -309,8 +309,8 @@ HelpDocumentView::HelpDocumentView(QWidget* parent)
 void HelpDocumentView::showHelpMarkdown(const QString& document, const QString& currentTopic)
 {
     m_topic = currentTopic;
-    buildHelpDocument(*this->document(), parseHelpMarkdown(document), currentTopic,
-        HelpColors::fromPalette(palette()), m_links);
+    buildHelpDocument(
+        *this->document(), parseHelpMarkdown(document), currentTopic, HelpColors::fromPalette(palette()), m_links);
     verticalScrollBar()->setValue(0);
 }
 

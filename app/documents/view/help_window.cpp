@@ -45,8 +45,8 @@ public:
         if (dx == 1 && dy == 1) {
             setToolTip(QStringLiteral("Drag to resize help"));
             auto* icon = new QLabel(this);
-            icon->setPixmap(
-                materialIcon(QStringLiteral("drag_handle"), palette().color(QPalette::PlaceholderText), 16).pixmap(16, 16));
+            icon->setPixmap(materialIcon(QStringLiteral("drag_handle"), palette().color(QPalette::PlaceholderText), 16)
+                                .pixmap(16, 16));
             icon->setGeometry(kCorner - 18, kCorner - 18, 16, 16);
             icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
@@ -134,8 +134,8 @@ HelpWindow::HelpWindow(const QString& topic, HelpWindowParts parts, QWidget* par
     auto* book = new QLabel(this);
     book->setPixmap(materialIcon(QStringLiteral("menu_book"), palette().color(QPalette::Highlight), 28).pixmap(28, 28));
     header->addWidget(book);
-    m_title = styledLabel(QStringLiteral("Kelvora Vantel Help · ") + deviceKindName(DeviceKind::desktop), 19,
-        QFont::ExtraBold, this);
+    m_title = styledLabel(
+        QStringLiteral("Kelvora Vantel Help · ") + deviceKindName(DeviceKind::desktop), 19, QFont::ExtraBold, this);
     m_title->setObjectName(QStringLiteral("helpTitle"));
     header->addWidget(m_title, 1);
     // The manual download of the updater takes this place once it registers.
@@ -159,8 +159,9 @@ HelpWindow::HelpWindow(const QString& topic, HelpWindowParts parts, QWidget* par
     m_search->setPlaceholderText(QStringLiteral("What would you like to learn?"));
     m_search->addAction(materialIcon(QStringLiteral("search"), palette().color(QPalette::PlaceholderText), 20),
         QLineEdit::LeadingPosition);
-    QAction* clear = m_search->addAction(
-        materialIcon(QStringLiteral("close"), palette().color(QPalette::PlaceholderText), 20), QLineEdit::TrailingPosition);
+    QAction* clear
+        = m_search->addAction(materialIcon(QStringLiteral("close"), palette().color(QPalette::PlaceholderText), 20),
+            QLineEdit::TrailingPosition);
     clear->setToolTip(QStringLiteral("Clear search"));
     clear->setObjectName(QStringLiteral("helpClearSearch"));
     connect(clear, &QAction::triggered, m_search, &QLineEdit::clear);

@@ -108,8 +108,8 @@ private:
 };
 
 // Shows the help window over `parent` at `topic` ("getting-started" when unknown) and gives it.
-HelpWindow* showHelpWindow(QWidget* parent, const QString& topic = QStringLiteral("getting-started"),
-    HelpWindowParts parts = {});
+HelpWindow* showHelpWindow(
+    QWidget* parent, const QString& topic = QStringLiteral("getting-started"), HelpWindowParts parts = {});
 
 // Registers the help window as the target of every help button and the Help menu.
 void installHelpWindow(ScreenRegistry& registry);

@@ -116,8 +116,8 @@ void QuoteOfTheDayCard::showQuote()
         return;
     }
     const int width = contentsRect().width() > 0 ? contentsRect().width() : 600;
-    m_text->setText(elideToLines(
-        QChar(0x201C) + m_quote->text.trimmed() + QChar(0x201D), m_text->font(), width, kMaxLines));
+    m_text->setText(
+        elideToLines(QChar(0x201C) + m_quote->text.trimmed() + QChar(0x201D), m_text->font(), width, kMaxLines));
     m_author->setText(QStringLiteral("— ") + m_quote->author);
     layout()->setContentsMargins(0, 16, 0, 0);
     for (QLabel* label : {m_heading, m_text, m_author}) {
