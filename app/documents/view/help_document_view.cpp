@@ -311,6 +311,8 @@ void HelpDocumentView::showHelpMarkdown(const QString& document, const QString& 
     m_topic = currentTopic;
     buildHelpDocument(
         *this->document(), parseHelpMarkdown(document), currentTopic, HelpColors::fromPalette(palette()), m_links);
+    // Each topic starts at its top, whatever the building cursor left behind.
+    moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
 }
 

@@ -199,6 +199,7 @@ HelpWindow::HelpWindow(const QString& topic, HelpWindowParts parts, QWidget* par
     listScroll->setObjectName(QStringLiteral("helpTopicList"));
     listScroll->setFrameShape(QFrame::NoFrame);
     listScroll->setWidgetResizable(true);
+    listScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list = listScroll;
     auto* listInner = new QWidget(listScroll);
     m_listColumn = new QVBoxLayout(listInner);
@@ -250,7 +251,10 @@ HelpWindow::HelpWindow(const QString& topic, HelpWindowParts parts, QWidget* par
     m_document = new HelpDocumentView(pageSide);
     m_document->setMaximumWidth(HelpDocumentView::kMaximumWidth);
     connect(m_document, &HelpDocumentView::linkFollowed, this, &HelpWindow::followHelpLink);
-    pageRow->addWidget(m_document, 1, Qt::AlignHCenter);
+    // Centred: the margins take what the page leaves beyond its widest.
+    pageRow->addStretch(1);
+    pageRow->addWidget(m_document, 1000);
+    pageRow->addStretch(1);
     m_split->addWidget(pageSide, 1);
     m_body->addWidget(m_bodyArea);
     column->addWidget(m_body, 1);

@@ -70,8 +70,7 @@ TEST_F(GuidedTourTest, StartsAfter800msWithTheShownStepsAndSkipStoresThem)
     EXPECT_EQ(TourHost::active(), host);
     const QStringList expected = shownSteps(s);
     EXPECT_EQ(host->runSteps(), expected);
-    EXPECT_TRUE(expected.contains(QStringLiteral("menus")));
-    EXPECT_TRUE(expected.contains(QStringLiteral("tabs")));
+    EXPECT_EQ(expected.value(0), QStringLiteral("menus"));
     EXPECT_FALSE(expected.contains(QStringLiteral("zoom"))); // no chart, no zoom bar
 
     TourOverlay* overlay = host->overlay();
@@ -90,10 +89,6 @@ TEST_F(GuidedTourTest, StartsAfter800msWithTheShownStepsAndSkipStoresThem)
     EXPECT_LT(qGray(image.pixel(outside)), 160);
     EXPECT_GT(qGray(image.pixel(inside)), qGray(image.pixel(outside)));
 
-    QTest::mouseClick(overlay->nextButton(), Qt::LeftButton);
-    EXPECT_EQ(overlay->step(), 1);
-    QTest::mouseClick(overlay->backButton(), Qt::LeftButton);
-    EXPECT_EQ(overlay->step(), 0);
     QTest::mouseClick(overlay->skipButton(), Qt::LeftButton);
     EXPECT_FALSE(host->running());
     EXPECT_EQ(TourHost::active(), nullptr);
@@ -143,6 +138,7 @@ TEST_F(GuidedTourTest, ReplayShowsSeenStepsAgainAndUnknownStoredKeysStay)
     preferences.setValue(kProgressKey,
         QStringList {QStringLiteral("fromLaterVersion"), QStringLiteral("menus"), QStringLiteral("appearance"),
             QStringLiteral("font"), QStringLiteral("tools"), QStringLiteral("tabs"), QStringLiteral("zoom")});
+    openChart();
     MainScreen& s = show();
     QTest::qWait(TourHost::kStartDelayMs + 200);
     ASSERT_FALSE(s.tourHost()->running());
@@ -152,6 +148,14 @@ TEST_F(GuidedTourTest, ReplayShowsSeenStepsAgainAndUnknownStoredKeysStay)
     ASSERT_TRUE(registry.open(QStringLiteral("tourReplay"), &s));
     ASSERT_TRUE(s.tourHost()->running());
     EXPECT_EQ(s.tourHost()->runSteps(), shownSteps(s));
+    ASSERT_GE(s.tourHost()->runSteps().size(), 3); // the menus, the tabs and the zoom bar at least
+    TourOverlay* overlay = s.tourHost()->overlay();
+    QTest::mouseClick(overlay->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(overlay->step(), 1);
+    EXPECT_EQ(overlay->textLabel()->text(), translate(QStringLiteral("tour_") + s.tourHost()->runSteps().at(1)));
+    QTest::mouseClick(overlay->backButton(), Qt::LeftButton);
+    EXPECT_EQ(overlay->step(), 0);
+    EXPECT_FALSE(overlay->backButton()->isEnabled());
     // A second host cannot start while this one runs.
     QWidget other;
     TourHost second(QStringLiteral("screenDesign"), &other, &preferences);

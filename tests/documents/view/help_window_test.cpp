@@ -247,7 +247,8 @@ TEST(HelpWindow, HelpButtonsAndTheMenuOpenTheRegisteredWindow)
     EXPECT_EQ(window->currentTopic(), QStringLiteral("panchang"));
     EXPECT_TRUE(window->isModal());
     window->close();
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(parent.findChild<HelpWindow*>());
     // The Help menu opens it without a topic: at "getting-started".
     ASSERT_TRUE(screenRegistry().open(QString::fromLatin1(kHelpScreenKey), &parent, QString()));
     window = parent.findChild<HelpWindow*>();
