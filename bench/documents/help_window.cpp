@@ -1,5 +1,5 @@
-// The help window opened with every page read and the current one rendered, offscreen; and one
-// keystroke in its search field, the list filtered over the 29 pages.
+// The help window opened with every page read and the current one rendered, offscreen; every page
+// rendered in turn; and one keystroke in its search field, the list filtered over the 29 pages.
 #include "documents/view/help_window.h"
 
 #include <QApplication>
@@ -43,6 +43,24 @@ void BM_HelpWindowOpenedWithAllPages(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HelpWindowOpenedWithAllPages)->Unit(benchmark::kMillisecond);
+
+// Every one of the 29 pages built into the document view in turn, as a reader clicking through
+// the whole list does.
+void BM_EveryHelpPageRendered(benchmark::State& state)
+{
+    application();
+    HelpWindow window(QStringLiteral("getting-started"), parts());
+    window.show();
+    QCoreApplication::processEvents();
+    const QStringList topics = window.visibleTopics();
+    for (auto _ : state) {
+        for (const QString& topic : topics) {
+            window.selectHelpTopic(topic);
+        }
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_EveryHelpPageRendered)->Unit(benchmark::kMillisecond);
 
 void BM_HelpSearchKeystroke(benchmark::State& state)
 {

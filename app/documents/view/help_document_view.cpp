@@ -1,6 +1,9 @@
 #include "documents/view/help_document_view.h"
 
+#include <functional>
+
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollBar>
@@ -48,10 +51,21 @@ QTextBlockFormat blockFormat(double top, double bottom, int lineHeightPercent)
     return format;
 }
 
-// Registers an image with the document and gives its name.
-QString addImage(QTextDocument& document, const QString& name, const QImage& image)
+// Registers an image with the document and gives its name. The images of one colour set are drawn
+// once and kept: every page shows the same few icons and badges.
+QString addImage(
+    QTextDocument& document, const QString& name, const QList<QColor>& colours, const std::function<QImage()>& draw)
 {
-    document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    static QHash<QString, QImage> drawn;
+    QString cacheKey = name;
+    for (const QColor& colour : colours) {
+        cacheKey += QLatin1Char('@') + colour.name(QColor::HexArgb);
+    }
+    auto it = drawn.find(cacheKey);
+    if (it == drawn.end()) {
+        it = drawn.insert(cacheKey, draw());
+    }
+    document.addResource(QTextDocument::ImageResource, QUrl(name), *it);
     return name;
 }
 
@@ -160,12 +174,14 @@ void buildHelpDocument(QTextDocument& document, const std::vector<HelpBlock>& bl
     links.clear();
     QTextCursor cursor(&document);
     const QTextCharFormat base = textFormat(kHelpBaseSize, QFont::Normal, colors.text);
-    const QString badgeBullet = addImage(document, QStringLiteral("help-badge:bullet"), badgeImage({}, colors));
-    const QString bulb = addImage(document, QStringLiteral("help-icon:bulb"),
-        iconImage(QStringLiteral("lightbulb_outline"), 18, colors.onCallout));
-    const QString arrow = addImage(
-        document, QStringLiteral("help-icon:arrow"), iconImage(QStringLiteral("arrow_forward"), 16, colors.primary));
-    const QString bar = addImage(document, QStringLiteral("help-icon:accent"), accentBar(colors.primary));
+    const QString badgeBullet = addImage(document, QStringLiteral("help-badge:bullet"),
+        {colors.primaryContainer, colors.onPrimaryContainer}, [&] { return badgeImage({}, colors); });
+    const QString bulb = addImage(document, QStringLiteral("help-icon:bulb"), {colors.onCallout},
+        [&] { return iconImage(QStringLiteral("lightbulb_outline"), 18, colors.onCallout); });
+    const QString arrow = addImage(document, QStringLiteral("help-icon:arrow"), {colors.primary},
+        [&] { return iconImage(QStringLiteral("arrow_forward"), 16, colors.primary); });
+    const QString bar = addImage(
+        document, QStringLiteral("help-icon:accent"), {colors.primary}, [&] { return accentBar(colors.primary); });
     bool first = true;
     // Starts the next line in a fresh block, or in the document's first block.
     const auto nextBlock = [&](const QTextBlockFormat& format, const QTextCharFormat& chars) {
@@ -189,8 +205,9 @@ void buildHelpDocument(QTextDocument& document, const std::vector<HelpBlock>& bl
                 QTextTable* box = insertBox(cursor, QBrush(gradient), 24, 0, 16);
                 QTextCursor inside = box->cellAt(0, 0).firstCursorPosition();
                 inside.setBlockFormat(blockFormat(0, 16, 100));
-                const QString icon = addImage(document, QStringLiteral("help-icon:topic"),
-                    iconImage(helpTopicIcon(currentTopic), 32, colors.onPrimaryContainer));
+                const QString icon = addImage(document, QStringLiteral("help-icon:") + helpTopicIcon(currentTopic),
+                    {colors.onPrimaryContainer},
+                    [&] { return iconImage(helpTopicIcon(currentTopic), 32, colors.onPrimaryContainer); });
                 insertImage(inside, icon, 32, 32);
                 inside.insertBlock(
                     blockFormat(0, 10, 120), textFormat(kHelpBannerSize, QFont::ExtraBold, colors.onPrimaryContainer));
@@ -267,7 +284,9 @@ void buildHelpDocument(QTextDocument& document, const std::vector<HelpBlock>& bl
                 nextBlock(item, base);
                 const QString badge = line.kind == HelpLineKind::bullet
                     ? badgeBullet
-                    : addImage(document, QStringLiteral("help-badge:") + line.text, badgeImage(line.text, colors));
+                    : addImage(document, QStringLiteral("help-badge:") + line.text,
+                        {colors.primaryContainer, colors.onPrimaryContainer},
+                        [&] { return badgeImage(line.text, colors); });
                 insertImage(cursor, badge, kBadgeSize, kBadgeSize);
                 cursor.insertText(QStringLiteral("  "), base);
                 insertSpans(cursor, line.spans, base);

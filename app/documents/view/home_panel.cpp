@@ -186,11 +186,11 @@ HomeScreen::HomeScreen(RecentCharts& recent, HomeActions actions, QString versio
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(m_panel);
     column->addWidget(scroll, 1);
-    // The quote of the day goes here, 24 from the sides and the bottom.
+    // The quote of the day goes here; its card keeps 24 from the sides and the bottom.
     auto* quote = new QWidget(this);
     quote->setObjectName(QStringLiteral("quoteCardPlace"));
     auto* quoteColumn = new QVBoxLayout(quote);
-    quoteColumn->setContentsMargins(24, 0, 24, 24);
+    quoteColumn->setContentsMargins(0, 0, 0, 0);
     m_quote = new QuoteOfTheDayCard(actions.quotes ? *actions.quotes : WelcomeCatalog::instance(), quote);
     quoteColumn->addWidget(m_quote);
     column->addWidget(quote);

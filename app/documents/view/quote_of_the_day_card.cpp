@@ -74,6 +74,8 @@ QuoteOfTheDayCard::QuoteOfTheDayCard(WelcomeCatalog& catalog, QWidget* parent)
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("quoteText"));
     m_text->setTextFormat(Qt::PlainText);
+    // The text comes broken into lines for the card's width; wrapping lets the window narrow.
+    m_text->setWordWrap(true);
     QFont quoteFont = m_text->font();
     quoteFont.setItalic(true);
     m_text->setFont(quoteFont);
@@ -81,6 +83,7 @@ QuoteOfTheDayCard::QuoteOfTheDayCard(WelcomeCatalog& catalog, QWidget* parent)
     m_author = new QLabel(this);
     m_author->setObjectName(QStringLiteral("quoteAuthor"));
     m_author->setTextFormat(Qt::PlainText);
+    m_author->setWordWrap(true);
     column->addWidget(m_author);
     m_midnight.setSingleShot(true);
     connect(&m_midnight, &QTimer::timeout, this, &QuoteOfTheDayCard::refreshQuoteOfTheDay);
@@ -115,11 +118,11 @@ void QuoteOfTheDayCard::showQuote()
     if (!m_quote) {
         return;
     }
-    const int width = contentsRect().width() > 0 ? contentsRect().width() : 600;
+    const int room = width() > 2 * kSideMargin ? width() - 2 * kSideMargin : 600;
     m_text->setText(
-        elideToLines(QChar(0x201C) + m_quote->text.trimmed() + QChar(0x201D), m_text->font(), width, kMaxLines));
+        elideToLines(QChar(0x201C) + m_quote->text.trimmed() + QChar(0x201D), m_text->font(), room, kMaxLines));
     m_author->setText(QStringLiteral("— ") + m_quote->author);
-    layout()->setContentsMargins(0, 16, 0, 0);
+    layout()->setContentsMargins(kSideMargin, 16, kSideMargin, kSideMargin);
     for (QLabel* label : {m_heading, m_text, m_author}) {
         label->show();
     }

@@ -25,6 +25,7 @@ class QuoteOfTheDayCard : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMaxLines = 6;
+    static constexpr int kSideMargin = 24; // from the home screen's sides and bottom, while a quote shows
 
     explicit QuoteOfTheDayCard(WelcomeCatalog& catalog, QWidget* parent = nullptr);
 
