@@ -2,6 +2,7 @@
 
 #include "documents/open_documents.h"
 #include "documents/session_store.h"
+#include "documents/welcome_catalog.h"
 #include "shell/file_open_channel.h"
 
 namespace kelvora {
@@ -9,6 +10,16 @@ namespace kelvora {
 DocumentsRecentChartsLoad::DocumentsRecentChartsLoad(std::weak_ptr<OpenDocuments> documents)
     : m_documents(std::move(documents))
 {
+}
+
+CatalogWelcomeQuotePreload::CatalogWelcomeQuotePreload(const Preferences* preferences)
+    : m_preferences(preferences)
+{
+}
+
+void CatalogWelcomeQuotePreload::preloadWelcomeQuotes()
+{
+    WelcomeCatalog::instance(QStringLiteral(":/assets"), m_preferences).preload();
 }
 
 void DocumentsRecentChartsLoad::loadRecentCharts()

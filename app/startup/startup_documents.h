@@ -7,6 +7,7 @@
 namespace kelvora {
 
 class OpenDocuments;
+class Preferences;
 class TabSessionStore;
 struct FileOpenState;
 
@@ -28,6 +29,17 @@ public:
 
 private:
     std::shared_ptr<TabSessionStore> m_store;
+};
+
+// The start-up's welcome-quotes step starts reading the program's quote catalog, whose key the
+// preferences may name.
+class CatalogWelcomeQuotePreload : public WelcomeQuotePreload {
+public:
+    explicit CatalogWelcomeQuotePreload(const Preferences* preferences);
+    void preloadWelcomeQuotes() override;
+
+private:
+    const Preferences* m_preferences;
 };
 
 // Paths that arrive on the file channel (command line, a second start) open in a tab, or bring

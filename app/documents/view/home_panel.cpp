@@ -9,6 +9,7 @@
 #include "common/view/screen_registry.h"
 #include "documents/recent_charts.h"
 #include "documents/view/all_tools_panel.h"
+#include "documents/view/quote_of_the_day_card.h"
 #include "settings/translation_service.h"
 
 namespace kelvora {
@@ -173,7 +174,7 @@ void HomePanel::rebuild()
 
 HomeScreen::HomeScreen(RecentCharts& recent, HomeActions actions, QString version, QWidget* parent)
     : QWidget(parent)
-    , m_panel(new HomePanel(recent, std::move(actions)))
+    , m_panel(new HomePanel(recent, actions))
 {
     setObjectName(QStringLiteral("homeScreen"));
     auto* column = new QVBoxLayout(this);
@@ -185,9 +186,13 @@ HomeScreen::HomeScreen(RecentCharts& recent, HomeActions actions, QString versio
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(m_panel);
     column->addWidget(scroll, 1);
-    // The quote of the day goes here, 24 from the sides and the bottom.
+    // The quote of the day goes here; its card keeps 24 from the sides and the bottom.
     auto* quote = new QWidget(this);
     quote->setObjectName(QStringLiteral("quoteCardPlace"));
+    auto* quoteColumn = new QVBoxLayout(quote);
+    quoteColumn->setContentsMargins(0, 0, 0, 0);
+    m_quote = new QuoteOfTheDayCard(actions.quotes ? *actions.quotes : WelcomeCatalog::instance(), quote);
+    quoteColumn->addWidget(m_quote);
     column->addWidget(quote);
     auto* versionRow = new QHBoxLayout;
     versionRow->setContentsMargins(12, 0, 12, 8);

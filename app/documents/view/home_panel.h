@@ -10,7 +10,9 @@ namespace kelvora {
 
 class AllToolsPanel;
 class RecentCharts;
+class QuoteOfTheDayCard;
 class ScreenRegistry;
+class WelcomeCatalog;
 
 // What the start actions run; an empty one does nothing. The cloud actions show only while sync
 // is ready and are disabled while it is busy.
@@ -25,6 +27,7 @@ struct HomeActions {
     std::function<void()> openCloud;
     std::function<void()> bulkImport;
     ScreenRegistry* tools = nullptr; // opens the tool cards; none: the program's registry
+    WelcomeCatalog* quotes = nullptr; // the quote of the day; none: the program's catalog
 };
 
 // The home screen's panel: the logo and title, the start actions, and the recent charts, newest
@@ -54,10 +57,12 @@ class HomeScreen : public QWidget {
 public:
     HomeScreen(RecentCharts& recent, HomeActions actions, QString version, QWidget* parent = nullptr);
     HomePanel* panel() const { return m_panel; }
+    QuoteOfTheDayCard* quoteCard() const { return m_quote; }
     void rebuild();
 
 private:
     HomePanel* m_panel;
+    QuoteOfTheDayCard* m_quote;
 };
 
 } // namespace kelvora

@@ -22,6 +22,7 @@
 #include "documents/view/document_page_view.h"
 #include "documents/view/document_status_bar.h"
 #include "documents/view/document_tab_strip.h"
+#include "documents/view/guided_tour.h"
 #include "documents/view/home_panel.h"
 #include "documents/view/menu_bar.h"
 #include "documents/view/print_layout_designer.h"
@@ -137,6 +138,7 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
     actions.openRecent = [documents](const QString& path) { documents->openRecentOrPathCommand(path); };
     actions.syncReady = m_parts.syncReady;
     actions.syncBusy = m_parts.syncBusy;
+    actions.quotes = m_parts.quotes;
     std::optional<QString> version;
     try {
         version = m_parts.readVersion ? shownVersion(m_parts.readVersion()) : std::nullopt;
@@ -172,6 +174,10 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
     column->addWidget(m_statusBar);
     // Created last, so that it floats over the body and the zoom bar.
     m_notices = new NoticeArea(this);
+    TourTarget::attach(m_tabStripPlace, QStringLiteral("tabs"));
+    TourTarget::attach(m_statusBar, QStringLiteral("zoom"));
+    // No tour while tabs are being restored: the controls it points at are about to change.
+    m_tour = new TourHost(QStringLiteral("main"), this, m_parts.preferences, [this] { return !m_restore.restoring; });
 
     connect(&docs.activeChart(), &ObservableBase::changed, m_refresh, &ChartAnalysisRefresh::activeChartChanged);
     connect(&docs.activeChart(), &ObservableBase::changed, this, &MainScreen::rebuild);

@@ -31,6 +31,9 @@ class HomeScreen;
 class NoticeArea;
 class OpenDocuments;
 class PageBar;
+class Preferences;
+class TourHost;
+class WelcomeCatalog;
 class TabSessionStore;
 class WorkspaceProgressView;
 
@@ -51,6 +54,8 @@ struct MainScreenParts {
     FileChooser* fileChooser = nullptr; // the image chooser of the design editors
     std::shared_ptr<DesignPrompts> designPrompts; // none: the Qt design dialogs over the screen
     NotificationsParts notifications; // no inbox: no notifications button
+    Preferences* preferences = nullptr; // the guided tour's progress; none: no tour
+    WelcomeCatalog* quotes = nullptr; // the home screen's quote of the day; none: the program's catalog
 };
 
 // The page of the active chart under its page bar.
@@ -102,6 +107,7 @@ public:
     DesignScreen* openDesignScreen();
     DesignScreen* designScreen() const;
     void openPrintLayoutDesigner();
+    TourHost* tourHost() const { return m_tour; }
     // The open and save shortcuts wait this long before they run.
     static constexpr int kShortcutDelayMs = 200;
 
@@ -136,6 +142,7 @@ private:
     DocumentStatusBar* m_statusBar;
     NoticeArea* m_notices;
     MenuBar* m_menuBar;
+    TourHost* m_tour;
     QPointer<QWidget> m_watchedWindow;
     MenuBarParts m_menuParts;
     QPointer<DesignScreen> m_designScreen;

@@ -20,6 +20,7 @@
 #include "common/view/material_icon.h"
 #include "common/view/screen_registry.h"
 #include "documents/menu_placement.h"
+#include "documents/view/guided_tour.h"
 #include "settings/translation_service.h"
 
 namespace kelvora {
@@ -398,6 +399,9 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
     };
     m_themePlace = place("themeControlPlace");
     m_fontPlace = place("fontButtonPlace");
+    TourTarget::attach(m_strip, QStringLiteral("menus"));
+    TourTarget::attach(m_themePlace, QStringLiteral("appearance"));
+    TourTarget::attach(m_fontPlace, QStringLiteral("font"));
     m_notificationsPlace = place("notificationsPlace");
     if (m_parts.notifications.inbox) {
         m_notificationsPlace->layout()->addWidget(new NotificationsButton(m_parts.notifications, m_notificationsPlace));
@@ -412,6 +416,7 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
     row->addWidget(m_matchmaking);
     auto* tools = new QWidget(this);
     tools->setObjectName(QStringLiteral("toolGroup"));
+    TourTarget::attach(tools, QStringLiteral("tools"));
     m_tools = new QHBoxLayout(tools);
     m_tools->setContentsMargins(0, 0, 0, 0);
     m_tools->setSpacing(2);

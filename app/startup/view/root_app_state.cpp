@@ -20,6 +20,8 @@
 #include "documents/open_documents.h"
 #include "documents/session_store.h"
 #include "documents/view/design_dialogs.h"
+#include "documents/view/guided_tour.h"
+#include "documents/view/help_window.h"
 #include "documents/view/inbox_host.h"
 #include "documents/view/main_screen.h"
 #include "documents/view/menu_bar.h"
@@ -29,9 +31,9 @@
 #include "objects/view/object_views.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
+#include "settings_ui/view/application_theme.h"
 #include "settings_ui/view/change_font_button.h"
 #include "settings_ui/view/quick_panels.h"
-#include "settings_ui/view/application_theme.h"
 #include "settings_ui/view/settings_dialog.h"
 #include "settings_ui/view/theme_menu_control.h"
 #include "shell/file_open_channel.h"
@@ -393,6 +395,7 @@ RootState* makeRootAppState(
     notifications.recent = &documents->recentCharts();
     parts.documents = std::shared_ptr<OpenDocuments>(documents, [prompts](OpenDocuments* d) { delete d; });
     parts.environment.services.recentCharts = std::make_shared<DocumentsRecentChartsLoad>(parts.documents);
+    parts.environment.services.welcomeQuotes = std::make_shared<CatalogWelcomeQuotePreload>(parts.preferences.get());
     if (sessionStore) {
         sessionStore->setDocuments(documents);
         parts.environment.services.tabSession = std::make_shared<DocumentsTabSessionRead>(sessionStore);
@@ -400,10 +403,12 @@ RootState* makeRootAppState(
     openFileChannelPathsIn(FileOpenState::instance(), parts.documents);
     // Filled once the root state exists; the main screen is made later, from the start-up's result.
     auto settingsServices = std::make_shared<SettingsServices>();
-    parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges, frame, sessionStore,
-                           settingsServices, inbox, notifications](const StartupResult& result) -> QWidget* {
+    parts.mainScreen
+        = [documents = parts.documents, window, updater, prompts, designChanges, frame, sessionStore, settingsServices,
+              inbox, notifications, preferences = parts.preferences.get()](const StartupResult& result) -> QWidget* {
         MainScreenParts screen;
         screen.notifications = notifications;
+        screen.preferences = preferences;
         screen.documents = documents;
         screen.session = sessionStore;
         screen.controller = result.designDocuments;
@@ -460,6 +465,8 @@ RootState* makeRootAppState(
                           std::make_exception_ptr(StateError(TzDatabaseManager::notInitialisedMessage())));
     };
     installQuickPanels(screenRegistry(), panels);
+    installHelpWindow(screenRegistry());
+    installGuidedTourReplay(screenRegistry());
     return state;
 }
 

@@ -12,6 +12,7 @@
 #include "documents/recent_charts.h"
 #include "documents/view/all_tools_panel.h"
 #include "documents/view/home_panel.h"
+#include "documents/welcome_catalog.h"
 #include "support/view/golden_image.h"
 
 using namespace kelvora;
@@ -135,6 +136,11 @@ TEST(AllToolsPanel, TheHomeScreenWithEveryToolMatchesItsReviewedImage)
     tools.add(kToolOrder);
     HomeActions actions;
     actions.tools = &tools.registry;
+    // No quote of the day: the day's quote would change the image every day.
+    WelcomeCatalog noQuotes([] { return QDateTime::currentDateTime(); },
+        [](const std::function<void(std::optional<QByteArray>)>& done) { done(std::nullopt); },
+        [] { return QByteArray(); });
+    actions.quotes = &noQuotes;
     HomeScreen screen(recent, std::move(actions), QStringLiteral("2.4.1"));
     screen.resize(1400, 900);
     screen.show();

@@ -111,6 +111,10 @@ TEST(MainWindow, ARecentChartClickedOnTheHomeScreenShowsItsBirthChartPage)
         SettingsFilePreferences preferences;
         preferences.setValue(QStringLiteral("recentCharts"),
             QStringLiteral(R"([{"id":"delhi-fixture","name":"delhi","path":"%1"}])").arg(chart));
+        // The guided tour was seen on an earlier start; its overlay would cover the page.
+        preferences.setValue(QStringLiteral("guidedTour.v1.main"),
+            QStringList {QStringLiteral("menus"), QStringLiteral("appearance"), QStringLiteral("font"),
+                QStringLiteral("tools"), QStringLiteral("tabs"), QStringLiteral("zoom")});
     }
     // The page shows the running periods and the age: the present is fixed so that it draws the same
     // every day.
