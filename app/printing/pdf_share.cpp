@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "common/errors.h"
+#include "common/platform/share_service.h"
 
 namespace kelvora {
 
@@ -58,6 +59,13 @@ QString writeSharedPdf(const QString& cacheFolder, const QByteArray& bytes, cons
         return path;
     }
     throw IoError(QStringLiteral("Could not find a free name for %1 in %2").arg(base, folder));
+}
+
+bool sharePdfDocument(
+    ShareService& share, const QString& cacheFolder, const QByteArray& bytes, const QString& suggestedName)
+{
+    const QString path = writeSharedPdf(cacheFolder, bytes, suggestedName);
+    return share.shareFiles({path}, sharedPdfBaseName(suggestedName));
 }
 
 void clearSharedPdfs(const QString& cacheFolder)
