@@ -6,6 +6,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "design/design_document_controller.h"
+#include "documents/chart_files.h"
 #include "objects/dasa_print_pages.h"
 #include "objects/page_objects.h"
 #include "settings/translation_service.h"
@@ -29,6 +30,13 @@ QString errorText(const std::exception& error)
 QString printPageNumberText(int page, int count)
 {
     return QStringLiteral("%1 / %2").arg(page).arg(count);
+}
+
+QString printOutputFileName(const QString& bundleName, const QString& chartName)
+{
+    const QString name = !bundleName.isEmpty() ? bundleName : chartName;
+    const QString safe = sanitizeFileName(name);
+    return safe.isEmpty() ? QStringLiteral("Kelvora.pdf") : safe + QStringLiteral(".pdf");
 }
 
 DasaPrintVariant dasaVariantOfLayout(const PageLayout& layout)
@@ -401,6 +409,47 @@ void PrintDocument::closePrintDocument()
     if (!m_running && m_queue.empty()) {
         m_controller.reset();
     }
+}
+
+// ---- Preparations ------------------------------------------------------------------------------
+
+PrintPreparations::~PrintPreparations()
+{
+    close();
+}
+
+void PrintPreparations::dropCurrent()
+{
+    if (m_current) {
+        m_current->closePrintDocument();
+        // A request of the old document may still be on the stack; it ends at the next turn.
+        m_current.release()->deleteLater();
+    }
+}
+
+PrintDocument* PrintPreparations::openPrintDocument(PrintSource source, std::optional<std::vector<int>> layoutIndexes)
+{
+    if (!m_open || (source.viewAlive && !source.viewAlive())) {
+        throw StateError(kPrintPreviewClosed);
+    }
+    const int generation = ++m_generation;
+    dropCurrent();
+    const bool bundle = layoutIndexes.has_value();
+    std::unique_ptr<PrintDocument> document = preparePrintDocument(std::move(source), std::move(layoutIndexes), bundle);
+    if (!m_open || generation != m_generation) {
+        document->closePrintDocument();
+        document.release()->deleteLater();
+        throw StateError(kPrintPreviewClosed);
+    }
+    m_current = std::move(document);
+    return m_current.get();
+}
+
+void PrintPreparations::close()
+{
+    m_open = false;
+    ++m_generation;
+    dropCurrent();
 }
 
 } // namespace kelvora

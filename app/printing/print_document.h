@@ -42,6 +42,10 @@ struct PrintGeometry {
 // "3 / 5": the page number of bundle prints.
 QString printPageNumberText(int page, int count);
 
+// The name printed output is saved and printed under: the bundle's name, else the open chart's,
+// made safe for a file name, and ".pdf"; "Kelvora.pdf" with neither.
+QString printOutputFileName(const QString& bundleName, const QString& chartName);
+
 // The six colours printed pages use instead of the screen's chart colours, in slot order.
 inline constexpr std::array<quint32, 6> kPrintPalette
     = {0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFFEEEEEE, 0xFF000000, 0xFF000000};
@@ -179,6 +183,35 @@ private:
 // the errors of `selectRangePeriods`, PrintCancelled, or "Print preview was closed.".
 std::unique_ptr<PrintDocument> preparePrintDocument(
     PrintSource source, std::optional<std::vector<int>> layoutIndexes, bool bundle);
+
+// The print dialog's preparations. Each one counts up the generation and closes the document
+// before it; a preparation overtaken by a newer one, or by the dialog closing, while it waited
+// (the range question, font loading) closes its own result, so only the latest document stays.
+class PrintPreparations {
+public:
+    PrintPreparations() = default;
+    PrintPreparations(const PrintPreparations&) = delete;
+    PrintPreparations& operator=(const PrintPreparations&) = delete;
+    ~PrintPreparations();
+
+    // Prepares the layouts (none: the print copy's current layout; a list makes a bundle print)
+    // and keeps the result as the current document. StateError "Print preview was closed." when
+    // the dialog is closed or overtaken; otherwise the errors of `preparePrintDocument`.
+    PrintDocument* openPrintDocument(PrintSource source, std::optional<std::vector<int>> layoutIndexes);
+    // The dialog closes: a preparation still running discards its result.
+    void close();
+
+    int generation() const { return m_generation; }
+    bool isOpen() const { return m_open; }
+    PrintDocument* current() const { return m_current.get(); }
+
+private:
+    void dropCurrent();
+
+    int m_generation = 0;
+    bool m_open = true;
+    std::unique_ptr<PrintDocument> m_current;
+};
 
 // The families a print loads: the document font family ("Roboto" when none), then every text
 // "fontFamily" of every object of the layouts, each once, in order.

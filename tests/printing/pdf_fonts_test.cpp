@@ -8,18 +8,13 @@
 #include "common/errors.h"
 #include "drawing/font_service.h"
 #include "printing/pdf_fonts.h"
+#include "support/test_support.h"
 
 using namespace kelvora;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test::writeFile;
 
 // A fonts folder whose files hold their own names, and the faces chosen, by those names.
 struct FontFolder {

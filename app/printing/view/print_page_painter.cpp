@@ -71,6 +71,10 @@ QByteArray assembleRecordedPdf(const QList<QByteArray>& recordings, bool bundle)
             picture.setData(recordings[i].constData(), static_cast<uint>(recordings[i].size()));
             painter.save();
             painter.setClipRect(QRectF(0, 0, PrintGeometry::pageWidth, PrintGeometry::pageHeight));
+            // A picture replays scaled by its resolution over the device's; the page units are
+            // the same on both sides, so undo that.
+            painter.scale(double(picture.logicalDpiX()) / writer.logicalDpiX(),
+                double(picture.logicalDpiY()) / writer.logicalDpiY());
             painter.drawPicture(0, 0, picture);
             painter.restore();
             if (bundle) {

@@ -22,6 +22,7 @@
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
 #include "objects/view/object_views.h"
+#include "printing/view/print_preview_panel.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
 #include "settings_ui/view/settings_dialog.h"
@@ -398,6 +399,7 @@ RootState* makeRootAppState(
     settings.activeChart = &documents->activeChart();
     settings.prompts = prompts.get();
     installSettingsDialog(screenRegistry(), settings);
+    registerPrintLayoutsScreen(screenRegistry());
     return state;
 }
 

@@ -9,35 +9,13 @@
 #include "common/platform/fake_platform.h"
 #include "printing/pdf_share.h"
 #include "printing/view/pdf_output.h"
+#include "support/test_support.h"
 
 namespace kelvora {
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// A chooser that runs a step while its dialog would be open.
-class WaitingChooser : public FakeFileChooser {
-public:
-    std::function<void()> whileOpen;
-    std::optional<QString> saveFile(const FileChooserRequest& r) override
-    {
-        if (whileOpen) {
-            whileOpen();
-        }
-        return FakeFileChooser::saveFile(r);
-    }
-};
+using test::readFile;
+using test::writeFile;
 
 class FailingRename : public FileWriteSteps {
 public:
@@ -48,9 +26,9 @@ TEST(SavePdfFile, AsksOnceBeforeReplacingAndKeepsTheOldFileOnFailure)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chart.pdf"));
-    writeAll(path, "old pdf");
+    writeFile(path, "old pdf");
     QWidget screen;
-    WaitingChooser chooser;
+    FakeFileChooser chooser;
     QStringList asked;
     bool answer = false;
     PdfOutputServices services;
@@ -64,7 +42,7 @@ TEST(SavePdfFile, AsksOnceBeforeReplacingAndKeepsTheOldFileOnFailure)
     chooser.answers = {path};
     EXPECT_FALSE(savePdfFile(&screen, "new pdf", QStringLiteral("chart.pdf"), services));
     EXPECT_EQ(asked, QStringList {QStringLiteral("chart.pdf")});
-    EXPECT_EQ(readAll(path), QByteArray("old pdf"));
+    EXPECT_EQ(readFile(path), QByteArray("old pdf"));
     ASSERT_EQ(chooser.requests.size(), 1);
     EXPECT_FALSE(chooser.requests[0].confirmOverwrite); // the platform dialog does not ask again
     EXPECT_EQ(chooser.requests[0].filters.front().extensions, QStringList {QStringLiteral("pdf")});
@@ -75,13 +53,13 @@ TEST(SavePdfFile, AsksOnceBeforeReplacingAndKeepsTheOldFileOnFailure)
     services.writeSteps = &failing;
     chooser.answers = {path};
     EXPECT_THROW(savePdfFile(&screen, "new pdf", QStringLiteral("chart.pdf"), services), IoError);
-    EXPECT_EQ(readAll(path), QByteArray("old pdf"));
+    EXPECT_EQ(readFile(path), QByteArray("old pdf"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("chart.pdf")});
 
     services.writeSteps = nullptr;
     chooser.answers = {path};
     EXPECT_TRUE(savePdfFile(&screen, "new pdf", QStringLiteral("chart.pdf"), services));
-    EXPECT_EQ(readAll(path), QByteArray("new pdf"));
+    EXPECT_EQ(readFile(path), QByteArray("new pdf"));
 
     // A new path is written without a question; cancelling writes nothing.
     asked.clear();
@@ -97,15 +75,15 @@ TEST(SavePdfFile, OneSaveOrPrintAtATime)
 {
     QTemporaryDir dir;
     QWidget screen;
-    WaitingChooser chooser;
+    FakeFileChooser chooser;
     FakePrintingService printing;
     PdfOutputServices services;
     services.chooser = &chooser;
     services.printing = &printing;
     bool secondSave = true;
     bool secondPrint = true;
-    chooser.whileOpen = [&] {
-        chooser.whileOpen = nullptr;
+    chooser.whileSaving = [&] {
+        chooser.whileSaving = nullptr;
         secondSave = savePdfFile(&screen, "b", QStringLiteral("b.pdf"), services);
         secondPrint
             = printOrExportDocument(&screen, "b", QStringLiteral("b.pdf"), a4PrintPageLayout(), false, services);
@@ -141,7 +119,7 @@ TEST(SharedPdfs, PrivateFolderSafeNamesAndCleanup)
     const QString second = writeSharedPdf(cache.path(), "two", QStringLiteral("Natal.pdf"));
     EXPECT_TRUE(first.endsWith(QStringLiteral("/shared_pdfs/Natal.pdf")));
     EXPECT_TRUE(second.endsWith(QStringLiteral("/shared_pdfs/Natal (2).pdf"))); // never over another file
-    EXPECT_EQ(readAll(first), QByteArray("one"));
+    EXPECT_EQ(readFile(first), QByteArray("one"));
     const auto mode = QFile::permissions(cache.path() + QStringLiteral("/shared_pdfs"));
     EXPECT_TRUE(mode.testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     EXPECT_FALSE(mode

@@ -11,130 +11,16 @@
 
 #include "design/design_document_controller.h"
 #include "objects/view/object_views.h"
+#include "print_fixture.h"
 #include "printing/print_document.h"
 #include "printing/view/print_page_painter.h"
 #include "support/delhi_analysis.h"
+#include "support/test_support.h"
 
 namespace kelvora {
 namespace {
 
-DesignObject textObject(const QString& text, const QString& family = QString(), double y = 100)
-{
-    Json properties {{"text", text.toStdString()}, {"fontSize", 28}};
-    if (!family.isEmpty()) {
-        properties["fontFamily"] = family.toStdString();
-    }
-    return DesignObject(newDesignId(), QStringLiteral("TextWidget"), 100, y, 900, 80, 0, properties);
-}
-
-PageLayout layoutOf(const QString& name, int pages, std::optional<QString> fixedReport = std::nullopt)
-{
-    PageLayout layout {newDesignId(), name, {}, fixedReport};
-    for (int p = 0; p < pages; ++p) {
-        layout.pages.append({newDesignId(), QStringLiteral("P%1").arg(p + 1),
-            {textObject(QStringLiteral("%1 page %2").arg(name).arg(p + 1))}});
-    }
-    return layout;
-}
-
-// The print copy of a controller holding `layouts` as its print layouts.
-std::unique_ptr<DesignDocumentController> printCopy(const QList<PageLayout>& layouts)
-{
-    DesignDocumentController base(nullptr, nullptr, [](const QString& key) { return key; });
-    Json print = Json::array();
-    for (const PageLayout& layout : layouts) {
-        print.push_back(pageLayoutToJson(layout));
-    }
-    base.restoreLayoutSnapshot(QString::fromStdString(jsonCompact(Json {{"screen", Json::array()}, {"print", print}})));
-    return DesignDocumentController::copyForPrinting(base);
-}
-
-class CountingPainter : public QtPrintPagePainter {
-public:
-    int images = 0;
-    std::function<void()> duringImage;
-    QByteArray pageImage(const LayoutNode& page) override
-    {
-        ++images;
-        if (duringImage) {
-            duringImage();
-        }
-        return QtPrintPagePainter::pageImage(page);
-    }
-};
-
-struct PrintFixture {
-    std::unique_ptr<DesignDocumentController> controller;
-    std::shared_ptr<CountingPainter> painter = std::make_shared<CountingPainter>();
-    QStringList loadedFamilies;
-
-    explicit PrintFixture(const QList<PageLayout>& layouts)
-        : controller(printCopy(layouts))
-    {
-        static const ObjectKindRegistry registry = [] {
-            ObjectKindRegistry r;
-            registerDesignObjectKinds(r);
-            return r;
-        }();
-        m_registry = &registry;
-    }
-    PrintSource source()
-    {
-        PrintSource s;
-        s.controller = controller.get();
-        s.analysis = test::delhiAnalysis();
-        s.record = std::make_shared<ChartRecord>(test::delhiChart());
-        s.registry = m_registry;
-        s.context.designTheme = defaultDesignTheme({});
-        s.translate = [](const QString& key) { return key; };
-        s.painter = painter;
-        s.loadFont = [this](const QString& family) { loadedFamilies << family; };
-        return s;
-    }
-
-private:
-    const ObjectKindRegistry* m_registry = nullptr;
-};
-
-template <typename Result> Result waitFor(const std::function<void(std::function<void(Result)>)>& start)
-{
-    std::optional<Result> result;
-    QEventLoop loop;
-    start([&](Result r) {
-        result = std::move(r);
-        loop.quit();
-    });
-    if (!result) {
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    EXPECT_TRUE(result.has_value());
-    return result.value_or(Result {});
-}
-
-using Outcome = std::pair<std::optional<QByteArray>, QString>;
-
-Outcome pageImage(PrintDocument& document, int page)
-{
-    return waitFor<Outcome>([&](auto done) {
-        document.printPageImage(page, [done](std::optional<QByteArray> png, QString error) { done({png, error}); });
-    });
-}
-
-Outcome documentPdf(PrintDocument& document, std::vector<double>* progress = nullptr)
-{
-    return waitFor<Outcome>([&](auto done) {
-        document.printDocumentPdf(
-            [progress](double p) {
-                if (progress) {
-                    progress->push_back(p);
-                }
-            },
-            [done](std::optional<QByteArray> pdf, QString error) {
-                done({pdf, error});
-            });
-    });
-}
+using namespace printtest;
 
 QString run(const QString& program, const QStringList& arguments)
 {
@@ -147,9 +33,7 @@ QString run(const QString& program, const QStringList& arguments)
 QString writePdf(const QTemporaryDir& dir, const QByteArray& bytes, const QString& name)
 {
     const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    test::writeFile(path, bytes);
     return path;
 }
 
@@ -395,6 +279,11 @@ TEST(PrintPdf, IndicTextEmbedsItsFacesAndMatchesThePageImage)
                              .scaled(310, 438, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                              .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(raster.size(), QSize(310, 438));
+    // To look at the pair: KELVORA_PRINT_PAIR_DIR=/tmp/pair.
+    if (const QString keep = qEnvironmentVariable("KELVORA_PRINT_PAIR_DIR"); !keep.isEmpty()) {
+        raster.save(keep + QStringLiteral("/pdftoppm.png"));
+        image.save(keep + QStringLiteral("/render_to_image.png"));
+    }
     int differing = 0;
     for (int y = 0; y < 438; ++y) {
         for (int x = 0; x < 310; ++x) {
