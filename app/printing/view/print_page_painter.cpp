@@ -11,6 +11,8 @@ namespace {
 
 // Page units per inch: 1240 units across the 210 mm of A4.
 constexpr int kUnitsPerInch = 150;
+// Qt maps a PNG quality of q to the zlib level (100 - q) × 9 / 91; 80 gives level 1.
+constexpr int kFastPngQuality = 80;
 
 } // namespace
 
@@ -21,12 +23,16 @@ QtPrintPagePainter::QtPrintPagePainter(PaintEnvironment environment)
 
 QByteArray QtPrintPagePainter::pageImage(const LayoutNode& page)
 {
+    // The page is opaque: without the alpha channel the encoder has a quarter less to filter.
     const QImage image = renderToImage(
-        page, {PrintGeometry::pageWidth, PrintGeometry::pageHeight}, PrintGeometry::captureScale, m_environment);
+        page, {PrintGeometry::pageWidth, PrintGeometry::pageHeight}, PrintGeometry::captureScale, m_environment)
+                             .convertToFormat(QImage::Format_RGB32);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
+    // Zlib's fastest level: the page is mostly white, so the file stays small, and the default
+    // level spends several times as long on the 2480 × 3508 pixels.
+    if (!image.save(&buffer, "PNG", kFastPngQuality)) {
         throw StateError(QStringLiteral("Could not encode the page image."));
     }
     return bytes;
