@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,11 +18,5 @@ QString ephemerisFolderFor(const QString& supportFolder);
 // folder cannot be made or a file cannot be read or written.
 void prepareEphemerisFolder(
     const QStringList& assets, const QString& supportFolder, const QString& assetRoot = QStringLiteral(":/"));
-
-// The font files printed output embeds, from "<support>/google_fonts": the regular and the bold
-// face of the document font family (Roboto's regular face when no file matches), then the regular
-// faces of the built-in script families that are present. Fails with IoError when the folder is
-// missing or a chosen file cannot be read.
-QList<QByteArray> loadLocalFonts(const QString& supportFolder, const QString& documentFontFamily);
 
 } // namespace kelvora

@@ -19,6 +19,7 @@
 #include "drawing/font_service.h"
 #include "objects/object_kinds.h"
 #include "objects/varshaphala_tables.h"
+#include "printing/pdf_share.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
 #include "shell/file_open_channel.h"
@@ -181,6 +182,8 @@ void StartupSequence::buildSteps()
             } catch (const std::exception& error) {
                 qDebug().noquote() << "Could not prepare bundled print bundles: " + QString::fromUtf8(error.what());
             }
+            // What the last run shared has been handed on by now.
+            clearSharedPdfs(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
         }),
         [this, &e](const Next& next) {
             report(0.5, "uiLoadingGoogleFontsCatalog");

@@ -15,13 +15,7 @@ using namespace kelvora;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test::writeFile;
 
 } // namespace
 
@@ -63,45 +57,4 @@ TEST(PrepareEphemerisFolder, AFolderThatCannotBeMadeFailsTheStep)
     writeFile(support.path() + QStringLiteral("/ephe_files"), "a file where the folder belongs");
     EXPECT_THROW(prepareEphemerisFolder(ephemerisDataAssets(), support.path()), IoError);
     EXPECT_NE(ephemerisDataFolder(), support.path() + QStringLiteral("/ephe_files"));
-}
-
-TEST(LoadLocalFonts, ChoosesTheDocumentFaceThenTheScriptFaces)
-{
-    QTemporaryDir support;
-    const QString fonts = support.path() + QStringLiteral("/google_fonts/");
-    for (const char* name : {"NotoSerif-Bold.ttf", "NotoSerif-Regular.ttf", "NotoSerif-Italic.ttf", "Roboto-Bold.ttf",
-             "Roboto-Regular.ttf", "NotoSansTamil-Regular.ttf", "Lato-Light.ttf", "Lato.txt"}) {
-        writeFile(fonts + QLatin1String(name), QByteArray(name));
-    }
-    const auto faces = [&](const char* family) {
-        QStringList names;
-        for (const QByteArray& bytes : loadLocalFonts(support.path(), QLatin1String(family))) {
-            names << QString::fromLatin1(bytes);
-        }
-        return names.join(QLatin1Char(' '));
-    };
-    EXPECT_EQ(faces("Noto Serif"),
-        QStringLiteral("NotoSerif-Regular.ttf NotoSerif-Bold.ttf Roboto-Regular.ttf NotoSansTamil-Regular.ttf"));
-    // A family with one face gives it for both; an unknown family falls back to Roboto's regular face.
-    EXPECT_EQ(
-        faces("lato"), QStringLiteral("Lato-Light.ttf Lato-Light.ttf Roboto-Regular.ttf NotoSansTamil-Regular.ttf"));
-    EXPECT_EQ(faces("Unknown"),
-        QStringLiteral("Roboto-Regular.ttf Roboto-Regular.ttf Roboto-Regular.ttf "
-                       "NotoSansTamil-Regular.ttf"));
-}
-
-TEST(LoadLocalFonts, OnlyRobotoAndFailures)
-{
-    QTemporaryDir support;
-    EXPECT_THROW(loadLocalFonts(support.path(), QStringLiteral("Roboto")), IoError);
-
-    const QString fonts = support.path() + QStringLiteral("/google_fonts/");
-    writeFile(fonts + QStringLiteral("Lato-Regular.ttf"), "lato");
-    // No match and no Roboto file to fall back to.
-    EXPECT_THROW(loadLocalFonts(support.path(), QStringLiteral("Roboto")), IoError);
-
-    writeFile(fonts + QStringLiteral("Roboto-Regular.ttf"), "reg");
-    writeFile(fonts + QStringLiteral("Roboto-Bold.ttf"), "bold");
-    const QList<QByteArray> expected = {"reg", "bold", "reg"};
-    EXPECT_EQ(loadLocalFonts(support.path(), QStringLiteral("Roboto")), expected);
 }

@@ -17,6 +17,9 @@ QString dataPath(const QString& name);
 // Reads a whole file; an empty array when it cannot be read.
 QByteArray readFile(const QString& path);
 
+// Writes a whole file, making its folder; a failure fails the running test.
+void writeFile(const QString& path, const QByteArray& bytes);
+
 // Runs the Swiss Ephemeris command-line program with the Debian data files and returns its
 // standard output. Used as an independent oracle for astronomical values.
 std::string runSwetest(const QStringList& arguments);

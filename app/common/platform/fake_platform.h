@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 
 #include <QHash>
 #include <QList>
@@ -22,9 +23,17 @@ class FakeFileChooser : public FileChooser {
 public:
     std::deque<std::optional<QString>> answers; // consumed in order; empty means cancel
     QList<FileChooserRequest> requests;
+    std::function<void()> whileSaving; // runs while the save dialog would be open
 
     std::optional<QString> openFile(const FileChooserRequest& r) override { return next(r); }
-    std::optional<QString> saveFile(const FileChooserRequest& r) override { return next(r); }
+    std::optional<QString> saveFile(const FileChooserRequest& r) override
+    {
+        if (whileSaving) {
+            const auto step = whileSaving; // the step may replace itself
+            step();
+        }
+        return next(r);
+    }
     std::optional<QString> chooseDirectory(const FileChooserRequest& r) override { return next(r); }
 
 private:

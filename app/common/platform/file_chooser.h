@@ -18,6 +18,7 @@ struct FileChooserRequest {
     QString initialDirectory;
     QString suggestedName; // save only
     QList<FileTypeFilter> filters;
+    bool confirmOverwrite = true; // save only: false when the caller asks itself
 };
 
 // Open and save dialogs of the platform. An empty answer means the user cancelled.

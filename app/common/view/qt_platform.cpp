@@ -48,7 +48,9 @@ std::optional<QString> QtFileChooser::saveFile(const FileChooserRequest& r)
 {
     const QString start
         = r.initialDirectory.isEmpty() ? r.suggestedName : QDir(r.initialDirectory).filePath(r.suggestedName);
-    return answer(QFileDialog::getSaveFileName(m_parent, r.title, start, filterText(r.filters)));
+    const QFileDialog::Options options
+        = r.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    return answer(QFileDialog::getSaveFileName(m_parent, r.title, start, filterText(r.filters), nullptr, options));
 }
 
 std::optional<QString> QtFileChooser::chooseDirectory(const FileChooserRequest& r)

@@ -29,6 +29,7 @@
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
 #include "objects/view/object_views.h"
+#include "printing/view/print_preview_panel.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
 #include "settings_ui/view/application_theme.h"
@@ -467,6 +468,7 @@ RootState* makeRootAppState(
     installQuickPanels(screenRegistry(), panels);
     installHelpWindow(screenRegistry());
     installGuidedTourReplay(screenRegistry());
+    registerPrintLayoutsScreen(screenRegistry());
     return state;
 }
 

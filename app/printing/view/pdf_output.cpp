@@ -1,0 +1,101 @@
+#include "printing/view/pdf_output.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include "analysis/feature_runner.h"
+#include "common/errors.h"
+#include "common/platform/file_chooser.h"
+#include "common/platform/printing_service.h"
+#include "printing/print_document.h"
+#include "settings/translation_service.h"
+
+namespace kelvora {
+
+namespace {
+
+QString tr(const KeyTranslator& translate, const QString& key)
+{
+    return translate ? translate(key) : kelvora::translate(key);
+}
+
+} // namespace
+
+QPageLayout a4PrintPageLayout()
+{
+    const double margin = PrintGeometry::serviceMargin;
+    return QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(margin, margin, margin, margin), QPageLayout::Point);
+}
+
+bool askOverwritePdf(QWidget* parent, const QString& fileName, const KeyTranslator& translate)
+{
+    QMessageBox box(parent);
+    box.setObjectName(QStringLiteral("pdf-overwrite"));
+    box.setWindowTitle(tr(translate, QStringLiteral("uiOverwrite")));
+    box.setText(tr(translate, QStringLiteral("ui0AlreadyExists")).replace(QStringLiteral("{0}"), fileName));
+    box.addButton(tr(translate, QStringLiteral("cancel")), QMessageBox::RejectRole);
+    QPushButton* overwrite = box.addButton(tr(translate, QStringLiteral("uiOverwrite2")), QMessageBox::AcceptRole);
+    box.setDefaultButton(overwrite);
+    box.exec();
+    return box.clickedButton() == overwrite;
+}
+
+bool savePdfFile(
+    QWidget* context, const QByteArray& bytes, const QString& suggestedName, const PdfOutputServices& services)
+{
+    const QPointer<QWidget> screen(context);
+    return runOncePerKind(FeatureKind::exportPrint, [&] {
+        if (!screen || !services.chooser) {
+            return false;
+        }
+        FileChooserRequest request;
+        request.suggestedName = suggestedName;
+        request.filters
+            = {FileTypeFilter {tr(services.translate, QStringLiteral("uiPDF")), {QStringLiteral("pdf")}, {}}};
+        // The question below is the only one; the platform dialog must not ask as well.
+        request.confirmOverwrite = false;
+        const std::optional<QString> path = services.chooser->saveFile(request);
+        if (!path || path->isEmpty() || !screen) {
+            return false;
+        }
+        if (QFileInfo::exists(*path)) {
+            const QString name = QFileInfo(*path).fileName();
+            const bool replace = services.confirmOverwrite ? services.confirmOverwrite(screen, name)
+                                                           : askOverwritePdf(screen, name, services.translate);
+            if (!replace || !screen) {
+                return false;
+            }
+        }
+        if (services.writeSteps) {
+            writeFileAtomically(*path, bytes, *services.writeSteps, NewFileAccess::everyone);
+        } else {
+            writeFileAtomically(*path, bytes, NewFileAccess::everyone);
+        }
+        return true;
+    });
+}
+
+bool printOrExportDocument(QWidget* context, const QByteArray& bytes, const QString& jobName,
+    const QPageLayout& pageLayout, bool dynamicLayout, const PdfOutputServices& services)
+{
+    // The bytes are final: neither the page format nor dynamic layout changes them.
+    Q_UNUSED(pageLayout);
+    Q_UNUSED(dynamicLayout);
+    const QPointer<QWidget> screen(context);
+    return runOncePerKind(FeatureKind::exportPrint, [&] {
+        if (!screen || !services.printing) {
+            return false;
+        }
+        const PrintOutcome outcome = services.printing->printPdf(bytes, jobName);
+        if (outcome == PrintOutcome::failed) {
+            throw StateError(QStringLiteral("Printing failed."));
+        }
+        return outcome == PrintOutcome::printed;
+    });
+}
+
+} // namespace kelvora

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "drawing/view/layout_painter.h"
+#include "printing/print_document.h"
+
+namespace kelvora {
+
+// The Qt painter of printed pages: the same layout tree drawn into a PNG for the preview and
+// recorded as vector commands that the PDF replays, so the PDF keeps its text as text (subset
+// fonts embedded, searchable) with Qt's shaping of every script.
+class QtPrintPagePainter : public PrintPagePainter {
+public:
+    explicit QtPrintPagePainter(PaintEnvironment environment = {});
+    QByteArray pageImage(const LayoutNode& page) override;
+    QByteArray pageRecording(const LayoutNode& page) override;
+    std::function<QByteArray()> pdfAssembly(QList<QByteArray> recordings, bool bundle) override;
+
+private:
+    PaintEnvironment m_environment;
+};
+
+// The PDF of recorded 1240 × 1754 pages, one A4 page each without margin; with `bundle` each
+// page carries "n / N" in Helvetica 9 pt, 18 pt from the left and 8 pt from the bottom. Touches
+// no shared state, so it may run on a worker.
+QByteArray assembleRecordedPdf(const QList<QByteArray>& recordings, bool bundle);
+
+} // namespace kelvora

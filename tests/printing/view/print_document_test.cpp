@@ -1,0 +1,301 @@
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "design/design_document_controller.h"
+#include "objects/view/object_views.h"
+#include "print_fixture.h"
+#include "printing/print_document.h"
+#include "printing/view/print_page_painter.h"
+#include "support/delhi_analysis.h"
+#include "support/test_support.h"
+
+namespace kelvora {
+namespace {
+
+using namespace printtest;
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString writePdf(const QTemporaryDir& dir, const QByteArray& bytes, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    test::writeFile(path, bytes);
+    return path;
+}
+
+// The words of `pdftotext -bbox`, page by page: (text, xMin, yMax).
+struct Word {
+    QString text;
+    double xMin;
+    double yMax;
+};
+std::vector<std::vector<Word>> bboxWords(const QString& path)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    std::vector<std::vector<Word>> pages;
+    static const QRegularExpression word(QStringLiteral(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            pages.emplace_back();
+        } else if (!pages.empty()) {
+            pages.back().push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+        }
+    }
+    return pages;
+}
+
+TEST(PrintDocument, BundleOfTwoLayoutsGivesFiveNumberedA4Pages)
+{
+    PrintFixture fixture({layoutOf(QStringLiteral("First"), 2), layoutOf(QStringLiteral("Second"), 3)});
+    auto document = preparePrintDocument(fixture.source(), std::vector<int> {0, 1}, true);
+    ASSERT_EQ(document->pageCount(), 5);
+    const std::vector<PrintDocument::PageRef> order {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}};
+    EXPECT_EQ(document->pages(), order);
+
+    const auto [pdf, error] = documentPdf(*document);
+    ASSERT_TRUE(pdf) << error.toStdString();
+    QTemporaryDir dir;
+    const QString path = writePdf(dir, *pdf, QStringLiteral("bundle.pdf"));
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +5\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.toStdString();
+
+    const auto pages = bboxWords(path);
+    ASSERT_EQ(pages.size(), 5u);
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE(p);
+        const auto& words = pages[static_cast<std::size_t>(p)];
+        // The searchable page text and the number "n / 5" whose box starts 18 pt from the left and
+        // ends 8 pt above the bottom.
+        const QString name = p < 2 ? QStringLiteral("First") : QStringLiteral("Second");
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const Word& w) { return w.text == name; }));
+        const auto number = std::find_if(words.begin(), words.end(),
+            [&](const Word& w) { return w.text == QString::number(p + 1) && std::abs(w.xMin - 18) <= 1; });
+        ASSERT_NE(number, words.end());
+        EXPECT_NEAR(number->yMax, 834, 1);
+        EXPECT_TRUE(
+            std::any_of(words.begin(), words.end(), [](const Word& w) { return w.text == QLatin1String("5"); }));
+    }
+}
+
+TEST(PrintDocument, SingleLayoutPrintHasNoNumbersAndReportsProgress)
+{
+    PrintFixture fixture({layoutOf(QStringLiteral("Only"), 4)});
+    auto document = preparePrintDocument(fixture.source(), std::nullopt, false);
+    ASSERT_EQ(document->pageCount(), 4);
+    std::vector<double> progress;
+    const auto [pdf, error] = documentPdf(*document, &progress);
+    ASSERT_TRUE(pdf) << error.toStdString();
+    EXPECT_EQ(progress, (std::vector<double> {0.2, 0.4, 0.6, 0.8, 1.0}));
+    QTemporaryDir dir;
+    for (const auto& words : bboxWords(writePdf(dir, *pdf, QStringLiteral("single.pdf")))) {
+        EXPECT_FALSE(
+            std::any_of(words.begin(), words.end(), [](const Word& w) { return w.text == QLatin1String("/"); }));
+    }
+    // The finished PDF is kept: asking again builds nothing.
+    const int rendered = fixture.painter->images;
+    EXPECT_EQ(documentPdf(*document).first, pdf);
+    EXPECT_EQ(fixture.painter->images, rendered);
+}
+
+TEST(PrintDocument, PageImagesAreCachedThreeAtATime)
+{
+    PrintFixture fixture({layoutOf(QStringLiteral("Four"), 4)});
+    auto document = preparePrintDocument(fixture.source(), std::nullopt, false);
+    for (int page : {0, 1, 2, 3}) {
+        const auto [png, error] = pageImage(*document, page);
+        ASSERT_TRUE(png) << error.toStdString();
+        if (page == 0) {
+            const QImage image = QImage::fromData(*png, "PNG");
+            EXPECT_EQ(image.size(), QSize(2480, 3508));
+        }
+    }
+    EXPECT_EQ(fixture.painter->images, 4);
+    EXPECT_TRUE(pageImage(*document, 3).first);
+    EXPECT_EQ(fixture.painter->images, 4); // still cached
+    EXPECT_TRUE(pageImage(*document, 0).first);
+    EXPECT_EQ(fixture.painter->images, 5); // page 0 left the cache when page 3 came
+    EXPECT_THROW(document->printPageImage(4, [](auto, auto) {}), ArgumentError);
+}
+
+TEST(PrintDocument, ClosingWhileAPageRendersFailsTheRequestAfterTheRender)
+{
+    PrintFixture fixture({layoutOf(QStringLiteral("One"), 1)});
+    auto document = preparePrintDocument(fixture.source(), std::nullopt, false);
+    bool controllerDuringRender = false;
+    fixture.painter->duringImage = [&] {
+        document->closePrintDocument();
+        controllerDuringRender = document->printController() != nullptr;
+    };
+    const auto [png, error] = pageImage(*document, 0);
+    EXPECT_FALSE(png);
+    EXPECT_EQ(error, QStringLiteral("Print preview was closed."));
+    EXPECT_TRUE(controllerDuringRender);
+    EXPECT_EQ(document->printController(), nullptr);
+    EXPECT_EQ(documentPdf(*document).second, QStringLiteral("Print preview was closed."));
+}
+
+TEST(PrintDocument, PreparationFailuresAndFonts)
+{
+    PageLayout empty {newDesignId(), QStringLiteral("Empty"), {}, std::nullopt};
+    PageLayout withFonts = layoutOf(QStringLiteral("Fonts"), 1);
+    withFonts.pages[0].objects.append(textObject(QStringLiteral("x"), QStringLiteral("No Such Family")));
+    PrintFixture fixture({withFonts, empty});
+    for (const std::optional<std::vector<int>>& indexes :
+        {std::optional<std::vector<int>>(std::vector<int> {}), std::optional<std::vector<int>>(std::vector<int> {1}),
+            std::optional<std::vector<int>>(std::vector<int> {0, 7})}) {
+        try {
+            preparePrintDocument(fixture.source(), indexes, true);
+            ADD_FAILURE() << "prepared";
+        } catch (const StateError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The selected print layouts are unavailable or have no pages."));
+        }
+    }
+    auto closed = fixture.source();
+    closed.viewAlive = [] { return false; };
+    EXPECT_THROW(preparePrintDocument(closed, std::nullopt, false), StateError);
+
+    fixture.loadedFamilies.clear();
+    preparePrintDocument(fixture.source(), std::vector<int> {0}, true);
+    // The document family first, then each object's family; the loader maps unknown ones to Roboto.
+    EXPECT_EQ(fixture.loadedFamilies, (QStringList {QStringLiteral("Roboto"), QStringLiteral("No Such Family")}));
+}
+
+TEST(PrintDocument, BhuktiRangeLayoutPrintsTwelvePeriodsAPage)
+{
+    PrintFixture fixture({layoutOf(QStringLiteral("Bhukti"), 1, QStringLiteral("vimshottariBhukti"))});
+    const auto periods = test::delhiAnalysis()->vimshottariPeriods;
+    const DasaRange range {defaultRangeDate(periods->mainPeriods(), std::chrono::year_month_day {}), 3};
+    auto source = fixture.source();
+    std::vector<DasaRangeLevel> asked;
+    source.askRanges = [&](std::vector<DasaRangeLevel> levels, std::shared_ptr<const VimshottariTree>) {
+        asked = levels;
+        return std::optional(std::map<DasaRangeLevel, DasaRange> {{DasaRangeLevel::anthra, range}});
+    };
+    auto document = preparePrintDocument(source, std::nullopt, false);
+    EXPECT_EQ(asked, std::vector<DasaRangeLevel> {DasaRangeLevel::anthra});
+    ASSERT_EQ(document->pageCount(), 3);
+    const auto selected = selectRangePeriods(periods->mainPeriods(), DasaRangeLevel::anthra, range);
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        const DasaPrintVariant variant = document->variantOfPage(page);
+        EXPECT_EQ(variant.kind, DasaVariantKind::vimshottari);
+        EXPECT_EQ(variant.level, 2);
+        ASSERT_EQ(variant.periods.size(), 12u);
+        EXPECT_EQ(variant.periods.front().period, selected[static_cast<std::size_t>(page * 12)].period);
+        EXPECT_EQ(variant.periods.back().period, selected[static_cast<std::size_t>(page * 12 + 11)].period);
+    }
+    EXPECT_TRUE(pageImage(*document, 2).first);
+
+    source.askRanges = [](auto, auto) { return std::optional<std::map<DasaRangeLevel, DasaRange>>(); };
+    EXPECT_THROW(preparePrintDocument(source, std::nullopt, false), PrintCancelled);
+    source.askRanges = [](auto, auto) { return std::optional(std::map<DasaRangeLevel, DasaRange> {}); };
+    EXPECT_THROW(preparePrintDocument(source, std::nullopt, false), ArgumentError);
+    source.analysis = nullptr;
+    try {
+        preparePrintDocument(source, std::nullopt, false);
+        ADD_FAILURE() << "prepared";
+    } catch (const StateError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Vimshottari periods are unavailable."));
+    }
+}
+
+TEST(DasaVariants, FixedReports)
+{
+    struct Case {
+        const char* report;
+        DasaVariantKind kind;
+        int cycle;
+        bool flag;
+    };
+    const Case cases[] = {
+        {"annualDasa", DasaVariantKind::annualOrAshtottari, 0, true},
+        {"ashtottariDasa", DasaVariantKind::annualOrAshtottari, 0, false},
+        {"muddhaDasa", DasaVariantKind::muddha, 0, false},
+        {"vimshottariDasa", DasaVariantKind::vimshottari, 0, false},
+        {"yoginiDasa3", DasaVariantKind::yogini, 2, false},
+        {"jaiminiCharaDasa2", DasaVariantKind::jaimini, 1, false},
+        {"jaiminiSthiraDasa", DasaVariantKind::jaimini, 0, true},
+        {"natal", DasaVariantKind::none, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        const DasaPrintVariant v = dasaVariantOfLayout(PageLayout {{}, {}, {}, QString::fromLatin1(c.report)});
+        EXPECT_EQ(v.kind, c.kind);
+        EXPECT_EQ(v.cycle, c.cycle);
+        EXPECT_EQ(v.kind == DasaVariantKind::jaimini ? v.sthira : v.annual, c.flag);
+    }
+    EXPECT_EQ(dasaVariantOfLayout(PageLayout {}).kind, DasaVariantKind::none);
+    EXPECT_EQ(rangeLevelOfLayout(PageLayout {{}, {}, {}, QStringLiteral("vimshottariShooksma")}), DasaRangeLevel::pran);
+    EXPECT_EQ(rangeLevelOfLayout(PageLayout {{}, {}, {}, QStringLiteral("vimshottariDasa")}), std::nullopt);
+}
+
+// Hindi and Tamil beside English: the script faces are embedded, the English text is searchable,
+// and the PDF page looks like the page image.
+TEST(PrintPdf, IndicTextEmbedsItsFacesAndMatchesThePageImage)
+{
+    PageLayout layout = layoutOf(QStringLiteral("Scripts"), 1);
+    layout.pages[0].objects.append(
+        textObject(QStringLiteral("जन्म कुंडली और ग्रह"), QStringLiteral("Noto Sans Devanagari"), 300));
+    layout.pages[0].objects.append(textObject(QStringLiteral("ஜாதகம் கிரகங்கள்"), QStringLiteral("Noto Sans Tamil"), 500));
+    PrintFixture fixture({layout});
+    auto document = preparePrintDocument(fixture.source(), std::nullopt, false);
+    const auto [pdf, error] = documentPdf(*document);
+    ASSERT_TRUE(pdf) << error.toStdString();
+    QTemporaryDir dir;
+    const QString path = writePdf(dir, *pdf, QStringLiteral("scripts.pdf"));
+
+    const QString fonts = run(QStringLiteral("pdffonts"), {path});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("NotoSansDevanagari"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QStringLiteral("NotoSansTamil"))) << fonts.toStdString();
+    EXPECT_LT(
+        pdf->size(), QFileInfo(QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf")).size());
+    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Scripts page 1"))) << text.toStdString();
+
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to-x"), QStringLiteral("310"),
+            QStringLiteral("-scale-to-y"), QStringLiteral("438"), path, dir.filePath(QStringLiteral("raster"))});
+    const QImage raster = QImage(dir.filePath(QStringLiteral("raster.png"))).convertToFormat(QImage::Format_RGB32);
+    const auto [png, pngError] = pageImage(*document, 0);
+    ASSERT_TRUE(png) << pngError.toStdString();
+    const QImage image = QImage::fromData(*png, "PNG")
+                             .scaled(310, 438, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(raster.size(), QSize(310, 438));
+    // To look at the pair: KELVORA_PRINT_PAIR_DIR=/tmp/pair.
+    if (const QString keep = qEnvironmentVariable("KELVORA_PRINT_PAIR_DIR"); !keep.isEmpty()) {
+        raster.save(keep + QStringLiteral("/pdftoppm.png"));
+        image.save(keep + QStringLiteral("/render_to_image.png"));
+    }
+    int differing = 0;
+    for (int y = 0; y < 438; ++y) {
+        for (int x = 0; x < 310; ++x) {
+            const QRgb a = raster.pixel(x, y);
+            const QRgb b = image.pixel(x, y);
+            const int d = std::max(
+                {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            differing += d > 32 ? 1 : 0;
+        }
+    }
+    EXPECT_LE(differing, 310 * 438 / 100);
+}
+
+} // namespace
+} // namespace kelvora
