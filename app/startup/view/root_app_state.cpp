@@ -28,6 +28,7 @@
 #include "shell/file_open_channel.h"
 #include "startup/data_assets.h"
 #include "startup/startup_documents.h"
+#include "startup/view/program_chart_entry.h"
 #include "startup/view/startup_screen.h"
 
 namespace kelvora {
@@ -347,6 +348,8 @@ RootState* makeRootAppState(
         sessionStore = std::make_shared<TabSessionStore>(std::move(session));
         services.session = sessionStore;
     }
+    services.chartEntry
+        = programChartEntry(windowOf, [prompts](const QString& text) { prompts->showNotice(text, kNoticeDuration); });
     services.closeApplicationWindow = [window] {
         if (*window) {
             (*window)->window()->close();
