@@ -31,6 +31,8 @@
 #include "objects/view/page_viewport_widget.h"
 #include "runner.h"
 #include "runner_fixture.h"
+#include "settings/app_settings.h"
+#include "settings/settings_store.h"
 #include "shell/file_open_channel.h"
 #include "shell/view/main_window.h"
 #include "support/test_support.h"
@@ -277,7 +279,10 @@ TEST(MainWindow, ANewChartTypedIntoTheDialogShowsItsPageAndIsSavedAsTheSameChart
     const FreshHome home;
     {
         SettingsFilePreferences preferences;
-        preferences.setValue(QStringLiteral("settings"), QStringLiteral(R"({"ayanamsaType":"lahiri"})"));
+        AppSettings settings = newSettings();
+        settings.ayanamsaType = AyanamsaType::lahiri;
+        preferences.setValue(
+            QLatin1String(kSettingsPreferenceKey), QString::fromStdString(jsonCompact(settingsToJson(settings))));
     }
     fixPresentInstant(momentOfUtc(2025, 1, 1, 6, 30, 0));
     const auto unfix = qScopeGuard([] { fixPresentInstant(std::nullopt); });
@@ -335,9 +340,9 @@ TEST(MainWindow, ANewChartTypedIntoTheDialogShowsItsPageAndIsSavedAsTheSameChart
             EXPECT_FALSE(shownChartEntryDialog());
 
             // 05:30 in Chennai is midnight UT.
-            // swetest -b15.8.1947 -ut0:00:00 -sid1 -p1 -fPl -house<lon>,<lat>,P -head -eswe
+            // swetest -b15.8.1947 -ut0:00:00 -sid1 -p1 -fPls -house<lon>,<lat>,P -head -eswe
             const auto expected = swetestValues(runSwetest({QStringLiteral("-b15.8.1947"), QStringLiteral("-ut0:00:00"),
-                QStringLiteral("-sid1"), QStringLiteral("-p1"), QStringLiteral("-fPl"),
+                QStringLiteral("-sid1"), QStringLiteral("-p1"), QStringLiteral("-fPls"),
                 QStringLiteral("-house%1,%2,P").arg(chart->longitude, chart->latitude), QStringLiteral("-head"),
                 QStringLiteral("-eswe")}));
             QTest::qWait(800);
@@ -363,6 +368,9 @@ TEST(MainWindow, ANewChartTypedIntoTheDialogShowsItsPageAndIsSavedAsTheSameChart
             const QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
             expectMatchesReviewedImage(image, QStringLiteral("golden/main_window_new_chart_page.png"), 150);
 
+            // The offscreen platform does not give the activation back when the dialog closes.
+            window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
             QTest::keyClick(screen, Qt::Key_S, Qt::ControlModifier);
             EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(saved); }));
             QTest::qWait(100);
