@@ -26,8 +26,9 @@ QApplication& application()
     static char name[] = "bench_chart_entry_dialog";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt SQL's exit routine would run after its own statics have gone.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
 }
 
 struct PlacesDatabase {
@@ -69,7 +70,11 @@ void BM_CtrlNToChartEntryDialogShown(benchmark::State& state)
             &window, nullptr, [](std::shared_ptr<ChartRecord>) {}, servicesOn(*places.manager));
     });
     window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) {
+        state.SkipWithError("the window did not become active");
+        return;
+    }
     for (auto _ : state) {
         QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
         while (!dialog || !dialog->isVisible()) {
@@ -78,7 +83,9 @@ void BM_CtrlNToChartEntryDialogShown(benchmark::State& state)
         benchmark::DoNotOptimize(dialog->nameField()->text());
         state.PauseTiming();
         delete dialog;
-        QCoreApplication::processEvents();
+        // The shortcut works in the active window only.
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window);
         state.ResumeTiming();
     }
 }
@@ -95,7 +102,8 @@ void BM_ThirdCityLetterToSuggestionsShown(benchmark::State& state)
     ChartEntryDialog dialog(
         nullptr, [](std::shared_ptr<ChartRecord>) {}, servicesOn(*places.manager));
     dialog.show();
-    (void)QTest::qWaitForWindowExposed(&dialog);
+    dialog.activateWindow();
+    (void)QTest::qWaitForWindowActive(&dialog);
     CitySearchField* city = dialog.cityField();
     city->setFocus();
     city->clear();
