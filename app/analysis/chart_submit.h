@@ -9,6 +9,7 @@
 #include "analysis/chart_analysis.h"
 #include "analysis/feature_runner.h"
 #include "charts/chart_record.h"
+#include "charts/place.h"
 
 // The submit of the new or modify chart dialog: completes the typed date and time, checks them,
 // computes the chart's analysis under the guard of its feature kind and keeps it for the home
@@ -19,6 +20,7 @@ namespace kelvora {
 
 struct ChartDialogFields {
     QString name;
+    QString sex; // "Male" or "Female", or the word a chart file holds
     QString date; // in the user's order
     QString time;
     QString number; // horary and jamakol charts
@@ -27,13 +29,18 @@ struct ChartDialogFields {
     QString latitude;
     QString timeZone;
     QString dstOffset;
+    QString address;
     QString phone;
+    QString fax; // kept in the record's `whatsapp`
     QString email;
+    bool inGhatis = false; // the dialog shows no control: kept as the chart had it
 };
 
 struct ChartDialogState {
     ChartDialogFields fields;
     std::optional<qint64> pickedCityId;
+    std::optional<QString> pickedZone; // the picked city's time zone, when it has one
+    bool offsetTyped = false; // the user typed an offset since the last city choice
     ChartKind kind = ChartKind::natal;
     std::shared_ptr<ChartRecord> modifying; // none for a new chart
     bool busy = false;
@@ -61,11 +68,33 @@ enum class ChartSubmitOutcome {
     failed, // the computation failed; a modified record is as before
 };
 
-// Writes the fields into a record: the date in "dd/MM/yyyy", the number for charts other than
-// natal, the picked city.
+// The largest number of a chart kind's numbering (the smallest is 1); 0 for natal charts.
+int chartNumberRangeMax(ChartKind kind);
+// True when the trimmed text reads as a whole number from 1 to the kind's largest.
+bool chartNumberValid(const QString& text, ChartKind kind);
+
+struct ZoneOffsetTexts {
+    QString timeZone; // the standard offset, "+HH:MM"
+    QString dstOffset; // the daylight-saving part
+};
+
+// The offsets of a zone for the moment the fields give: the date in stored form when it is valid
+// in the user's order (else `today`), the time when it is "HH:mm:ss" (else midnight). None for a
+// zone the database does not know.
+std::optional<ZoneOffsetTexts> zoneOffsetTextsFor(const QString& zoneName, const QString& dateText,
+    const QString& timeText, bool monthFirst, std::chrono::year_month_day today);
+
+// A city chosen from the suggestions: its name, coordinates and offsets go into the fields and it
+// becomes the picked city, forgetting an offset typed before.
+void applyPickedCity(ChartDialogState& state, const Place& place, bool monthFirst, std::chrono::year_month_day today);
+
+// Writes the trimmed fields into a record: the date in "dd/MM/yyyy", the number for charts other
+// than natal, the picked city (without one the record keeps its own city id and coordinates).
 void writeChartFields(ChartRecord& record, const ChartDialogFields& fields, ChartKind kind,
     std::optional<qint64> cityId, bool monthFirst);
 
+// Completes and checks the texts, computes the offsets again for the entered moment unless one was
+// typed, and casts. A new chart without a picked city fails like a failed computation.
 ChartSubmitOutcome submitChartDialog(ChartDialogState& state, const ChartSubmitHooks& hooks, bool monthFirst,
     ChartAnalysisCaches& caches = chartAnalysisCaches(), ProgressService& progress = ProgressService::instance(),
     FeatureActionGuard& guard = FeatureActionGuard::instance());

@@ -24,7 +24,7 @@ class Preferences;
 
 // Opens the chart entry dialog: with a chart to edit it in place, without one for a new chart;
 // `saved` is called with the chart when the user saves it.
-using ChartEntryDialog = std::function<void(
+using ChartEntryOpener = std::function<void(
     std::shared_ptr<ChartRecord> editing, const std::function<void(std::shared_ptr<ChartRecord>)>& saved)>;
 
 // What the open documents work with. The preferences, the file chooser and the prompts are
@@ -42,7 +42,7 @@ struct DocumentServices {
     std::function<RestoreTabsChoice()> restoreTabs; // none: "ask"
     std::function<bool()> windowMounted; // none: always
     std::function<void()> closeApplicationWindow; // through the window-frame kit
-    ChartEntryDialog chartEntry; // none: the new and edit commands do nothing
+    ChartEntryOpener chartEntry; // none: the new and edit commands do nothing
 };
 
 // The open chart documents of the window, in tab order, with the active chart and the counter

@@ -25,6 +25,7 @@ protected:
     ChartSubmitTest()
     {
         state.fields = delhiFields();
+        state.pickedCityId = 1273294; // Delhi
         hooks.validateFormFields = [this] { ++validations; };
         hooks.compute = [this](const std::shared_ptr<ChartRecord>& record) {
             ++computations;
@@ -158,6 +159,156 @@ TEST_F(ChartSubmitTest, InvalidFieldsShowTheirErrorsAndComputeNothing)
     hooks.validateForm = [] { return false; }; // the number field
     EXPECT_EQ(submit(), ChartSubmitOutcome::invalid);
     EXPECT_EQ(computations, 0);
+}
+
+TEST_F(ChartSubmitTest, TheFieldsAreWrittenTrimmedWithTheDateDayFirst)
+{
+    state.fields.name = QStringLiteral("  Asha Rao \t");
+    state.fields.date = QStringLiteral("12/31/1990");
+    state.fields.time = QStringLiteral("16:00:15");
+    state.fields.sex = QStringLiteral("Female");
+    state.fields.address = QStringLiteral("  12 Park Street\nKolkata  ");
+    state.fields.fax = QStringLiteral(" +91 33 1234 ");
+    state.fields.phone = QStringLiteral("   ");
+    state.fields.inGhatis = true;
+    monthFirst = true;
+    ASSERT_EQ(submit(), ChartSubmitOutcome::cast);
+    EXPECT_EQ(completed->name, QStringLiteral("Asha Rao"));
+    EXPECT_EQ(completed->date, QStringLiteral("31/12/1990"));
+    EXPECT_EQ(completed->time, QStringLiteral("16:00:15"));
+    EXPECT_EQ(completed->sex, QStringLiteral("Female"));
+    EXPECT_EQ(completed->address, QStringLiteral("12 Park Street\nKolkata"));
+    EXPECT_EQ(completed->whatsapp, QStringLiteral("+91 33 1234"));
+    EXPECT_EQ(completed->phone, std::nullopt);
+    EXPECT_TRUE(completed->inGhatis);
+    EXPECT_EQ(completed->cityId, 1273294);
+    EXPECT_FALSE(completed->cloudMatch->is_null());
+}
+
+TEST_F(ChartSubmitTest, ANewChartNeedsACityWhileAModifiedOneKeepsItsOwn)
+{
+    state.pickedCityId.reset();
+    EXPECT_EQ(submit(), ChartSubmitOutcome::failed);
+    EXPECT_EQ(computations, 0);
+    EXPECT_EQ(notices, std::vector<QString> {QStringLiteral("chartCalculationFailed")});
+    EXPECT_EQ(completed, nullptr);
+
+    // A chart from another computer whose city this database lacks: its city id and the typed
+    // coordinates stay, and so do its identity and cloud fields.
+    auto record = std::make_shared<ChartRecord>(test::delhiChart());
+    record->id = newChartId();
+    record->cityId = 99999999;
+    record->cloudGuid = QStringLiteral("guid-1");
+    record->cloudRevision = QStringLiteral("7");
+    record->cloudScope = QStringLiteral("mine");
+    record->cloudMatch = birthDataMap(*record);
+    const ChartRecord before = *record;
+    state.modifying = record;
+    state.fields.latitude = QStringLiteral("28.7");
+    EXPECT_EQ(submit(), ChartSubmitOutcome::cast);
+    EXPECT_EQ(completed, record);
+    EXPECT_EQ(record->id, before.id);
+    EXPECT_EQ(record->cityId, 99999999);
+    EXPECT_EQ(record->latitude, QStringLiteral("28.7"));
+    EXPECT_EQ(record->cloudGuid, before.cloudGuid);
+    EXPECT_EQ(record->cloudRevision, before.cloudRevision);
+    EXPECT_EQ(record->cloudScope, before.cloudScope);
+    EXPECT_EQ(record->cloudMatch, before.cloudMatch);
+}
+
+TEST(ChartNumber, RangesOfTheKindsAndTheirChecks)
+{
+    EXPECT_EQ(chartNumberRangeMax(ChartKind::natal), 0);
+    EXPECT_EQ(chartNumberRangeMax(ChartKind::horary249), 249);
+    EXPECT_EQ(chartNumberRangeMax(ChartKind::horary2193), 2193);
+    EXPECT_EQ(chartNumberRangeMax(ChartKind::horary19689), 19689);
+    EXPECT_EQ(chartNumberRangeMax(ChartKind::jamakol), 108);
+    struct Case {
+        const char* text;
+        ChartKind kind;
+        bool valid;
+    };
+    const Case cases[] = {{"0", ChartKind::jamakol, false}, {"109", ChartKind::jamakol, false},
+        {"abc", ChartKind::jamakol, false}, {"", ChartKind::jamakol, false}, {"108", ChartKind::jamakol, true},
+        {" 1 ", ChartKind::jamakol, true}, {"2193", ChartKind::horary2193, true},
+        {"2194", ChartKind::horary2193, false}, {"1", ChartKind::natal, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(chartNumberValid(QString::fromUtf8(c.text), c.kind), c.valid);
+    }
+}
+
+constexpr std::chrono::year_month_day kToday {std::chrono::year {2025}, std::chrono::month {4}, std::chrono::day {3}};
+
+TEST(ZoneOffsetTexts, TheZoneAtTheEnteredMomentOrMidnightOrToday)
+{
+    struct Case {
+        const char* zone;
+        const char* date;
+        const char* time;
+        bool monthFirst;
+        const char* timeZone;
+        const char* dst;
+    };
+    const Case cases[] = {
+        {"Asia/Kolkata", "15/08/1947", "05:30:00", false, "+05:30", "+00:00"},
+        {"Australia/Sydney", "15/07/2024", "10:00:00", false, "+10:00", "+00:00"},
+        {"Australia/Sydney", "15/01/2025", "10:00:00", false, "+10:00", "+01:00"},
+        {"Australia/Sydney", "01/15/2025", "10:00:00", true, "+10:00", "+01:00"},
+        // Summer time began at 02:00 on 6 October 2024: a bad time is read as midnight, before it.
+        {"Australia/Sydney", "06/10/2024", "12:00:00", false, "+10:00", "+01:00"},
+        {"Australia/Sydney", "06/10/2024", "25:00:00", false, "+10:00", "+00:00"},
+        // A date that does not read is today, 3 April 2025, still in Sydney's summer time.
+        {"Australia/Sydney", "31/02/2025", "10:00:00", false, "+10:00", "+01:00"},
+        {"America/New_York", "04/07/2024", "", false, "-05:00", "+01:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.date + " " + c.time);
+        const auto texts = zoneOffsetTextsFor(
+            QString::fromUtf8(c.zone), QString::fromUtf8(c.date), QString::fromUtf8(c.time), c.monthFirst, kToday);
+        ASSERT_TRUE(texts.has_value());
+        EXPECT_EQ(texts->timeZone, QString::fromUtf8(c.timeZone));
+        EXPECT_EQ(texts->dstOffset, QString::fromUtf8(c.dst));
+    }
+    EXPECT_FALSE(zoneOffsetTextsFor(
+        QStringLiteral("Mars/Olympus"), QStringLiteral("15/07/2024"), QStringLiteral("10:00:00"), false, kToday)
+                     .has_value());
+}
+
+Place sydney()
+{
+    Place place;
+    place.city
+        = City {2147714, QStringLiteral("Sydney"), 4952, -33.86785, 151.20732, QStringLiteral("Australia/Sydney")};
+    return place;
+}
+
+TEST_F(ChartSubmitTest, ThePickedCitysOffsetsFollowTheDateUnlessOneWasTyped)
+{
+    state.fields.date = QStringLiteral("15/07/2024");
+    state.fields.time = QStringLiteral("10:00:00");
+    applyPickedCity(state, sydney(), false, kToday);
+    EXPECT_EQ(state.fields.place, QStringLiteral("Sydney"));
+    EXPECT_EQ(state.fields.longitude, QStringLiteral("151.20732"));
+    EXPECT_EQ(state.fields.latitude, QStringLiteral("-33.86785"));
+    EXPECT_EQ(state.fields.timeZone, QStringLiteral("+10:00"));
+    EXPECT_EQ(state.fields.dstOffset, QStringLiteral("+00:00"));
+    EXPECT_EQ(state.pickedCityId, 2147714);
+
+    state.fields.date = QStringLiteral("15/01/2025");
+    ASSERT_EQ(submit(), ChartSubmitOutcome::cast);
+    EXPECT_EQ(completed->timeZone, QStringLiteral("+10:00"));
+    EXPECT_EQ(completed->dstOffset, QStringLiteral("+01:00"));
+
+    // A typed offset is kept, until the next city choice.
+    state.busy = false;
+    state.fields.dstOffset = QStringLiteral("+00:30");
+    state.offsetTyped = true;
+    ASSERT_EQ(submit(), ChartSubmitOutcome::cast);
+    EXPECT_EQ(completed->dstOffset, QStringLiteral("+00:30"));
+    applyPickedCity(state, sydney(), false, kToday);
+    EXPECT_FALSE(state.offsetTyped);
+    EXPECT_EQ(state.fields.dstOffset, QStringLiteral("+01:00"));
 }
 
 } // namespace

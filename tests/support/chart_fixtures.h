@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/chart_record.h"
+#include "charts/place.h"
 #include "settings/app_settings.h"
 
 namespace kelvora::test {
@@ -18,6 +19,16 @@ inline ChartRecord delhiChart()
     record.timeZone = QStringLiteral("+05:30");
     record.dstOffset = QStringLiteral("+00:00");
     return record;
+}
+
+// Chennai as the places database holds it, the default city of new settings.
+inline Place chennaiPlace()
+{
+    Place place;
+    place.city = City {133210, QStringLiteral("Chennai"), 4035, 13.0827, 80.2707, QStringLiteral("Asia/Kolkata")};
+    place.state = State {4035, QStringLiteral("Tamil Nadu")};
+    place.country.name = QStringLiteral("India");
+    return place;
 }
 
 } // namespace kelvora::test

@@ -41,6 +41,7 @@
 #include "startup/data_assets.h"
 #include "startup/startup_documents.h"
 #include "startup/startup_places.h"
+#include "startup/view/program_chart_entry.h"
 #include "startup/view/startup_screen.h"
 
 namespace kelvora {
@@ -379,6 +380,8 @@ RootState* makeRootAppState(
         sessionStore = std::make_shared<TabSessionStore>(std::move(session));
         services.session = sessionStore;
     }
+    services.chartEntry
+        = programChartEntry(windowOf, [prompts](const QString& text) { prompts->showNotice(text, kNoticeDuration); });
     services.closeApplicationWindow = [window] {
         if (*window) {
             (*window)->window()->close();

@@ -15,19 +15,13 @@
 #include "dialogs/view/city_search_field.h"
 #include "dialogs/view/new_city_dialog.h"
 #include "settings/translation_service.h"
+#include "support/chart_fixtures.h"
 #include "support/test_support.h"
 
 namespace kelvora {
 namespace {
 
-Place chennai()
-{
-    Place place;
-    place.city = City {133210, QStringLiteral("Chennai"), 4035, 13.0827, 80.2707, QStringLiteral("Asia/Kolkata")};
-    place.state = State {4035, QStringLiteral("Tamil Nadu")};
-    place.country.name = QStringLiteral("India");
-    return place;
-}
+using test::chennaiPlace;
 
 Place reykjavik()
 {
@@ -45,7 +39,7 @@ struct Dialog {
     std::optional<QString> failure;
     NewCityDialog dialog;
 
-    explicit Dialog(std::optional<Place> initial = chennai())
+    explicit Dialog(std::optional<Place> initial = chennaiPlace())
         : dialog(
             initial, [](const QString&) { return QtFuture::makeReadyFuture(QList<Place> {reykjavik()}); },
             [this](const City& city) -> QFuture<qint64> {

@@ -1,8 +1,10 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -15,6 +17,9 @@
 #include "common/moment.h"
 #include "common/platform/fake_platform.h"
 #include "common/platform/preferences.h"
+#include "dialogs/view/chart_entry_dialog.h"
+#include "dialogs/view/city_search_field.h"
+#include "documents/chart_files.h"
 #include "documents/open_documents.h"
 #include "documents/view/document_page_view.h"
 #include "documents/view/document_status_bar.h"
@@ -22,13 +27,17 @@
 #include "documents/view/main_screen.h"
 #include "documents/view/menu_bar.h"
 #include "drawing/layout_node.h"
+#include "objects/vedic_table_texts.h"
 #include "objects/view/page_viewport_widget.h"
 #include "runner.h"
 #include "runner_fixture.h"
+#include "settings/app_settings.h"
+#include "settings/settings_store.h"
 #include "shell/file_open_channel.h"
 #include "shell/view/main_window.h"
 #include "support/test_support.h"
 #include "support/view/golden_image.h"
+#include "tools_ui/view/date_time_text_field.h"
 
 using namespace kelvora;
 using namespace kelvora::test;
@@ -64,13 +73,17 @@ int keyedNodes(const LayoutNode& node, const QString& key)
 
 // Starts the real program in a fresh home on the offscreen platform, shows its window at a fixed
 // size and hands it to `drive` once the home screen is up.
-void runProgram(const std::function<void(MainWindow&, MainScreen&)>& drive)
+void runProgram(const std::function<void(MainWindow&, MainScreen&)>& drive,
+    const std::function<void(PlatformServices&)>& prepare = {})
 {
     int created = 0;
     RunnerOptions options;
     options.handOverToRunningInstance = false;
     options.services = [&](QWidget*) { return fakeServices(created); };
-    options.runEventLoop = [&](MainWindow& window, PlatformServices&) {
+    options.runEventLoop = [&](MainWindow& window, PlatformServices& services) {
+        if (prepare) {
+            prepare(services);
+        }
         window.show();
         window.setWindowState(Qt::WindowNoState);
         window.resize(1600, 900);
@@ -233,4 +246,142 @@ TEST(MainWindow, TheFileMenuOpensAChartClosesItAndEndsTheProgram)
     CurrentChartAnalysis::instance().setAnalysis(nullptr);
     EXPECT_EQ(runKelvora(*qApp, {QStringLiteral("kelvora")}, options), 0);
     EXPECT_TRUE(driven);
+}
+
+namespace {
+
+ChartEntryDialog* shownChartEntryDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<ChartEntryDialog*>(widget); dialog && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// Replaces the text of a field as the keyboard would: a click, select all, the typed text.
+void typeInto(QLineEdit* field, const QString& text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+// Arc seconds within the sign of a "DD°MM'SS\"" text; -1 when it does not read.
+int secondsInSign(const QString& text)
+{
+    const QRegularExpressionMatch m
+        = QRegularExpression(QStringLiteral(R"(^(\d\d)°(\d\d)'(\d\d)\"$)")).match(text.trimmed());
+    return m.hasMatch() ? m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt() : -1;
+}
+
+} // namespace
+
+TEST(MainWindow, ANewChartTypedIntoTheDialogShowsItsPageAndIsSavedAsTheSameChart)
+{
+    const FreshHome home;
+    {
+        SettingsFilePreferences preferences;
+        AppSettings settings = newSettings();
+        settings.ayanamsaType = AyanamsaType::lahiri;
+        preferences.setValue(
+            QLatin1String(kSettingsPreferenceKey), QString::fromStdString(jsonCompact(settingsToJson(settings))));
+    }
+    fixPresentInstant(momentOfUtc(2025, 1, 1, 6, 30, 0));
+    const auto unfix = qScopeGuard([] { fixPresentInstant(std::nullopt); });
+    const QString saved = home.path() + QStringLiteral("/independence.kvra");
+    runProgram(
+        [&](MainWindow& window, MainScreen& shown) {
+            MainScreen* screen = &shown;
+            QTest::qWait(100);
+            QTest::keyClick(screen, Qt::Key_N, Qt::ControlModifier);
+            ChartEntryDialog* dialog = nullptr;
+            EXPECT_TRUE(waitFor([&] { return (dialog = shownChartEntryDialog()) != nullptr; }));
+            if (!dialog) {
+                return;
+            }
+            EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == dialog->nameField(); }));
+            // The whole name is selected: typing replaces it.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Independence"));
+            typeInto(dialog->dateField(), QStringLiteral("15/08/1947"));
+            typeInto(dialog->timeField(), QStringLiteral("05:30:00"));
+            EXPECT_EQ(dialog->dateField()->text(), QStringLiteral("15/08/1947"));
+            EXPECT_EQ(dialog->timeField()->text(), QStringLiteral("05:30:00"));
+            typeInto(dialog->cityField(), QStringLiteral("Chen"));
+            QAbstractItemView* list = dialog->cityField()->suggestionList();
+            int chennai = -1;
+            EXPECT_TRUE(waitFor([&] {
+                const auto& places = dialog->cityField()->suggestions();
+                for (int i = 0; i < places.size(); ++i) {
+                    if (places[i].city.name == QStringLiteral("Chennai")) {
+                        chennai = i;
+                    }
+                }
+                return chennai >= 0 && list->isVisible();
+            }));
+            if (chennai < 0) {
+                return;
+            }
+            const QModelIndex row = list->model()->index(chennai, 0);
+            list->scrollTo(row);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+            EXPECT_EQ(dialog->cityField()->text(), QStringLiteral("Chennai"));
+            EXPECT_EQ(dialog->timeZoneField()->text(), QStringLiteral("+05:30"));
+            EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == dialog->longitudeField(); }));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+            EXPECT_TRUE(waitFor([&] { return screen->bodyState() == BodyState::page; }));
+            EXPECT_EQ(screen->documents().openDocuments().size(), 1);
+            const auto chart = screen->documents().activeChart().value();
+            if (!chart) {
+                ADD_FAILURE() << "no chart";
+                return;
+            }
+            EXPECT_EQ(chart->name, QStringLiteral("Independence"));
+            EXPECT_EQ(chart->date, QStringLiteral("15/08/1947"));
+            EXPECT_EQ(chart->sex, QStringLiteral("Male"));
+            EXPECT_FALSE(shownChartEntryDialog());
+
+            // 05:30 in Chennai is midnight UT.
+            // swetest -b15.8.1947 -ut0:00:00 -sid1 -p1 -fPls -house<lon>,<lat>,P -head -eswe
+            const auto expected = swetestValues(runSwetest({QStringLiteral("-b15.8.1947"), QStringLiteral("-ut0:00:00"),
+                QStringLiteral("-sid1"), QStringLiteral("-p1"), QStringLiteral("-fPls"),
+                QStringLiteral("-house%1,%2,P").arg(chart->longitude, chart->latitude), QStringLiteral("-head"),
+                QStringLiteral("-eswe")}));
+            QTest::qWait(800);
+            const LaidOutNode* laid = screen->pageArea()->page()->viewport()->surface()->laidOut();
+            if (!laid) {
+                ADD_FAILURE() << "no page";
+                return;
+            }
+            const auto rows = tableCellTexts(*laid->node);
+            EXPECT_GE(rows.size(), 4u);
+            for (const auto& [index, name] :
+                {std::pair {std::size_t {1}, "Ascendant"}, std::pair {std::size_t {3}, "Moon"}}) {
+                SCOPED_TRACE(name);
+                if (rows.size() <= index || rows[index].size() < 3 || !expected.count(name)) {
+                    ADD_FAILURE() << "no row or no oracle value";
+                    continue;
+                }
+                const double longitude = expected.at(name).first;
+                const int shown = secondsInSign(rows[index][2]);
+                const double oracle = std::fmod(longitude, 30.0) * 3600.0;
+                EXPECT_LE(std::abs(shown - oracle), 0.5 + 1e-6) << rows[index].join(u'|').toStdString();
+            }
+            const QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            expectMatchesReviewedImage(image, QStringLiteral("golden/main_window_new_chart_page.png"), 150);
+
+            // The offscreen platform does not give the activation back when the dialog closes.
+            window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(screen, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(saved); }));
+            QTest::qWait(100);
+            const ChartRecord read = chartRecordFromJson(readChartFile(saved));
+            EXPECT_EQ(chartRecordToJson(read).dump(), chartRecordToJson(*chart).dump());
+        },
+        [&](PlatformServices& services) {
+            static_cast<FakeFileChooser&>(*services.fileChooser).answers.push_back(saved);
+        });
 }

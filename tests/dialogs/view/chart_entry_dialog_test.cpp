@@ -1,0 +1,417 @@
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "analysis/chart_analysis.h"
+#include "dialogs/view/chart_entry_dialog.h"
+#include "dialogs/view/city_search_field.h"
+#include "settings/app_settings.h"
+#include "settings/translation_service.h"
+#include "support/chart_fixtures.h"
+#include "tools_ui/view/date_time_text_field.h"
+
+namespace kelvora {
+namespace {
+
+using test::chennaiPlace;
+
+Place sydney()
+{
+    Place place;
+    place.city
+        = City {2147714, QStringLiteral("Sydney"), 4952, -33.86785, 151.20732, QStringLiteral("Australia/Sydney")};
+    place.state = State {4952, QStringLiteral("New South Wales")};
+    place.country.name = QStringLiteral("Australia");
+    return place;
+}
+
+// 09:05:07 on 3 April 2025.
+LocalDateTime fixedNow()
+{
+    return LocalDateTime {
+        std::chrono::year_month_day {std::chrono::year {2025}, std::chrono::month {4}, std::chrono::day {3}}, 9, 5, 7};
+}
+
+// A dialog over a places list of Chennai and Sydney, a fixed clock and its own caches and guard;
+// computations are counted and may be made to fail or to run the real analysis.
+struct Dialog {
+    AppSettings settings = newSettings();
+    TranslationService* translations = &translationService();
+    std::shared_ptr<ChartRecord> chart;
+    std::shared_ptr<ChartRecord> cast;
+    int computations = 0;
+    bool realComputation = false;
+    std::function<void()> duringComputation;
+    std::vector<QString> notices;
+    std::optional<Place> found; // the answer of the lookup by city id
+    ChartAnalysisCaches caches;
+    ProgressService progress;
+    FeatureActionGuard guard;
+    std::unique_ptr<ChartEntryDialog> dialog;
+
+    void open(bool monthFirst = false)
+    {
+        settings.monthFirstDate = monthFirst;
+        ChartEntryServices services;
+        services.settings = &settings;
+        services.translations = translations;
+        services.search = [](const QString& text) {
+            QList<Place> places;
+            for (const Place& place : {chennaiPlace(), sydney()}) {
+                if (place.city.name.startsWith(text, Qt::CaseInsensitive)) {
+                    places.append(place);
+                }
+            }
+            return QtFuture::makeReadyFuture(places);
+        };
+        services.placeById = [this](qint64) { return QtFuture::makeReadyFuture(std::optional<Place>(found)); };
+        services.defaultCity = chennaiPlace();
+        services.now = fixedNow;
+        services.compute = [this](const std::shared_ptr<ChartRecord>& record) -> std::shared_ptr<const ChartAnalysis> {
+            ++computations;
+            if (duringComputation) {
+                duringComputation();
+            }
+            if (realComputation) {
+                const AnalysisEnvironment environment {fallbackDefaultPlace(), [] { return momentOfUtc(2025, 1, 1); }};
+                return computeChartAnalysis(record, settings, environment, caches);
+            }
+            return std::make_shared<const ChartAnalysis>();
+        };
+        services.notice = [this](const QString& text) { notices.push_back(text); };
+        services.wait = [](int) { QApplication::processEvents(); };
+        services.caches = &caches;
+        services.progress = &progress;
+        services.guard = &guard;
+        dialog = std::make_unique<ChartEntryDialog>(
+            chart, [this](std::shared_ptr<ChartRecord> record) { cast = std::move(record); }, std::move(services));
+        dialog->show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    void typeCity(const QString& text)
+    {
+        dialog->cityField()->clear();
+        QTest::keyClicks(dialog->cityField(), text);
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+        }
+    }
+    void chooseCity(int row)
+    {
+        ASSERT_GT(dialog->cityField()->suggestions().size(), row);
+        dialog->cityField()->choose(dialog->cityField()->suggestions()[row]);
+        QApplication::processEvents();
+    }
+    void pressCast()
+    {
+        QTest::mouseClick(dialog->castButton(), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+};
+
+TEST(ChartEntryDialog, ANewChartIsNamedDayFirstWhileItsDateFollowsTheUsersOrder)
+{
+    Dialog d;
+    d.open(true);
+    EXPECT_EQ(d.dialog->title(), QStringLiteral("New Chart"));
+    EXPECT_EQ(d.dialog->nameField()->text(), QStringLiteral("03/04/2025 09:05:07"));
+    EXPECT_EQ(d.dialog->nameField()->selectedText(), QStringLiteral("03/04/2025 09:05:07"));
+    EXPECT_EQ(QApplication::focusWidget(), d.dialog->nameField());
+    EXPECT_EQ(d.dialog->dateField()->text(), QStringLiteral("04/03/2025"));
+    EXPECT_EQ(d.dialog->timeField()->text(), QStringLiteral("09:05:07"));
+    EXPECT_EQ(d.dialog->genderChoice()->currentText(), QStringLiteral("Male"));
+    EXPECT_TRUE(d.dialog->kindChoice(ChartKind::natal)->isChecked());
+    EXPECT_FALSE(d.dialog->numberField()->isVisible());
+    // The default place with its coordinates and offsets.
+    EXPECT_EQ(d.dialog->cityField()->text(), QStringLiteral("Chennai"));
+    EXPECT_EQ(d.dialog->cityLine()->text(), QStringLiteral("Tamil Nadu, India"));
+    EXPECT_EQ(d.dialog->longitudeField()->text(), QStringLiteral("80.2707"));
+    EXPECT_EQ(d.dialog->latitudeField()->text(), QStringLiteral("13.0827"));
+    EXPECT_EQ(d.dialog->timeZoneField()->text(), QStringLiteral("+05:30"));
+    EXPECT_EQ(d.dialog->dstField()->text(), QStringLiteral("+00:00"));
+    EXPECT_EQ(d.dialog->tabs()->tabText(0), QStringLiteral("Charting Information"));
+    EXPECT_EQ(d.dialog->tabs()->tabText(1), QStringLiteral("Other Information"));
+
+    // Typing replaces the selected name; the month-first date is stored day first.
+    QTest::keyClicks(d.dialog->nameField(), QStringLiteral("  Asha  "));
+    d.dialog->dateField()->setText(QStringLiteral("12/31/1990"));
+    d.dialog->faxField()->setText(QStringLiteral("+91 44 5555"));
+    d.pressCast();
+    ASSERT_NE(d.cast, nullptr);
+    EXPECT_EQ(d.cast->name, QStringLiteral("Asha"));
+    EXPECT_EQ(d.cast->date, QStringLiteral("31/12/1990"));
+    EXPECT_EQ(d.cast->sex, QStringLiteral("Male"));
+    EXPECT_EQ(d.cast->cityId, 133210);
+    EXPECT_EQ(d.cast->whatsapp, QStringLiteral("+91 44 5555"));
+    EXPECT_EQ(d.cast->id.size(), 36);
+    EXPECT_FALSE(d.cast->cloudGuid.has_value());
+    EXPECT_FALSE(d.dialog->isVisible());
+    EXPECT_NE(d.caches.takePreparedAnalysis(d.cast), nullptr);
+}
+
+TEST(ChartEntryDialog, TheJamakolNumberIsCheckedAgainstItsRange)
+{
+    Dialog d;
+    d.open();
+    QTest::mouseClick(d.dialog->kindChoice(ChartKind::jamakol), Qt::LeftButton);
+    EXPECT_EQ(d.dialog->chartKind(), ChartKind::jamakol);
+    EXPECT_TRUE(d.dialog->numberField()->isVisible());
+    EXPECT_EQ(d.dialog->numberField()->placeholderText(), QStringLiteral("1\u2013108"));
+    for (const char* number : {"0", "109", "abc"}) {
+        SCOPED_TRACE(number);
+        d.dialog->numberField()->setText(QString::fromLatin1(number));
+        d.pressCast();
+        EXPECT_EQ(d.dialog->numberError(), QStringLiteral("Enter a number from 1 to 108"));
+        EXPECT_EQ(d.computations, 0);
+    }
+    // The field takes digits only.
+    d.dialog->numberField()->clear();
+    QTest::keyClicks(d.dialog->numberField(), QStringLiteral("1x0"));
+    EXPECT_EQ(d.dialog->numberField()->text(), QStringLiteral("10"));
+
+    for (int i = 0; i < 20; ++i) {
+        QTest::mouseClick(d.dialog->randomButton(), Qt::LeftButton);
+        const int number = d.dialog->numberField()->text().toInt();
+        EXPECT_GE(number, 1);
+        EXPECT_LE(number, 108);
+        EXPECT_TRUE(d.dialog->numberError().isEmpty());
+    }
+    d.dialog->numberField()->setText(QStringLiteral("108"));
+    d.pressCast();
+    ASSERT_NE(d.cast, nullptr);
+    EXPECT_EQ(d.cast->chartType, ChartKind::jamakol);
+    EXPECT_EQ(d.cast->number, QStringLiteral("108"));
+}
+
+TEST(ChartEntryDialog, AModifiedChartShowsItsOwnTextsAndPlaceAndKeepsItsKind)
+{
+    Dialog d;
+    d.chart = std::make_shared<ChartRecord>(test::delhiChart());
+    d.chart->id = newChartId();
+    d.chart->chartType = ChartKind::horary2193;
+    d.chart->number = QStringLiteral("1500");
+    d.chart->date = QStringLiteral("03/02/2026");
+    d.chart->cityId = 133210;
+    d.chart->address = QStringLiteral("Mylapore");
+    d.chart->whatsapp = QStringLiteral("123");
+    d.chart->inGhatis = true;
+    d.chart->cloudGuid = QStringLiteral("guid-1");
+    d.chart->cloudRevision = QStringLiteral("4");
+    d.found = chennaiPlace();
+    const QString id = d.chart->id;
+    d.open(true);
+    EXPECT_EQ(d.dialog->title(), QStringLiteral("Modify Chart"));
+    EXPECT_EQ(d.dialog->kindChoice(ChartKind::natal), nullptr);
+    EXPECT_EQ(d.dialog->kindChoice(ChartKind::jamakol), nullptr);
+    EXPECT_EQ(d.dialog->numberField()->placeholderText(), QStringLiteral("1\u20132193"));
+    EXPECT_EQ(d.dialog->numberField()->text(), QStringLiteral("1500"));
+    EXPECT_EQ(d.dialog->nameField()->text(), QStringLiteral("Test"));
+    EXPECT_EQ(d.dialog->dateField()->text(), QStringLiteral("02/03/2026"));
+    EXPECT_EQ(d.dialog->timeField()->text(), QStringLiteral("16:00:15"));
+    EXPECT_EQ(d.dialog->longitudeField()->text(), QStringLiteral("77.209")); // the chart's, not the city's
+    EXPECT_EQ(d.dialog->timeZoneField()->text(), QStringLiteral("+05:30"));
+    EXPECT_EQ(d.dialog->addressField()->toPlainText(), QStringLiteral("Mylapore"));
+    EXPECT_EQ(d.dialog->faxField()->text(), QStringLiteral("123"));
+    EXPECT_EQ(d.dialog->cityField()->text(), QStringLiteral("Chennai")); // the lookup answered
+    EXPECT_EQ(d.dialog->pickedCityId(), 133210);
+
+    d.pressCast();
+    ASSERT_EQ(d.cast, d.chart);
+    EXPECT_EQ(d.chart->id, id);
+    EXPECT_EQ(d.chart->cloudGuid, QStringLiteral("guid-1"));
+    EXPECT_EQ(d.chart->cloudRevision, QStringLiteral("4"));
+    EXPECT_EQ(d.chart->date, QStringLiteral("03/02/2026"));
+    EXPECT_EQ(d.chart->number, QStringLiteral("1500"));
+    EXPECT_TRUE(d.chart->inGhatis);
+}
+
+TEST(ChartEntryDialog, AChartWhoseCityTheDatabaseLacksKeepsItsCityAndCoordinatesAndCasts)
+{
+    Dialog d;
+    d.chart = std::make_shared<ChartRecord>(test::delhiChart());
+    d.chart->cityId = 99999999;
+    d.open();
+    EXPECT_TRUE(d.dialog->cityField()->text().isEmpty());
+    EXPECT_EQ(d.dialog->latitudeField()->text(), QStringLiteral("28.6139"));
+    d.pressCast();
+    ASSERT_EQ(d.cast, d.chart);
+    EXPECT_EQ(d.chart->cityId, 99999999);
+    EXPECT_EQ(d.chart->latitude, QStringLiteral("28.6139"));
+    EXPECT_TRUE(d.notices.empty());
+}
+
+TEST(ChartEntryDialog, ChoosingACityTakesItsOffsetsForTheEnteredMoment)
+{
+    Dialog d;
+    d.open();
+    // A time that does not read is taken as midnight for the offsets; the cast stops at it.
+    d.dialog->dateField()->setText(QStringLiteral("06/10/2024"));
+    d.dialog->timeField()->setText(QStringLiteral("25:00:00"));
+    d.typeCity(QStringLiteral("Syd"));
+    d.chooseCity(0);
+    EXPECT_EQ(d.dialog->cityField()->text(), QStringLiteral("Sydney"));
+    EXPECT_EQ(d.dialog->cityLine()->text(), QStringLiteral("New South Wales, Australia"));
+    EXPECT_EQ(d.dialog->longitudeField()->text(), QStringLiteral("151.20732"));
+    EXPECT_EQ(d.dialog->latitudeField()->text(), QStringLiteral("-33.86785"));
+    EXPECT_EQ(d.dialog->timeZoneField()->text(), QStringLiteral("+10:00"));
+    EXPECT_EQ(d.dialog->dstField()->text(), QStringLiteral("+00:00")); // before 02:00, when summer time began
+    EXPECT_EQ(QApplication::focusWidget(), d.dialog->longitudeField());
+    d.pressCast();
+    EXPECT_EQ(d.computations, 0);
+    EXPECT_TRUE(d.dialog->timeField()->errorMessageShown());
+
+    // Winter, then the date moved into summer before the cast.
+    d.dialog->dateField()->setText(QStringLiteral("15/07/2024"));
+    d.dialog->timeField()->setText(QStringLiteral("10:00:00"));
+    d.typeCity(QStringLiteral("Syd"));
+    d.chooseCity(0);
+    EXPECT_EQ(d.dialog->timeZoneField()->text(), QStringLiteral("+10:00"));
+    EXPECT_EQ(d.dialog->dstField()->text(), QStringLiteral("+00:00"));
+    d.dialog->dateField()->setText(QStringLiteral("15/01/2025"));
+    d.pressCast();
+    ASSERT_NE(d.cast, nullptr);
+    EXPECT_EQ(d.cast->timeZone, QStringLiteral("+10:00"));
+    EXPECT_EQ(d.cast->dstOffset, QStringLiteral("+01:00"));
+    EXPECT_EQ(d.cast->cityId, 2147714);
+}
+
+TEST(ChartEntryDialog, ATypedOffsetIsKeptAtTheCast)
+{
+    Dialog d;
+    d.open();
+    d.dialog->dateField()->setText(QStringLiteral("15/07/2024"));
+    d.typeCity(QStringLiteral("Syd"));
+    d.chooseCity(0);
+    d.dialog->dateField()->setText(QStringLiteral("15/01/2025"));
+    d.dialog->dstField()->clear();
+    QTest::keyClicks(d.dialog->dstField(), QStringLiteral("+00:00"));
+    d.pressCast();
+    ASSERT_NE(d.cast, nullptr);
+    EXPECT_EQ(d.cast->dstOffset, QStringLiteral("+00:00"));
+}
+
+TEST(ChartEntryDialog, AFailedModifyShowsItsNoticeStaysOpenAndLeavesTheRecordAsItWas)
+{
+    Dialog d;
+    d.chart = std::make_shared<ChartRecord>(test::delhiChart());
+    d.chart->id = newChartId();
+    const ChartRecord copy = *d.chart;
+    d.realComputation = true;
+    d.open();
+    // No sunset at latitude 89 in June: the solar events fail.
+    d.dialog->nameField()->setText(QStringLiteral("Pole"));
+    d.dialog->dateField()->setText(QStringLiteral("21/06/2024"));
+    d.dialog->latitudeField()->setText(QStringLiteral("89"));
+    d.pressCast();
+    EXPECT_EQ(d.computations, 1);
+    EXPECT_EQ(d.notices,
+        std::vector<QString> {
+            QStringLiteral("Unable to calculate this chart. Please check its date, time and location.")});
+    EXPECT_TRUE(d.dialog->isVisible());
+    EXPECT_FALSE(d.dialog->busy());
+    EXPECT_TRUE(d.dialog->closeButton()->isEnabled());
+    EXPECT_EQ(d.cast, nullptr);
+    EXPECT_EQ(*d.chart, copy);
+    EXPECT_EQ(d.progress.holdCount(), 0);
+    // The fields keep what was typed, for another try.
+    EXPECT_EQ(d.dialog->latitudeField()->text(), QStringLiteral("89"));
+}
+
+TEST(ChartEntryDialog, ClosingDuringTheComputationCallsNoCompletionAndRestoresTheRecord)
+{
+    Dialog d;
+    d.chart = std::make_shared<ChartRecord>(test::delhiChart());
+    const ChartRecord copy = *d.chart;
+    d.open();
+    bool busyCardShown = false;
+    bool closeEnabled = true;
+    d.duringComputation = [&] {
+        busyCardShown = d.dialog->busyCard()->isVisible();
+        closeEnabled = d.dialog->closeButton()->isEnabled();
+        d.dialog->reject(); // refused while busy
+        EXPECT_TRUE(d.dialog->isVisible());
+        d.dialog->done(QDialog::Rejected); // the window went away
+    };
+    d.dialog->nameField()->setText(QStringLiteral("Renamed"));
+    d.pressCast();
+    EXPECT_TRUE(busyCardShown);
+    EXPECT_FALSE(closeEnabled);
+    EXPECT_EQ(d.computations, 1);
+    EXPECT_EQ(d.cast, nullptr);
+    EXPECT_EQ(*d.chart, copy);
+    EXPECT_TRUE(d.notices.empty());
+    EXPECT_EQ(d.caches.takePreparedAnalysis(d.chart), nullptr);
+    EXPECT_EQ(d.progress.holdCount(), 0);
+}
+
+TEST(ChartEntryDialog, PressingCastTwiceComputesOnce)
+{
+    Dialog d;
+    d.open();
+    d.duringComputation = [&] { QTest::mouseClick(d.dialog->castButton(), Qt::LeftButton); };
+    d.pressCast();
+    EXPECT_EQ(d.computations, 1);
+    EXPECT_NE(d.cast, nullptr);
+}
+
+TEST(ChartEntryDialog, EnterCastsOnlyFromAFilledEntry)
+{
+    Dialog d;
+    d.open();
+    d.dialog->nameField()->clear();
+    QTest::keyClick(d.dialog->nameField(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d.dialog->nameField());
+    d.dialog->timeField()->setFocus();
+    QTest::keyClick(d.dialog->timeField(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), d.dialog->timeField());
+    EXPECT_EQ(d.computations, 0);
+
+    d.dialog->nameField()->setText(QStringLiteral("Ravi"));
+    QTest::keyClick(d.dialog->timeField(), Qt::Key_Return);
+    ASSERT_NE(d.cast, nullptr);
+    EXPECT_EQ(d.cast->name, QStringLiteral("Ravi"));
+}
+
+TEST(ChartEntryDialog, TheGenderIsStoredInEnglishAndAnotherStoredWordIsKept)
+{
+    TranslationService tamil;
+    tamil.builtInEnglish().translations.insert(QStringLiteral("male"), QStringLiteral("ஆண்"));
+    tamil.builtInEnglish().translations.insert(QStringLiteral("female"), QStringLiteral("பெண்"));
+    {
+        Dialog d;
+        d.translations = &tamil;
+        d.open();
+        EXPECT_EQ(d.dialog->genderChoice()->itemText(1), QStringLiteral("பெண்"));
+        d.dialog->genderChoice()->setCurrentIndex(1);
+        d.pressCast();
+        ASSERT_NE(d.cast, nullptr);
+        EXPECT_EQ(d.cast->sex, QStringLiteral("Female"));
+    }
+    {
+        Dialog d;
+        d.translations = &tamil;
+        d.chart = std::make_shared<ChartRecord>(test::delhiChart());
+        d.chart->sex = QStringLiteral("பெண்");
+        d.open();
+        EXPECT_EQ(d.dialog->genderChoice()->currentText(), QStringLiteral("பெண்"));
+        d.pressCast();
+        ASSERT_NE(d.cast, nullptr);
+        EXPECT_EQ(d.cast->sex, QStringLiteral("பெண்"));
+    }
+}
+
+} // namespace
+} // namespace kelvora
