@@ -21,6 +21,7 @@
 #include "dialogs/view/city_search_field.h"
 #include "documents/chart_files.h"
 #include "documents/open_documents.h"
+#include "documents/tour_progress.h"
 #include "documents/view/document_page_view.h"
 #include "documents/view/document_status_bar.h"
 #include "documents/view/home_panel.h"
@@ -125,9 +126,7 @@ TEST(MainWindow, ARecentChartClickedOnTheHomeScreenShowsItsBirthChartPage)
         preferences.setValue(QStringLiteral("recentCharts"),
             QStringLiteral(R"([{"id":"delhi-fixture","name":"delhi","path":"%1"}])").arg(chart));
         // The guided tour was seen on an earlier start; its overlay would cover the page.
-        preferences.setValue(QStringLiteral("guidedTour.v1.main"),
-            QStringList {QStringLiteral("menus"), QStringLiteral("appearance"), QStringLiteral("font"),
-                QStringLiteral("tools"), QStringLiteral("tabs"), QStringLiteral("zoom")});
+        TourProgress(preferences, QStringLiteral("main")).markTourStepsSeen(tourStepOrder());
     }
     // The page shows the running periods and the age: the present is fixed so that it draws the same
     // every day.
@@ -287,6 +286,7 @@ TEST(MainWindow, ANewChartTypedIntoTheDialogShowsItsPageAndIsSavedAsTheSameChart
         settings.ayanamsaType = AyanamsaType::lahiri;
         preferences.setValue(
             QLatin1String(kSettingsPreferenceKey), QString::fromStdString(jsonCompact(settingsToJson(settings))));
+        TourProgress(preferences, QStringLiteral("main")).markTourStepsSeen(tourStepOrder());
     }
     fixPresentInstant(momentOfUtc(2025, 1, 1, 6, 30, 0));
     const auto unfix = qScopeGuard([] { fixPresentInstant(std::nullopt); });
