@@ -16,11 +16,8 @@
 #include "design/design_document_controller.h"
 #include "design/design_geometry.h"
 #include "design/layout_files.h"
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "design/page_layout.h"
+#include "support/test_support.h"
 
 namespace kelvora::test {
 
@@ -91,6 +88,21 @@ struct FakeChart : ActiveChartView {
         page = p;
     }
 };
+
+// The JSON text of one layout `prefix` whose one page holds `objects`; a fixed report when asked.
+inline QByteArray layoutsWith(const QString& prefix, const QList<DesignObject>& objects, bool fixedReport = false)
+{
+    Json widgets = Json::array();
+    for (const DesignObject& object : objects) {
+        widgets.push_back(designObjectToJson(object));
+    }
+    Json page = {{"id", prefix + QStringLiteral("p")}, {"name", "Page 1"}, {"widgets", widgets}};
+    Json layout = {{"id", prefix}, {"name", prefix}, {"pages", Json::array({page})}};
+    if (fixedReport) {
+        layout["fixedReport"] = "vimshottariDasa";
+    }
+    return jsonPrettyBytes(Json::array({layout}));
+}
 
 // The JSON text of a layout list: one layout per id, each with one page holding `objects` objects.
 inline QByteArray layoutListText(const QStringList& ids, int objects = 0, const char* prefix = "")

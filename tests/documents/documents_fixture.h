@@ -16,11 +16,7 @@
 #include "documents/chart_files.h"
 #include "documents/open_documents.h"
 #include "support/chart_fixtures.h"
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/test_support.h"
 
 namespace kelvora::test {
 

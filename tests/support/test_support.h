@@ -2,12 +2,19 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+// Quoted QStrings in failure messages of every test.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace kelvora::test {
 

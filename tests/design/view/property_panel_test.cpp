@@ -16,6 +16,8 @@
 namespace kelvora {
 namespace {
 
+using test::layoutsWith;
+
 using test::FakeChart;
 using test::LayoutFolder;
 
@@ -24,20 +26,6 @@ DesignObject make(const char* id, const char* type, Json properties = Json::obje
     DesignObject object(QString::fromLatin1(id), QString::fromLatin1(type), 100, y, 300, 100);
     object.properties = std::move(properties);
     return object;
-}
-
-QByteArray layoutsWith(const QString& prefix, const QList<DesignObject>& objects, bool fixedReport = false)
-{
-    Json widgets = Json::array();
-    for (const DesignObject& object : objects) {
-        widgets.push_back(designObjectToJson(object));
-    }
-    Json page = {{"id", prefix + QStringLiteral("p")}, {"name", "Page 1"}, {"widgets", widgets}};
-    Json layout = {{"id", prefix}, {"name", prefix}, {"pages", Json::array({page})}};
-    if (fixedReport) {
-        layout["fixedReport"] = "vimshottariDasa";
-    }
-    return jsonPrettyBytes(Json::array({layout}));
 }
 
 // A panel over the given objects of a loaded controller's current page, in an open design edit,

@@ -13,6 +13,7 @@
 #include "common/errors.h"
 #include "common/view/screen_registry.h"
 #include "design/design_document_controller.h"
+#include "design/design_test_support.h"
 #include "design/layout_files.h"
 #include "design/view/property_panel.h"
 #include "documents/design_layouts.h"
@@ -74,17 +75,7 @@ Json layoutJson(const QString& id, int pages, const char* fixedReport = nullptr)
     return layout;
 }
 
-struct ChartView : ActiveChartView {
-    int layout = 0;
-    int page = 0;
-    int layoutIndex() const override { return layout; }
-    int pageIndex() const override { return page; }
-    void setView(int l, int p) override
-    {
-        layout = l;
-        page = p;
-    }
-};
+using ChartView = test::FakeChart;
 
 // A loaded controller over layouts of the test's making, in a support folder of its own.
 struct LayoutsFixture {

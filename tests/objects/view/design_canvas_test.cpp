@@ -21,26 +21,14 @@
 namespace kelvora {
 namespace {
 
+using test::layoutsWith;
+
 using test::FakeChart;
 using test::LayoutFolder;
 
 DesignObject box(const QString& id, double x, double y, double width, double height)
 {
     return DesignObject(id, QStringLiteral("TextWidget"), x, y, width, height);
-}
-
-QByteArray layoutsWith(const QString& prefix, const QList<DesignObject>& objects, bool fixedReport = false)
-{
-    Json widgets = Json::array();
-    for (const DesignObject& object : objects) {
-        widgets.push_back(designObjectToJson(object));
-    }
-    Json page = {{"id", prefix + QStringLiteral("p")}, {"name", "Page 1"}, {"widgets", widgets}};
-    Json layout = {{"id", prefix}, {"name", prefix}, {"pages", Json::array({page})}};
-    if (fixedReport) {
-        layout["fixedReport"] = "vimshottariDasa";
-    }
-    return jsonPrettyBytes(Json::array({layout}));
 }
 
 // A real canvas over a controller whose current page holds the given objects, in an open design
