@@ -45,7 +45,7 @@ struct BundleFixture {
         controller = DesignDocumentController::copyForPrinting(base);
     }
 
-    std::unique_ptr<PrintDocument> prepare()
+    std::unique_ptr<PrintDocument> prepare(std::shared_ptr<PrintPagePainter> painter = nullptr)
     {
         PrintSource source;
         source.controller = controller.get();
@@ -54,7 +54,7 @@ struct BundleFixture {
         source.registry = &registry;
         source.context.designTheme = defaultDesignTheme({});
         source.translate = [](const QString& key) { return key; };
-        source.painter = std::make_shared<QtPrintPagePainter>();
+        source.painter = painter ? std::move(painter) : std::make_shared<QtPrintPagePainter>();
         return preparePrintDocument(std::move(source), std::vector<int> {0, 1}, true);
     }
 };
@@ -105,6 +105,50 @@ void BM_OnePageImage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OnePageImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The painter of BM_OnePageImage without the encoding: the rendering share of a page image.
+class RenderOnlyPainter : public QtPrintPagePainter {
+public:
+    QImage last;
+    QByteArray pageImage(const LayoutNode& page) override
+    {
+        last = renderToImage(page, {PrintGeometry::pageWidth, PrintGeometry::pageHeight}, PrintGeometry::captureScale)
+                   .convertToFormat(QImage::Format_RGB888);
+        return QByteArrayLiteral("rendered");
+    }
+};
+
+void BM_OnePageRenderWithoutEncoding(benchmark::State& state)
+{
+    BundleFixture fixture;
+    auto painter = std::make_shared<RenderOnlyPainter>();
+    for (auto _ : state) {
+        auto document = fixture.prepare(painter);
+        if (!await([&](auto done) { document->printPageImage(0, done); })) {
+            state.SkipWithError("the page render failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OnePageRenderWithoutEncoding)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The PNG encoding alone of that rendered birth-chart page.
+void BM_OnePagePngEncoding(benchmark::State& state)
+{
+    BundleFixture fixture;
+    auto painter = std::make_shared<RenderOnlyPainter>();
+    auto document = fixture.prepare(painter);
+    if (!await([&](auto done) { document->printPageImage(0, done); })) {
+        state.SkipWithError("the page render failed");
+        return;
+    }
+    qsizetype size = 0;
+    for (auto _ : state) {
+        size = encodePagePng(painter->last).size();
+    }
+    state.counters["bytes"] = double(size);
+}
+BENCHMARK(BM_OnePagePngEncoding)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -19,6 +19,9 @@ private:
     PaintEnvironment m_environment;
 };
 
+// An opaque page image (Format_RGB888) as an 8-bit RGB PNG, written for speed over size.
+QByteArray encodePagePng(const QImage& image);
+
 // The PDF of recorded 1240 × 1754 pages, one A4 page each without margin; with `bundle` each
 // page carries "n / N" in Helvetica 9 pt, 18 pt from the left and 8 pt from the bottom. Touches
 // no shared state, so it may run on a worker.

@@ -134,6 +134,35 @@ TEST(PrintDocument, PageImagesAreCachedThreeAtATime)
     EXPECT_THROW(document->printPageImage(4, [](auto, auto) {}), ArgumentError);
 }
 
+TEST(PrintDocument, PagePngDecodesBackToTheSamePixels)
+{
+    // An odd width pads every scanline, so a row taken at the wrong stride shows; flat areas, a
+    // colour that is not grey and noise cover the runs and the literals of the encoder.
+    QImage image(37, 29, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (y >= 20) {
+                seed = seed * 1664525u + 1013904223u;
+                image.setPixel(x, y, 0xff000000u | (seed >> 8));
+            } else if (x >= 5 && x < 30 && y >= 3) {
+                image.setPixel(x, y, qRgb(0x33, 0x66, 0xcc));
+            } else if (y < 3) {
+                image.setPixel(x, y, qRgb(x * 6, 255 - x * 6, y * 80));
+            }
+        }
+    }
+    const QByteArray png = encodePagePng(image);
+    ASSERT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_EQ(png.at(24), 8); // bit depth
+    EXPECT_EQ(png.at(25), 2); // colour type: RGB, no alpha
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(png, "PNG"));
+    EXPECT_FALSE(decoded.hasAlphaChannel());
+    EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB888), image);
+}
+
 TEST(PrintDocument, ClosingWhileAPageRendersFailsTheRequestAfterTheRender)
 {
     PrintFixture fixture({layoutOf(QStringLiteral("One"), 1)});
@@ -283,6 +312,7 @@ TEST(PrintPdf, IndicTextEmbedsItsFacesAndMatchesThePageImage)
     if (const QString keep = qEnvironmentVariable("KELVORA_PRINT_PAIR_DIR"); !keep.isEmpty()) {
         raster.save(keep + QStringLiteral("/pdftoppm.png"));
         image.save(keep + QStringLiteral("/render_to_image.png"));
+        QFile::copy(path, keep + QStringLiteral("/page.pdf"));
     }
     int differing = 0;
     for (int y = 0; y < 438; ++y) {
