@@ -29,15 +29,16 @@
 #include "objects/view/object_views.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
+#include "settings_ui/view/application_theme.h"
 #include "settings_ui/view/change_font_button.h"
 #include "settings_ui/view/quick_panels.h"
-#include "settings_ui/view/application_theme.h"
 #include "settings_ui/view/settings_dialog.h"
 #include "settings_ui/view/theme_menu_control.h"
 #include "shell/file_open_channel.h"
 #include "startup/data_assets.h"
 #include "startup/startup_documents.h"
 #include "startup/startup_places.h"
+#include "startup/view/language_editor_dialog.h"
 #include "startup/view/startup_screen.h"
 
 namespace kelvora {
@@ -460,6 +461,7 @@ RootState* makeRootAppState(
                           std::make_exception_ptr(StateError(TzDatabaseManager::notInitialisedMessage())));
     };
     installQuickPanels(screenRegistry(), panels);
+    installLanguageEditor(screenRegistry(), *state->environment().translations);
     return state;
 }
 
