@@ -28,12 +28,12 @@ QApplication& application()
 
 // The shipped catalogs seeded into a fresh folder, Tamil chosen, and a window to open over.
 struct TamilService {
+    QApplication& app = application(); // before the window
     QTemporaryDir support;
     TranslationService service;
     QWidget window;
     TamilService()
     {
-        application();
         service.setApplicationSupportFolder(support.path());
         service.loadLanguages();
         service.selectLanguage(QStringLiteral("ta"));

@@ -38,7 +38,8 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return {option.rect.width(), titleHeight(option.font) + kFieldHeight + 2 * kRowGap};
+        // The list gives every row its full width; only the height is the row's own.
+        return {1, titleHeight(option.font) + kFieldHeight + 2 * kRowGap};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -304,6 +305,7 @@ LanguageEditorDialog::LanguageEditorDialog(TranslationService& service, QWidget*
         QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_list, 1);
 
     auto* divider = new QFrame(this);
