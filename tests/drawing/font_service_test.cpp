@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
+#include "common/json.h"
 #include "drawing/font_service.h"
 #include "settings/app_settings.h"
 
@@ -29,6 +31,35 @@ TEST(FontNames, ScriptFontOnlyForTheSixExactCodes)
     for (const char* code : {"en", "bn", "hi-IN", ""}) {
         SCOPED_TRACE(code);
         EXPECT_FALSE(fontFamilyForLanguage(QString::fromLatin1(code)));
+    }
+}
+
+// Each shipped interface language other than English draws in its Noto Sans script face, whose
+// regular and bold files the "googlefonts" archive holds.
+TEST(FontNames, EveryShippedLanguageHasItsScriptFaceInTheFontArchive)
+{
+    QFile list(QStringLiteral(":/assets/fonts/google_font_files.json"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QStringList files;
+    for (const Json& name : parseJson(list.readAll().toStdString())) {
+        files << toQString(name);
+    }
+    const QStringList catalogs
+        = QDir(QStringLiteral(":/assets/languages")).entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_EQ(catalogs.size(), 7);
+    for (const QString& catalog : catalogs) {
+        const QString code = QFileInfo(catalog).completeBaseName();
+        SCOPED_TRACE(code.toStdString());
+        const std::optional<QString> family = fontFamilyForLanguage(code);
+        if (code == QStringLiteral("en")) {
+            EXPECT_FALSE(family);
+            continue;
+        }
+        ASSERT_TRUE(family);
+        EXPECT_TRUE(family->startsWith(QStringLiteral("Noto Sans ")));
+        const QString stem = QString(*family).remove(u' ');
+        EXPECT_TRUE(files.contains(stem + QStringLiteral("-Regular.ttf")));
+        EXPECT_TRUE(files.contains(stem + QStringLiteral("-Bold.ttf")));
     }
 }
 

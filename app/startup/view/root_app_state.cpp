@@ -42,6 +42,7 @@
 #include "startup/startup_documents.h"
 #include "startup/startup_places.h"
 #include "startup/view/program_chart_entry.h"
+#include "startup/view/language_editor_dialog.h"
 #include "startup/view/startup_screen.h"
 
 namespace kelvora {
@@ -472,6 +473,7 @@ RootState* makeRootAppState(
     installHelpWindow(screenRegistry());
     installGuidedTourReplay(screenRegistry());
     registerPrintLayoutsScreen(screenRegistry());
+    installLanguageEditor(screenRegistry(), *state->environment().translations);
     return state;
 }
 

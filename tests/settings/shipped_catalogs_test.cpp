@@ -1,0 +1,114 @@
+#include <iostream>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include "common/json.h"
+#include "settings/english_text_table.h"
+#include "settings/shipped_catalog_digests.h"
+#include "settings/translation_service.h"
+
+using namespace kelvora;
+
+namespace {
+
+const QString kAssets = QStringLiteral(":/assets/languages/");
+
+Json shippedMap(const QString& code)
+{
+    QFile file(kAssets + code + QStringLiteral(".json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << code.toStdString();
+    return parseJson(file.readAll().toStdString());
+}
+
+QSet<QString> placeholders(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\{\\d+\\}"));
+    QSet<QString> found;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        found.insert(it.next().captured());
+    }
+    return found;
+}
+
+// The interface languages and their names in their own scripts.
+struct Shipped {
+    const char* code;
+    const char* name;
+};
+constexpr Shipped kShipped[] = {
+    {"en", "English"},
+    {"gu", "ગુજરાતી"},
+    {"hi", "हिन्दी"},
+    {"kn", "ಕನ್ನಡ"},
+    {"ml", "മലയാളം"},
+    {"ta", "தமிழ்"},
+    {"te", "తెలుగు"},
+};
+
+} // namespace
+
+TEST(ShippedCatalogs, AreTheSevenLanguagesNamedInTheirOwnScripts)
+{
+    QStringList files = QDir(kAssets).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    QStringList expected;
+    for (const Shipped& s : kShipped) {
+        expected << QString::fromLatin1(s.code) + QStringLiteral(".json");
+        const LanguageRecord record = languageFromJson(shippedMap(QString::fromLatin1(s.code)));
+        EXPECT_EQ(record.code, QString::fromLatin1(s.code));
+        EXPECT_EQ(record.name, QString::fromUtf8(s.name));
+    }
+    EXPECT_EQ(files, expected);
+}
+
+// Catalogs translate the built-in English table: no key of their own, no empty text, and every
+// placeholder of the English text kept, so that `translateWithArgs` still fills it. The keys left
+// in English are reported, not failed: they show in English until someone translates them.
+TEST(ShippedCatalogs, TranslateOnlyTableKeysAndKeepTheirPlaceholders)
+{
+    const QHash<QString, QString>& table = builtInEnglishTable();
+    for (const Shipped& s : kShipped) {
+        const QString code = QString::fromLatin1(s.code);
+        SCOPED_TRACE(s.code);
+        const LanguageRecord record = languageFromJson(shippedMap(code));
+        EXPECT_FALSE(record.name.isEmpty());
+        for (auto it = record.translations.cbegin(); it != record.translations.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            ASSERT_TRUE(table.contains(it.key()));
+            EXPECT_FALSE(it.value().trimmed().isEmpty());
+            EXPECT_TRUE(placeholders(it.value()).contains(placeholders(table.value(it.key()))));
+        }
+        if (code == QStringLiteral("en")) {
+            continue;
+        }
+        qsizetype english = 0;
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            english += record.translations.contains(it.key()) ? 0 : 1;
+        }
+        EXPECT_GT(record.translations.size(), 0);
+        std::cout << "[ info     ] " << s.code << ": " << english << " of " << table.size()
+                  << " keys still in English\n";
+        ::testing::Test::RecordProperty(std::string("keysInEnglish_") + s.code, int(english));
+    }
+}
+
+TEST(ShippedCatalogs, TheDigestTableHoldsTheDigestOfEachCanonicalForm)
+{
+    const QHash<QString, QString>& digests = shippedCatalogDigests();
+    EXPECT_EQ(digests.size(), qsizetype(std::size(kShipped)));
+    static const QRegularExpression hex(QStringLiteral("^[a-f0-9]{64}$"));
+    for (const Shipped& s : kShipped) {
+        const QString code = QString::fromLatin1(s.code);
+        SCOPED_TRACE(s.code);
+        const QByteArray canonical = canonicalCatalogText(shippedMap(code)).toUtf8();
+        const QString expected
+            = QString::fromLatin1(QCryptographicHash::hash(canonical, QCryptographicHash::Sha256).toHex());
+        EXPECT_TRUE(hex.match(digests.value(code)).hasMatch());
+        EXPECT_EQ(digests.value(code), expected);
+    }
+}
