@@ -41,8 +41,8 @@
 #include "startup/data_assets.h"
 #include "startup/startup_documents.h"
 #include "startup/startup_places.h"
-#include "startup/view/program_chart_entry.h"
 #include "startup/view/language_editor_dialog.h"
+#include "startup/view/program_chart_entry.h"
 #include "startup/view/startup_screen.h"
 
 namespace kelvora {
