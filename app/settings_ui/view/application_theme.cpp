@@ -114,12 +114,6 @@ ToolkitTheme buildToolkitTheme(const ColorTheme& colorTheme)
     return theme;
 }
 
-QString currentFontFamily()
-{
-    const QString family = globalSettings().documentFontFamily;
-    return family.isEmpty() ? QStringLiteral("Roboto") : family;
-}
-
 ToolkitTheme applyDocumentFontToTheme(ToolkitTheme theme, FontService& fonts)
 {
     const TextStyle style = withFontFamily(fonts, currentFontFamily(), TextStyle {});

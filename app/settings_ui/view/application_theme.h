@@ -38,9 +38,6 @@ ToolkitTheme plainToolkitTheme();
 // with `requireThemeColor`'s error, the first missing one in reading order.
 ToolkitTheme buildToolkitTheme(const ColorTheme& colorTheme);
 
-// The document font of the live settings ("Roboto" when none is set).
-QString currentFontFamily();
-
 // The theme with the document font resolved through the font service (an unknown family becomes
 // "Roboto").
 ToolkitTheme applyDocumentFontToTheme(ToolkitTheme theme, FontService& fonts);
