@@ -179,7 +179,7 @@ TEST_F(ThemeTest, AThemeChangeBlendsOver200MsAndTheOtherSourcesRebuildAtOnce)
 TEST_F(ThemeTest, TheDocumentFontIsTheThemesFontAndAnUnknownFamilyIsRoboto)
 {
     globalSettings().documentFontFamily = QStringLiteral("No Such Family 123");
-    EXPECT_EQ(currentFontFamily(), QStringLiteral("No Such Family 123"));
+    EXPECT_EQ(currentFontFamily(), QStringLiteral("Roboto")); // resolved through the font service
     const ToolkitTheme t = applyDocumentFontToTheme(buildToolkitTheme(shipped(QStringLiteral("ocean"))), fontService());
     ASSERT_FALSE(t.fontFamilies.isEmpty());
     EXPECT_FALSE(t.fontFamilies.contains(QStringLiteral("No Such Family 123")));
