@@ -1,7 +1,10 @@
 #include "drawing/view/north_chart_painter.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -28,6 +31,83 @@ QString shown(const KeyTranslator& translate, const QString& key)
     return translate ? translate(key) : key;
 }
 
+// The outline stroked onto a transparent image, for one size, pen and sub-pixel offset.
+struct KeptOutline {
+    QSizeF size;
+    QColor colour;
+    double width = 0;
+    QPointF phase;
+    QImage image;
+};
+
+// Beyond the lines: half the pen, its square caps at the corners and the antialiased edge.
+constexpr int kOutlineMargin = 4;
+// A page holds a few charts, mostly of one size.
+constexpr size_t kKeptOutlines = 4;
+
+// The raster engine's antialiased fill of the stroked outline, whose diagonals cross the
+// diamond, costs milliseconds: more than the rest of the chart. It is the same pixels for every
+// chart of that size, colour and sub-pixel offset, so it is stroked once onto a transparent
+// image and blended from there. Blending a premultiplied pixel is the same sum as blending the
+// pen's colour at that coverage, so the bytes are those of stroking in place; hence only on a
+// 32-bit raster image, moved and not scaled, at full opacity, clipped to a rectangle at most
+// (a shaped clip would weigh the coverage twice). Elsewhere (a PDF, a scaled view) the caller
+// strokes the path.
+bool drawKeptOutline(QPainter& painter, QSizeF size, const QPen& pen)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || engine->type() != QPaintEngine::Raster || device->devType() != QInternal::Image)
+        return false;
+    const QImage::Format format = static_cast<const QImage*>(device)->format();
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32)
+        return false;
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || painter.opacity() != 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    if (painter.hasClipping() && painter.clipRegion().rectCount() > 1)
+        return false;
+    if (!(size.width() > 0) || !(size.height() > 0) || size.width() > 4096 || size.height() > 4096)
+        return false;
+
+    const QPointF whole(std::floor(transform.dx()), std::floor(transform.dy()));
+    const QPointF phase(transform.dx() - whole.x(), transform.dy() - whole.y());
+    thread_local std::vector<KeptOutline> kept;
+    auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptOutline& k) {
+        return k.size == size && k.colour == pen.color() && k.width == pen.widthF() && k.phase == phase;
+    });
+    if (it == kept.end()) {
+        if (kept.size() == kKeptOutlines)
+            kept.erase(kept.begin());
+        KeptOutline outline {size, pen.color(), pen.widthF(), phase, {}};
+        outline.image = QImage(static_cast<int>(std::ceil(size.width() + phase.x())) + 2 * kOutlineMargin,
+            static_cast<int>(std::ceil(size.height() + phase.y())) + 2 * kOutlineMargin,
+            QImage::Format_ARGB32_Premultiplied);
+        outline.image.fill(Qt::transparent);
+        QPainter stroke(&outline.image);
+        stroke.setRenderHint(QPainter::Antialiasing);
+        stroke.translate(kOutlineMargin + phase.x(), kOutlineMargin + phase.y());
+        stroke.setPen(pen);
+        stroke.setBrush(Qt::NoBrush);
+        stroke.drawPath(northOutlinePath(size));
+        stroke.end();
+        kept.push_back(std::move(outline));
+        it = kept.end() - 1;
+    } else if (it != kept.end() - 1) {
+        std::rotate(it, it + 1, kept.end()); // the most recent last
+        it = kept.end() - 1;
+    }
+    // Drawn in device pixels at a whole offset: the image's pixels land on the device's.
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    const QTransform reset = painter.deviceTransform();
+    painter.drawImage(
+        QPointF(whole.x() - kOutlineMargin - reset.dx(), whole.y() - kOutlineMargin - reset.dy()), it->image);
+    painter.restore();
+    return true;
+}
+
 } // namespace
 
 KeyTranslator translatorOrService(KeyTranslator translate)
@@ -35,6 +115,19 @@ KeyTranslator translatorOrService(KeyTranslator translate)
     if (translate)
         return translate;
     return [](const QString& key) { return kelvora::translate(key); };
+}
+
+QPainterPath northOutlinePath(QSizeF size)
+{
+    QPainterPath path;
+    for (const auto& figure : northChartOutline(size)) {
+        path.moveTo(figure.points.front());
+        for (size_t i = 1; i < figure.points.size(); ++i)
+            path.lineTo(figure.points[i]);
+        if (figure.closed)
+            path.closeSubpath();
+    }
+    return path;
 }
 
 std::vector<QRectF> textRangeBoxes(const ParagraphLayout& text, int start, int length, QPointF offset)
@@ -180,19 +273,16 @@ void NorthChartPainter::paint(QPainter& painter, QSizeF size) const
 {
     layoutTexts(size);
 
-    QPainterPath path;
-    for (const auto& figure : northChartOutline(size)) {
-        path.moveTo(figure.points.front());
-        for (size_t i = 1; i < figure.points.size(); ++i)
-            path.lineTo(figure.points[i]);
-        if (figure.closed)
-            path.closeSubpath();
-    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_inputs.foreground, kNorthLineWidth));
+    const QPen pen(m_inputs.foreground, kNorthLineWidth);
+    if (!drawKeptOutline(painter, size, pen)) {
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(northOutlinePath(size));
+    }
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
     for (const auto& placed : m_laidOutTexts)
         placed.text.layout->draw(&painter, placed.offset);
     painter.restore();

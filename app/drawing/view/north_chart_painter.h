@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QColor>
+#include <QPainterPath>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -95,6 +96,9 @@ private:
 
 // The translator, or the process-wide translation service when there is none.
 KeyTranslator translatorOrService(KeyTranslator translate);
+
+// The chart outline as one path: the figures of `northChartOutline`, closed where they are.
+QPainterPath northOutlinePath(QSizeF size);
 
 // The rectangles of a range of characters in a laid-out text, one per line it spans, moved by
 // `offset`.

@@ -81,6 +81,51 @@ TEST(NorthChartPainter, OutlineIsOnePathStrokedTwoWide)
     EXPECT_EQ(grey(image, 103, 100), 255);
 }
 
+// On a raster image the outline is blended from a stroke kept between paints: the bytes must be
+// those of stroking it in place, at whole and fractional offsets, clipped or not, in both 32-bit
+// formats, and for a second chart that finds it kept.
+TEST(NorthChartPainter, KeptOutlineDrawsTheBytesOfTheStroke)
+{
+    const NorthChartPainter painter(inputsWith({}));
+    const QSizeF size(300, 280);
+    const QPainterPath path = northOutlinePath(size);
+    const auto paintAt = [&](QImage::Format format, QPointF at, bool clip, bool reference) {
+        QImage image(340, 320, format);
+        image.fill(qRgb(240, 235, 220));
+        QPainter p(&image);
+        p.translate(at);
+        if (clip)
+            p.setClipRect(QRectF(QPointF(0, 0), size), Qt::IntersectClip);
+        if (reference) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor(0, 0, 0), kNorthLineWidth));
+            p.drawPath(path);
+        } else {
+            painter.paint(p, size);
+        }
+        return image;
+    };
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        for (const QPointF at : {QPointF(10, 12), QPointF(10.5, 7.25), QPointF(3.3, 0.7), QPointF(10, 12)}) {
+            for (const bool clip : {false, true}) {
+                SCOPED_TRACE(testing::Message() << format << " at " << at.x() << "," << at.y() << " clip " << clip);
+                EXPECT_EQ(paintAt(format, at, clip, false), paintAt(format, at, clip, true));
+            }
+        }
+    }
+    // Another chart of the size, in another colour, is not drawn from the first one's stroke.
+    NorthChartPainter::Inputs red = inputsWith({});
+    red.foreground = QColor(200, 0, 0);
+    const NorthChartPainter other(std::move(red));
+    QImage image(340, 320, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.translate(10, 12);
+    other.paint(p, size);
+    p.end();
+    EXPECT_EQ(image.pixelColor(10 + 150, 12).rgb(), qRgb(200, 0, 0));
+}
+
 TEST(NorthChartPainter, HouseOneNumberAndLabelsOnTheirAnchors)
 {
     auto cells = test::emptyCells(4);
