@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_application.h"
 #include "design/design_document_controller.h"
 #include "design/design_theme.h"
 #include "design/layout_files.h"
@@ -18,16 +19,6 @@
 namespace {
 
 using namespace kelvora;
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_design_canvas";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // The chart whose view shows the first screen layout's first page ("Birth Chart").
 struct FirstPage : ActiveChartView {
@@ -44,7 +35,7 @@ void send(QWidget* widget, QEvent::Type type, QPointF position, Qt::MouseButtons
 
 void BM_DragUpdateOfTwoObjects(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     QTemporaryDir folder;
     FirstPage chart;
     DesignDocumentController controller(std::make_shared<LayoutFiles>(folder.path()), nullptr, {});

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_application.h"
 #include "charts/tz_database_manager.h"
 #include "dialogs/view/city_search_field.h"
 #include "support/chart_fixtures.h"
@@ -19,17 +20,6 @@
 using namespace kelvora;
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_chart_entry_dialog";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: Qt SQL's exit routine would run after its own statics have gone.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
 
 struct PlacesDatabase {
     QTemporaryDir folder;
@@ -55,7 +45,7 @@ ChartEntryServices servicesOn(TzDatabaseManager& places)
 
 void BM_CtrlNToChartEntryDialogShown(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     PlacesDatabase places;
     if (!places.manager) {
         state.SkipWithError("no places database");
@@ -93,7 +83,7 @@ BENCHMARK(BM_CtrlNToChartEntryDialogShown)->Unit(benchmark::kMillisecond)->UseRe
 
 void BM_ThirdCityLetterToSuggestionsShown(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     PlacesDatabase places;
     if (!places.manager) {
         state.SkipWithError("no places database");

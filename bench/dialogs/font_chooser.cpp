@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_application.h"
 #include "dialogs/view/font_chooser_dialog.h"
 #include "drawing/font_service.h"
 
@@ -20,19 +21,9 @@ void press(QWidget* widget, Qt::Key key, const QString& text = {})
     QApplication::sendEvent(widget, &event);
 }
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_font_chooser";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_FontChooserOpened(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     fontService().sortedFamilies();
     QWidget window;
     window.resize(1280, 720);
@@ -47,7 +38,7 @@ BENCHMARK(BM_FontChooserOpened)->Unit(benchmark::kMillisecond);
 
 void BM_FontChooserFilteredByOneKeystroke(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     QWidget window;
     window.resize(1280, 720);
     FontChooserDialog dialog(QStringLiteral("Roboto"), &window);

@@ -7,19 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_application.h"
+
 using namespace kelvora;
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_help_window";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 HelpWindowParts parts()
 {
@@ -30,7 +22,7 @@ HelpWindowParts parts()
 
 void BM_HelpWindowOpenedWithAllPages(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     for (auto _ : state) {
         auto* window = new HelpWindow(QStringLiteral("getting-started"), parts());
         window->show();
@@ -48,7 +40,7 @@ BENCHMARK(BM_HelpWindowOpenedWithAllPages)->Unit(benchmark::kMillisecond);
 // the whole list does.
 void BM_EveryHelpPageRendered(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     HelpWindow window(QStringLiteral("getting-started"), parts());
     window.show();
     QCoreApplication::processEvents();
@@ -64,7 +56,7 @@ BENCHMARK(BM_EveryHelpPageRendered)->Unit(benchmark::kMillisecond);
 
 void BM_HelpSearchKeystroke(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     HelpWindow window(QStringLiteral("getting-started"), parts());
     window.show();
     QCoreApplication::processEvents();

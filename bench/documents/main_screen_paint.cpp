@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/current_chart_analysis.h"
+#include "bench_application.h"
 #include "bench_charts.h"
 #include "bench_cpu.h"
 #include "bench_prompts.h"
@@ -31,16 +32,6 @@ namespace {
 
 using namespace kelvora;
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_main_screen_paint";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // The main screen of the program at 1600 by 900 over the shipped layouts, with every object
 // view installed as the start-up installs them and the analysis computed at once.
 struct Screen {
@@ -55,7 +46,7 @@ struct Screen {
 
     Screen()
     {
-        application();
+        offscreenApplication();
         setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
         if (!fontService().hasRegistrar()) {
             installQtFontRegistrar(fontService());

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/chart_analysis.h"
+#include "bench_application.h"
 #include "bench_charts.h"
 #include "charts/ephemeris.h"
 #include "kp/lord_change_pages.h"
@@ -18,17 +19,6 @@
 namespace {
 
 using namespace kelvora;
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_kp_popups";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: widgets' statics (fonts, styles) may outlive it at exit.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Born 15 July 1985 16:00:15 +05:30 at Delhi, the present 1 January 2025.
 std::shared_ptr<const ChartAnalysis> delhiAnalysis()
@@ -45,7 +35,7 @@ std::shared_ptr<const ChartAnalysis> delhiAnalysis()
 
 void BM_MoonBodyPopupBuiltAndPainted(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     const std::shared_ptr<const ChartAnalysis> analysis = delhiAnalysis();
     for (auto _ : state) {
         KpBodyPopup popup(kpPopupDataOf(analysis, QStringLiteral("natal")), 1, kpPopupStyle(nullptr, {}));

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_application.h"
 #include "common/platform/preferences.h"
 #include "common/view/screen_registry.h"
 #include "settings/appearance_scheduler.h"
@@ -15,19 +16,9 @@ using namespace kelvora;
 
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_settings_dialog_open";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_SettingsButtonToDialogShown(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     MemoryPreferences preferences;
     AppearanceScheduler appearance(preferences);
     appearance.loadApplicationPreferences();

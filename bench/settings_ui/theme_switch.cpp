@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/current_chart_analysis.h"
+#include "bench_application.h"
 #include "bench_charts.h"
 #include "bench_prompts.h"
 #include "charts/ephemeris.h"
@@ -34,19 +35,9 @@ namespace {
 
 using namespace kelvora;
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_theme_switch";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_ThemeChoiceToWindowRepainted(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
     if (!fontService().hasRegistrar()) {
         installQtFontRegistrar(fontService());

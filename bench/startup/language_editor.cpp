@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_application.h"
 #include "settings/translation_service.h"
 #include "startup/view/language_editor_dialog.h"
 
@@ -16,19 +17,9 @@ using namespace kelvora;
 
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_language_editor";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // The shipped catalogs seeded into a fresh folder, Tamil chosen, and a window to open over.
 struct TamilService {
-    QApplication& app = application(); // before the window
+    QApplication& app = offscreenApplication(); // before the window
     QTemporaryDir support;
     TranslationService service;
     QWidget window;

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_application.h"
 #include "objects/object_kinds.h"
 #include "settings/translation_service.h"
 #include "shell/file_open_channel.h"
@@ -17,16 +18,6 @@
 using namespace kelvora;
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_startup_sequence";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // One start on `support` until the content shows; false when it failed.
 bool startOnce(const QString& support, QString& error)
@@ -55,7 +46,7 @@ bool startOnce(const QString& support, QString& error)
 
 void BM_StartupOnPreparedSupportFolder(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     QTemporaryDir dir;
     const QString support = dir.filePath(QStringLiteral("support"));
     QString error;
@@ -74,7 +65,7 @@ BENCHMARK(BM_StartupOnPreparedSupportFolder)->Unit(benchmark::kMillisecond)->Use
 
 void BM_StartupOnEmptySupportFolder(benchmark::State& state)
 {
-    application();
+    offscreenApplication();
     QString error;
     for (auto _ : state) {
         state.PauseTiming();
