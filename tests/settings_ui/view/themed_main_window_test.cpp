@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/moment.h"
 #include "documents/view/main_screen_fixture.h"
 #include "documents/view/menu_bar.h"
 #include "drawing/font_service.h"
@@ -27,8 +28,15 @@ protected:
     std::unique_ptr<ApplicationTheme> theme;
     ObjectKindRegistry views;
 
+    void SetUp() override
+    {
+        MainScreenFixture::SetUp();
+        // The page shows the running periods: the present is fixed so that it draws the same every day.
+        fixPresentInstant(momentOfUtc(2025, 1, 1, 6, 30, 0));
+    }
     void TearDown() override
     {
+        fixPresentInstant(std::nullopt);
         MainScreenFixture::TearDown();
         theme.reset();
         scheduler.reset();
