@@ -435,7 +435,7 @@ TEST(PrintBundleEditor, AvailableLayoutsShowPagesOrTheRangeNoteAndFilterInLowerC
 {
     QList<PageLayout> layouts = threeLayouts();
     PrintBundleEditor editor(kNatal, {kNatal}, layouts);
-    EXPECT_EQ(editor.width() >= PrintBundleEditor::kWidth, true);
+    EXPECT_GE(editor.sizeHint().width(), PrintBundleEditor::kWidth);
     const auto rows = editor.availableRows();
     ASSERT_EQ(rows.size(), 3);
     // Sorted by label: "Alpha", "Beta", "Vimshottari Dasa (Bhukti)".
