@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -15,6 +16,7 @@
 
 #include "common/view/help_button.h"
 #include "common/view/material_icon.h"
+#include "common/view/screen_registry.h"
 #include "design/design_document_controller.h"
 #include "documents/design_layouts.h"
 #include "documents/view/design_dialogs.h"
@@ -95,17 +97,32 @@ PrintLayoutDesigner::PrintLayoutDesigner(DesignDocumentController& document, Pri
     auto* title = new QLabel(translate(QStringLiteral("uiPrintLayoutDesignA4")), this);
     title->setObjectName(QStringLiteral("printDesignTitle"));
     header->addWidget(title, 1);
+    // The two print dialogs, over the layouts as they are edited here.
+    m_printLayouts = new QPushButton(materialIcon(QStringLiteral("print"), palette().color(QPalette::ButtonText), 20),
+        translate(QStringLiteral("printLayouts")), this);
+    m_printLayouts->setObjectName(QStringLiteral("printDesignPrintLayouts"));
+    m_printLayouts->setFlat(true);
+    connect(m_printLayouts, &QPushButton::clicked, this,
+        [this] { screenRegistry().open(QStringLiteral("printLayouts"), this); });
+    header->addWidget(m_printLayouts);
+    m_print = new QPushButton(materialIcon(QStringLiteral("print"), palette().color(QPalette::ButtonText), 20),
+        translate(QStringLiteral("print")), this);
+    m_print->setObjectName(QStringLiteral("printDesignPrint"));
+    m_print->setFlat(true);
+    connect(m_print, &QPushButton::clicked, this, [this] { screenRegistry().open(QStringLiteral("print"), this); });
+    header->addWidget(m_print);
+    header->addSpacing(8);
     m_update = new QPushButton(this);
     m_update->setObjectName(QStringLiteral("printDesignUpdate"));
     m_update->setProperty("tourTarget", QStringLiteral("save"));
-    connect(m_update, &QPushButton::clicked, this, &PrintLayoutDesigner::updatePrintLayouts);
+    connect(m_update, &QPushButton::clicked, this, &PrintLayoutDesigner::savePrintDesignMode);
     header->addWidget(m_update);
     header->addSpacing(8);
     m_exit = new QPushButton(materialIcon(QStringLiteral("exit_to_app"), palette().color(QPalette::ButtonText), 20),
         translate(QStringLiteral("exitDesignMode")), this);
     m_exit->setObjectName(QStringLiteral("printDesignExit"));
     m_exit->setFlat(true);
-    connect(m_exit, &QPushButton::clicked, this, &PrintLayoutDesigner::exitPrintLayoutDesigner);
+    connect(m_exit, &QPushButton::clicked, this, &PrintLayoutDesigner::exitPrintDesignMode);
     header->addWidget(m_exit);
     column->addLayout(header);
 
@@ -123,7 +140,7 @@ PrintLayoutDesigner::PrintLayoutDesigner(DesignDocumentController& document, Pri
     auto* addLayout
         = iconButton(this, QStringLiteral("printAddLayout"), QStringLiteral("add"), QStringLiteral("uiAddLayout"));
     connect(addLayout, &QToolButton::clicked, this, [this] {
-        askForName(
+        promptPrintDesignName(
             QStringLiteral("uiAddPrintLayout"), QString(), [this](const QString& name) { m_working->addLayout(name); });
     });
     layoutRow->addWidget(addLayout);
@@ -131,7 +148,7 @@ PrintLayoutDesigner::PrintLayoutDesigner(DesignDocumentController& document, Pri
         this, QStringLiteral("printRenameLayout"), QStringLiteral("edit"), QStringLiteral("uiRenameLayout"));
     connect(renameLayout, &QToolButton::clicked, this, [this] {
         const PageLayout* layout = m_working->currentLayout();
-        askForName(QStringLiteral("uiRenamePrintLayout"), layout ? layout->name : QString(),
+        promptPrintDesignName(QStringLiteral("uiRenamePrintLayout"), layout ? layout->name : QString(),
             [this](const QString& name) { m_working->renameCurrentLayout(name); });
     });
     layoutRow->addWidget(renameLayout);
@@ -158,7 +175,8 @@ PrintLayoutDesigner::PrintLayoutDesigner(DesignDocumentController& document, Pri
     auto* addPage
         = iconButton(this, QStringLiteral("printAddPage"), QStringLiteral("add"), QStringLiteral("uiAddPage"));
     connect(addPage, &QToolButton::clicked, this, [this] {
-        askForName(QStringLiteral("uiAddPage"), QString(), [this](const QString& name) { m_working->addPage(name); });
+        promptPrintDesignName(
+            QStringLiteral("uiAddPage"), QString(), [this](const QString& name) { m_working->addPage(name); });
     });
     pageRow->addWidget(addPage);
     auto* renamePage
@@ -166,7 +184,7 @@ PrintLayoutDesigner::PrintLayoutDesigner(DesignDocumentController& document, Pri
     connect(renamePage, &QToolButton::clicked, this, [this] {
         const LayoutPage* page = m_working->currentPage();
         const int index = m_working->currentPageIndex();
-        askForName(QStringLiteral("uiRenamePage2"), page ? page->name : QString(),
+        promptPrintDesignName(QStringLiteral("uiRenamePage2"), page ? page->name : QString(),
             [this, index](const QString& name) { m_working->renamePage(index, name); });
     });
     pageRow->addWidget(renamePage);
@@ -253,7 +271,7 @@ void PrintLayoutDesigner::buildPageChips()
     m_chips->addStretch(1);
 }
 
-void PrintLayoutDesigner::askForName(
+void PrintLayoutDesigner::promptPrintDesignName(
     const QString& titleKey, const QString& initial, const std::function<void(const QString&)>& action)
 {
     const QPointer<PrintLayoutDesigner> alive(this);
@@ -265,12 +283,12 @@ void PrintLayoutDesigner::askForName(
         dialog.exec();
         name = dialog.chosenName();
     }
-    if (alive && name && !name->trimmed().isEmpty()) {
+    if (alive && isVisible() && name && !name->trimmed().isEmpty()) {
         action(name->trimmed());
     }
 }
 
-bool PrintLayoutDesigner::updatePrintLayouts()
+bool PrintLayoutDesigner::savePrintDesignMode()
 {
     if (m_working->saving() || !saveDesign(*m_working, *m_parts.prompts)) {
         rebuild();
@@ -287,27 +305,32 @@ void PrintLayoutDesigner::commitPrintLayouts()
     m_document.setDesignMode(m_document.mode());
 }
 
-void PrintLayoutDesigner::exitPrintLayoutDesigner()
+void PrintLayoutDesigner::exitPrintDesignMode()
 {
     if (m_exitRunning) {
         return;
     }
     m_exitRunning = true;
     const QPointer<PrintLayoutDesigner> alive(this);
+    // Leaving ends with the request, also when a step throws: the next close may try again.
+    const auto done = qScopeGuard([alive] {
+        if (alive) {
+            alive->m_exitRunning = false;
+        }
+    });
     const bool mayLeave = askSaveOrDiscard(*m_working, *m_parts.prompts);
-    if (!alive) {
-        return;
-    }
-    if (!mayLeave) {
-        m_exitRunning = false;
+    if (!alive || !mayLeave || !isVisible()) {
         return;
     }
     commitPrintLayouts();
     setDesignEditingActive(m_previousEditing);
     m_mayClose = true;
     rebuild();
-    QTimer::singleShot(0, this, [this] { accept(); });
-    m_exitRunning = false;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) {
+            accept();
+        }
+    });
 }
 
 void PrintLayoutDesigner::reject()
@@ -316,7 +339,7 @@ void PrintLayoutDesigner::reject()
         QDialog::reject();
         return;
     }
-    exitPrintLayoutDesigner();
+    exitPrintDesignMode();
 }
 
 void PrintLayoutDesigner::closeEvent(QCloseEvent* event)
@@ -326,7 +349,7 @@ void PrintLayoutDesigner::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    exitPrintLayoutDesigner();
+    exitPrintDesignMode();
 }
 
 } // namespace kelvora

@@ -45,6 +45,8 @@ public:
     DesignDocumentController& workingController() const { return *m_working; }
     QPushButton* updateButton() const { return m_update; }
     QPushButton* exitButton() const { return m_exit; }
+    QPushButton* bundlePrintButton() const { return m_print; }
+    QPushButton* layoutPrintButton() const { return m_printLayouts; }
     QComboBox* layoutChooser() const { return m_layouts; }
     QToolButton* deleteLayoutButton() const { return m_deleteLayout; }
     QToolButton* deletePageButton() const { return m_deletePage; }
@@ -52,13 +54,15 @@ public:
     bool exitRunning() const { return m_exitRunning; }
 
     // Saves the working copy and, when nothing is left unsaved, hands it to the document.
-    bool updatePrintLayouts();
+    bool savePrintDesignMode();
     // The document's print layouts become copies of the working ones.
     void commitPrintLayouts();
     // Asks to save or discard, hands the layouts over and closes; a second request while one
     // runs is ignored.
-    void exitPrintLayoutDesigner();
-    void askForName(const QString& titleKey, const QString& initial, const std::function<void(const QString&)>& action);
+    void exitPrintDesignMode();
+    // Asks for a name and runs `action` with it trimmed, unless it is blank or the mode closed.
+    void promptPrintDesignName(
+        const QString& titleKey, const QString& initial, const std::function<void(const QString&)>& action);
     void rebuild();
 
 public Q_SLOTS:
@@ -78,6 +82,8 @@ private:
     bool m_exitRunning = false;
     QPushButton* m_update = nullptr;
     QPushButton* m_exit = nullptr;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_printLayouts = nullptr;
     QComboBox* m_layouts = nullptr;
     QToolButton* m_deleteLayout = nullptr;
     QToolButton* m_deletePage = nullptr;

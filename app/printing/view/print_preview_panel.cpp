@@ -23,9 +23,11 @@
 #include "dialogs/view/dasa_range_dialog.h"
 #include "documents/open_documents.h"
 #include "documents/view/main_screen.h"
+#include "documents/view/print_layout_designer.h"
 #include "drawing/font_service.h"
 #include "objects/chart_string_objects.h"
 #include "printing/pdf_fonts.h"
+#include "printing/print_layout_label.h"
 #include "printing/view/print_page_painter.h"
 #include "printing/view/print_preview_pager.h"
 #include "settings/app_settings.h"
@@ -98,13 +100,15 @@ PrintPreviewPanel::PrintPreviewPanel(
     }
     column->addLayout(bar);
 
-    if (!m_inputs.layoutIndexes && !m_copy->printLayouts().isEmpty()) {
+    if (m_inputs.header) {
+        column->addWidget(m_inputs.header);
+    } else if (!m_inputs.layoutIndexes && !m_copy->printLayouts().isEmpty()) {
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(text(QStringLiteral("chartPrintLayout")) + QStringLiteral(": "), this));
         m_layouts = new QComboBox(this);
         m_layouts->setObjectName(QStringLiteral("chart-preview-layout"));
         for (const PageLayout& layout : m_copy->printLayouts()) {
-            m_layouts->addItem(layout.fixedReport ? text(layout.name) : layout.name);
+            m_layouts->addItem(printLayoutLabel(layout, [this](const QString& key) { return text(key); }));
         }
         m_layouts->setCurrentIndex(std::clamp(m_copy->currentPrintLayout(), 0, int(m_copy->printLayouts().size()) - 1));
         connect(m_layouts, &QComboBox::activated, this, [this](int index) {
@@ -334,6 +338,28 @@ void PrintPreviewPanel::setMaximised(bool maximised)
     refresh();
 }
 
+void PrintPreviewPanel::resetInputs(PrintPanelInputs inputs)
+{
+    QWidget* header = m_inputs.header;
+    m_inputs = std::move(inputs);
+    m_inputs.header = header;
+    m_startedLayout.reset();
+    delete m_pager;
+    m_preparing = false;
+    m_failed = false;
+    if (!m_inputs.ready) {
+        m_message->setText(text(QStringLiteral("printBundleChoose")));
+        m_retry->hide();
+        m_area->setCurrentIndex(messagePage);
+    } else {
+        m_area->setCurrentIndex(waitingPage);
+        if (!m_inputs.resultsPending) {
+            QTimer::singleShot(0, this, &PrintPreviewPanel::startPreparation);
+        }
+    }
+    refresh();
+}
+
 void PrintPreviewPanel::place()
 {
     const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
@@ -365,43 +391,76 @@ void PrintPreviewPanel::done(int result)
 
 // ---- Registration ------------------------------------------------------------------------------
 
+namespace {
+
+MainScreen* mainScreenOf(QWidget* parent)
+{
+    for (QWidget* window = parent ? parent->window() : nullptr; window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (auto* main = window->findChild<MainScreen*>()) {
+            return main;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const DesignDocumentController* printSourceController(QWidget* parent)
+{
+    QWidget* window = parent ? parent->window() : nullptr;
+    MainScreen* main = mainScreenOf(parent);
+    if (!main || qobject_cast<PrintPreviewPanel*>(window) || (window && window->findChild<PrintPreviewPanel*>())) {
+        return nullptr;
+    }
+    if (auto* designer = qobject_cast<PrintLayoutDesigner*>(window)) {
+        return &designer->workingController();
+    }
+    return &main->controller();
+}
+
+PrintPanelInputs mainWindowPrintInputs(QWidget* window, const DesignDocumentController& source)
+{
+    MainScreen* main = mainScreenOf(window);
+    std::shared_ptr<ChartRecord> chart = main ? main->documents().activeChart().value() : nullptr;
+    auto analysis = currentChartAnalysis();
+    PrintPanelInputs inputs;
+    inputs.chartName = chart ? chart->name : QString();
+    inputs.resultsPending = chart && !analysis;
+    auto chooser = std::make_shared<QtFileChooser>(window);
+    auto printing = std::make_shared<QtPrintingService>(window);
+    inputs.services.chooser = chooser.get();
+    inputs.services.printing = printing.get();
+    const auto theme = source.selectedTheme();
+    inputs.source = [chart, analysis, theme, window, chooser, printing]() {
+        PrintSource s;
+        s.analysis = analysis;
+        s.record = chart;
+        s.settings = globalSettings();
+        s.context.designTheme = theme ? *theme : defaultDesignTheme({});
+        ChartStringSources strings;
+        strings.record = [chart]() -> std::shared_ptr<const ChartRecord> { return chart; };
+        s.context.evaluateStringItem = chartStringItemEvaluator(std::move(strings));
+        s.painter = std::make_shared<QtPrintPagePainter>();
+        s.askRanges = [window](std::vector<DasaRangeLevel> levels, std::shared_ptr<const VimshottariTree> periods) {
+            return showDasaRangeDialog(window, std::move(levels), std::move(periods));
+        };
+        s.loadFont = [](const QString& family) { loadPdfFont(fontService(), family); };
+        return s;
+    };
+    return inputs;
+}
+
 void registerPrintLayoutsScreen(ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("printLayouts"), [](QWidget* parent) {
         QWidget* window = parent ? parent->window() : nullptr;
-        auto* main = window ? window->findChild<MainScreen*>() : nullptr;
-        if (!main || main->controller().printLayouts().isEmpty()
-            || (window && window->findChild<PrintPreviewPanel*>())) {
+        const DesignDocumentController* source = printSourceController(parent);
+        if (!source || source->printLayouts().isEmpty()) {
             return;
         }
-        const DesignDocumentController& source = main->controller();
-        std::shared_ptr<ChartRecord> chart = main->documents().activeChart().value();
-        auto analysis = currentChartAnalysis();
-        PrintPanelInputs inputs;
-        inputs.chartName = chart ? chart->name : QString();
-        inputs.resultsPending = chart && !analysis;
-        auto chooser = std::make_shared<QtFileChooser>(window);
-        auto printing = std::make_shared<QtPrintingService>(window);
-        inputs.services.chooser = chooser.get();
-        inputs.services.printing = printing.get();
-        const auto theme = source.selectedTheme();
-        inputs.source = [chart, analysis, theme, window, chooser, printing]() {
-            PrintSource s;
-            s.analysis = analysis;
-            s.record = chart;
-            s.settings = globalSettings();
-            s.context.designTheme = theme ? *theme : defaultDesignTheme({});
-            ChartStringSources strings;
-            strings.record = [chart]() -> std::shared_ptr<const ChartRecord> { return chart; };
-            s.context.evaluateStringItem = chartStringItemEvaluator(std::move(strings));
-            s.painter = std::make_shared<QtPrintPagePainter>();
-            s.askRanges = [window](std::vector<DasaRangeLevel> levels, std::shared_ptr<const VimshottariTree> periods) {
-                return showDasaRangeDialog(window, std::move(levels), std::move(periods));
-            };
-            s.loadFont = [](const QString& family) { loadPdfFont(fontService(), family); };
-            return s;
-        };
-        PrintPreviewPanel panel(DesignDocumentController::copyForPrintLayouts(source), std::move(inputs), window);
+        PrintPreviewPanel panel(
+            DesignDocumentController::copyForPrintLayouts(*source), mainWindowPrintInputs(window, *source), window);
         panel.exec();
     });
 }

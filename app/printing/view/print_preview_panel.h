@@ -37,6 +37,7 @@ struct PrintPanelInputs {
     bool ready = true; // bundle print: a bundle with layouts is chosen
     bool resultsPending = false; // a chart is open whose results are not computed yet
     std::function<void(bool busy)> busyChanged;
+    QWidget* header = nullptr; // bundle print: the bundle chooser, shown below the toolbar
     // The parts of a print besides the print copy: the chart, the settings, the painter, the
     // range question and the font loader.
     std::function<PrintSource()> source;
@@ -59,6 +60,9 @@ public:
     // Save PDF (print false) or Print; a press while busy is ignored.
     void outputChartPrint(bool print);
     void setMaximised(bool maximised);
+    // A fresh state for other inputs (bundle print: another bundle, or the chosen one changed):
+    // the document on show goes, and a ready panel prepares anew. The header stays.
+    void resetInputs(PrintPanelInputs inputs);
 
     QString fileName() const;
     bool isBusy() const { return m_busy; }
@@ -107,6 +111,13 @@ private:
     QPointer<PrintPreviewPager> m_pager;
     NoticeArea* m_notices;
 };
+
+// The controller whose print layouts a print asked from `parent` prints: the print design mode's
+// copy when asked there, else the main window's; none outside a main window or inside a print.
+const DesignDocumentController* printSourceController(QWidget* parent);
+// The inputs of a print of the main window's open chart (none open: a print without a chart) with
+// the pages of `source`.
+PrintPanelInputs mainWindowPrintInputs(QWidget* window, const DesignDocumentController& source);
 
 // Registers "printLayouts": the layout print of the main window's chart.
 void registerPrintLayoutsScreen(ScreenRegistry& registry);

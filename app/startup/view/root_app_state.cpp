@@ -29,6 +29,7 @@
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
 #include "objects/view/object_views.h"
+#include "printing/view/bundle_print_dialog.h"
 #include "printing/view/print_preview_panel.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
@@ -41,6 +42,7 @@
 #include "startup/data_assets.h"
 #include "startup/startup_documents.h"
 #include "startup/startup_places.h"
+#include "startup/startup_print_bundles.h"
 #include "startup/view/language_editor_dialog.h"
 #include "startup/view/program_chart_entry.h"
 #include "startup/view/startup_screen.h"
@@ -401,6 +403,7 @@ RootState* makeRootAppState(
     parts.documents = std::shared_ptr<OpenDocuments>(documents, [prompts](OpenDocuments* d) { delete d; });
     parts.environment.services.recentCharts = std::make_shared<DocumentsRecentChartsLoad>(parts.documents);
     parts.environment.services.welcomeQuotes = std::make_shared<CatalogWelcomeQuotePreload>(parts.preferences.get());
+    parts.environment.services.printBundles = std::make_shared<StorePrintBundlePreparation>();
     if (sessionStore) {
         sessionStore->setDocuments(documents);
         parts.environment.services.tabSession = std::make_shared<DocumentsTabSessionRead>(sessionStore);
@@ -473,6 +476,7 @@ RootState* makeRootAppState(
     installHelpWindow(screenRegistry());
     installGuidedTourReplay(screenRegistry());
     registerPrintLayoutsScreen(screenRegistry());
+    registerBundlePrintScreen(screenRegistry());
     installLanguageEditor(screenRegistry(), *state->environment().translations);
     return state;
 }

@@ -180,6 +180,8 @@ TEST(PageDialogs, ANameOfSpacesKeepsTheDialogOpen)
 struct DesignerFixture : LayoutsFixture {
     std::shared_ptr<ScriptedDesignAnswers> answers = std::make_shared<ScriptedDesignAnswers>();
     std::unique_ptr<PrintLayoutDesigner> designer;
+    QString typedName = QStringLiteral("   ");
+    QStringList askedNames; // title key and initial text of each name prompt
 
     explicit DesignerFixture(const Json& print)
         : LayoutsFixture(Json::array({layoutJson(QStringLiteral("m"), 1)}), print)
@@ -187,7 +189,10 @@ struct DesignerFixture : LayoutsFixture {
         PrintDesignerParts parts;
         parts.registry = &registry;
         parts.prompts = answers;
-        parts.askName = [](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("   ")); };
+        parts.askName = [this](const QString& title, const QString& initial) {
+            askedNames << title + QLatin1Char(':') + initial;
+            return std::optional<QString>(typedName);
+        };
         designer = std::make_unique<PrintLayoutDesigner>(*controller, std::move(parts));
         designer->resize(1200, 900);
         designer->show();
@@ -218,14 +223,15 @@ TEST(PrintLayoutDesigner, AllFixedReportsGiveOneNewLayoutInTheWorkingCopyOnly)
     EXPECT_FALSE(f.designer->deletePageButton()->isEnabled());
 
     // A blank name adds nothing; the layout and page commands change the working copy only.
-    f.designer->askForName(QStringLiteral("uiAddPage"), QString(), [&](const QString& name) { working.addPage(name); });
+    f.designer->promptPrintDesignName(
+        QStringLiteral("uiAddPage"), QString(), [&](const QString& name) { working.addPage(name); });
     EXPECT_EQ(working.currentLayout()->pages.size(), 1);
     working.addPage(QStringLiteral("Second"));
     EXPECT_EQ(f.designer->updateButton()->text(), translate(QStringLiteral("uiUpdateDesign2")));
     EXPECT_TRUE(f.designer->updateButton()->isEnabled());
     EXPECT_EQ(f.controller->printLayouts().size(), 2);
 
-    ASSERT_TRUE(f.designer->updatePrintLayouts());
+    ASSERT_TRUE(f.designer->savePrintDesignMode());
     EXPECT_EQ(f.controller->printLayouts().size(), 3);
     EXPECT_EQ(f.controller->printLayouts().last().pages.size(), 2);
     EXPECT_EQ(f.designer->updateButton()->text(), translate(QStringLiteral("uiUpdateDesign")));
@@ -277,6 +283,49 @@ TEST(PrintLayoutDesigner, ExitWithoutChangesClosesWithoutAQuestion)
     DesignCanvas* canvas = f.designer->pageArea()->canvas();
     EXPECT_EQ(canvas->pageSize(), QSizeF(1240, 1754));
     EXPECT_DOUBLE_EQ(canvas->sideMargin(), 74.99047619047619);
+}
+
+TEST(PrintLayoutDesigner, NamePromptsTrimAndExitCopiesTheLayoutsBack)
+{
+    DesignerFixture f(Json::array({layoutJson(QStringLiteral("report"), 1)}));
+    DesignDocumentController& working = f.designer->workingController();
+    f.typedName = QStringLiteral(" X ");
+    f.designer->findChild<QToolButton*>(QStringLiteral("printAddLayout"))->click();
+    ASSERT_EQ(working.printLayouts().size(), 2);
+    EXPECT_EQ(working.printLayouts().last().name, QStringLiteral("X"));
+    f.typedName = QStringLiteral("  ");
+    f.designer->findChild<QToolButton*>(QStringLiteral("printRenameLayout"))->click();
+    EXPECT_EQ(working.currentLayout()->name, QStringLiteral("X"));
+    EXPECT_EQ(f.askedNames, (QStringList {"uiAddPrintLayout:", "uiRenamePrintLayout:X"}));
+
+    // Saved, then left without further changes: no question, and the document gets copies.
+    ASSERT_TRUE(f.designer->savePrintDesignMode());
+    f.answers->choices = {};
+    f.designer->exitButton()->click();
+    EXPECT_EQ(f.answers->questions, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.designer->isVisible());
+    ASSERT_EQ(f.controller->printLayouts().size(), 2);
+    EXPECT_EQ(f.controller->printLayouts().last().name, QStringLiteral("X"));
+    EXPECT_NE(&f.controller->printLayouts().last(), &working.printLayouts().last());
+    EXPECT_FALSE(designEditingActive());
+}
+
+TEST(PrintLayoutDesigner, PrintButtonsOpenBothPrintDialogsFromTheDesigner)
+{
+    DesignerFixture f(Json::array({layoutJson(QStringLiteral("report"), 1)}));
+    QStringList opened;
+    for (const QString& key : {QStringLiteral("print"), QStringLiteral("printLayouts")}) {
+        screenRegistry().add(key, [&opened, key, &f](QWidget* parent) {
+            EXPECT_EQ(parent, f.designer.get());
+            opened << key;
+        });
+    }
+    f.designer->bundlePrintButton()->click();
+    f.designer->layoutPrintButton()->click();
+    screenRegistry().remove(QStringLiteral("print"));
+    screenRegistry().remove(QStringLiteral("printLayouts"));
+    EXPECT_EQ(opened, (QStringList {"print", "printLayouts"}));
 }
 
 // The whole editor on the real main screen over a support folder of its own.
