@@ -101,26 +101,6 @@ QString labelled(const KeyTranslator& translate, const char* key, const QString&
     return translate(QLatin1String(key)) + QStringLiteral(": ") + value;
 }
 
-QStringList translated(const KeyTranslator& translate, std::initializer_list<const char*> keys)
-{
-    QStringList texts;
-    for (const char* key : keys) {
-        texts << translate(QLatin1String(key));
-    }
-    return texts;
-}
-
-NumerologySection tableSection(
-    const QString& title, QStringList header, std::vector<QStringList> rows, const KeyTranslator& translate)
-{
-    NumerologySection section;
-    section.title = title;
-    section.columnWeights = numerologyColumnWidths(header, translate);
-    section.header = std::move(header);
-    section.rows = std::move(rows);
-    return section;
-}
-
 } // namespace
 
 QString numerologyElementKey(NumerologyElement element)
@@ -569,8 +549,8 @@ NumerologyResult numerologyResult(const NumerologyProfile& profile, NumerologyEl
             rows.push_back({num(d), translate(QLatin1String(kPlanetOfNumber[d - 1])), num(count),
                 translate(QLatin1String(status))});
         }
-        section = tableSection(
-            title, translated(translate, {"number", "planet", "numCount", "numStatus"}), std::move(rows), translate);
+        section = numerologyTableSection(title,
+            numerologyTexts(translate, {"number", "planet", "numCount", "numStatus"}), std::move(rows), translate);
         break;
     }
     case NumerologyElement::numCoreNumbers: {
@@ -583,7 +563,8 @@ NumerologyResult numerologyResult(const NumerologyProfile& profile, NumerologyEl
             {translate(QStringLiteral("numCompoundBirth")), num(profile.day()), kDash},
             {translate(QStringLiteral("numCompoundDestiny")), num(profile.dateDigitSum()), kDash},
         };
-        section = tableSection(title, translated(translate, {"numElement", "number", "calculation"}), rows, translate);
+        section = numerologyTableSection(
+            title, numerologyTexts(translate, {"numElement", "number", "calculation"}), rows, translate);
         break;
     }
     case NumerologyElement::numPinnacles: {
@@ -594,12 +575,12 @@ NumerologyResult numerologyResult(const NumerologyProfile& profile, NumerologyEl
                                              : num(*step.startAge) + QLatin1Char('+');
             rows.push_back({num(stage++), ages, num(step.value), step.calculation});
         }
-        section = tableSection(
-            title, translated(translate, {"numStage", "numAge", "number", "calculation"}), std::move(rows), translate);
+        section = numerologyTableSection(title,
+            numerologyTexts(translate, {"numStage", "numAge", "number", "calculation"}), std::move(rows), translate);
         break;
     }
     case NumerologyElement::numChallenges:
-        section = tableSection(title, translated(translate, {"numStage", "number", "calculation"}),
+        section = numerologyTableSection(title, numerologyTexts(translate, {"numStage", "number", "calculation"}),
             stepRows(profile.challenges(), {"numEarly", "numMiddle", "numLifelong", "numLater"}), translate);
         break;
     case NumerologyElement::numPeriodCycles: {
@@ -608,12 +589,12 @@ NumerologyResult numerologyResult(const NumerologyProfile& profile, NumerologyEl
         for (std::size_t i = 0; i < rows.size(); ++i) {
             rows[i].insert(1, translate(QLatin1String(bases[i])));
         }
-        section = tableSection(title, translated(translate, {"numStage", "numBasis", "number", "calculation"}),
-            std::move(rows), translate);
+        section = numerologyTableSection(title,
+            numerologyTexts(translate, {"numStage", "numBasis", "number", "calculation"}), std::move(rows), translate);
         break;
     }
     case NumerologyElement::numPersonalCycles:
-        section = tableSection(title, translated(translate, {"numElement", "number", "calculation"}),
+        section = numerologyTableSection(title, numerologyTexts(translate, {"numElement", "number", "calculation"}),
             stepRows(profile.personalCycles(reference), {"numPersonalYear", "numPersonalMonth", "numPersonalDay"}),
             translate);
         break;
@@ -698,6 +679,26 @@ QString numerologyTokenValue(const QString& key, const NumerologyProfile& profil
         }
     }
     return {};
+}
+
+NumerologySection numerologyTableSection(
+    const QString& title, QStringList header, std::vector<QStringList> rows, const KeyTranslator& translate)
+{
+    NumerologySection section;
+    section.title = title;
+    section.columnWeights = numerologyColumnWidths(header, translate);
+    section.header = std::move(header);
+    section.rows = std::move(rows);
+    return section;
+}
+
+QStringList numerologyTexts(const KeyTranslator& translate, std::initializer_list<const char*> keys)
+{
+    QStringList texts;
+    for (const char* key : keys) {
+        texts << translate(QLatin1String(key));
+    }
+    return texts;
 }
 
 bool isNumerologyTokenKey(const QString& key)

@@ -24,26 +24,6 @@ QString tr(const KeyTranslator& translate, const char* key)
     return translate(QLatin1String(key));
 }
 
-QStringList trList(const KeyTranslator& translate, std::initializer_list<const char*> keys)
-{
-    QStringList texts;
-    for (const char* key : keys) {
-        texts << tr(translate, key);
-    }
-    return texts;
-}
-
-NumerologySection section(
-    const QString& title, QStringList header, std::vector<QStringList> rows, const KeyTranslator& translate)
-{
-    NumerologySection s;
-    s.title = title;
-    s.columnWeights = numerologyColumnWidths(header, translate);
-    s.header = std::move(header);
-    s.rows = std::move(rows);
-    return s;
-}
-
 // A whole number of at least 1, none for anything else (a blank text included).
 std::optional<long long> positiveWholeNumber(const QString& text)
 {
@@ -82,7 +62,8 @@ std::vector<NumerologySection> pyramidSections(const NumerologyInputs& inputs, c
         {tr(translate, "numCompoundTotal"), num(name.total())},
     };
     return {std::move(shape),
-        section(tr(translate, "numCoreNumbers"), trList(translate, {"numElement", "number"}), rows, translate)};
+        numerologyTableSection(
+            tr(translate, "numCoreNumbers"), numerologyTexts(translate, {"numElement", "number"}), rows, translate)};
 }
 
 std::vector<NumerologySection> dateSections(const NumerologyInputs& inputs, const KeyTranslator& translate)
@@ -104,7 +85,7 @@ std::vector<NumerologySection> compatibilitySections(const NumerologyInputs& inp
     }
     const QStringList header
         = {tr(translate, "numElement"), formatNumerologyDate(first.birthDate), formatNumerologyDate(second.birthDate)};
-    return {section(tr(translate, "numDateCompatibility"), header, std::move(rows), translate)};
+    return {numerologyTableSection(tr(translate, "numDateCompatibility"), header, std::move(rows), translate)};
 }
 
 std::vector<NumerologySection> numberSections(const NumerologyInputs& inputs, const KeyTranslator& translate)
@@ -128,8 +109,8 @@ std::vector<NumerologySection> numberSections(const NumerologyInputs& inputs, co
         {tr(translate, "numWesternMaster"), num(reduceNumber(sum, true))},
         {tr(translate, "calculation"), terms.join(QStringLiteral(" + ")) + QStringLiteral(" = ") + reductionChain(sum)},
     };
-    return {
-        section(tr(translate, "numNumberCalculator"), trList(translate, {"numElement", "number"}), rows, translate)};
+    return {numerologyTableSection(
+        tr(translate, "numNumberCalculator"), numerologyTexts(translate, {"numElement", "number"}), rows, translate)};
 }
 
 std::vector<NumerologySection> compareSections(const NumerologyInputs& inputs, const KeyTranslator& translate)
@@ -158,8 +139,9 @@ std::vector<NumerologySection> compareSections(const NumerologyInputs& inputs, c
         const QString compoundMatch = compound ? tr(translate, name.total() == *compound ? "yes" : "no") : kDash;
         rows.push_back({name.name, num(name.total()), num(name.nameNumber()), num(root), rootMatch, compoundMatch});
     }
-    NumerologySection result = section(tr(translate, "numNameCompare"),
-        trList(translate, {"name", "numCompoundTotal", "numNameNumber", "numRoot", "numRootMatch", "numCompoundMatch"}),
+    NumerologySection result = numerologyTableSection(tr(translate, "numNameCompare"),
+        numerologyTexts(
+            translate, {"name", "numCompoundTotal", "numNameNumber", "numRoot", "numRootMatch", "numCompoundMatch"}),
         std::move(rows), translate);
     result.notes << translate(numerologySystemKey(inputs.system));
     if (const auto warning = targetConflictWarning(inputs, translate)) {
@@ -180,8 +162,8 @@ std::vector<NumerologySection> nameSections(const NumerologyInputs& inputs, cons
         numbers.push_back(
             {tr(translate, "numPersonality"), name.consonantTotal() == 0 ? kDash : num(name.personalityNumber())});
     }
-    NumerologySection summary = section(
-        tr(translate, "numNameCalculator"), trList(translate, {"numElement", "number"}), std::move(numbers), translate);
+    NumerologySection summary = numerologyTableSection(tr(translate, "numNameCalculator"),
+        numerologyTexts(translate, {"numElement", "number"}), std::move(numbers), translate);
     summary.notes << name.name << translate(numerologySystemKey(inputs.system));
 
     std::vector<QStringList> letters;
@@ -193,10 +175,10 @@ std::vector<NumerologySection> nameSections(const NumerologyInputs& inputs, cons
         inclusion.push_back({num(value), num(name.lettersWithValue(value))});
     }
     return {std::move(summary),
-        section(tr(translate, "numLetterBreakdown"), trList(translate, {"numLetter", "numValue"}), std::move(letters),
-            translate),
-        section(tr(translate, "numNameInclusion"), trList(translate, {"number", "numCount"}), std::move(inclusion),
-            translate)};
+        numerologyTableSection(tr(translate, "numLetterBreakdown"),
+            numerologyTexts(translate, {"numLetter", "numValue"}), std::move(letters), translate),
+        numerologyTableSection(tr(translate, "numNameInclusion"), numerologyTexts(translate, {"number", "numCount"}),
+            std::move(inclusion), translate)};
 }
 
 std::vector<NumerologySection> sectionsOf(const NumerologyInputs& inputs, const KeyTranslator& translate)
