@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "calculators/numerology_element.h"
+
 namespace kelvora {
 
 // Enumerations of the design model. Layout files store a member by its index, so the order of
@@ -35,8 +37,6 @@ template <typename E> struct EnumTraits;
     X(nadiPlanetaryPositions) X(nadiCuspalPositions)
 #define KELVORA_JAMAKOL_OBJECT(X) X(jamakolChart) X(jamakolPositions) X(jamakolCalculations) X(jamakolDignities) \
     X(jamakolRelationships) X(jamakolAspects) X(jamakolMotion) X(jamakolFindings)
-#define KELVORA_NUMEROLOGY_ELEMENT(X) X(numLoShuGrid) X(numWesternGrid) X(numFrequencyTable) X(numCoreNumbers) \
-    X(numPinnacles) X(numChallenges) X(numPeriodCycles) X(numPersonalCycles)
 #define KELVORA_MISC_OBJECT(X) X(planetarium) X(astronomicalData)
 #define KELVORA_DASA_PRINT_RANGE_KIND(X) X(anthra) X(shooksma) X(pran)
 #define KELVORA_VARSHPHALA_OBJECT(X) X(ashtamsha) X(ashtamshaTable) X(bhavaChalit) X(bhavaPositions)            \
@@ -115,7 +115,11 @@ KELVORA_DEFINE_ENUM(CuspLinkObject, KELVORA_CUSP_LINK_OBJECT)
 KELVORA_DEFINE_ENUM(DasaObject, KELVORA_DASA_OBJECT)
 KELVORA_DEFINE_ENUM(NadiObject, KELVORA_NADI_OBJECT)
 KELVORA_DEFINE_ENUM(JamakolObject, KELVORA_JAMAKOL_OBJECT)
-KELVORA_DEFINE_ENUM(NumerologyElement, KELVORA_NUMEROLOGY_ELEMENT)
+// The numerology engine owns its element list; the design model names it like its own.
+template <> struct EnumTraits<NumerologyElement> {
+    static constexpr const char* name = "NumerologyElement";
+    static constexpr const char* members[] = {KELVORA_NUMEROLOGY_ELEMENT(KELVORA_ENUM_NAME)};
+};
 KELVORA_DEFINE_ENUM(MiscObject, KELVORA_MISC_OBJECT)
 KELVORA_DEFINE_ENUM(DasaPrintRangeKind, KELVORA_DASA_PRINT_RANGE_KIND)
 KELVORA_DEFINE_ENUM(VarshPhalaObject, KELVORA_VARSHPHALA_OBJECT)
