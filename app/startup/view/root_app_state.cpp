@@ -29,6 +29,7 @@
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
 #include "objects/view/object_views.h"
+#include "printing/view/numerology_pdf.h"
 #include "printing/view/print_preview_panel.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
@@ -473,6 +474,7 @@ RootState* makeRootAppState(
     installHelpWindow(screenRegistry());
     installGuidedTourReplay(screenRegistry());
     registerPrintLayoutsScreen(screenRegistry());
+    registerNumerologyScreens(screenRegistry(), applicationSupportFolder());
     installLanguageEditor(screenRegistry(), *state->environment().translations);
     return state;
 }
