@@ -218,6 +218,13 @@ NumerologyResult numerologyResult(const NumerologyProfile& profile, NumerologyEl
 // of "calculation", "numAge", "number", "numElement", "numLetter" and "name".
 std::vector<double> numerologyColumnWidths(const QStringList& labels, const KeyTranslator& translate);
 
+// A table section whose column weights follow its header of translated labels.
+NumerologySection numerologyTableSection(
+    const QString& title, QStringList header, std::vector<QStringList> rows, const KeyTranslator& translate);
+
+// The translations of the keys, in order.
+QStringList numerologyTexts(const KeyTranslator& translate, std::initializer_list<const char*> keys);
+
 // The value of a numerology text key ("numBirthNumber" …) for a birth date; the personal keys need
 // a reference date and give the text of "numSelectTransitDate" without one; unknown keys "".
 QString numerologyTokenValue(const QString& key, const NumerologyProfile& profile,

@@ -11,6 +11,7 @@
 #include "analysis/current_periods.h"
 #include "astro/angle_format.h"
 #include "astro/astro_names.h"
+#include "calculators/numerology.h"
 #include "charts/chart_moment.h"
 #include "charts/date_time_text.h"
 #include "charts/sidereal_time.h"
@@ -390,15 +391,6 @@ const QHash<QString, Rule>& rules()
     return table;
 }
 
-bool isNumerologyKey(const QString& key)
-{
-    static const QStringList keys = {QStringLiteral("numBirthNumber"), QStringLiteral("numBirthPlanet"),
-        QStringLiteral("numDestinyNumber"), QStringLiteral("numDestinyPlanet"), QStringLiteral("numCompoundBirth"),
-        QStringLiteral("numCompoundDestiny"), QStringLiteral("numLifePath"), QStringLiteral("numBirthday"),
-        QStringLiteral("numPersonalYear"), QStringLiteral("numPersonalMonth"), QStringLiteral("numPersonalDay")};
-    return keys.contains(key);
-}
-
 ChartLayer layerOf(ChartStringFamily family)
 {
     switch (family) {
@@ -457,8 +449,12 @@ ChartStringValue evaluateChartString(
         = inputs.translate ? inputs.translate : KeyTranslator([](const QString& k) { return kelvora::translate(k); });
     ChartStringValue result;
     result.showLabel = showLabel;
-    if (isNumerologyKey(key)) {
+    if (isNumerologyTokenKey(key)) {
         result.label = translate(key) + QLatin1Char(':');
+        const ChartRecord* record = inputs.record.get();
+        const std::optional<NumerologyProfile> profile = activeNatalDateNumbers(record);
+        result.value = profile ? numerologyTokenValue(key, *profile, numerologyReferenceDate(record), translate)
+                               : translate(QStringLiteral("numNatalRequired"));
         return result;
     }
     const auto it = rules().constFind(key);

@@ -44,8 +44,9 @@ struct ChartStringInputs {
 
 // The label of a key with a rule; the value is empty while the analysis, the layer's day details
 // or (for the record keys "personName", "nameDetails", "age", "siderealTime" and "dasaBalance")
-// the record are missing, or when the record's texts do not read. The numerology keys give their
-// label and an empty value.
+// the record are missing, or when the record's texts do not read. The numerology keys read the
+// record's birth date (and transit date); without a natal record their value is the text of
+// "numNatalRequired".
 ChartStringValue evaluateChartString(const QString& key, bool showLabel, const ChartStringInputs& inputs,
     ChartStringFamily family = ChartStringFamily::natal);
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include <QString>
 
+#include "charts/chart_record.h"
 #include "common/json.h"
 #include "design/design_theme.h"
 #include "design/page_layout.h"
@@ -54,6 +56,8 @@ struct ObjectBuildContext {
     // Title and value of a string object's member, by the object's stored type (which chart it is
     // about); null: the member's label and no value.
     std::function<StringItem(const QString& typeName, const QString& member, bool showTitle)> evaluateStringItem;
+    // The active document's chart, for the objects that read its record; null: no chart.
+    std::function<std::shared_ptr<const ChartRecord>()> activeChart;
 };
 
 // Builds the content of one object: its layout tree for the object's size. None: an empty box.

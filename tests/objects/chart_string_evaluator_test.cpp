@@ -11,6 +11,7 @@
 #include "objects/chart_string_objects.h"
 #include "support/chart_fixtures.h"
 #include "support/delhi_analysis.h"
+#include "support/english_texts_fixture.h"
 #include "support/test_support.h"
 
 namespace kelvora {
@@ -176,8 +177,6 @@ TEST(ChartStringEvaluator, KeysWithoutARuleAndWithoutAChartAreEmpty)
     StringFixture f;
     EXPECT_EQ(f("tamilDate"), (ChartStringValue {QString(), QString(), true}));
     EXPECT_EQ(f("noSuchKey", false), (ChartStringValue {QString(), QString(), false}));
-    // The numerology keys come with their object; until then their label alone.
-    EXPECT_TRUE(f("numLifePath").value.isEmpty());
 
     ChartStringInputs none;
     const ChartStringValue date = evaluateChartString(QStringLiteral("date"), true, none);
@@ -186,6 +185,26 @@ TEST(ChartStringEvaluator, KeysWithoutARuleAndWithoutAChartAreEmpty)
     f.inputs.record.reset();
     EXPECT_TRUE(f("age").value.isEmpty());
     EXPECT_EQ(f("date").value, QStringLiteral("01/01/2000 Saturday")); // needs no record
+}
+
+TEST(ChartStringEvaluator, NumerologyKeysReadTheNatalBirthDate)
+{
+    StringFixture f;
+    auto record = std::make_shared<ChartRecord>(*f.inputs.record);
+    record->date = QStringLiteral("29/11/1990");
+    f.inputs.record = record;
+    EXPECT_EQ(f("numBirthNumber"), (ChartStringValue {QStringLiteral("Ruling Number (Mulank):"), "2", true}));
+    EXPECT_EQ(f("numDestinyPlanet").value, QStringLiteral("Mercury"));
+    // The personal cycles are those of the chart's transit date.
+    EXPECT_EQ(f("numPersonalYear").value, test::englishText(QStringLiteral("numSelectTransitDate")));
+    record->view.transitDate = momentOfUtc(2024, 6, 15, 9, 0, 0);
+    EXPECT_EQ(f("numPersonalDay").value, QStringLiteral("6"));
+
+    const QString natalRequired = test::englishText(QStringLiteral("numNatalRequired"));
+    record->chartType = ChartKind::horary249;
+    EXPECT_EQ(f("numBirthNumber").value, natalRequired);
+    f.inputs.record.reset();
+    EXPECT_EQ(f("numLifePath").value, natalRequired);
 }
 
 TEST(ChartStringEvaluator, MoonAndPanchangKeysOfTheFixture)

@@ -316,6 +316,8 @@ ObjectBuildContext MainScreen::buildContext() const
     auto documents = m_parts.documents;
     strings.record = [documents]() -> std::shared_ptr<const ChartRecord> { return documents->activeChart().value(); };
     context.evaluateStringItem = chartStringItemEvaluator(std::move(strings));
+    context.activeChart
+        = [documents]() -> std::shared_ptr<const ChartRecord> { return documents->activeChart().value(); };
     return context;
 }
 

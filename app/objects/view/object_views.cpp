@@ -10,6 +10,7 @@
 #include "objects/view/kp_popups.h"
 #include "objects/view/misc_object_view.h"
 #include "objects/view/nadi_object_view.h"
+#include "objects/view/numerology_object_view.h"
 #include "objects/view/varshaphala_object_view.h"
 #include "objects/view/vedic_object_view.h"
 
@@ -42,6 +43,7 @@ void installProgramObjectViews(ObjectKindRegistry& registry)
     installCuspalLinksObjectView(registry, {});
     installJamakolObjectView(registry, {});
     installMiscObjectView(registry, {});
+    installNumerologyObjectView(registry, {});
     registerRulingPlanetsPanel(screenRegistry());
 }
 

@@ -394,6 +394,7 @@ void registerPrintLayoutsScreen(ScreenRegistry& registry)
             ChartStringSources strings;
             strings.record = [chart]() -> std::shared_ptr<const ChartRecord> { return chart; };
             s.context.evaluateStringItem = chartStringItemEvaluator(std::move(strings));
+            s.context.activeChart = [chart]() -> std::shared_ptr<const ChartRecord> { return chart; };
             s.painter = std::make_shared<QtPrintPagePainter>();
             s.askRanges = [window](std::vector<DasaRangeLevel> levels, std::shared_ptr<const VimshottariTree> periods) {
                 return showDasaRangeDialog(window, std::move(levels), std::move(periods));
