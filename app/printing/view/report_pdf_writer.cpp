@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgRenderer>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include "common/errors.h"
 #include "printing/print_document.h"
@@ -48,6 +50,31 @@ QByteArray xmpMetadata(const QString& title, const QString& author, const QStrin
         "<?xpacket end=\"w\"?>")
         .arg(alt(title), xmlEscaped(author), alt(subject))
         .toUtf8();
+}
+
+// Text wraps at word boundaries, and inside a word only where the word alone is wider than the
+// line (a long name), so nothing runs past the margin.
+QTextOption wrapping(Qt::Alignment alignment)
+{
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+double wrappedTextHeight(const QFont& font, QString text, double width, QPaintDevice* device)
+{
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font, device);
+    layout.setTextOption(wrapping(Qt::AlignLeft));
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
 // The widths of a table's columns over `width`: equal without weights; otherwise a column of
@@ -160,9 +187,8 @@ QByteArray ReportPdfWriter::write() const
     const double width = pageWidth - 2 * m_margin;
     const double top = m_margin + kBandHeight;
     const double bottom = pageHeight - m_margin - kBandHeight;
-    const auto textHeight = [&](const QFont& f, const QString& s, double w) {
-        return QFontMetricsF(f, &writer).boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap, s).height();
-    };
+    const auto textHeight
+        = [&](const QFont& f, const QString& s, double w) { return wrappedTextHeight(f, s, w, &writer); };
 
     // Pass one: place every block, starting a page where the rest does not fit.
     std::vector<Placed> placed;
@@ -186,7 +212,7 @@ QByteArray ReportPdfWriter::write() const
         room(h);
         place(h, [f, s](QPainter& p, const QRectF& r) {
             p.setFont(f);
-            p.drawText(r, Qt::TextWordWrap, s);
+            p.drawText(r, s, wrapping(Qt::AlignLeft | Qt::AlignTop));
         });
         y += kGap;
     };
@@ -215,7 +241,7 @@ QByteArray ReportPdfWriter::write() const
                     }
                     return std::max(h + 2 * kCellPadding, table->minRowHeight);
                 };
-                const int flags = Qt::TextWordWrap | (table->centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+                const QTextOption flags = wrapping(table->centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
                 const auto placeRow = [&](const QFont& f, const QStringList& row, bool isHeader) {
                     place(rowHeight(f, row), [f, row, cells, isHeader, flags](QPainter& p, const QRectF& r) {
                         p.setFont(f);
@@ -228,7 +254,7 @@ QByteArray ReportPdfWriter::write() const
                             }
                             p.drawRect(box);
                             p.drawText(
-                                box.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding), flags, row[c]);
+                                box.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding), row[c], flags);
                         }
                     });
                 };

@@ -28,7 +28,7 @@ struct ReportTable {
     QList<QStringList> rows;
     // One per column: a weight of 2 or more shares the width left over in proportion to it, a
     // smaller one makes the column as wide as its content. Empty: equal columns over the width.
-    std::vector<double> columnWeights;
+    std::vector<double> columnWeights {};
     bool centred = false; // cells centred both ways instead of at the top left
     double minRowHeight = 0; // points
 };

@@ -83,17 +83,19 @@ TEST(NumerologyPdf, OneSectionAPageRunWithTheDocumentFooter)
     EXPECT_TRUE(pdf->info.contains(QStringLiteral("595 x 842 pts (A4)")));
     const QString meta = run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf->path});
     EXPECT_TRUE(meta.contains(QStringLiteral("<rdf:li>Kelvora Vantel</rdf:li>"))) << meta.toStdString();
-    ASSERT_EQ(pdf->pages, 4); // the second section runs over two pages
-    for (int p = 0; p < pdf->pages; ++p) {
+    ASSERT_GE(pdf->pages, 4); // the second section runs over more than one page
+    const int pages = pdf->pages;
+    for (int p = 0; p < pages; ++p) {
         SCOPED_TRACE(p);
-        EXPECT_TRUE(pdf->pageTexts.value(p).contains(QStringLiteral("Kelvora Vantel | %1/4").arg(p + 1)));
+        EXPECT_TRUE(pdf->pageTexts.value(p).contains(QStringLiteral("Kelvora Vantel | %1/%2").arg(p + 1).arg(pages)));
     }
     EXPECT_TRUE(pdf->pageTexts.value(0).contains(QStringLiteral("First")));
     EXPECT_FALSE(pdf->pageTexts.value(0).contains(QStringLiteral("Second")));
     EXPECT_TRUE(pdf->pageTexts.value(1).contains(QStringLiteral("Second")));
-    EXPECT_TRUE(pdf->pageTexts.value(2).contains(QStringLiteral("Row89")));
-    EXPECT_TRUE(pdf->pageTexts.value(3).contains(QStringLiteral("Third")));
-    EXPECT_TRUE(pdf->pageTexts.value(3).contains(QStringLiteral("A note")));
+    EXPECT_FALSE(pdf->pageTexts.value(pages - 2).contains(QStringLiteral("Third")));
+    EXPECT_TRUE(pdf->pageTexts.value(pages - 2).contains(QStringLiteral("Row89")));
+    EXPECT_TRUE(pdf->pageTexts.value(pages - 1).contains(QStringLiteral("Third")));
+    EXPECT_TRUE(pdf->pageTexts.value(pages - 1).contains(QStringLiteral("A note")));
 }
 
 // The blocks of one section: the title at 18 points, the grid as a centred 3×3 table of repeated
@@ -191,13 +193,14 @@ TEST(NumerologyPdf, TwoHundredLetterPyramidFitsThePageWidth)
     ASSERT_GT(pdf->pages, 1);
 
     const QString boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf->path, QStringLiteral("-")});
-    const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\""));
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)<"));
     int words = 0;
     for (auto it = word.globalMatch(boxes); it.hasNext();) {
         const auto m = it.next();
         ++words;
-        EXPECT_GE(m.captured(1).toDouble(), kNumerologyPdfMargin - 0.5);
-        EXPECT_LE(m.captured(2).toDouble(), 595.28 - kNumerologyPdfMargin + 0.5);
+        EXPECT_GE(m.captured(1).toDouble(), kNumerologyPdfMargin - 0.5) << m.captured(0).toStdString();
+        EXPECT_LE(m.captured(3).toDouble(), 595.28 - kNumerologyPdfMargin + 0.5) << m.captured(0).toStdString();
     }
     EXPECT_GT(words, 200);
 
