@@ -485,7 +485,7 @@ TEST(NumerologyCalculators, NameAnalyzerSectionsUnderBothSystems)
     inputs.system = NumerologySystem::numPythagorean;
     NumerologyOutcome outcome = calculateNumerology(inputs, english);
     ASSERT_EQ(outcome.sections.size(), 3u);
-    EXPECT_EQ(outcome.sections[0].title, QStringLiteral("Name Analyzer"));
+    EXPECT_EQ(outcome.sections[0].title, english(QStringLiteral("numNameCalculator")));
     EXPECT_EQ(column(outcome.sections[0], 0),
         (QStringList {"Compound total", "Name number", "Soul Urge (vowels)", "Personality (consonants)"}));
     EXPECT_EQ(outcome.sections[0].rows[2][1], QStringLiteral("\u2014"));
