@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgRenderer>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include "common/errors.h"
 #include "printing/print_document.h"
@@ -48,6 +50,77 @@ QByteArray xmpMetadata(const QString& title, const QString& author, const QStrin
         "<?xpacket end=\"w\"?>")
         .arg(alt(title), xmlEscaped(author), alt(subject))
         .toUtf8();
+}
+
+// Text wraps at word boundaries, and inside a word only where the word alone is wider than the
+// line (a long name), so nothing runs past the margin.
+QTextOption wrapping(Qt::Alignment alignment)
+{
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+double wrappedTextHeight(const QFont& font, QString text, double width, QPaintDevice* device)
+{
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font, device);
+    layout.setTextOption(wrapping(Qt::AlignLeft));
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+// The widths of a table's columns over `width`: equal without weights; otherwise a column of
+// weight 2 or more shares what the content columns leave in proportion to its weight. Content
+// columns that would crowd out the flexible ones are narrowed alike.
+std::vector<double> columnWidths(const ReportTable& table, int columns, double width,
+    const std::function<double(const QString&, bool header)>& advance)
+{
+    const auto count = static_cast<std::size_t>(std::max(1, columns));
+    if (table.columnWeights.size() != count) {
+        return std::vector<double>(count, width / double(count));
+    }
+    constexpr double kFlexibleMinimum = 48;
+    std::vector<double> widths(count, 0);
+    double content = 0;
+    double weights = 0;
+    int flexible = 0;
+    for (std::size_t c = 0; c < count; ++c) {
+        if (table.columnWeights[c] >= 2) {
+            weights += table.columnWeights[c];
+            ++flexible;
+            continue;
+        }
+        const auto cellWidth = [&](const QStringList& row, bool header) {
+            return c < std::size_t(row.size()) ? advance(row[qsizetype(c)], header) + 2 * kCellPadding + 1 : 0.0;
+        };
+        widths[c] = cellWidth(table.header, true);
+        for (const QStringList& row : table.rows) {
+            widths[c] = std::max(widths[c], cellWidth(row, false));
+        }
+        content += widths[c];
+    }
+    const double room = width - kFlexibleMinimum * flexible;
+    if (content > room && content > 0) {
+        const double scale = std::max(room, width / 2) / content;
+        for (std::size_t c = 0; c < count; ++c) {
+            widths[c] *= scale;
+        }
+        content *= scale;
+    }
+    for (std::size_t c = 0; c < count; ++c) {
+        if (table.columnWeights[c] >= 2) {
+            widths[c] = (width - content) * table.columnWeights[c] / weights;
+        }
+    }
+    return widths;
 }
 
 // What pass one placed on a page, for pass two to paint.
@@ -110,13 +183,12 @@ QByteArray ReportPdfWriter::write() const
     const QFont heading = font(kHeadingSize, true);
     const double pageWidth = PrintGeometry::pdfWidth;
     const double pageHeight = PrintGeometry::pdfHeight;
-    const double left = kMargin;
-    const double width = pageWidth - 2 * kMargin;
-    const double top = kMargin + kBandHeight;
-    const double bottom = pageHeight - kMargin - kBandHeight;
-    const auto textHeight = [&](const QFont& f, const QString& s, double w) {
-        return QFontMetricsF(f, &writer).boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap, s).height();
-    };
+    const double left = m_margin;
+    const double width = pageWidth - 2 * m_margin;
+    const double top = m_margin + kBandHeight;
+    const double bottom = pageHeight - m_margin - kBandHeight;
+    const auto textHeight
+        = [&](const QFont& f, const QString& s, double w) { return wrappedTextHeight(f, s, w, &writer); };
 
     // Pass one: place every block, starting a page where the rest does not fit.
     std::vector<Placed> placed;
@@ -140,7 +212,7 @@ QByteArray ReportPdfWriter::write() const
         room(h);
         place(h, [f, s](QPainter& p, const QRectF& r) {
             p.setFont(f);
-            p.drawText(r, Qt::TextWordWrap, s);
+            p.drawText(r, s, wrapping(Qt::AlignLeft | Qt::AlignTop));
         });
         y += kGap;
     };
@@ -148,7 +220,7 @@ QByteArray ReportPdfWriter::write() const
         newPage();
         for (const ReportBlock& block : section.blocks) {
             if (const auto* h = std::get_if<ReportHeading>(&block)) {
-                placeText(heading, h->text);
+                placeText(h->size > 0 ? font(h->size, true) : heading, h->text);
             } else if (const auto* t = std::get_if<ReportParagraph>(&block)) {
                 placeText(text, t->text);
             } else if (const auto* table = std::get_if<ReportTable>(&block)) {
@@ -158,25 +230,31 @@ QByteArray ReportPdfWriter::write() const
                                               [](const QStringList& a, const QStringList& b) {
                                                   return a.size() < b.size();
                                               })->size()));
-                const double cell = width / std::max(1, columns);
+                const std::vector<double> cells
+                    = columnWidths(*table, columns, width, [&](const QString& s, bool isHeader) {
+                          return QFontMetricsF(isHeader ? strong : text, &writer).horizontalAdvance(s);
+                      });
                 const auto rowHeight = [&](const QFont& f, const QStringList& row) {
                     double h = 0;
-                    for (const QString& s : row) {
-                        h = std::max(h, textHeight(f, s, cell - 2 * kCellPadding));
+                    for (qsizetype c = 0; c < row.size() && c < columns; ++c) {
+                        h = std::max(h, textHeight(f, row[c], cells[std::size_t(c)] - 2 * kCellPadding));
                     }
-                    return h + 2 * kCellPadding;
+                    return std::max(h + 2 * kCellPadding, table->minRowHeight);
                 };
+                const QTextOption flags = wrapping(table->centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
                 const auto placeRow = [&](const QFont& f, const QStringList& row, bool isHeader) {
-                    place(rowHeight(f, row), [f, row, cell, isHeader](QPainter& p, const QRectF& r) {
+                    place(rowHeight(f, row), [f, row, cells, isHeader, flags](QPainter& p, const QRectF& r) {
                         p.setFont(f);
-                        for (qsizetype c = 0; c < row.size(); ++c) {
-                            const QRectF box(r.left() + double(c) * cell, r.top(), cell, r.height());
+                        double x = r.left();
+                        for (qsizetype c = 0; c < row.size() && c < qsizetype(cells.size()); ++c) {
+                            const QRectF box(x, r.top(), cells[std::size_t(c)], r.height());
+                            x += box.width();
                             if (isHeader) {
                                 p.fillRect(box, QColor(0xEE, 0xEE, 0xEE));
                             }
                             p.drawRect(box);
-                            p.drawText(box.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding),
-                                Qt::TextWordWrap, row[c]);
+                            p.drawText(
+                                box.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding), row[c], flags);
                         }
                     });
                 };
@@ -210,6 +288,10 @@ QByteArray ReportPdfWriter::write() const
                     renderer.render(&p, QRectF(r.topLeft(), QSizeF(size, size)));
                 });
                 y += kGap;
+            } else if (const auto* drawing = std::get_if<ReportDrawing>(&block)) {
+                const double h = std::min(drawing->height, bottom - top);
+                room(h);
+                place(h, drawing->paint);
             }
         }
     }
@@ -236,7 +318,8 @@ QByteArray ReportPdfWriter::write() const
         if (!m_footer.isEmpty()) {
             painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, m_footer);
         }
-        painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom, printPageNumberText(p + 1, pages));
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
+            m_pageFooter ? m_pageFooter(p + 1, pages) : printPageNumberText(p + 1, pages));
         for (; next < placed.size() && placed[next].page == p; ++next) {
             painter.save();
             placed[next].paint(painter, placed[next].rect);

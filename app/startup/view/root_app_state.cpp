@@ -30,6 +30,7 @@
 #include "drawing/view/qt_text.h"
 #include "objects/view/object_views.h"
 #include "printing/view/bundle_print_dialog.h"
+#include "printing/view/numerology_pdf.h"
 #include "printing/view/print_preview_panel.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
@@ -477,6 +478,7 @@ RootState* makeRootAppState(
     installGuidedTourReplay(screenRegistry());
     registerPrintLayoutsScreen(screenRegistry());
     registerBundlePrintScreen(screenRegistry());
+    registerNumerologyScreens(screenRegistry(), applicationSupportFolder());
     installLanguageEditor(screenRegistry(), *state->environment().translations);
     return state;
 }
