@@ -15,7 +15,6 @@ namespace kelvora {
 namespace {
 
 constexpr double kUnavailableWidth = 640.0;
-constexpr double kTitleGap = 2.0;
 
 bool showsTitle(const Json& properties)
 {
@@ -84,27 +83,10 @@ LayoutNode buildJamakolObject(const DesignObject& object, const JamakolObjectInp
     const JamakolObject kind = jamakolObjectKind(object.properties);
     const bool title = showsTitle(object.properties);
 
-    VedicObjectSettings frame;
-    frame.foregroundColor = inputs.colors.foreground;
-    frame.titleForegroundColor = inputs.colors.titleForeground;
-    frame.borderColor = inputs.colors.border;
-    frame.titleBorderColor = inputs.colors.border;
-    frame.titleBorderRadius = 8.0;
-    frame.backgroundColor = inputs.colors.background;
-    frame.titleBackgroundColor = inputs.colors.titleBackground;
-    frame.borderWidth = 1.0;
-    frame.width = object.width;
-    frame.height = object.height;
-    frame.showTitle = title;
-
-    std::vector<LayoutNode> items;
-    double bodyHeight = object.height;
-    if (title) {
-        items.push_back(designObjectTitleBox(frame, memberName(kind), inputs.titleContext));
-        items.push_back(sizedNode(object.width, kTitleGap));
-        bodyHeight -= vedicTitleHeight(frame) + kTitleGap;
-    }
-    bodyHeight = std::max(0.0, bodyHeight);
+    const VedicObjectSettings frame = themedObjectFrame(inputs.colors, object.width, object.height, title);
+    TitledObjectBody titled = titledObjectBody(frame, memberName(kind), inputs.titleContext);
+    std::vector<LayoutNode> items = std::move(titled.items);
+    const double bodyHeight = titled.bodyHeight;
     const QSizeF inner(std::max(0.0, object.width - 2.0), std::max(0.0, bodyHeight - 2.0));
 
     const std::optional<JamakolChartInputs> chart = jamakolChartInputsOf(inputs.analysis);

@@ -589,18 +589,8 @@ LayoutNode buildMiscObject(const DesignObject& object, const MiscObjectInputs& i
     const MiscObjectState state = miscObjectStateOf(object.properties);
     const KeyTranslator translate = inputs.titleContext.translator();
 
-    VedicObjectSettings frame;
-    frame.foregroundColor = inputs.colors.foreground;
-    frame.titleForegroundColor = inputs.colors.titleForeground;
-    frame.borderColor = inputs.colors.border;
-    frame.titleBorderColor = inputs.colors.border;
-    frame.titleBorderRadius = state.titleBorderRadius;
-    frame.backgroundColor = inputs.colors.background;
-    frame.titleBackgroundColor = inputs.colors.titleBackground;
-    frame.borderWidth = state.borderWidth;
-    frame.width = object.width;
-    frame.height = object.height;
-    frame.showTitle = state.showTitle;
+    const VedicObjectSettings frame = themedObjectFrame(
+        inputs.colors, object.width, object.height, state.showTitle, state.titleBorderRadius, state.borderWidth);
 
     const double border = std::max(0.0, state.borderWidth);
     const double innerWidth = std::max(0.0, object.width - 2 * border);

@@ -9,8 +9,6 @@ namespace kelvora {
 
 namespace {
 
-constexpr double kTitleGap = 2.0;
-
 bool showsTitle(const Json& properties)
 {
     const auto it = properties.find("showTitle");
@@ -172,27 +170,10 @@ LayoutNode buildNumerologyObject(const DesignObject& object, const NumerologyObj
     const bool title = showsTitle(object.properties);
     const KeyTranslator translate = inputs.titleContext.translator();
 
-    VedicObjectSettings frame;
-    frame.foregroundColor = inputs.colors.foreground;
-    frame.titleForegroundColor = inputs.colors.titleForeground;
-    frame.borderColor = inputs.colors.border;
-    frame.titleBorderColor = inputs.colors.border;
-    frame.titleBorderRadius = 8.0;
-    frame.backgroundColor = inputs.colors.background;
-    frame.titleBackgroundColor = inputs.colors.titleBackground;
-    frame.borderWidth = 1.0;
-    frame.width = object.width;
-    frame.height = object.height;
-    frame.showTitle = title;
-
-    std::vector<LayoutNode> items;
-    double bodyHeight = object.height;
-    if (title) {
-        items.push_back(designObjectTitleBox(frame, numerologyElementKey(element), inputs.titleContext));
-        items.push_back(sizedNode(object.width, kTitleGap));
-        bodyHeight -= vedicTitleHeight(frame) + kTitleGap;
-    }
-    bodyHeight = std::max(0.0, bodyHeight);
+    const VedicObjectSettings frame = themedObjectFrame(inputs.colors, object.width, object.height, title);
+    TitledObjectBody titled = titledObjectBody(frame, numerologyElementKey(element), inputs.titleContext);
+    std::vector<LayoutNode> items = std::move(titled.items);
+    const double bodyHeight = titled.bodyHeight;
 
     TextStyle style = inputs.baseStyle;
     style.color = inputs.colors.foreground;

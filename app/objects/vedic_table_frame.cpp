@@ -109,6 +109,38 @@ std::vector<LayoutNode> vedicTitleItems(
     return items;
 }
 
+VedicObjectSettings themedObjectFrame(const ObjectThemeColors& colors, double width, double height, bool showTitle,
+    double titleBorderRadius, double borderWidth)
+{
+    VedicObjectSettings frame;
+    frame.foregroundColor = colors.foreground;
+    frame.titleForegroundColor = colors.titleForeground;
+    frame.borderColor = colors.border;
+    frame.titleBorderColor = colors.border;
+    frame.titleBorderRadius = titleBorderRadius;
+    frame.backgroundColor = colors.background;
+    frame.titleBackgroundColor = colors.titleBackground;
+    frame.borderWidth = borderWidth;
+    frame.width = width;
+    frame.height = height;
+    frame.showTitle = showTitle;
+    return frame;
+}
+
+TitledObjectBody titledObjectBody(
+    const VedicObjectSettings& settings, const QString& titleKey, const VedicRenderContext& context)
+{
+    TitledObjectBody body;
+    body.bodyHeight = settings.height;
+    if (settings.showTitle) {
+        body.items.push_back(designObjectTitleBox(settings, titleKey, context));
+        body.items.push_back(sizedNode(settings.width, kVedicTitleGap));
+        body.bodyHeight -= vedicTitleHeight(settings) + kVedicTitleGap;
+    }
+    body.bodyHeight = std::max(0.0, body.bodyHeight);
+    return body;
+}
+
 LayoutNode vedicTableFrame(const VedicObjectSettings& settings, const QString& titleKey,
     const VedicRenderContext& context, std::optional<LayoutNode> content)
 {

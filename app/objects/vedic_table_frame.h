@@ -7,6 +7,7 @@
 
 #include "drawing/layout_node.h"
 #include "objects/design_object_title_box.h"
+#include "objects/object_kinds.h"
 #include "objects/vedic_object_settings.h"
 
 namespace kelvora {
@@ -42,6 +43,19 @@ LayoutNode designObjectTitleBox(
 
 // The title box and the gap below it when the title is shown, else nothing.
 std::vector<LayoutNode> vedicTitleItems(
+    const VedicObjectSettings& settings, const QString& titleKey, const VedicRenderContext& context);
+
+// The frame of a page object drawn in the theme's object colours.
+VedicObjectSettings themedObjectFrame(const ObjectThemeColors& colors, double width, double height, bool showTitle,
+    double titleBorderRadius = 8.0, double borderWidth = 1.0);
+
+// The title box and a gap of 2 when the title is shown, and the height left below them for the
+// body (never negative).
+struct TitledObjectBody {
+    std::vector<LayoutNode> items;
+    double bodyHeight = 0;
+};
+TitledObjectBody titledObjectBody(
     const VedicObjectSettings& settings, const QString& titleKey, const VedicRenderContext& context);
 
 // The frame column around `content` (a table, a chart painter; none: an empty body).
