@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "charts/ephemeris.h"
 #include "common/errors.h"
@@ -56,6 +57,71 @@ RisingHouseCusps houseCuspsForRisingLongitude(const RisingHouseRequest& request)
         siderealCusps(e.housesFromArmc(armc, request.latitude, obliquity, request.vedicHouseSystem), request.ayanamsa),
         siderealCusps(e.housesFromArmc(armc, request.latitude, obliquity, request.kpHouseSystem), request.ayanamsa),
     };
+}
+
+namespace {
+
+// The mean rate of the ARMC, degrees a day; what it misses is smooth over a day.
+constexpr double kArmcPerDay = 360.98564736629;
+
+} // namespace
+
+AscendantCurve::AscendantCurve(double fromJulianDayUt, double untilJulianDayUt, double latitude, double longitude)
+    : m_middle((fromJulianDayUt + untilJulianDayUt) / 2)
+    , m_halfWidth(std::max((untilJulianDayUt - fromJulianDayUt) / 2, 1e-3))
+    , m_tanLatitude(std::tan(latitude * kRadians))
+{
+    Ephemeris& e = ephemeris();
+    std::array<double, kNodes> armc {};
+    std::array<double, kNodes> offsets {};
+    for (int i = 0; i < kNodes; ++i) {
+        // Chebyshev nodes keep the interpolation's error even over the span.
+        const double node = std::cos(std::numbers::pi * (2 * i + 1) / (2 * kNodes));
+        const double jd = m_middle + node * m_halfWidth;
+        // The node as the library reads it: a Julian day number is coarse (about 40 µs), and the
+        // ARMC turns by 2e-7° in that time.
+        offsets[i] = jd - m_middle;
+        m_nodes[i] = offsets[i] / m_halfWidth;
+        armc[i] = e.housesAtPlace(jd, ephemeris_flag::swissEphemeris, latitude, longitude, 'A').angles[2];
+        m_obliquity[i] = e.calcBody(kEclipticAndNutation, ephemeris_flag::swissEphemeris, jd).longitude;
+        m_weights[i] = (i % 2 == 0 ? 1.0 : -1.0) * std::sin(std::numbers::pi * (2 * i + 1) / (2 * kNodes));
+    }
+    m_armcAtMiddle = armc[0] - kArmcPerDay * offsets[0];
+    for (int i = 0; i < kNodes; ++i) {
+        m_armcRest[i] = std::remainder(armc[i] - (m_armcAtMiddle + kArmcPerDay * offsets[i]), 360.0);
+    }
+}
+
+double AscendantCurve::at(double julianDayUt) const
+{
+    const double offset = julianDayUt - m_middle;
+    const double u = offset / m_halfWidth;
+    double rest = 0;
+    double obliquity = 0;
+    double sum = 0;
+    bool onNode = false;
+    for (int i = 0; i < kNodes && !onNode; ++i) {
+        const double d = u - m_nodes[i];
+        if (d == 0) {
+            rest = m_armcRest[i];
+            obliquity = m_obliquity[i];
+            onNode = true;
+            break;
+        }
+        const double w = m_weights[i] / d;
+        rest += w * m_armcRest[i];
+        obliquity += w * m_obliquity[i];
+        sum += w;
+    }
+    if (!onNode) {
+        rest /= sum;
+        obliquity /= sum;
+    }
+    const double armc = (m_armcAtMiddle + kArmcPerDay * offset + rest) * kRadians;
+    const double epsilon = obliquity * kRadians;
+    const double ascendant
+        = std::atan2(std::cos(armc), -(std::sin(armc) * std::cos(epsilon) + m_tanLatitude * std::sin(epsilon)));
+    return posMod(ascendant * kDegrees, 360.0);
 }
 
 } // namespace kelvora

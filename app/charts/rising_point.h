@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 // The sidereal time at which a chosen ecliptic point rises, and the horary houses cast from it.
@@ -33,5 +34,28 @@ struct RisingHouseCusps {
     std::vector<double> kp;
 };
 RisingHouseCusps houseCuspsForRisingLongitude(const RisingHouseRequest& request);
+
+// The tropical Ascendant at a place through a span of about a day, without a house calculation
+// per reading: the library's ARMC and true obliquity at six moments of the span, less their
+// steady parts, interpolated, and the Ascendant's closed formula from them. Through the span (and
+// a little beyond) it agrees with the library's Ascendant (`swe_houses_ex2`) to about 1e-9°, as it
+// reads the same Julian day numbers; callers that must match the library exactly check it there.
+class AscendantCurve {
+public:
+    AscendantCurve(double fromJulianDayUt, double untilJulianDayUt, double latitude, double longitude);
+
+    double at(double julianDayUt) const;
+
+private:
+    static constexpr int kNodes = 6;
+    double m_middle = 0;
+    double m_halfWidth = 1;
+    double m_armcAtMiddle = 0;
+    double m_tanLatitude = 0;
+    std::array<double, kNodes> m_nodes {}; // -1 … 1
+    std::array<double, kNodes> m_armcRest {}; // degrees beyond the mean sidereal rate
+    std::array<double, kNodes> m_obliquity {};
+    std::array<double, kNodes> m_weights {}; // barycentric
+};
 
 } // namespace kelvora

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "astro/nakshatra.h"
+#include "charts/rising_point.h"
 #include "charts/sidereal_mode.h"
 #include "common/errors.h"
 #include "common/math_util.h"
@@ -477,6 +478,68 @@ PushkaraSpans pushkaraSpans(const AscendantFunction& ascendantAt, const std::vec
     return spans;
 }
 
+namespace {
+
+// A degree that the sign and pushkara searches compare the Ascendant with: a multiple of a third
+// of a degree (signs, navamsha ends, whole bhaga degrees).
+bool nearComparedDegree(double degree)
+{
+    constexpr double kMargin = 1e-6; // far beyond the curve's error, a thousandth of a quarter second's motion
+    return std::fabs(std::remainder(degree * 3.0, 1.0)) < 3.0 * kMargin;
+}
+
+struct AscendantCrossings {
+    std::vector<PanchangTransition> lagna;
+    PushkaraSpans pushkara;
+};
+
+// The sign changes and pushkara spans of a steady Ascendant read from `curveAt`, a fit of the
+// library's: a reading close to a compared degree is the library's own (`libraryAt`), so every
+// comparison falls as with the library's readings and each crossing is the same quarter second;
+// the library's reading at each crossing found confirms the fit there. None when a reading goes
+// back or a confirmation fails.
+std::optional<AscendantCrossings> curvedAscendantCrossings(const AscendantFunction& curveAt,
+    const AscendantFunction& libraryAt, Moment rangeStart, Moment rangeEnd, const AscendantMemory& memory)
+{
+    constexpr double kConfirmed = 1e-8; // degrees
+    const AscendantFunction ascendantAt = [&](Moment t) {
+        const double value = curveAt(t);
+        return nearComparedDegree(value) ? libraryAt(t) : value;
+    };
+    const double atStart = ascendantAt(rangeStart);
+    if (!std::isfinite(atStart)) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<PanchangTransition>> signs
+        = steadyAscendantSigns(ascendantAt, rangeStart, rangeEnd, atStart, &memory);
+    if (!signs) {
+        return std::nullopt;
+    }
+    AscendantCrossings found {std::move(*signs), {}};
+    found.pushkara = pushkaraSpans(ascendantAt, found.lagna, &memory);
+    std::vector<Moment> moments;
+    for (const auto* list : {&found.lagna, &found.pushkara.navamsha, &found.pushkara.bhaga}) {
+        for (const PanchangTransition& entry : *list) {
+            moments.push_back(entry.start);
+            moments.push_back(entry.end);
+        }
+    }
+    std::sort(moments.begin(), moments.end());
+    moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+    for (const Moment at : moments) {
+        if (at == rangeStart || at == rangeEnd) {
+            continue;
+        }
+        const double apart = std::remainder(libraryAt(at) - curveAt(at), 360.0);
+        if (!(std::fabs(apart) <= kConfirmed)) {
+            return std::nullopt;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 std::optional<SolarMonthDate> solarMonthDateOf(const PanchangContext& context, const PanchangTransition& month,
     Moment sunset, const std::function<std::optional<Moment>(Moment)>& sunsetAfter)
 {
@@ -592,15 +655,18 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
         return ayanamsas[1] + u * (ayanamsas[2] - ayanamsas[0]) / 2
             + u * u * ((ayanamsas[2] + ayanamsas[0]) / 2 - ayanamsas[1]);
     };
+    const auto siderealAscendant = [&](Moment t, double tropical) {
+        const double ayanamsa = sidereal ? ayanamsaAt(t) : 0.0;
+        return posMod(tropical - ayanamsa - settings.ayanDiffOffset, 360.0);
+    };
     // The sign changes and the pushkara spans read the Ascendant at some of the same moments.
     std::unordered_map<std::int64_t, double> ascendants;
-    const AscendantFunction ascendantAt = [&](Moment t) {
+    const AscendantFunction libraryAscendantAt = [&](Moment t) {
         const auto [known, added] = ascendants.try_emplace(microsecondsSinceEpoch(t), 0.0);
         if (added) {
             const HouseCusps houses = eph.housesAtPlace(
                 julianDayOf(t), ephemeris_flag::swissEphemeris, request.latitude, request.longitude, 'A');
-            const double ayanamsa = sidereal ? ayanamsaAt(t) : 0.0;
-            known->second = posMod(houses.angles[0] - ayanamsa - settings.ayanDiffOffset, 360.0);
+            known->second = siderealAscendant(t, houses.angles[0]);
         }
         return known->second;
     };
@@ -617,9 +683,20 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
                                       return *known - Microseconds(kQuarterSecond / 2);
                                   },
         [&](double degree, Moment at) { context.records()->addAscendantCrossing(place, degree, at); }};
-    std::vector<PanchangTransition> lagna
-        = steadyUdayaLagnaTransitions(ascendantAt, rangeStart, rangeEnd, request.latitude, &memory);
-    PushkaraSpans pushkara = pushkaraSpans(ascendantAt, lagna, &memory);
+    std::optional<AscendantCrossings> crossings;
+    if (std::fabs(request.latitude) <= kSteadyAscendantLatitude) {
+        const AscendantCurve curve(julianDayOf(rangeStart), julianDayOf(rangeEnd), request.latitude, request.longitude);
+        crossings = curvedAscendantCrossings([&](Moment t) { return siderealAscendant(t, curve.at(julianDayOf(t))); },
+            libraryAscendantAt, rangeStart, rangeEnd, memory);
+    }
+    if (!crossings) {
+        crossings.emplace();
+        crossings->lagna
+            = steadyUdayaLagnaTransitions(libraryAscendantAt, rangeStart, rangeEnd, request.latitude, &memory);
+        crossings->pushkara = pushkaraSpans(libraryAscendantAt, crossings->lagna, &memory);
+    }
+    std::vector<PanchangTransition>& lagna = crossings->lagna;
+    PushkaraSpans& pushkara = crossings->pushkara;
     day.astronomy.emplace_back(QStringLiteral("udayaLagna"), lagna);
     day.astronomy.emplace_back(QStringLiteral("pushkaraNavamsha"), std::move(pushkara.navamsha));
     day.astronomy.emplace_back(QStringLiteral("pushkaraBhaga"), std::move(pushkara.bhaga));

@@ -186,13 +186,11 @@ std::optional<Moment> PanchangRecords::ascendantCrossingNear(
         if (!(book.place == place)) {
             continue;
         }
-        const auto [first, last] = book.byDegree.equal_range(degreeKey(degree));
+        const std::int64_t key = degreeKey(degree);
         for (const int days : {0, 1, -1, 2, -2, 3, -3}) {
-            for (auto it = first; it != last; ++it) {
-                const Moment predicted = it->second + days * kStellarDay;
-                if (from <= predicted && predicted <= until) {
-                    return predicted;
-                }
+            const auto it = book.byDegree.lower_bound({key, from - days * kStellarDay});
+            if (it != book.byDegree.end() && it->first == key && it->second + days * kStellarDay <= until) {
+                return it->second + days * kStellarDay;
             }
         }
     }
@@ -217,14 +215,7 @@ void PanchangRecords::addAscendantCrossing(const AscendantPlace& place, double d
     if (book->byDegree.size() >= kMaxAscendantCrossings) {
         book->byDegree.clear();
     }
-    const std::int64_t key = degreeKey(degree);
-    const auto [first, last] = book->byDegree.equal_range(key);
-    for (auto it = first; it != last; ++it) {
-        if (it->second == at) {
-            return;
-        }
-    }
-    book->byDegree.emplace(key, at);
+    book->byDegree.emplace(degreeKey(degree), at);
 }
 
 std::optional<PanchangRecords::KnownSunMoon> PanchangRecords::positions(

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -113,7 +114,9 @@ private:
     };
     struct AscendantBook {
         AscendantPlace place;
-        std::multimap<std::int64_t, Moment> byDegree; // millionths of a degree
+        // By millionths of a degree, then moment: a lookup reads only the crossings near a moment,
+        // however many days the book holds.
+        std::set<std::pair<std::int64_t, Moment>> byDegree;
     };
     struct SpanBook {
         SiderealMode mode;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -112,4 +114,38 @@ TEST(HouseCuspsForRisingLongitude, TheFirstKpCuspIsTheRequestedSiderealAscendant
     polar.latitude = 75;
     polar.targetLongitude = 90 - ayanamsa;
     EXPECT_THROW(houseCuspsForRisingLongitude(polar), ArgumentError);
+}
+
+// The fitted Ascendant against the library's own house calculation at many moments of day-long
+// spans, across two millennia and at latitudes up to 66°: it must stay far inside the margin the
+// panchang's crossing searches trust it within (1e-6°); they confirm it to 1e-8° at each crossing.
+TEST(AscendantCurve, AgreesWithTheLibrarysAscendantThroughItsSpan)
+{
+    struct Case {
+        double fromJulianDay;
+        double latitude;
+        double longitude;
+    };
+    const Case cases[] = {
+        {julianDayOfDate(2024, 3, 1, 0.9), 23.1765, 75.7683},
+        {julianDayOfDate(1950, 7, 14, 18.2), -33.87, 151.21},
+        {julianDayOfDate(2099, 12, 21, 7.5), 59.9, 10.75},
+        {julianDayOfDate(1003, 6, 20, 5.0), 66.0, -18.1},
+        {julianDayOfDate(1990, 9, 23, 0.0), 0.0, 0.0},
+    };
+    double worst = 0;
+    for (const Case& c : cases) {
+        const double until = c.fromJulianDay + 1.003;
+        const AscendantCurve curve(c.fromJulianDay, until, c.latitude, c.longitude);
+        for (int k = -20; k <= 520; ++k) {
+            const double jd = c.fromJulianDay + (until - c.fromJulianDay) * k / 500.0 + 1e-5 * (k % 7);
+            SCOPED_TRACE(testing::Message() << "jd " << jd << " latitude " << c.latitude);
+            const double library
+                = ephemeris().housesAtPlace(jd, ephemeris_flag::swissEphemeris, c.latitude, c.longitude, 'A').angles[0];
+            const double apart = angularDistance(curve.at(jd), library);
+            worst = std::max(worst, apart);
+            EXPECT_LE(apart, 1e-8);
+        }
+    }
+    RecordProperty("worstDegrees", std::to_string(worst));
 }

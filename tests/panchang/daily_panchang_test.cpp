@@ -443,3 +443,44 @@ TEST(DailyPanchang, DaysSharingLunarMonthsEqualDaysComputedAlone)
     }
     EXPECT_GT(shared->size(), 12u);
 }
+
+// The day's rising signs and pushkara moments come from a curve fitted to the library's Ascendant;
+// they must be the quarter seconds the library's own sidereal houses give, read afresh at every
+// probe, on consecutive days that lend each other crossings, for three ayanamsas and a place near
+// the steady latitudes' edge.
+TEST(DailyPanchang, AscendantCrossingsAreThoseOfTheLibrarysOwnHouses)
+{
+    struct Case {
+        double latitude;
+        double longitude;
+        Microseconds offset;
+        AyanamsaType ayanamsa;
+    };
+    const Case cases[] = {{kUjjainLatitude, kUjjainLongitude, 5h + 30min, AyanamsaType::lahiri},
+        {59.9, 30.3, 3h, AyanamsaType::raman}, {-33.87, 151.21, 10h, AyanamsaType::sayana}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.latitude);
+        PanchangRequest request = requestAt(momentOfUtc(2024, 6, 10, 6, 0), c.latitude, c.longitude, c.offset, true);
+        request.settings.panchangAyanamsaType = c.ayanamsa;
+        const auto records = std::make_shared<PanchangRecords>();
+        for (int d = 0; d < 6; ++d) {
+            request.moment = momentOfUtc(2024, 6, 10 + d, 6, 0);
+            PanchangContext context(request, records);
+            const DailyPanchang day = dailyPanchangTransitions(context);
+            ASSERT_TRUE(day.sunrise && day.nextSunrise);
+            const AppSettings& settings = context.request().settings;
+            ASSERT_EQ(settings.ayanamsaType, c.ayanamsa);
+            const SiderealModeGuard mode(siderealModeOf(settings));
+            const int flags = positionFlags(settings);
+            const AscendantFunction library = [&](Moment t) {
+                return posMod(
+                    ephemeris().housesAtPlace(julianDayOf(t), flags, c.latitude, c.longitude, 'A').angles[0], 360.0);
+            };
+            const auto lagna = steadyUdayaLagnaTransitions(library, *day.sunrise, *day.nextSunrise, c.latitude);
+            const PushkaraSpans pushkara = pushkaraSpans(library, lagna);
+            EXPECT_EQ(listOf(day.astronomy, "udayaLagna"), lagna) << "day " << d;
+            EXPECT_EQ(listOf(day.astronomy, "pushkaraNavamsha"), pushkara.navamsha) << "day " << d;
+            EXPECT_EQ(listOf(day.astronomy, "pushkaraBhaga"), pushkara.bhaga) << "day " << d;
+        }
+    }
+}
