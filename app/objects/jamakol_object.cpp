@@ -85,7 +85,6 @@ LayoutNode buildJamakolObject(const DesignObject& object, const JamakolObjectInp
 
     const VedicObjectSettings frame = themedObjectFrame(inputs.colors, object.width, object.height, title);
     TitledObjectBody titled = titledObjectBody(frame, memberName(kind), inputs.titleContext);
-    std::vector<LayoutNode> items = std::move(titled.items);
     const double bodyHeight = titled.bodyHeight;
     const QSizeF inner(std::max(0.0, object.width - 2.0), std::max(0.0, bodyHeight - 2.0));
 
@@ -120,19 +119,7 @@ LayoutNode buildJamakolObject(const DesignObject& object, const JamakolObjectInp
             content.mainAxisAlignment = MainAxisAlignment::start;
         }
     }
-    LayoutNode body = sizedNode(object.width, bodyHeight, std::move(content));
-    body.fill = inputs.colors.background;
-    body.border = BorderSide {inputs.colors.border, 1.0};
-    body.radius = 8.0;
-    body.padding = Insets::all(1.0);
-    body.clip = true;
-    body.key = QStringLiteral("jamakol-body");
-    items.push_back(std::move(body));
-
-    LayoutNode column = columnNode(std::move(items));
-    column.crossAxisAlignment = CrossAxisAlignment::start;
-    column.mainAxisAlignment = MainAxisAlignment::start;
-    return column;
+    return titledObjectColumn(std::move(titled), frame, std::move(content), QStringLiteral("jamakol-body"));
 }
 
 } // namespace kelvora

@@ -172,7 +172,6 @@ LayoutNode buildNumerologyObject(const DesignObject& object, const NumerologyObj
 
     const VedicObjectSettings frame = themedObjectFrame(inputs.colors, object.width, object.height, title);
     TitledObjectBody titled = titledObjectBody(frame, numerologyElementKey(element), inputs.titleContext);
-    std::vector<LayoutNode> items = std::move(titled.items);
     const double bodyHeight = titled.bodyHeight;
 
     TextStyle style = inputs.baseStyle;
@@ -190,19 +189,7 @@ LayoutNode buildNumerologyObject(const DesignObject& object, const NumerologyObj
         content = numerologyResultView(result, inputs.colors.border, inputs.colors.titleBackground, style,
             inputs.measurer, std::max(0.0, object.width - 2.0));
     }
-    LayoutNode body = sizedNode(object.width, bodyHeight, std::move(content));
-    body.fill = inputs.colors.background;
-    body.border = BorderSide {inputs.colors.border, 1.0};
-    body.radius = 8.0;
-    body.padding = Insets::all(1.0);
-    body.clip = true;
-    body.key = QStringLiteral("numerology-body");
-    items.push_back(std::move(body));
-
-    LayoutNode column = columnNode(std::move(items));
-    column.crossAxisAlignment = CrossAxisAlignment::start;
-    column.mainAxisAlignment = MainAxisAlignment::start;
-    return column;
+    return titledObjectColumn(std::move(titled), frame, std::move(content), QStringLiteral("numerology-body"));
 }
 
 } // namespace kelvora

@@ -141,6 +141,24 @@ TitledObjectBody titledObjectBody(
     return body;
 }
 
+LayoutNode titledObjectColumn(
+    TitledObjectBody titled, const VedicObjectSettings& settings, LayoutNode content, const QString& bodyKey)
+{
+    LayoutNode body = sizedNode(settings.width, titled.bodyHeight, std::move(content));
+    body.fill = settings.backgroundColor;
+    body.border = BorderSide {settings.borderColor, settings.borderWidth};
+    body.radius = 8.0;
+    body.padding = Insets::all(settings.borderWidth);
+    body.clip = true;
+    body.key = bodyKey;
+    titled.items.push_back(std::move(body));
+
+    LayoutNode column = columnNode(std::move(titled.items));
+    column.crossAxisAlignment = CrossAxisAlignment::start;
+    column.mainAxisAlignment = MainAxisAlignment::start;
+    return column;
+}
+
 LayoutNode vedicTableFrame(const VedicObjectSettings& settings, const QString& titleKey,
     const VedicRenderContext& context, std::optional<LayoutNode> content)
 {

@@ -58,6 +58,11 @@ struct TitledObjectBody {
 TitledObjectBody titledObjectBody(
     const VedicObjectSettings& settings, const QString& titleKey, const VedicRenderContext& context);
 
+// The column of the titled items over a rounded, clipped body box of the frame's colours holding
+// `content`.
+LayoutNode titledObjectColumn(
+    TitledObjectBody titled, const VedicObjectSettings& settings, LayoutNode content, const QString& bodyKey);
+
 // The frame column around `content` (a table, a chart painter; none: an empty body).
 LayoutNode vedicTableFrame(const VedicObjectSettings& settings, const QString& titleKey,
     const VedicRenderContext& context, std::optional<LayoutNode> content);
