@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_cpu.h"
 #include "charts/ephemeris.h"
 #include "design/design_document_controller.h"
 #include "design/layout_files.h"
@@ -96,6 +97,7 @@ BENCHMARK(BM_FivePageBundleToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_OnePageImage(benchmark::State& state)
 {
     BundleFixture fixture;
+    ProcessCpuCounter cpu(state);
     for (auto _ : state) {
         auto document = fixture.prepare();
         if (!await([&](auto done) { document->printPageImage(0, done); })) {
@@ -112,8 +114,7 @@ public:
     QImage last;
     QByteArray pageImage(const LayoutNode& page) override
     {
-        last = renderToImage(page, {PrintGeometry::pageWidth, PrintGeometry::pageHeight}, PrintGeometry::captureScale)
-                   .convertToFormat(QImage::Format_RGB888);
+        last = renderPage(page);
         return QByteArrayLiteral("rendered");
     }
 };
@@ -143,8 +144,11 @@ void BM_OnePagePngEncoding(benchmark::State& state)
         return;
     }
     qsizetype size = 0;
-    for (auto _ : state) {
-        size = encodePagePng(painter->last).size();
+    {
+        ProcessCpuCounter cpu(state);
+        for (auto _ : state) {
+            size = encodePagePng(painter->last).size();
+        }
     }
     state.counters["bytes"] = double(size);
 }

@@ -153,14 +153,21 @@ TEST(PrintDocument, PagePngDecodesBackToTheSamePixels)
             }
         }
     }
-    const QByteArray png = encodePagePng(image);
-    ASSERT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n"));
-    EXPECT_EQ(png.at(24), 8); // bit depth
-    EXPECT_EQ(png.at(25), 2); // colour type: RGB, no alpha
-    QImage decoded;
-    ASSERT_TRUE(decoded.loadFromData(png, "PNG"));
-    EXPECT_FALSE(decoded.hasAlphaChannel());
-    EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB888), image);
+    // Bands put one after the other must form one stream with one checksum, whatever their
+    // number (one row each at most); a rendered page comes as 32-bit opaque pixels.
+    const QImage rendered = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const std::pair<const QImage*, int> cases[] = {{&image, 1}, {&image, 3}, {&image, 29}, {&image, 0}, {&rendered, 4}};
+    for (const auto& [source, bands] : cases) {
+        SCOPED_TRACE(bands);
+        const QByteArray png = encodePagePng(*source, bands);
+        ASSERT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n"));
+        EXPECT_EQ(png.at(24), 8); // bit depth
+        EXPECT_EQ(png.at(25), 2); // colour type: RGB, no alpha
+        QImage decoded;
+        ASSERT_TRUE(decoded.loadFromData(png, "PNG"));
+        EXPECT_FALSE(decoded.hasAlphaChannel());
+        EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB888), image);
+    }
 }
 
 TEST(PrintDocument, ClosingWhileAPageRendersFailsTheRequestAfterTheRender)
