@@ -12,10 +12,9 @@
 #include "charts/ephemeris.h"
 #include "design/design_document_controller.h"
 #include "design/layout_files.h"
-#include "objects/view/object_views.h"
-#include "objects/view/vedic_object_view.h"
 #include "printing/view/print_page_painter.h"
 #include "support/delhi_analysis.h"
+#include "support/view/delhi_object_kinds.h"
 
 using namespace kelvora;
 
@@ -28,12 +27,7 @@ struct BundleFixture {
     BundleFixture()
     {
         setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
-        registerDesignObjectKinds(registry);
-        VedicObjectSources sources;
-        sources.analysis = [] { return test::delhiAnalysis(); };
-        sources.chartStyle = [] { return ChartStyle::southIndian; };
-        sources.chartDiagram = chartPainterFactory(ChartDiagramPainting {});
-        installVedicObjectView(registry, sources);
+        test::registerDelhiObjectKinds(registry);
 
         const Json list = readLayoutList(parseJson(readBundledAsset(LayoutFiles::printAssetName)));
         const PageLayout standard = pageLayoutFromJson(list.at(0));
