@@ -8,13 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_cpu.h"
 #include "charts/ephemeris.h"
 #include "design/design_document_controller.h"
 #include "design/layout_files.h"
-#include "objects/view/object_views.h"
-#include "objects/view/vedic_object_view.h"
 #include "printing/view/print_page_painter.h"
 #include "support/delhi_analysis.h"
+#include "support/view/delhi_object_kinds.h"
 
 using namespace kelvora;
 
@@ -27,12 +27,7 @@ struct BundleFixture {
     BundleFixture()
     {
         setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
-        registerDesignObjectKinds(registry);
-        VedicObjectSources sources;
-        sources.analysis = [] { return test::delhiAnalysis(); };
-        sources.chartStyle = [] { return ChartStyle::southIndian; };
-        sources.chartDiagram = chartPainterFactory(ChartDiagramPainting {});
-        installVedicObjectView(registry, sources);
+        test::registerDelhiObjectKinds(registry);
 
         const Json list = readLayoutList(parseJson(readBundledAsset(LayoutFiles::printAssetName)));
         const PageLayout standard = pageLayoutFromJson(list.at(0));
@@ -96,6 +91,7 @@ BENCHMARK(BM_FivePageBundleToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_OnePageImage(benchmark::State& state)
 {
     BundleFixture fixture;
+    ProcessCpuCounter cpu(state);
     for (auto _ : state) {
         auto document = fixture.prepare();
         if (!await([&](auto done) { document->printPageImage(0, done); })) {
@@ -112,8 +108,7 @@ public:
     QImage last;
     QByteArray pageImage(const LayoutNode& page) override
     {
-        last = renderToImage(page, {PrintGeometry::pageWidth, PrintGeometry::pageHeight}, PrintGeometry::captureScale)
-                   .convertToFormat(QImage::Format_RGB888);
+        last = renderPage(page);
         return QByteArrayLiteral("rendered");
     }
 };
@@ -143,8 +138,11 @@ void BM_OnePagePngEncoding(benchmark::State& state)
         return;
     }
     qsizetype size = 0;
-    for (auto _ : state) {
-        size = encodePagePng(painter->last).size();
+    {
+        ProcessCpuCounter cpu(state);
+        for (auto _ : state) {
+            size = encodePagePng(painter->last).size();
+        }
     }
     state.counters["bytes"] = double(size);
 }

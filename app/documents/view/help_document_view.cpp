@@ -173,6 +173,8 @@ void buildHelpDocument(QTextDocument& document, const std::vector<HelpBlock>& bl
     document.clear();
     links.clear();
     QTextCursor cursor(&document);
+    // One edit for the whole page: the layout runs once at its end, not after every insertion.
+    cursor.beginEditBlock();
     const QTextCharFormat base = textFormat(kHelpBaseSize, QFont::Normal, colors.text);
     const QString badgeBullet = addImage(document, QStringLiteral("help-badge:bullet"),
         {colors.primaryContainer, colors.onPrimaryContainer}, [&] { return badgeImage({}, colors); });
@@ -304,6 +306,7 @@ void buildHelpDocument(QTextDocument& document, const std::vector<HelpBlock>& bl
             cursor.setBlockFormat(gap);
         }
     }
+    cursor.endEditBlock();
 }
 
 HelpDocumentView::HelpDocumentView(QWidget* parent)
@@ -315,6 +318,8 @@ HelpDocumentView::HelpDocumentView(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     document()->setDocumentMargin(kPadding);
+    // A page is rebuilt, never edited, so nothing is kept for undo.
+    document()->setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         bool ok = false;

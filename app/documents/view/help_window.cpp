@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include "common/help_topics.h"
 #include "common/view/help_button.h"
@@ -88,6 +91,42 @@ private:
     QPoint m_last;
 };
 
+// Lies over the whole window below the help window: dims it, takes its input, and closes help on
+// a press.
+class HelpBarrier : public QWidget {
+public:
+    HelpBarrier(QWidget* window, HelpWindow& help)
+        : QWidget(window)
+        , m_help(help)
+    {
+        setObjectName(QStringLiteral("help-barrier"));
+        window->installEventFilter(this);
+        setGeometry(window->rect());
+        hide();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138)); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        m_help.reject();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+
+private:
+    HelpWindow& m_help;
+};
+
 namespace {
 
 constexpr char kNoMatch[] = "No matching topics. Try another word.";
@@ -119,13 +158,25 @@ HelpWindow::HelpWindow(const QString& topic, HelpWindowParts parts, QWidget* par
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_parts(std::move(parts))
     , m_current(helpTopicTitle(topic) ? topic : QStringLiteral("getting-started"))
+    , m_inset(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("help-window"));
-    setModal(true);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#help-window { border: 1px solid palette(mid); }"));
+    // The rounded corners are cut by a mask; outside it the window is see-through where the
+    // platform composes windows.
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (parent) {
+        m_barrier = new HelpBarrier(parent->window(), *this);
+    }
+    m_inset->setDuration(kInsetAnimationMs);
+    m_inset->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_inset, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (m_inset->state() == QAbstractAnimation::Running) {
+            setGeometry(value.toRect());
+        }
+    });
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    m_column = column;
+    column->setContentsMargins(0, 0, 0, kCornerRadius / 2);
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
@@ -281,21 +332,61 @@ QSize HelpWindow::availableSize() const
     return {std::max(area.width() - 2 * inset, 0), std::max(area.height() - 2 * inset, 0)};
 }
 
-void HelpWindow::applyFrame()
+HelpWindow::~HelpWindow()
+{
+    delete m_barrier;
+}
+
+QWidget* HelpWindow::barrier() const
+{
+    return m_barrier;
+}
+
+bool HelpWindow::frameAnimating() const
+{
+    return m_inset->state() == QAbstractAnimation::Running;
+}
+
+// Where the window goes: its size limited to the room, centred where it stands once shown, else
+// over the parent's window.
+QRect HelpWindow::frameRect() const
 {
     const QSize available = availableSize();
     const QSize size = m_maximized
         ? available
         : QSize(std::clamp(m_size.width(), 0, available.width()), std::clamp(m_size.height(), 0, available.height()));
-    const QPoint centre = geometry().center();
-    const bool placed = isVisible();
-    resize(size);
-    if (placed) {
-        move(centre - QPoint(size.width() / 2, size.height() / 2));
-    } else if (parentWidget()) {
-        const QRect over = parentWidget()->window()->geometry();
-        move(over.center() - QPoint(size.width() / 2, size.height() / 2));
+    QPoint centre = geometry().center();
+    if (frameAnimating()) {
+        centre = m_inset->endValue().toRect().center();
+    } else if (!isVisible() && parentWidget()) {
+        centre = parentWidget()->window()->geometry().center();
     }
+    return {centre - QPoint(size.width() / 2, size.height() / 2), size};
+}
+
+void HelpWindow::moveFrame(const QRect& from, const QRect& to)
+{
+    m_inset->stop();
+    m_inset->setStartValue(from);
+    m_inset->setEndValue(to);
+    setGeometry(from);
+    m_inset->start();
+}
+
+void HelpWindow::applyFrame(bool animated)
+{
+    const QRect target = frameRect();
+    if (animated && isVisible()) {
+        moveFrame(geometry(), target);
+    } else {
+        m_inset->stop();
+        if (isVisible() || parentWidget()) {
+            setGeometry(target);
+        } else {
+            resize(target.size());
+        }
+    }
+    m_column->setContentsMargins(0, 0, 0, cornerRadius() / 2);
     for (HelpResizeHandle* handle : m_handles) {
         handle->setVisible(!m_maximized);
     }
@@ -315,7 +406,7 @@ void HelpWindow::setMaximized(bool maximized)
     m_maximize->setIcon(materialIcon(maximized ? QStringLiteral("fullscreen_exit") : QStringLiteral("fullscreen"),
         palette().color(QPalette::ButtonText), 22));
     m_maximize->setToolTip(maximized ? QStringLiteral("Restore help window") : QStringLiteral("Maximize help window"));
-    applyFrame();
+    applyFrame(true);
 }
 
 void HelpWindow::dragHandle(int dx, int dy, QPoint delta)
@@ -426,6 +517,47 @@ void HelpWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     placeHandles();
+    if (const int radius = cornerRadius(); radius > 0) {
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(rect()), radius, radius);
+        setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    } else {
+        clearMask();
+    }
+}
+
+void HelpWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_barrier) {
+        m_barrier->show();
+        m_barrier->raise();
+    }
+    // The window opens from within its inset to its place.
+    if (!m_opened) {
+        m_opened = true;
+        const QRect target = frameRect();
+        const int inset = m_maximized ? 0 : kInset;
+        moveFrame(target.adjusted(inset, inset, -inset, -inset), target);
+    }
+}
+
+void HelpWindow::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (m_barrier) {
+        m_barrier->hide();
+    }
+}
+
+void HelpWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setBrush(palette().color(QPalette::Window));
+    const double radius = cornerRadius();
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
@@ -443,7 +575,9 @@ HelpWindow* showHelpWindow(QWidget* parent, const QString& topic, HelpWindowPart
 {
     auto* window = new HelpWindow(topic, std::move(parts), parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->open();
+    window->show();
+    window->raise();
+    window->activateWindow();
     return window;
 }
 

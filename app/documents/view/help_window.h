@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace kelvora {
@@ -32,9 +33,12 @@ struct HelpWindowParts {
 };
 
 class HelpResizeHandle;
+class HelpBarrier;
 
 // The help window: the searchable, grouped topic list beside (from 680 wide) or above the page of
-// the current topic. It can be maximized, and resized by its edges and corners.
+// the current topic. It can be maximized, and resized by its edges and corners. Over a parent it
+// covers the parent's window with a barrier, so that the window takes no input while help is open
+// and a click outside the help window closes it (a Qt-modal window would get no click at all).
 class HelpWindow : public QDialog {
     Q_OBJECT
 public:
@@ -44,8 +48,11 @@ public:
     static constexpr int kSideBySideFrom = 680;
     static constexpr int kListWidth = 285;
     static constexpr int kListHeight = 130;
+    static constexpr int kCornerRadius = 24;
+    static constexpr int kInsetAnimationMs = 100;
 
     HelpWindow(const QString& topic, HelpWindowParts parts = {}, QWidget* parent = nullptr);
+    ~HelpWindow() override;
 
     const QString& currentTopic() const { return m_current; }
     bool maximized() const { return m_maximized; }
@@ -63,6 +70,10 @@ public:
     // The ids whose rows show, in list order.
     QStringList visibleTopics() const;
     bool listBesidePage() const;
+    // The opening inset, or a change between maximized and restored, is still moving.
+    bool frameAnimating() const;
+    int cornerRadius() const { return m_maximized ? 0 : kCornerRadius; }
+    QWidget* barrier() const;
 
     QLineEdit* searchField() const { return m_search; }
     HelpDocumentView* documentView() const { return m_document; }
@@ -74,11 +85,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QSize availableSize() const;
-    void applyFrame();
+    QRect frameRect() const;
+    void applyFrame(bool animated = false);
+    void moveFrame(const QRect& from, const QRect& to);
     void filterList();
     void showPage();
     void placeHandles();
@@ -105,6 +121,10 @@ private:
     QWidget* m_divider;
     HelpDocumentView* m_document;
     QList<HelpResizeHandle*> m_handles;
+    QVariantAnimation* m_inset;
+    QBoxLayout* m_column;
+    QPointer<HelpBarrier> m_barrier;
+    bool m_opened = false;
 };
 
 // Shows the help window over `parent` at `topic` ("getting-started" when unknown) and gives it.

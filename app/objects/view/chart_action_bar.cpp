@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "common/view/screen_registry.h"
 #include "objects/view/theme_colors.h"
 #include "settings/translation_service.h"
 
@@ -78,6 +79,8 @@ ChartActionBar::ChartActionBar(ChartActions actions, QWidget* parent)
             [this] {
                 if (m_actions.printLayouts) {
                     m_actions.printLayouts();
+                } else {
+                    screenRegistry().open(QStringLiteral("printLayouts"), window());
                 }
             },
             translate(QStringLiteral("printLayouts"))));

@@ -14,7 +14,9 @@ struct ChartActions {
     bool hasUnsavedChanges = false;
     std::function<void()> save; // saves the chart
     std::function<void()> modify;
-    std::function<void()> printLayouts; // opens the print layouts dialog once the controller loaded
+    // Opens the print layouts dialog once the controller loaded; none: the program's registered
+    // "printLayouts" screen over the bar's window.
+    std::function<void()> printLayouts;
     std::function<void()> print;
     std::function<void()> help; // the "getting-started" topic
     std::function<void()> close; // closes the chart

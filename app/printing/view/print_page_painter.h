@@ -14,13 +14,17 @@ public:
     QByteArray pageImage(const LayoutNode& page) override;
     QByteArray pageRecording(const LayoutNode& page) override;
     std::function<QByteArray()> pdfAssembly(QList<QByteArray> recordings, bool bundle) override;
+    // The page drawn at 2480 × 3508 on white, opaque (premultiplied ARGB32).
+    QImage renderPage(const LayoutNode& page);
 
 private:
     PaintEnvironment m_environment;
 };
 
-// An opaque page image (Format_RGB888) as an 8-bit RGB PNG, written for speed over size.
-QByteArray encodePagePng(const QImage& image);
+// An opaque page image (RGB888, RGB32 or premultiplied ARGB32 with every pixel opaque) as an
+// 8-bit RGB PNG, written for speed over size: its rows are deflated in `bands` on as many threads
+// (0: one band per core, at most 8, each at least 64 rows) into one stream.
+QByteArray encodePagePng(const QImage& image, int bands = 0);
 
 // The PDF of recorded 1240 × 1754 pages, one A4 page each without margin; with `bundle` each
 // page carries "n / N" in Helvetica 9 pt, 18 pt from the left and 8 pt from the bottom. Touches

@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -39,7 +41,7 @@ struct ShownHelp {
     {
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->frameAnimating(); }, 1000));
     }
     HelpWindow* operator->() const { return window.get(); }
 };
@@ -208,10 +210,15 @@ TEST(HelpWindow, MaximizeFillsTheScreenAndRestoreBringsTheSizeBack)
     EXPECT_EQ(maximize->toolTip(), QStringLiteral("Maximize help window"));
     QTest::mouseClick(maximize, Qt::LeftButton);
     EXPECT_TRUE(help->maximized());
+    EXPECT_TRUE(help->frameAnimating());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !help->frameAnimating(); }, 1000));
     EXPECT_EQ(help->size(), kScreen);
+    EXPECT_EQ(help->cornerRadius(), 0);
+    EXPECT_TRUE(help->mask().isEmpty());
     EXPECT_EQ(maximize->toolTip(), QStringLiteral("Restore help window"));
     EXPECT_FALSE(help->findChild<QWidget*>(QStringLiteral("help-resize-1-0"))->isVisible());
     QTest::mouseClick(maximize, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !help->frameAnimating(); }, 1000));
     EXPECT_EQ(help->size(), QSize(1120, 800));
     EXPECT_TRUE(help->findChild<QWidget*>(QStringLiteral("help-resize-1-0"))->isVisible());
 }
@@ -245,7 +252,8 @@ TEST(HelpWindow, HelpButtonsAndTheMenuOpenTheRegisteredWindow)
     auto* window = parent.findChild<HelpWindow*>();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->currentTopic(), QStringLiteral("panchang"));
-    EXPECT_TRUE(window->isModal());
+    ASSERT_TRUE(window->barrier());
+    EXPECT_TRUE(window->barrier()->isVisible());
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(parent.findChild<HelpWindow*>());
@@ -255,6 +263,46 @@ TEST(HelpWindow, HelpButtonsAndTheMenuOpenTheRegisteredWindow)
     ASSERT_TRUE(window);
     EXPECT_EQ(window->currentTopic(), QStringLiteral("getting-started"));
     window->close();
+}
+
+TEST(HelpWindow, OpensFromItsInsetWithRoundedCornersAndAClickOutsideClosesIt)
+{
+    QWidget parent;
+    parent.resize(1600, 1000);
+    bool parentPressed = false;
+    auto* underneath = new QPushButton(QStringLiteral("under"), &parent);
+    underneath->setGeometry(0, 0, 200, 100);
+    QObject::connect(underneath, &QPushButton::pressed, [&] { parentPressed = true; });
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QPointer<HelpWindow> help = showHelpWindow(&parent, QStringLiteral("kp"), roomyParts());
+    ASSERT_EQ(parent.findChild<HelpWindow*>(), help);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.data()));
+
+    // 12 in from every side at first, the full box 100 ms later.
+    EXPECT_TRUE(help->frameAnimating());
+    EXPECT_LE(help->width(), 1120);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !help->frameAnimating(); }, 1000));
+    EXPECT_EQ(help->size(), QSize(1120, 800));
+    EXPECT_EQ(help->cornerRadius(), 24);
+    EXPECT_FALSE(help->mask().contains(QPoint(2, 2)));
+    EXPECT_FALSE(help->mask().contains(QPoint(1117, 797)));
+    EXPECT_TRUE(help->mask().contains(QPoint(24, 24)));
+    EXPECT_TRUE(help->mask().contains(QPoint(560, 0)));
+
+    // A click inside leaves it open; a click on the window beneath closes it and reaches nothing
+    // there.
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, QPoint(560, 400));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(help && help->isVisible());
+    QTest::mouseClick(parent.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(help);
+    EXPECT_FALSE(parentPressed);
+    EXPECT_FALSE(parent.findChild<QWidget*>(QStringLiteral("help-barrier")));
+    // With help gone the window takes clicks again.
+    QTest::mouseClick(parent.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(parentPressed);
 }
 
 // The weights and texts the renderer gives the characters of a one-page document.

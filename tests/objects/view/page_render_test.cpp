@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/view/screen_registry.h"
 #include "design/design_document_controller.h"
 #include "design/design_theme.h"
 #include "design/layout_files.h"
@@ -186,13 +188,22 @@ TEST(ChartActionBar, SaveFollowsUnsavedChangesAndCloseRunsTheAfterAction)
     {
         ChartActionBar bar(actions);
         EXPECT_FALSE(bar.button(QStringLiteral("save"))->isEnabled());
-        bar.button(QStringLiteral("printLayouts"))->click(); // nothing given: nothing happens
+        // Nothing given: the program's registered print layouts screen, over the bar's window.
+        QWidget* openedOver = nullptr;
+        screenRegistry().add(QStringLiteral("printLayouts"), [&](QWidget* parent) { openedOver = parent; });
+        const auto unregister = qScopeGuard([] { screenRegistry().remove(QStringLiteral("printLayouts")); });
+        bar.button(QStringLiteral("printLayouts"))->click();
+        EXPECT_EQ(openedOver, &bar);
         bar.button(QStringLiteral("close"))->click();
         EXPECT_EQ(calls, (QStringList {QStringLiteral("close"), QStringLiteral("after")}));
         EXPECT_GE(bar.button(QStringLiteral("help"))->minimumWidth(), 48);
     }
     actions.hasUnsavedChanges = true;
+    actions.printLayouts = [&] { calls << QStringLiteral("printLayouts"); };
     ChartActionBar bar(actions);
+    bar.button(QStringLiteral("printLayouts"))->click();
+    EXPECT_EQ(calls.mid(2), QStringList {QStringLiteral("printLayouts")});
+    calls.removeLast();
     ASSERT_TRUE(bar.button(QStringLiteral("save"))->isEnabled());
     bar.button(QStringLiteral("save"))->click();
     EXPECT_EQ(calls.mid(2), (QStringList {QStringLiteral("save"), QStringLiteral("after")}));

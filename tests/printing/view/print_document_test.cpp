@@ -16,6 +16,7 @@
 #include "printing/view/print_page_painter.h"
 #include "support/delhi_analysis.h"
 #include "support/test_support.h"
+#include "support/view/delhi_object_kinds.h"
 
 namespace kelvora {
 namespace {
@@ -153,14 +154,21 @@ TEST(PrintDocument, PagePngDecodesBackToTheSamePixels)
             }
         }
     }
-    const QByteArray png = encodePagePng(image);
-    ASSERT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n"));
-    EXPECT_EQ(png.at(24), 8); // bit depth
-    EXPECT_EQ(png.at(25), 2); // colour type: RGB, no alpha
-    QImage decoded;
-    ASSERT_TRUE(decoded.loadFromData(png, "PNG"));
-    EXPECT_FALSE(decoded.hasAlphaChannel());
-    EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB888), image);
+    // Bands put one after the other must form one stream with one checksum, whatever their
+    // number (one row each at most); a rendered page comes as 32-bit opaque pixels.
+    const QImage rendered = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const std::pair<const QImage*, int> cases[] = {{&image, 1}, {&image, 3}, {&image, 29}, {&image, 0}, {&rendered, 4}};
+    for (const auto& [source, bands] : cases) {
+        SCOPED_TRACE(bands);
+        const QByteArray png = encodePagePng(*source, bands);
+        ASSERT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n"));
+        EXPECT_EQ(png.at(24), 8); // bit depth
+        EXPECT_EQ(png.at(25), 2); // colour type: RGB, no alpha
+        QImage decoded;
+        ASSERT_TRUE(decoded.loadFromData(png, "PNG"));
+        EXPECT_FALSE(decoded.hasAlphaChannel());
+        EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB888), image);
+    }
 }
 
 TEST(PrintDocument, ClosingWhileAPageRendersFailsTheRequestAfterTheRender)
@@ -275,15 +283,21 @@ TEST(DasaVariants, FixedReports)
     EXPECT_EQ(rangeLevelOfLayout(PageLayout {{}, {}, {}, QStringLiteral("vimshottariDasa")}), std::nullopt);
 }
 
-// Hindi and Tamil beside English: the script faces are embedded, the English text is searchable,
-// and the PDF page looks like the page image.
+// Hindi and Tamil beside English and the birth chart: the script faces are embedded, the English
+// text is searchable, and the PDF page looks like the page image.
 TEST(PrintPdf, IndicTextEmbedsItsFacesAndMatchesThePageImage)
 {
+    ObjectKindRegistry registry;
+    test::registerDelhiObjectKinds(registry);
+
     PageLayout layout = layoutOf(QStringLiteral("Scripts"), 1);
     layout.pages[0].objects.append(
         textObject(QStringLiteral("जन्म कुंडली और ग्रह"), QStringLiteral("Noto Sans Devanagari"), 300));
     layout.pages[0].objects.append(textObject(QStringLiteral("ஜாதகம் கிரகங்கள்"), QStringLiteral("Noto Sans Tamil"), 500));
-    PrintFixture fixture({layout});
+    // The rasi chart of the birth-chart page.
+    layout.pages[0].objects.append(DesignObject(newDesignId(), QStringLiteral("VedicObjectWidget"), 100, 650, 540, 540,
+        0, Json {{"objectType", 27}, {"showTitle", true}, {"borderWidth", 1.0}}));
+    PrintFixture fixture({layout}, &registry);
     auto document = preparePrintDocument(fixture.source(), std::nullopt, false);
     const auto [pdf, error] = documentPdf(*document);
     ASSERT_TRUE(pdf) << error.toStdString();
@@ -298,15 +312,21 @@ TEST(PrintPdf, IndicTextEmbedsItsFacesAndMatchesThePageImage)
     const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Scripts page 1"))) << text.toStdString();
 
+    // Both rasterised at the page image's 2480 × 3508 and scaled down the same way: pdftoppm
+    // straight to the small size draws hairlines solid where a smooth scale greys them.
     run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to-x"), QStringLiteral("310"),
-            QStringLiteral("-scale-to-y"), QStringLiteral("438"), path, dir.filePath(QStringLiteral("raster"))});
-    const QImage raster = QImage(dir.filePath(QStringLiteral("raster.png"))).convertToFormat(QImage::Format_RGB32);
+        {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to-x"), QStringLiteral("2480"),
+            QStringLiteral("-scale-to-y"), QStringLiteral("3508"), path, dir.filePath(QStringLiteral("raster"))});
+    const QImage fullRaster(dir.filePath(QStringLiteral("raster.png")));
+    ASSERT_EQ(fullRaster.size(), QSize(2480, 3508));
+    const auto small = [](const QImage& image) {
+        return image.convertToFormat(QImage::Format_RGB32)
+            .scaled(310, 438, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const QImage raster = small(fullRaster);
     const auto [png, pngError] = pageImage(*document, 0);
     ASSERT_TRUE(png) << pngError.toStdString();
-    const QImage image = QImage::fromData(*png, "PNG")
-                             .scaled(310, 438, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage image = small(QImage::fromData(*png, "PNG"));
     ASSERT_EQ(raster.size(), QSize(310, 438));
     // To look at the pair: KELVORA_PRINT_PAIR_DIR=/tmp/pair.
     if (const QString keep = qEnvironmentVariable("KELVORA_PRINT_PAIR_DIR"); !keep.isEmpty()) {

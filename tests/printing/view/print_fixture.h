@@ -78,15 +78,16 @@ struct PrintFixture {
     QStringList loadedFamilies;
     decltype(PrintSource::askRanges) askRangesOverride; // none: no range question
 
-    explicit PrintFixture(const QList<PageLayout>& layouts)
+    // `registry`: the object kinds the pages draw with; none: the design kinds alone.
+    explicit PrintFixture(const QList<PageLayout>& layouts, const ObjectKindRegistry* registry = nullptr)
         : controller(printCopy(layouts))
     {
-        static const ObjectKindRegistry registry = [] {
+        static const ObjectKindRegistry designKinds = [] {
             ObjectKindRegistry r;
             registerDesignObjectKinds(r);
             return r;
         }();
-        m_registry = &registry;
+        m_registry = registry ? registry : &designKinds;
     }
     PrintSource source()
     {
