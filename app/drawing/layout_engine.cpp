@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
-
-#include "common/json.h"
 
 namespace kelvora {
 
@@ -87,6 +87,41 @@ double finiteOr(double value, double other)
 {
     return std::isfinite(value) ? value : other;
 }
+
+// What an auto-fit box's last search is remembered under: everything its result depends on,
+// as raw bytes (lengths before variable parts, so that no two keys share an encoding). Made on
+// every layout of every box, so it is appended to one string.
+class FitKey {
+public:
+    void tag(char t) { m_bytes += t; }
+    template <typename T> void value(const T& v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        m_bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    template <typename T> void optional(const std::optional<T>& v)
+    {
+        m_bytes += v ? '1' : '0';
+        if (v) {
+            value(*v);
+        }
+    }
+    void bytes(const char* data, size_t size)
+    {
+        value(size);
+        m_bytes.append(data, size);
+    }
+    void bytes(const std::string& data) { bytes(data.data(), data.size()); }
+    void bytes(const QByteArray& data) { bytes(data.constData(), static_cast<size_t>(data.size())); }
+    void string(const QString& text)
+    {
+        bytes(reinterpret_cast<const char*>(text.constData()), static_cast<size_t>(text.size()) * sizeof(QChar));
+    }
+    const std::string& bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
 
 class Layouter {
 public:
@@ -478,11 +513,12 @@ private:
     struct Collected {
         std::vector<const LayoutNode*> paragraphs;
         std::vector<const LayoutNode*> participants;
-        Json layoutParams = Json::array();
+        FitKey layoutParams;
     };
 
     static void collect(const LayoutNode& node, Collected& into)
     {
+        FitKey& params = into.layoutParams;
         switch (node.kind) {
         case LayoutKind::paragraph: {
             const bool icon
@@ -499,27 +535,36 @@ private:
             break;
         case LayoutKind::row:
         case LayoutKind::column:
-            into.layoutParams.push_back({static_cast<int>(node.kind), static_cast<int>(node.mainAxisAlignment),
-                static_cast<int>(node.crossAxisAlignment), node.mainAxisMax, node.spacing});
+            params.tag('f');
+            params.value(node.kind);
+            params.value(node.mainAxisAlignment);
+            params.value(node.crossAxisAlignment);
+            params.value(node.mainAxisMax);
+            params.value(node.spacing);
             break;
-        case LayoutKind::table: {
-            Json rules = Json::array();
+        case LayoutKind::table:
+            params.tag('t');
+            params.value(node.columnWidths.size());
             for (const auto& w : node.columnWidths) {
-                rules.push_back({w.fixed, w.flex});
+                params.value(w.fixed);
+                params.value(w.flex);
             }
-            into.layoutParams.push_back({"table", rules, node.defaultColumnWidth.fixed, node.defaultColumnWidth.flex});
+            params.value(node.defaultColumnWidth.fixed);
+            params.value(node.defaultColumnWidth.flex);
             break;
-        }
         case LayoutKind::padding:
-            into.layoutParams.push_back({node.padding.left, node.padding.top, node.padding.right, node.padding.bottom});
+            params.tag('p');
+            params.value(node.padding);
             break;
         case LayoutKind::box:
-            into.layoutParams.push_back(
-                {node.width ? Json(*node.width) : Json(), node.height ? Json(*node.height) : Json(), node.padding.left,
-                    node.padding.top, node.padding.right, node.padding.bottom});
+            params.tag('b');
+            params.optional(node.width);
+            params.optional(node.height);
+            params.value(node.padding);
             break;
         case LayoutKind::scaled:
-            into.layoutParams.push_back({"scaled", node.scale});
+            params.tag('s');
+            params.value(node.scale);
             break;
         case LayoutKind::autoFit:
             return; // a box inside fits its own texts
@@ -528,7 +573,8 @@ private:
             break;
         }
         if (node.flex) {
-            into.layoutParams.push_back({"flex", node.flex});
+            params.tag('x');
+            params.value(node.flex);
         }
         for (const auto& child : node.children) {
             collect(child, into);
@@ -734,23 +780,33 @@ private:
             }
         }
 
-        Json key = Json::array();
-        key.push_back({settings.fontFamily.toStdString(), settings.minimumFontSize, settings.maximumFontSize,
-            settings.allowDifferentFontSizes});
-        key.push_back(collected.layoutParams);
-        key.push_back(
-            {finiteOr(c.minWidth, -1), finiteOr(c.maxWidth, -1), finiteOr(c.minHeight, -1), finiteOr(c.maxHeight, -1)});
-        key.push_back(settings.language.toStdString());
-        key.push_back(memory->generation);
+        FitKey key;
+        key.string(settings.fontFamily);
+        key.value(settings.minimumFontSize);
+        key.value(settings.maximumFontSize);
+        key.value(settings.allowDifferentFontSizes);
+        key.bytes(collected.layoutParams.bytes());
+        key.value(finiteOr(c.minWidth, -1));
+        key.value(finiteOr(c.maxWidth, -1));
+        key.value(finiteOr(c.minHeight, -1));
+        key.value(finiteOr(c.maxHeight, -1));
+        key.string(settings.language);
+        key.value(memory->generation);
+        key.value(collected.paragraphs.size());
         for (const LayoutNode* p : collected.paragraphs) {
-            key.push_back({spanFitKey(p->text).toStdString(), p->softWrap, static_cast<int>(p->textDirection),
-                p->textScale, static_cast<int>(p->textAlign), p->maxLines ? Json(*p->maxLines) : Json()});
+            key.bytes(spanFitKey(p->text));
+            key.value(p->softWrap);
+            key.value(p->textDirection);
+            key.value(p->textScale);
+            key.value(p->textAlign);
+            key.optional(p->maxLines);
         }
         for (size_t i = 0; i < collected.participants.size(); ++i) {
-            key.push_back({participantSizes[i].width(), participantSizes[i].height(),
-                collected.participants[i]->fitParticipant->fitContentKey().toStdString()});
+            key.value(participantSizes[i].width());
+            key.value(participantSizes[i].height());
+            key.string(collected.participants[i]->fitParticipant->fitContentKey());
         }
-        const QByteArray fitKey = QByteArray::fromStdString(jsonCompact(key));
+        const QByteArray fitKey(key.bytes().data(), static_cast<qsizetype>(key.bytes().size()));
 
         LaidOutNode child;
         if (memory->lastFontSize && memory->lastKey == fitKey

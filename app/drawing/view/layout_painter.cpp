@@ -11,6 +11,7 @@
 #include <QtMath>
 
 #include "drawing/font_service.h"
+#include "drawing/view/kept_outline.h"
 #include "drawing/view/qt_text.h"
 #include "settings/app_settings.h"
 
@@ -123,11 +124,14 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
             painter.setClipping(false);
             const double inset = node.border->width / 2;
             const QRectF edge = bounds.adjusted(inset, inset, -inset, -inset);
-            painter.setPen(QPen(colour(node.border->color), node.border->width));
+            const QPen pen(colour(node.border->color), node.border->width);
+            painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             const double r = std::max(0.0, node.radius - inset);
             if (r > 0) {
-                painter.drawRoundedRect(edge, r, r);
+                if (!drawKeptRoundedRect(painter, edge, r, pen)) {
+                    painter.drawRoundedRect(edge, r, r);
+                }
             } else {
                 painter.drawRect(edge);
             }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -15,6 +14,7 @@
 #include "drawing/north_chart_geometry.h"
 #include "drawing/page_taps.h"
 #include "drawing/view/contrast_shade.h"
+#include "drawing/view/kept_outline.h"
 #include "settings/app_settings.h"
 #include "settings/translation_service.h"
 
@@ -48,24 +48,15 @@ constexpr size_t kKeptOutlines = 4;
 // The raster engine's antialiased fill of the stroked outline, whose diagonals cross the
 // diamond, costs milliseconds: more than the rest of the chart. It is the same pixels for every
 // chart of that size, colour and sub-pixel offset, so it is stroked once onto a transparent
-// image and blended from there. Blending a premultiplied pixel is the same sum as blending the
-// pen's colour at that coverage, so the bytes are those of stroking in place; hence only on a
-// 32-bit raster image, moved and not scaled, at full opacity, clipped to a rectangle at most
-// (a shaped clip would weigh the coverage twice). Elsewhere (a PDF, a scaled view) the caller
-// strokes the path.
+// image and blended from there, to the bytes of stroking in place (the pen is wider than one,
+// so the stroke is one fill and covers each pixel once): only where the blend is exact, clipped
+// to a rectangle at most (a shaped clip would weigh the coverage twice). Elsewhere (a PDF, a
+// scaled view) the caller strokes the path.
 bool drawKeptOutline(QPainter& painter, QSizeF size, const QPen& pen)
 {
-    const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || engine->type() != QPaintEngine::Raster || device->devType() != QInternal::Image)
-        return false;
-    const QImage::Format format = static_cast<const QImage*>(device)->format();
-    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32)
+    if (!blendsKeptStrokesExactly(painter))
         return false;
     const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || painter.opacity() != 1.0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
     if (painter.hasClipping() && painter.clipRegion().rectCount() > 1)
         return false;
     if (!(size.width() > 0) || !(size.height() > 0) || size.width() > 4096 || size.height() > 4096)
@@ -94,16 +85,11 @@ bool drawKeptOutline(QPainter& painter, QSizeF size, const QPen& pen)
         stroke.end();
         kept.push_back(std::move(outline));
         it = kept.end() - 1;
-    } else if (it != kept.end() - 1) {
-        std::rotate(it, it + 1, kept.end()); // the most recent last
-        it = kept.end() - 1;
+    } else {
+        it = keptMostRecentLast(kept, it);
     }
-    // Drawn in device pixels at a whole offset: the image's pixels land on the device's.
     painter.save();
-    painter.setWorldTransform(QTransform());
-    const QTransform reset = painter.deviceTransform();
-    painter.drawImage(
-        QPointF(whole.x() - kOutlineMargin - reset.dx(), whole.y() - kOutlineMargin - reset.dy()), it->image);
+    painter.drawImage(atDevicePixel(painter, whole) - QPointF(kOutlineMargin, kOutlineMargin), it->image);
     painter.restore();
     return true;
 }
