@@ -85,8 +85,7 @@ LayoutNode buildJamakolObject(const DesignObject& object, const JamakolObjectInp
 
     const VedicObjectSettings frame = themedObjectFrame(inputs.colors, object.width, object.height, title);
     TitledObjectBody titled = titledObjectBody(frame, memberName(kind), inputs.titleContext);
-    const double bodyHeight = titled.bodyHeight;
-    const QSizeF inner(std::max(0.0, object.width - 2.0), std::max(0.0, bodyHeight - 2.0));
+    const QSizeF inner(std::max(0.0, object.width - 2.0), std::max(0.0, titled.bodyHeight - 2.0));
 
     const std::optional<JamakolChartInputs> chart = jamakolChartInputsOf(inputs.analysis);
     const std::optional<JamakolState> state = jamakolObjectState(chart ? &*chart : nullptr, inputs.settings);

@@ -172,7 +172,6 @@ LayoutNode buildNumerologyObject(const DesignObject& object, const NumerologyObj
 
     const VedicObjectSettings frame = themedObjectFrame(inputs.colors, object.width, object.height, title);
     TitledObjectBody titled = titledObjectBody(frame, numerologyElementKey(element), inputs.titleContext);
-    const double bodyHeight = titled.bodyHeight;
 
     TextStyle style = inputs.baseStyle;
     style.color = inputs.colors.foreground;
