@@ -420,12 +420,14 @@ private:
 
     void layoutParagraph(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
     {
-        out.text = node.text;
+        // Copied once: a trial lays out every paragraph, and most are restyled.
+        const TextSpan* source = &node.text;
         if (m_fit) {
             if (const auto it = m_fit->paragraphs.find(&node); it != m_fit->paragraphs.end()) {
-                out.text = m_fit->restyledText(node, it->second.value_or(m_fit->state->currentFontSize));
+                source = &m_fit->restyledText(node, it->second.value_or(m_fit->state->currentFontSize));
             }
         }
+        out.text = *source;
         const ParagraphTextParams text = paragraphTextParams(node, c.maxWidth);
         if (m_fit && m_prefetching && m_fit->paragraphs.contains(&node)) {
             m_fit->measured.push_back({&node, text.params, text.maxWidth, c});

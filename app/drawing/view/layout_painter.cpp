@@ -1,12 +1,17 @@
 #include "drawing/view/layout_painter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QBuffer>
+#include <QGlyphRun>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTextLine>
 #include <QtMath>
 
@@ -29,7 +34,115 @@ QColor colour(quint32 argb)
     return QColor::fromRgba(argb);
 }
 
-void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& fonts)
+// A rounded clip of a box, not set yet: where it covers every pixel wholly the raster engine's
+// span clipping multiplies each coverage by 255 / 255, which leaves it as it is, so what lies
+// wholly there is drawn unclipped, with the same bytes and without intersecting its spans with
+// the clip's. The first node inside that reaches further sets the clip as the box would have.
+struct DeferredClip {
+    QPainterPath shape;
+    QTransform transform; // the painter's world transform where the box would have set it
+    QRect bands[2]; // device pixels the shape covers wholly: the box less its corner squares
+};
+
+// Deferred only on a raster image (a PDF keeps its clips) and without rotation or shear.
+bool defersClips(const QPainter& painter)
+{
+    return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster
+        && painter.deviceTransform().type() <= QTransform::TxScale;
+}
+
+// The whole pixels inside [low, high]: a straight edge reaches the rasteriser in 26.6 fixed point,
+// truncated toward zero, which never moves it across a whole pixel's boundary.
+std::pair<int, int> wholePixels(double low, double high)
+{
+    return {static_cast<int>(std::ceil(low)), static_cast<int>(std::floor(high))};
+}
+
+DeferredClip deferredClip(const QPainter& painter, const QPainterPath& shape, const QRectF& bounds, double radius)
+{
+    DeferredClip clip {shape, painter.transform(), {}};
+    const QTransform& toDevice = painter.deviceTransform();
+    const QRectF device = toDevice.mapRect(bounds);
+    // QPainterPath keeps a radius within half the box; its arcs stay in the corner squares.
+    const double r = std::min({radius, bounds.width() / 2, bounds.height() / 2});
+    const double rx = r * std::abs(toDevice.m11());
+    const double ry = r * std::abs(toDevice.m22());
+    const auto band = [](double left, double top, double right, double bottom) {
+        const auto [x0, x1] = wholePixels(left, right);
+        const auto [y0, y1] = wholePixels(top, bottom);
+        return x1 > x0 && y1 > y0 ? QRect(x0, y0, x1 - x0, y1 - y0) : QRect();
+    };
+    clip.bands[0] = band(device.left(), device.top() + ry, device.right(), device.bottom() - ry);
+    clip.bands[1] = band(device.left() + rx, device.top(), device.right() - rx, device.bottom());
+    return clip;
+}
+
+// Whether everything drawn within `local` (in the painter's coordinates) lands on pixels the
+// deferred clip covers wholly: the pixels it touches, one more on each side, lie in one band.
+bool liesInside(const DeferredClip& clip, const QPainter& painter, const QRectF& local)
+{
+    const QRectF device = painter.deviceTransform().mapRect(local);
+    const QRect touched(
+        QPoint(static_cast<int>(std::floor(device.left())) - 1, static_cast<int>(std::floor(device.top())) - 1),
+        QPoint(static_cast<int>(std::ceil(device.right())), static_cast<int>(std::ceil(device.bottom()))));
+    return clip.bands[0].contains(touched) || clip.bands[1].contains(touched);
+}
+
+// Sets a deferred clip now, in the coordinates the box would have set it in; nodes inside then
+// need no other.
+void setDeferredClip(QPainter& painter, const DeferredClip*& deferred)
+{
+    if (!deferred) {
+        return;
+    }
+    const QTransform current = painter.transform();
+    painter.setTransform(deferred->transform);
+    painter.setClipPath(deferred->shape, Qt::IntersectClip);
+    painter.setTransform(current);
+    deferred = nullptr;
+}
+
+// Sets a deferred clip unless what is drawn within `local` lies inside it; either way nothing
+// inside `local` needs it afterwards.
+void settleDeferredClip(QPainter& painter, const DeferredClip*& deferred, const QRectF& local)
+{
+    if (deferred && !liesInside(*deferred, painter, local)) {
+        setDeferredClip(painter, deferred);
+    }
+    deferred = nullptr;
+}
+
+// The lines' boxes grown on every side by the tallest line: glyphs of text fonts stay well
+// within that.
+QRectF paragraphBox(const ParagraphLayout& paragraph)
+{
+    QRectF box;
+    double tallest = 0;
+    for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
+        const QTextLine line = paragraph.layout->lineAt(i);
+        box |= line.naturalTextRect();
+        tallest = std::max(tallest, line.height());
+    }
+    return box.adjusted(-tallest, -tallest, tallest, tallest);
+}
+
+// Where a paragraph's glyphs can leave ink: each glyph's outline box at its position, from the
+// fonts its runs were shaped with (fallbacks included).
+QRectF paragraphInk(const ParagraphLayout& paragraph)
+{
+    QRectF ink;
+    for (const QGlyphRun& run : paragraph.layout->glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            ink |= font.boundingRect(glyphs[i]).translated(positions[i]);
+        }
+    }
+    return ink;
+}
+
+void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& fonts, const DeferredClip* deferred)
 {
     // Laid out as it was measured, within the width the layout gave it.
     const ParagraphTextParams text = paragraphTextParams(*laid.node, laid.size.width());
@@ -38,6 +151,14 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
     const bool single = runs.size() == 1;
     const auto kept = keptParagraphLayout(laid.text, text.params, text.maxWidth, fonts.service, !single);
     const ParagraphLayout& paragraph = *kept;
+    // An elided line is drawn in place of the layout's last shown line, within its width. The
+    // glyphs' outline boxes are looked up only for a text near the clip's edges or corners.
+    if (deferred
+        && (!paragraph.elidedLastLine.isEmpty()
+            || (!liesInside(*deferred, painter, paragraphBox(paragraph))
+                && !liesInside(*deferred, painter, paragraphInk(paragraph))))) {
+        setDeferredClip(painter, deferred);
+    }
     const QColor firstColour
         = !runs.empty() && runs.front().style.color ? colour(*runs.front().style.color) : QColor(Qt::black);
     painter.save();
@@ -90,16 +211,19 @@ void paintBorderLines(QPainter& painter, const LaidOutNode& laid)
     painter.drawRect(QRectF(inset, inset, w - side.width, h - side.width));
 }
 
-void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts);
+void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts,
+    const DeferredClip* deferred);
 
-void paintChildren(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts)
+void paintChildren(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts,
+    const DeferredClip* deferred)
 {
     for (const auto& child : laid.children) {
-        paintNode(painter, child, env, fonts);
+        paintNode(painter, child, env, fonts, deferred);
     }
 }
 
-void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts)
+void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts,
+    const DeferredClip* deferred)
 {
     const LayoutNode& node = *laid.node;
     painter.save();
@@ -113,13 +237,26 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         } else {
             shape.addRect(bounds);
         }
-        if (node.fill && qAlpha(*node.fill) > 0) {
+        const bool fills = node.fill && qAlpha(*node.fill) > 0;
+        if (node.clip) {
+            // Everything inside is then drawn within the box.
+            settleDeferredClip(painter, deferred, bounds);
+        } else if (fills && deferred && !liesInside(*deferred, painter, bounds)) {
+            setDeferredClip(painter, deferred);
+        }
+        if (fills) {
             painter.fillPath(shape, colour(*node.fill));
         }
+        std::optional<DeferredClip> own;
         if (node.clip) {
-            painter.setClipPath(shape, Qt::IntersectClip);
+            if (node.radius > 0 && env.deferRoundedClips && defersClips(painter)) {
+                own = deferredClip(painter, shape, bounds, node.radius);
+                deferred = &*own;
+            } else {
+                painter.setClipPath(shape, Qt::IntersectClip);
+            }
         }
-        paintChildren(painter, laid, env, fonts);
+        paintChildren(painter, laid, env, fonts, deferred);
         if (node.border && node.border->width > 0) {
             painter.setClipping(false);
             const double inset = node.border->width / 2;
@@ -139,10 +276,11 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         break;
     }
     case LayoutKind::paragraph:
-        paintParagraph(painter, laid, fonts);
+        paintParagraph(painter, laid, fonts, deferred);
         break;
     case LayoutKind::painter:
         if (node.painter && !laid.size.isEmpty()) {
+            settleDeferredClip(painter, deferred, bounds);
             painter.setClipRect(bounds, Qt::IntersectClip);
             node.painter->paint(painter, laid.size);
         }
@@ -151,6 +289,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         if (env.images && !laid.size.isEmpty()) {
             const QImage image = env.images->image(node.imageMode, node.imageSource);
             if (!image.isNull()) {
+                settleDeferredClip(painter, deferred, bounds);
                 painter.setClipRect(bounds, Qt::IntersectClip);
                 painter.setRenderHint(QPainter::SmoothPixmapTransform);
                 painter.drawImage(fittedImageRect(image.size(), bounds, node.imageFit), image);
@@ -158,27 +297,34 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         }
         break;
     case LayoutKind::scaled:
+        settleDeferredClip(painter, deferred, bounds);
         painter.setClipRect(bounds, Qt::IntersectClip);
         painter.scale(node.scale, node.scale);
-        paintChildren(painter, laid, env, fonts);
+        paintChildren(painter, laid, env, fonts, nullptr);
         break;
     case LayoutKind::table:
-        paintChildren(painter, laid, env, fonts);
+        paintChildren(painter, laid, env, fonts, deferred);
         if (node.tableBorder) {
+            // Square caps reach half the pen beyond the table.
+            const double half = node.tableBorder->width / 2;
+            if (deferred && !liesInside(*deferred, painter, bounds.adjusted(-half, -half, half, half))) {
+                setDeferredClip(painter, deferred);
+            }
             paintBorderLines(painter, laid);
         }
         break;
     case LayoutKind::stack:
         if (node.clip) {
+            settleDeferredClip(painter, deferred, bounds);
             painter.setClipRect(bounds, Qt::IntersectClip);
         }
-        paintChildren(painter, laid, env, fonts);
+        paintChildren(painter, laid, env, fonts, deferred);
         break;
     case LayoutKind::column:
     case LayoutKind::row:
     case LayoutKind::padding:
     case LayoutKind::autoFit:
-        paintChildren(painter, laid, env, fonts);
+        paintChildren(painter, laid, env, fonts, deferred);
         break;
     }
     painter.restore();
@@ -192,7 +338,7 @@ void paintLayout(QPainter& painter, const LaidOutNode& root, const PaintEnvironm
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintNode(painter, root, environment, fonts);
+    paintNode(painter, root, environment, fonts, nullptr);
     painter.restore();
 }
 

@@ -22,6 +22,9 @@ public:
 struct PaintEnvironment {
     const FontService* fonts = nullptr; // null: the shared service
     ImageProvider* images = nullptr;
+    // False: a rounded box's clip is set where the box is drawn, whatever lies inside it (the
+    // reference its deferral is compared with).
+    bool deferRoundedClips = true;
 };
 
 // Paints a laid-out tree with its root at the painter's origin: the same code for the screen,

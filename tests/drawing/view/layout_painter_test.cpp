@@ -1,5 +1,8 @@
+#include <cstring>
+
 #include <QFontDatabase>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -94,6 +97,68 @@ TEST(LayoutPainter, FillsBordersAndTextLandWhereLaidOut)
         }
     }
     EXPECT_GT(dark, 100);
+}
+
+// A rounded frame's clip is set only for what reaches its corners or edges: the rest is drawn
+// unclipped, which must give the bytes of drawing everything under the clip. Cells filled in
+// translucent colours, texts (one spilling past the frame, one by a corner), table rules, a
+// nested rounded frame and a painted picture, at whole and sub-pixel offsets and scales.
+TEST(LayoutPainter, DeferredRoundedClipsGiveTheBytesOfClippingEverything)
+{
+    struct Picture : PainterParticipant {
+        void paint(QPainter& painter, QSizeF size) const override
+        {
+            painter.fillRect(QRectF(-5, -5, size.width() + 10, size.height() + 10), QColor(0, 120, 0, 140));
+        }
+    };
+    const auto frame = [](double width, double height) {
+        std::vector<std::vector<LayoutNode>> rows;
+        for (int r = 0; r < 6; ++r) {
+            std::vector<LayoutNode> cells;
+            for (int c = 0; c < 5; ++c) {
+                TextStyle style;
+                style.fontSize = 13 + c;
+                style.fontWeight = c % 2 ? 700 : 400;
+                style.color = qRgba(20 * c, 40, 200 - 20 * r, 150 + 20 * c);
+                const QString text = r == 2 && c == 0 ? QStringLiteral("Overflowing far past the frame's edge")
+                                                      : QStringLiteral("Ju %1.%2").arg(r).arg(c);
+                LayoutNode cell = paddingNode(Insets::all(2), textNode(text, style, TextAlign::center));
+                cell = boxNode(std::move(cell));
+                cell.fill = qRgba(200, 60 + 30 * c, 90, 30 + 35 * r);
+                if (r == 4 && c == 2) {
+                    cell = painterNode(std::make_shared<Picture>());
+                }
+                cells.push_back(std::move(cell));
+            }
+            rows.push_back(std::move(cells));
+        }
+        LayoutNode table = tableNode(std::move(rows));
+        table.tableBorder = BorderSide {0xB0404040, 1};
+        LayoutNode inner = sizedNode(70, 30, textNode(QStringLiteral("Inner frame"), TextStyle {}));
+        inner.fill = 0x80FFFF00;
+        inner.radius = 12;
+        inner.clip = true;
+        LayoutNode body = sizedNode(width, height, columnNode({std::move(table), std::move(inner)}));
+        body.fill = 0xFFF4F4F4;
+        body.border = BorderSide {0xFF606060, 1};
+        body.radius = 9;
+        body.padding = Insets::all(1);
+        body.clip = true;
+        return body;
+    };
+    for (const double offset : {0.0, 0.25, 0.5, 0.8}) {
+        for (const double scale : {1.0, 1.5, 2.0}) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << " scale " << scale);
+            const LayoutNode tree = stackNode({positioned({3 + offset, 4 + offset}, frame(300, 150)),
+                positioned({310.5 + offset, 2}, frame(160, 90))});
+            PaintEnvironment direct;
+            direct.deferRoundedClips = false;
+            const QImage expected = renderToImage(tree, {480, 170}, scale, direct);
+            const QImage deferred = renderToImage(tree, {480, 170}, scale);
+            ASSERT_EQ(deferred.size(), expected.size());
+            EXPECT_EQ(0, std::memcmp(deferred.constBits(), expected.constBits(), size_t(expected.sizeInBytes())));
+        }
+    }
 }
 
 // The lowest row with a dark pixel, or -1.
