@@ -397,9 +397,9 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         ensureMode();
         LayerPositions transitLayer
             = computePlacePositions(julianDayOf(transitUt), place.latitude, place.longitude, settings);
-        ChartDayDetails details
-            = computeChartDayDetails(transitWall, transitUt, transitDaylight, transitStandard, record, place.latitude,
-                place.longitude, transitLayer.cusps, transitLayer.points, settings, placeTextOf(place.cityId));
+        ChartDayDetails details = computeChartDayDetails(transitWall, transitUt, transitDaylight, transitStandard,
+            record, place.latitude, place.longitude, transitLayer.cusps, transitLayer.points, settings,
+            placeTextOf(place.cityId), SolarNoon::skipped);
         analysis->transitPoints = share(std::move(transitLayer.points));
         analysis->transitCusps = share(std::move(transitLayer.cusps));
         analysis->transitDetails = share(std::move(details));
@@ -480,8 +480,9 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         const Moment returnUt = returnLocal - birth.dstOffset - birth.zoneOffset;
         const GeoPosition& at = birth.place;
         LayerPositions annual = computePlacePositions(julianDayOf(returnUt), at.latitude, at.longitude, settings);
-        ChartDayDetails details = computeChartDayDetails(returnLocal, returnUt, birth.dstOffset, birth.zoneOffset,
-            record, at.latitude, at.longitude, annual.cusps, annual.points, settings, birthPlaceText);
+        ChartDayDetails details
+            = computeChartDayDetails(returnLocal, returnUt, birth.dstOffset, birth.zoneOffset, record, at.latitude,
+                at.longitude, annual.cusps, annual.points, settings, birthPlaceText, SolarNoon::skipped);
 
         const AnnualChartInput yearLord = annualChartInputOf(
             natalCusps[0], annual.cusps[0], annual.points, details.isDayBirth, analysis->annualYear);
@@ -558,7 +559,10 @@ ChartStrengthInput chartStrengthInputOf(const ChartAnalysis& analysis, const App
     // Local wall times throughout: only their differences are read.
     input.birth = details.localMoment;
     input.sunrise = details.localSunrise;
-    input.solarNoon = details.localNoon;
+    if (!details.localNoon) {
+        throw StateError(QStringLiteral("The chart has no local noon"));
+    }
+    input.solarNoon = *details.localNoon;
     input.sunset = details.localSunset;
     input.nextSunrise = details.nextLocalSunrise;
     input.timeLords = kalaBalaLordPoints(timeLordInputOf(details));

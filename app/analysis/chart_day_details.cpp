@@ -63,13 +63,14 @@ void checkArudamNumber(const ChartRecord& record)
 ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Microseconds dstOffset,
     Microseconds zoneOffset, const ChartRecord& record, double latitude, double longitude,
     const std::vector<HouseCusp>& cusps, const std::vector<ChartPoint>& points, const AppSettings& settings,
-    const QString& placeText)
+    const QString& placeText, SolarNoon noon)
 {
     const SiderealModeGuard mode(siderealModeOf(settings));
     const Microseconds offset = dstOffset + zoneOffset;
     const auto offsetMinutes = std::chrono::duration_cast<std::chrono::minutes>(offset);
     const SolarEventOptions options {settings.calcOnDiskCenter, settings.allowForRefraction};
-    const SolarDay day = chartSolarDay(utMoment, static_cast<int>(offsetMinutes.count()), longitude, latitude, options);
+    const SolarDay day
+        = chartSolarDay(utMoment, static_cast<int>(offsetMinutes.count()), longitude, latitude, options, noon);
 
     ChartDayDetails details;
     details.utMoment = utMoment;
@@ -78,7 +79,9 @@ ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Micr
     details.localMoment = localMoment;
     details.isDayBirth = day.isDayBirth;
     details.localSunrise = day.sunrise + offset;
-    details.localNoon = day.noon + offset;
+    if (day.noon) {
+        details.localNoon = *day.noon + offset;
+    }
     details.localSunset = day.sunset + offset;
     details.nextLocalSunrise = day.nextSunrise + offset;
     details.sunAtSunrise = sunLongitudeAt(day.sunrise, settings);

@@ -7,6 +7,7 @@
 
 #include "astro/chart_point.h"
 #include "charts/chart_record.h"
+#include "charts/solar_events.h"
 #include "common/moment.h"
 #include "dasa/tamil_solar_date.h"
 #include "settings/app_settings.h"
@@ -33,7 +34,7 @@ struct ChartDayDetails {
     QString weekdayKey; // "sunday" .. "saturday": weekday of the sunrise that begins the vedic day
     double ayanamsaValue = 0; // of the moment (0 for sayana) plus "ayanDiffOffset"
     Moment localMoment;
-    Moment localNoon;
+    std::optional<Moment> localNoon; // none when the caller skipped it
     std::optional<int> arudamNumber; // jamakol charts only
     // Only with "jamakolUdayamMethod" roundedTamilMonth, and none where the place has no sunset.
     std::optional<TamilSolarDate> tamilSolarDate;
@@ -61,7 +62,7 @@ struct ChartDayDetails {
 ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Microseconds dstOffset,
     Microseconds zoneOffset, const ChartRecord& record, double latitude, double longitude,
     const std::vector<HouseCusp>& cusps, const std::vector<ChartPoint>& points, const AppSettings& settings,
-    const QString& placeText = {});
+    const QString& placeText = {}, SolarNoon noon = SolarNoon::searched);
 
 // A jamakol chart whose Arudam number (`arudamNumber`) is missing or outside 1..108: ArgumentError
 // "Jamakol requires an Arudam number from 1 to 108". Any other chart passes.

@@ -289,6 +289,14 @@ std::vector<HouseCusp> computeHouses(double julianDayUt, double latitude, double
         settings);
 }
 
+double kpAscendantAt(double julianDayUt, double latitude, double longitude, const AppSettings& settings)
+{
+    return lessOffset(
+        siderealHouseCusps(julianDayUt, latitude, longitude, houseSystemLetter(settings.houseSystemKP), settings)
+            .front(),
+        settings);
+}
+
 std::optional<double> vedicCuspOf(const HouseCusp& house, HouseSystem vedicSystem)
 {
     return vedicSystem == HouseSystem::sripati ? house.bhavaStart : house.bhavaMiddle;

@@ -82,6 +82,9 @@ std::optional<double> vedicCuspOf(const HouseCusp& house, HouseSystem vedicSyste
 std::vector<HouseCusp> computeHouses(
     double julianDayUt, double latitude, double longitude, const AppSettings& settings);
 
+// The first KP cusp of `computeHouses` alone, from one library call instead of two.
+double kpAscendantAt(double julianDayUt, double latitude, double longitude, const AppSettings& settings);
+
 // Houses cast so that the sidereal `ascendant` rises: the first KP cusp equals it. A degree that
 // never rises at the latitude fails with ArgumentError "The requested Ascendant does not rise at
 // this latitude".

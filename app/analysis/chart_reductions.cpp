@@ -131,9 +131,19 @@ std::vector<PlanetDayPart> computePlanetDayParts(
     const SiderealModeGuard mode(siderealModeOf(settings));
     std::vector<PlanetDayPart> parts;
     parts.reserve(7);
+    // A part mostly ends at the second the next one starts: each second's ascendant is asked once.
+    std::vector<std::pair<Moment, double>> asked;
+    asked.reserve(14);
     const auto ascendantAt = [&](Moment wallTime) {
         const Moment universal = std::chrono::floor<std::chrono::seconds>(wallTime) - utcOffset;
-        return computeHouses(julianDayOf(universal), place.latitude, place.longitude, settings).front().kpCusp;
+        const auto known = std::find_if(
+            asked.begin(), asked.end(), [&](const std::pair<Moment, double>& a) { return a.first == universal; });
+        if (known != asked.end()) {
+            return known->second;
+        }
+        const double ascendant = kpAscendantAt(julianDayOf(universal), place.latitude, place.longitude, settings);
+        asked.emplace_back(universal, ascendant);
+        return ascendant;
     };
     for (int j = 0; j < 7; ++j) {
         const int k = posMod(j - first, 7);

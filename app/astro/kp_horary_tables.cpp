@@ -1,5 +1,9 @@
 #include "astro/kp_horary_tables.h"
 
+#include <array>
+#include <charconv>
+#include <string_view>
+
 #include <QDir>
 #include <QFile>
 
@@ -34,14 +38,223 @@ void requireMap(const Json& element)
     }
 }
 
-template <typename Entry>
-std::vector<Entry> loadTable(const QString& assetRoot, const char* asset, std::size_t count, Entry (*read)(const Json&))
+// The keys of an entry read through the JSON tree.
+struct JsonFields {
+    const Json& element;
+    int integer(const char* key) const { return integerKey(element, key); }
+    double number(const char* key) const { return requireNumber(element, key); }
+};
+
+// The keys of one flat entry: a map of numbers, each key once.
+class FlatFields {
+public:
+    // Thrown where the entry is not of the plain form; the reading then goes through the tree.
+    struct NotFlat { };
+
+    bool add(std::string_view key, std::string_view token)
+    {
+        if (m_count == m_fields.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (m_fields[i].key == key) {
+                return false;
+            }
+        }
+        m_fields[m_count++] = {key, token};
+        return true;
+    }
+    int integer(const char* key) const
+    {
+        const std::string_view token = find(key);
+        long long value = 0;
+        const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+        // A fraction or an exponent is no integer to the tree either; a value beyond 64 bits is
+        // left to its reading.
+        if (error != std::errc() || end != token.data() + token.size()) {
+            throw NotFlat();
+        }
+        return static_cast<int>(value);
+    }
+    double number(const char* key) const
+    {
+        const std::string_view token = find(key);
+        double value = 0;
+        const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+        if (error != std::errc() || end != token.data() + token.size()) {
+            throw NotFlat();
+        }
+        return value;
+    }
+
+private:
+    std::string_view find(const char* key) const
+    {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (m_fields[i].key == key) {
+                return m_fields[i].token;
+            }
+        }
+        throw NotFlat();
+    }
+
+    struct Field {
+        std::string_view key;
+        std::string_view token;
+    };
+    std::array<Field, 8> m_fields {};
+    std::size_t m_count = 0;
+};
+
+KpSubEntry subEntryOf(const auto& fields)
+{
+    return {fields.integer("n"), fields.number("d") + 0.00005, fields.integer("sg"), fields.integer("st"),
+        fields.integer("s")};
+}
+
+KpSubSubEntry subSubEntryOf(const auto& fields)
+{
+    return {fields.integer("n"), fields.number("d") + 0.000005, fields.integer("sg"), fields.integer("st"),
+        fields.integer("s"), fields.integer("ss")};
+}
+
+KpSubSubSubEntry subSubSubEntryOf(const auto& fields)
+{
+    for (const char* key : {"sg", "st", "s", "ss", "sss"}) {
+        fields.integer(key);
+    }
+    return {fields.integer("n"), fields.number("d") + 0.0000005};
+}
+
+bool ascends(const auto& entries)
+{
+    return entries.size() < 2 || entries.back().degree > entries[entries.size() - 2].degree;
+}
+
+// The shipped tables as they are written: a list of flat maps of plain numbers. Going through the
+// JSON tree costs more than the rest of a chart's calculation; this reads that form alone and gives
+// none for anything else (another form, a wrong entry, a wrong count), which the tree then reads
+// with its messages. The numbers are read as the tree reads them, to the same doubles.
+template <typename Entry, typename Make>
+std::optional<std::vector<Entry>> readFlatTable(std::string_view text, std::size_t count, Make make)
+{
+    std::size_t at = 0;
+    const auto skipSpace = [&] {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) {
+            ++at;
+        }
+    };
+    const auto take = [&](char c) {
+        skipSpace();
+        if (at < text.size() && text[at] == c) {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    // A JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    const auto digitsAt = [&] {
+        const std::size_t first = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            ++at;
+        }
+        return at - first;
+    };
+    const auto numberToken = [&]() -> std::optional<std::string_view> {
+        skipSpace();
+        const std::size_t first = at;
+        if (at < text.size() && text[at] == '-') {
+            ++at;
+        }
+        const std::size_t integerStart = at;
+        const std::size_t integerDigits = digitsAt();
+        if (integerDigits == 0 || (integerDigits > 1 && text[integerStart] == '0')) {
+            return std::nullopt;
+        }
+        if (at < text.size() && text[at] == '.') {
+            ++at;
+            if (digitsAt() == 0) {
+                return std::nullopt;
+            }
+        }
+        if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+            ++at;
+            if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+                ++at;
+            }
+            if (digitsAt() == 0) {
+                return std::nullopt;
+            }
+        }
+        return text.substr(first, at - first);
+    };
+    std::vector<Entry> entries;
+    entries.reserve(count);
+    if (!take('[')) {
+        return std::nullopt;
+    }
+    try {
+        do {
+            if (!take('{')) {
+                return std::nullopt;
+            }
+            FlatFields fields;
+            do {
+                if (!take('"')) {
+                    return std::nullopt;
+                }
+                const std::size_t keyStart = at;
+                while (at < text.size() && text[at] != '"' && text[at] != '\\') {
+                    ++at;
+                }
+                if (at == text.size() || text[at] != '"') {
+                    return std::nullopt;
+                }
+                const std::string_view key = text.substr(keyStart, at - keyStart);
+                ++at;
+                if (!take(':')) {
+                    return std::nullopt;
+                }
+                const std::optional<std::string_view> token = numberToken();
+                if (!token || !fields.add(key, *token)) {
+                    return std::nullopt;
+                }
+            } while (take(','));
+            if (!take('}')) {
+                return std::nullopt;
+            }
+            entries.push_back(make(fields));
+            if (!ascends(entries)) {
+                return std::nullopt;
+            }
+        } while (take(','));
+    } catch (const FlatFields::NotFlat&) {
+        return std::nullopt;
+    }
+    if (!take(']')) {
+        return std::nullopt;
+    }
+    skipSpace();
+    if (at != text.size() || entries.size() != count) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+template <typename Entry, typename Make>
+std::vector<Entry> loadTable(
+    const QString& assetRoot, const char* asset, std::size_t count, Make make, Entry (*read)(const Json&))
 {
     QFile file(QDir(assetRoot).filePath(QLatin1String(asset)));
     if (!file.open(QIODevice::ReadOnly)) {
         throw IoError(QStringLiteral("Cannot read %1").arg(QLatin1String(asset)));
     }
-    const Json list = parseJson(file.readAll());
+    const QByteArray text = file.readAll();
+    if (std::optional<std::vector<Entry>> flat = readFlatTable<Entry>(
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size())), count, make)) {
+        return std::move(*flat);
+    }
+    const Json list = parseJson(text);
     if (!list.is_array()) {
         throw TypeError(QStringLiteral("%1 is not a list").arg(QLatin1String(asset)));
     }
@@ -54,7 +267,7 @@ std::vector<Entry> loadTable(const QString& assetRoot, const char* asset, std::s
             throw TypeError(
                 QStringLiteral("%1 entry %2: %3").arg(QLatin1String(asset)).arg(entries.size() + 1).arg(e.message()));
         }
-        if (entries.size() > 1 && !(entries.back().degree > entries[entries.size() - 2].degree)) {
+        if (!ascends(entries)) {
             throw TypeError(
                 QStringLiteral("%1 entry %2: degrees do not ascend").arg(QLatin1String(asset)).arg(entries.size()));
         }
@@ -73,39 +286,38 @@ std::vector<Entry> loadTable(const QString& assetRoot, const char* asset, std::s
 KpSubEntry loadKpSubTable(const Json& element)
 {
     requireMap(element);
-    return {integerKey(element, "n"), requireNumber(element, "d") + 0.00005, integerKey(element, "sg"),
-        integerKey(element, "st"), integerKey(element, "s")};
+    return subEntryOf(JsonFields {element});
 }
 
 KpSubSubEntry loadKpSubSubTable(const Json& element)
 {
     requireMap(element);
-    return {integerKey(element, "n"), requireNumber(element, "d") + 0.000005, integerKey(element, "sg"),
-        integerKey(element, "st"), integerKey(element, "s"), integerKey(element, "ss")};
+    return subSubEntryOf(JsonFields {element});
 }
 
 KpSubSubSubEntry loadKpSubSubSubTable(const Json& element)
 {
     requireMap(element);
-    for (const char* key : {"sg", "st", "s", "ss", "sss"}) {
-        integerKey(element, key);
-    }
-    return {integerKey(element, "n"), requireNumber(element, "d") + 0.0000005};
+    return subSubSubEntryOf(JsonFields {element});
 }
 
 std::vector<KpSubEntry> loadStars249(const QString& assetRoot)
 {
-    return loadTable(assetRoot, "assets/249.json", 249, &loadKpSubTable);
+    return loadTable(
+        assetRoot, "assets/249.json", 249, [](const FlatFields& f) { return subEntryOf(f); }, &loadKpSubTable);
 }
 
 std::vector<KpSubSubEntry> loadStars2193(const QString& assetRoot)
 {
-    return loadTable(assetRoot, "assets/2193.json", 2193, &loadKpSubSubTable);
+    return loadTable(
+        assetRoot, "assets/2193.json", 2193, [](const FlatFields& f) { return subSubEntryOf(f); }, &loadKpSubSubTable);
 }
 
 std::vector<KpSubSubSubEntry> loadStars19689(const QString& assetRoot)
 {
-    return loadTable(assetRoot, "assets/19689.json", 19689, &loadKpSubSubSubTable);
+    return loadTable(
+        assetRoot, "assets/19689.json", 19689, [](const FlatFields& f) { return subSubSubEntryOf(f); },
+        &loadKpSubSubSubTable);
 }
 
 void loadKpHoraryTables(const QString& assetRoot, KpHoraryTableSet tableSet)

@@ -61,8 +61,8 @@ Moment solarMidnight(Moment after, double longitude, double latitude, const Sola
     return solarEvent(after, longitude, latitude, options, rise_event::lowerTransit);
 }
 
-SolarDay chartSolarDay(
-    Moment birth, int utcOffsetMinutes, double longitude, double latitude, const SolarEventOptions& options)
+SolarDay chartSolarDay(Moment birth, int utcOffsetMinutes, double longitude, double latitude,
+    const SolarEventOptions& options, SolarNoon noon)
 {
     const std::chrono::minutes offset(utcOffsetMinutes);
     const Moment dayStart = localDayStart(birth, offset);
@@ -71,7 +71,9 @@ SolarDay chartSolarDay(
     if (day.sunrise > birth) {
         day.sunrise = solarSunrise(dayStart - std::chrono::days(1), longitude, latitude, options);
     }
-    day.noon = solarNoon(day.sunrise, longitude, latitude, options);
+    if (noon == SolarNoon::searched) {
+        day.noon = solarNoon(day.sunrise, longitude, latitude, options);
+    }
     day.sunset = solarSunset(day.sunrise, longitude, latitude, options);
     day.nextSunrise = solarSunrise(day.sunset, longitude, latitude, options);
     day.isDayBirth = birth <= day.sunset;
@@ -82,8 +84,8 @@ ChartSolarEvents chartSolarEvents(
     Moment birth, int utcOffsetMinutes, double longitude, double latitude, const SolarEventOptions& options)
 {
     const SolarDay day = chartSolarDay(birth, utcOffsetMinutes, longitude, latitude, options);
-    return {day.sunrise, day.noon, day.sunset, solarMidnight(day.sunset, longitude, latitude, options), day.nextSunrise,
-        day.isDayBirth};
+    return {day.sunrise, *day.noon, day.sunset, solarMidnight(day.sunset, longitude, latitude, options),
+        day.nextSunrise, day.isDayBirth};
 }
 
 Moment mandiRiseMoment(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "common/errors.h"
 #include "common/moment.h"
@@ -33,10 +34,13 @@ Moment solarSunset(Moment after, double longitude, double latitude, const SolarE
 Moment solarNoon(Moment after, double longitude, double latitude, const SolarEventOptions& options = {});
 Moment solarMidnight(Moment after, double longitude, double latitude, const SolarEventOptions& options = {});
 
+// Whether the solar day of a chart searches its local noon, which only some of its readers need.
+enum class SolarNoon { searched, skipped };
+
 // The solar day that holds a birth, without its midnight.
 struct SolarDay {
     Moment sunrise; // the last sunrise at or before the birth
-    Moment noon; // after that sunrise
+    std::optional<Moment> noon; // after that sunrise; none when skipped
     Moment sunset; // after that sunrise
     Moment nextSunrise; // after that sunset
     bool isDayBirth = true; // the birth is not after the sunset
@@ -63,9 +67,9 @@ struct ChartSolarEvents {
 ChartSolarEvents chartSolarEvents(
     Moment birth, int utcOffsetMinutes, double longitude, double latitude, const SolarEventOptions& options = {});
 // The same day without the midnight, one library search fewer, for the chart pages, which do not
-// show it.
-SolarDay chartSolarDay(
-    Moment birth, int utcOffsetMinutes, double longitude, double latitude, const SolarEventOptions& options = {});
+// show it; without the noon too when `noon` is skipped.
+SolarDay chartSolarDay(Moment birth, int utcOffsetMinutes, double longitude, double latitude,
+    const SolarEventOptions& options = {}, SolarNoon noon = SolarNoon::searched);
 
 // The Mandi (Gulika's son, Maandi) rise of a chart: the base (sunrise for a day birth, sunset for a
 // night birth) plus the span (the day, or the night up to the next sunrise) times k / 30, rounded

@@ -1,5 +1,6 @@
 // The five layers of one chart (natal, transit, progression, rotated, annual) with the day details
-// of the natal, transit and annual moments, against the bare library calls they make.
+// of the natal, transit and annual moments (the local noon only for the natal one, as the analysis
+// asks), against the bare library calls they make.
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -35,8 +36,9 @@ void computeAllLayers(const ChartRecord& record, const AppSettings& settings)
 
     const LayerPositions transit
         = computePlacePositions(julianDayOf(transitUt), kTransitLatitude, kTransitLongitude, settings);
-    const ChartDayDetails transitDetails = computeChartDayDetails(transitUt + offset, transitUt, Microseconds::zero(),
-        offset, record, kTransitLatitude, kTransitLongitude, transit.cusps, transit.points, settings);
+    const ChartDayDetails transitDetails
+        = computeChartDayDetails(transitUt + offset, transitUt, Microseconds::zero(), offset, record, kTransitLatitude,
+            kTransitLongitude, transit.cusps, transit.points, settings, {}, SolarNoon::skipped);
 
     benchmark::DoNotOptimize(computeProgressedPoints(birthUt, transitUt, natal.points));
     benchmark::DoNotOptimize(computeProgressedHouses(birthUt, transitUt, natal.cusps));
@@ -47,7 +49,7 @@ void computeAllLayers(const ChartRecord& record, const AppSettings& settings)
     const Moment annualUt = annualLocal - offset;
     const LayerPositions annual = computePlacePositions(julianDayOf(annualUt), 28.6139, 77.209, settings);
     const ChartDayDetails annualDetails = computeChartDayDetails(annualLocal, annualUt, Microseconds::zero(), offset,
-        record, 28.6139, 77.209, annual.cusps, annual.points, settings);
+        record, 28.6139, 77.209, annual.cusps, annual.points, settings, {}, SolarNoon::skipped);
     benchmark::DoNotOptimize(
         natalDetails.ghatisSinceSunrise + transitDetails.ghatisSinceSunrise + annualDetails.ghatisSinceSunrise);
 }

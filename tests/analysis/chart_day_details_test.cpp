@@ -163,4 +163,16 @@ TEST(ChartDayDetails, AskTheLibraryForTheFourSolarEventsTheyShowAndNoMore)
         test::delhiChart(), kChennaiLatitude, kChennaiLongitude, layer.cusps, layer.points, settings);
     EXPECT_EQ(counting.riseTransitCalls(), 4);
     EXPECT_LT(details.localNoon, details.localSunset);
+
+    // A layer that does not read its noon skips that search; nothing else changes.
+    const ChartDayDetails withoutNoon
+        = computeChartDayDetails(local, universal, Microseconds::zero(), kIst, test::delhiChart(), kChennaiLatitude,
+            kChennaiLongitude, layer.cusps, layer.points, settings, {}, SolarNoon::skipped);
+    EXPECT_EQ(counting.riseTransitCalls(), 4 + 3);
+    EXPECT_FALSE(withoutNoon.localNoon.has_value());
+    EXPECT_EQ(withoutNoon.localSunrise, details.localSunrise);
+    EXPECT_EQ(withoutNoon.localSunset, details.localSunset);
+    EXPECT_EQ(withoutNoon.nextLocalSunrise, details.nextLocalSunrise);
+    EXPECT_EQ(withoutNoon.maandiLongitude, details.maandiLongitude);
+    EXPECT_EQ(withoutNoon.sunAtSunset, details.sunAtSunset);
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "analysis/chart_day_details.h"
+#include "analysis/chart_positions.h"
 #include "analysis/chart_reductions.h"
+#include "charts/ephemeris.h"
+#include "charts/sidereal_mode.h"
+#include "support/counting_ephemeris.h"
 
 using namespace kelvora;
 
@@ -115,4 +119,44 @@ TEST(PlanetDayParts, DayAndNightRulersOfASunday)
     const auto night = computePlanetDayParts(details, ist, delhi, settings);
     EXPECT_EQ(night[4].start, details.localSunset); // Jupiter opens the night
     EXPECT_EQ(night[5].start, momentOfUtc(2024, 3, 3, 19, 30, 0));
+}
+
+// Each part's ascendants are the first KP cusp of the houses at their whole second, to the bit, and
+// a second shared by two parts is asked of the library once.
+TEST(PlanetDayParts, AscendantsAreTheHousesOfTheirSecondAskedOnce)
+{
+    ChartDayDetails details;
+    details.localSunrise = momentOfUtc(2024, 3, 3, 6, 0, 0);
+    details.localSunset = momentOfUtc(2024, 3, 3, 18, 0, 7); // parts of 1:30:00.875, not whole seconds
+    details.nextLocalSunrise = momentOfUtc(2024, 3, 4, 6, 0, 0);
+    details.isDayBirth = true;
+    const GeoPosition delhi {77.209, 28.6139};
+    const Microseconds ist = std::chrono::minutes(330);
+    AppSettings offset = newSettings();
+    offset.ayanDiffOffset = 0.25;
+    AppSettings sayana = newSettings();
+    sayana.ayanamsaType = AyanamsaType::sayana;
+    for (const AppSettings& settings : {newSettings(), offset, sayana}) {
+        CountingEphemeris counting;
+        std::vector<PlanetDayPart> parts;
+        {
+            const EphemerisOverride use(counting);
+            parts = computePlanetDayParts(details, ist, delhi, settings);
+        }
+        const SiderealModeGuard mode(siderealModeOf(settings));
+        std::vector<Moment> seconds;
+        for (const PlanetDayPart& part : parts) {
+            for (const auto& [wall, ascendant] :
+                {std::pair {part.start, part.ascendantAtStart}, std::pair {part.end, part.ascendantAtEnd}}) {
+                const Moment universal = std::chrono::floor<std::chrono::seconds>(wall) - ist;
+                EXPECT_EQ(ascendant,
+                    computeHouses(julianDayOf(universal), delhi.latitude, delhi.longitude, settings).front().kpCusp);
+                if (std::find(seconds.begin(), seconds.end(), universal) == seconds.end()) {
+                    seconds.push_back(universal);
+                }
+            }
+        }
+        EXPECT_LT(seconds.size(), 14u);
+        EXPECT_EQ(counting.houseCalls(), static_cast<int>(seconds.size()));
+    }
 }

@@ -143,3 +143,77 @@ TEST(KpHoraryTables, MalformedAssetsFailTheStartUpStepWithTypeErrors)
     writeAsset(empty, "249.json", "[");
     EXPECT_THROW(loadStars249(empty.path()), TypeError);
 }
+
+// The shipped tables are read by a reader of their flat form alone; it must give the records the
+// JSON tree gives, to the last bit of every degree.
+TEST(KpHoraryTables, ShippedTablesReadAsTheJsonTreeReadsThem)
+{
+    const auto treeRead = [](const char* asset, auto read) {
+        QFile file(QStringLiteral(":/assets/") + QLatin1String(asset));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        std::vector<decltype(read(Json()))> entries;
+        for (const Json& element : parseJson(file.readAll())) {
+            entries.push_back(read(element));
+        }
+        return entries;
+    };
+    EXPECT_EQ(loadStars249(), treeRead("249.json", &loadKpSubTable));
+    EXPECT_EQ(loadStars2193(), treeRead("2193.json", &loadKpSubSubTable));
+    EXPECT_EQ(loadStars19689(), treeRead("19689.json", &loadKpSubSubSubTable));
+}
+
+// A table written in another form than the shipped one reads, or fails, as the JSON tree reads it.
+TEST(KpHoraryTables, TablesInOtherFormsReadAsTheTreeReadsThem)
+{
+    // 249 entries one degree apart; the first one is replaced by each case.
+    const auto table = [](const char* first) {
+        std::string text = std::string("[\n") + first;
+        for (int n = 2; n <= 249; ++n) {
+            text
+                += ",\n{\"n\":" + std::to_string(n) + ",\"d\":" + std::to_string(n - 1) + ",\"sg\":2,\"st\":8,\"s\":8}";
+        }
+        return text + "\n]\n";
+    };
+    const struct {
+        const char* first;
+        KpSubEntry expected;
+    } readable[] = {
+        {R"({"n":1,"d":0.25,"sg":2,"st":8,"s":8})", {1, 0.25 + 0.00005, 2, 8, 8}},
+        {" { \"n\" : 1 ,\t\"d\" : 2.5e-1 , \"sg\" : 2 , \"st\" : 8 , \"s\" : 8 } ", {1, 0.25 + 0.00005, 2, 8, 8}},
+        {R"({"n":1,"d":0,"sg":2,"st":8,"s":8,"note":"kept out"})", {1, 0.00005, 2, 8, 8}},
+        {R"({"n":1,"d":0,"sg":2,"st":8,"s":8,"sg":4})", {1, 0.00005, 4, 8, 8}},
+        {R"({"n":1,"d":0,"\u0073g":2,"st":8,"s":8})", {1, 0.00005, 2, 8, 8}},
+        {R"({"n":1,"d":-0.0,"sg":2,"st":8,"s":8,"ss":1,"sss":2,"x":3,"y":4})", {1, -0.0 + 0.00005, 2, 8, 8}},
+    };
+    for (const auto& c : readable) {
+        SCOPED_TRACE(c.first);
+        QTemporaryDir root;
+        writeAsset(root, "249.json", table(c.first).c_str());
+        const std::vector<KpSubEntry> entries = loadStars249(root.path());
+        ASSERT_EQ(entries.size(), 249u);
+        EXPECT_EQ(entries.front(), c.expected);
+        EXPECT_EQ(entries.back(), (KpSubEntry {249, 248 + 0.00005, 2, 8, 8}));
+    }
+    const struct {
+        const char* first;
+        const char* messagePart;
+    } refused[] = {
+        {R"({"n":1.0,"d":0,"sg":2,"st":8,"s":8})", "entry 1: Invalid type for n"},
+        {R"({"n":1,"d":"0","sg":2,"st":8,"s":8})", "entry 1: Invalid type for d"},
+        {R"({"n":1,"d":0,"st":8,"s":8})", "entry 1: Missing key: sg"},
+        {R"({"n":1,"d":7,"sg":2,"st":8,"s":8})", "entry 2: degrees do not ascend"},
+        {R"({"n":1,"d":01,"sg":2,"st":8,"s":8})", ""},
+        {R"({"n":1,"d":1.,"sg":2,"st":8,"s":8})", ""},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.first);
+        QTemporaryDir root;
+        writeAsset(root, "249.json", table(c.first).c_str());
+        try {
+            loadStars249(root.path());
+            ADD_FAILURE() << "loaded";
+        } catch (const TypeError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.messagePart))) << e.what();
+        }
+    }
+}
