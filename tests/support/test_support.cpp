@@ -56,6 +56,14 @@ std::string runSwetest(const QStringList& arguments)
     return process.readAllStandardOutput().toStdString();
 }
 
+QString programOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 std::map<std::string, std::pair<double, double>> swetestValues(const std::string& output)
 {
     std::map<std::string, std::pair<double, double>> values;

@@ -31,6 +31,10 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // standard output. Used as an independent oracle for astronomical values.
 std::string runSwetest(const QStringList& arguments);
 
+// Runs a command-line tool (pdfinfo, pdftotext …) to its end and gives what it printed; a run that
+// does not end within a minute fails the test.
+QString programOutput(const QString& program, const QStringList& arguments);
+
 // The "name value speed" lines of swetest's output keyed by name ("Sun", "mean Node", "Ascendant";
 // "house  1" as "house1").
 std::map<std::string, std::pair<double, double>> swetestValues(const std::string& output);

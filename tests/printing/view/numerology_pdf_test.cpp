@@ -19,14 +19,6 @@ namespace {
 
 using test::englishText;
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QList<QByteArray> systemFonts()
 {
     const QString roboto = QStringLiteral("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/");
@@ -47,10 +39,11 @@ std::unique_ptr<WrittenPdf> written(const QByteArray& pdf)
     auto out = std::make_unique<WrittenPdf>();
     out->path = out->dir.filePath(QStringLiteral("numerology.pdf"));
     test::writeFile(out->path, pdf);
-    out->info = run(QStringLiteral("pdfinfo"), {out->path});
+    out->info = test::programOutput(QStringLiteral("pdfinfo"), {out->path});
     out->pages = out->info.section(QStringLiteral("Pages:"), 1).trimmed().section(QLatin1Char('\n'), 0, 0).toInt();
-    out->pageTexts = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out->path, QStringLiteral("-")})
-                         .split(QChar(0x0C));
+    out->pageTexts
+        = test::programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out->path, QStringLiteral("-")})
+              .split(QChar(0x0C));
     return out;
 }
 
@@ -81,7 +74,7 @@ TEST(NumerologyPdf, OneSectionAPageRunWithTheDocumentFooter)
     const auto pdf = written(buildNumerologyPdf(sections, systemFonts(), QStringLiteral("Name Analyzer")));
     EXPECT_TRUE(pdf->info.contains(QStringLiteral("Name Analyzer"))) << pdf->info.toStdString();
     EXPECT_TRUE(pdf->info.contains(QStringLiteral("595 x 842 pts (A4)")));
-    const QString meta = run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf->path});
+    const QString meta = test::programOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf->path});
     EXPECT_TRUE(meta.contains(QStringLiteral("<rdf:li>Kelvora Vantel</rdf:li>"))) << meta.toStdString();
     ASSERT_GE(pdf->pages, 4); // the second section runs over more than one page
     const int pages = pdf->pages;
@@ -192,7 +185,8 @@ TEST(NumerologyPdf, TwoHundredLetterPyramidFitsThePageWidth)
     const auto pdf = written(buildNumerologyPdf(outcome.sections, systemFonts(), QStringLiteral("Name Pyramid")));
     ASSERT_GT(pdf->pages, 1);
 
-    const QString boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf->path, QStringLiteral("-")});
+    const QString boxes
+        = test::programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf->path, QStringLiteral("-")});
     const QRegularExpression word(
         QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)<"));
     int words = 0;
@@ -205,7 +199,7 @@ TEST(NumerologyPdf, TwoHundredLetterPyramidFitsThePageWidth)
     EXPECT_GT(words, 200);
 
     // The boxes themselves: nothing drawn in the side margins of the first page.
-    run(QStringLiteral("pdftoppm"),
+    test::programOutput(QStringLiteral("pdftoppm"),
         {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
             QStringLiteral("1"), QStringLiteral("-png"), pdf->path, pdf->dir.filePath(QStringLiteral("page"))});
     const QImage page(pdf->dir.filePath(QStringLiteral("page-1.png")));

@@ -23,14 +23,6 @@ namespace {
 
 using namespace printtest;
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QString writePdf(const QTemporaryDir& dir, const QByteArray& bytes, const QString& name)
 {
     const QString path = dir.filePath(name);
@@ -46,7 +38,8 @@ struct Word {
 };
 std::vector<std::vector<Word>> bboxWords(const QString& path)
 {
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QString html
+        = test::programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     std::vector<std::vector<Word>> pages;
     static const QRegularExpression word(QStringLiteral(
         "<page |<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
@@ -73,7 +66,7 @@ TEST(PrintDocument, BundleOfTwoLayoutsGivesFiveNumberedA4Pages)
     ASSERT_TRUE(pdf) << error.toStdString();
     QTemporaryDir dir;
     const QString path = writePdf(dir, *pdf, QStringLiteral("bundle.pdf"));
-    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    const QString info = test::programOutput(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +5\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.toStdString();
 
@@ -304,17 +297,17 @@ TEST(PrintPdf, IndicTextEmbedsItsFacesAndMatchesThePageImage)
     QTemporaryDir dir;
     const QString path = writePdf(dir, *pdf, QStringLiteral("scripts.pdf"));
 
-    const QString fonts = run(QStringLiteral("pdffonts"), {path});
+    const QString fonts = test::programOutput(QStringLiteral("pdffonts"), {path});
     EXPECT_TRUE(fonts.contains(QStringLiteral("NotoSansDevanagari"))) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QStringLiteral("NotoSansTamil"))) << fonts.toStdString();
     EXPECT_LT(
         pdf->size(), QFileInfo(QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf")).size());
-    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    const QString text = test::programOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Scripts page 1"))) << text.toStdString();
 
     // Both rasterised at the page image's 2480 × 3508 and scaled down the same way: pdftoppm
     // straight to the small size draws hairlines solid where a smooth scale greys them.
-    run(QStringLiteral("pdftoppm"),
+    test::programOutput(QStringLiteral("pdftoppm"),
         {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to-x"), QStringLiteral("2480"),
             QStringLiteral("-scale-to-y"), QStringLiteral("3508"), path, dir.filePath(QStringLiteral("raster"))});
     const QImage fullRaster(dir.filePath(QStringLiteral("raster.png")));

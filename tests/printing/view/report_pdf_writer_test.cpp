@@ -10,14 +10,6 @@
 namespace kelvora {
 namespace {
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QList<QByteArray> systemFonts()
 {
     const QString roboto = QStringLiteral("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/");
@@ -56,15 +48,16 @@ TEST(ReportPdfWriter, SectionsTablesAndPageNumbersOfTheWholeDocument)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     test::writeFile(path, pdf);
-    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    const QString info = test::programOutput(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.contains(QStringLiteral("Panchang Report"))) << info.toStdString();
-    const QString meta = run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path});
+    const QString meta = test::programOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path});
     EXPECT_TRUE(meta.contains(QStringLiteral("<rdf:li>Kelvora Vantel</rdf:li>"))) << meta.toStdString();
     EXPECT_TRUE(meta.contains(QStringLiteral("Daily panchang"))) << meta.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.toStdString();
     const int pages = info.section(QStringLiteral("Pages:"), 1).trimmed().section(QLatin1Char('\n'), 0, 0).toInt();
     ASSERT_GE(pages, 3); // the table runs over two pages, the second section has its own
-    const QStringList pageTexts = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).split(QChar(0x0C));
+    const QStringList pageTexts
+        = test::programOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).split(QChar(0x0C));
     for (int p = 0; p < pages; ++p) {
         SCOPED_TRACE(p);
         const QString& page = pageTexts.value(p);
@@ -77,7 +70,7 @@ TEST(ReportPdfWriter, SectionsTablesAndPageNumbersOfTheWholeDocument)
     EXPECT_TRUE(pageTexts.value(1).contains(QStringLiteral("Tithi"))); // the header again
     EXPECT_TRUE(pageTexts.value(pages - 2).contains(QStringLiteral("Row79")));
     EXPECT_TRUE(pageTexts.value(pages - 1).contains(QStringLiteral("Second")));
-    const QString fonts = run(QStringLiteral("pdffonts"), {path});
+    const QString fonts = test::programOutput(QStringLiteral("pdffonts"), {path});
     EXPECT_TRUE(fonts.contains(QStringLiteral("NotoSansDevanagari"))) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QStringLiteral("Roboto"))) << fonts.toStdString();
 }
