@@ -157,6 +157,11 @@ void PanchangWorkerPool::serve()
 
 namespace {
 
+// A day's parts are many short searches: past six threads the day ends no sooner, while every
+// further thread that takes a part up runs it with the library's caches and its own cold,
+// costing a quarter more CPU at fifteen.
+constexpr int kMaxProcessWorkers = 6;
+
 struct ProcessWorkers {
     std::mutex mutex;
     std::shared_ptr<PanchangWorkerPool> pool; // made by the first part
@@ -179,7 +184,8 @@ std::shared_ptr<PanchangWorkerPool> processPool()
     ProcessWorkers& workers = processWorkers();
     const std::lock_guard lock(workers.mutex);
     if (!workers.ended && !workers.pool) {
-        workers.pool = std::make_shared<PanchangWorkerPool>(std::max(2, QThread::idealThreadCount()));
+        workers.pool
+            = std::make_shared<PanchangWorkerPool>(std::clamp(QThread::idealThreadCount(), 2, kMaxProcessWorkers));
     }
     return workers.pool;
 }
