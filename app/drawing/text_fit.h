@@ -70,6 +70,9 @@ public:
     };
     virtual bool prefetches() const { return false; }
     virtual void prefetch(const std::vector<Request>& requests) { (void)requests; }
+    // The fewest texts an auto-fit box must hold for its trials to give theirs ahead; a smaller
+    // box measures its texts as it asks for them.
+    virtual size_t prefetchMinimum() const { return 0; }
 
     // The size a run in this style (its size already scaled) is drawn at. Texts whose runs are
     // drawn at the same sizes, and differ in nothing else, must measure the same.

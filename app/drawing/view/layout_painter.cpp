@@ -226,6 +226,15 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
     const DeferredClip* deferred)
 {
     const LayoutNode& node = *laid.node;
+    if (node.kind == LayoutKind::column || node.kind == LayoutKind::row || node.kind == LayoutKind::padding
+        || node.kind == LayoutKind::autoFit) {
+        // Draws only its children, which keep the painter's state: moving it back is enough.
+        const QTransform at = painter.transform();
+        painter.translate(laid.offset);
+        paintChildren(painter, laid, env, fonts, deferred);
+        painter.setTransform(at);
+        return;
+    }
     painter.save();
     painter.translate(laid.offset);
     const QRectF bounds(QPointF(0, 0), laid.size);
@@ -324,8 +333,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
     case LayoutKind::row:
     case LayoutKind::padding:
     case LayoutKind::autoFit:
-        paintChildren(painter, laid, env, fonts, deferred);
-        break;
+        break; // drawn above
     }
     painter.restore();
 }
