@@ -76,8 +76,35 @@ struct FitContext {
             return it->second.second;
         }
         auto& slot = restyled[&node];
-        slot = {size, restyleSpan(node.text, *state, size)};
+        slot = {size, restyle(node.text, size)};
         return slot.second;
+    }
+
+    // `restyleSpan`, with the restyled styles of plain spans kept for the size: the texts of a box
+    // share a few styles.
+    std::vector<std::pair<TextStyle, TextStyle>> styles; // merged, restyled at `stylesSize`
+    double stylesSize = 0;
+    TextSpan restyle(const TextSpan& span, double size)
+    {
+        if (span.embedded || !span.children.empty()) {
+            return restyleSpan(span, *state, size);
+        }
+        if (size != stylesSize) {
+            styles.clear();
+            stylesSize = size;
+        }
+        const TextStyle merged = span.style ? mergeTextStyle(TextStyle {}, *span.style) : TextStyle {};
+        TextSpan out;
+        out.text = span.text;
+        for (const auto& [from, to] : styles) {
+            if (from == merged) {
+                out.style = to;
+                return out;
+            }
+        }
+        out.style = restyleWithFitState(*state, merged, size);
+        styles.emplace_back(merged, *out.style);
+        return out;
     }
 };
 

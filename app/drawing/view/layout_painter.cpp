@@ -161,7 +161,7 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
     }
     const QColor firstColour
         = !runs.empty() && runs.front().style.color ? colour(*runs.front().style.color) : QColor(Qt::black);
-    painter.save();
+    // The pen and font set here go with the state `paintNode` saved for the paragraph.
     painter.setPen(single ? firstColour : QColor(Qt::black));
     const int shown = paragraph.elidedLastLine.isEmpty() ? paragraph.layout->lineCount() : [&] {
         int count = 0;
@@ -185,7 +185,6 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
         }
         line.draw(&painter, {0, 0});
     }
-    painter.restore();
 }
 
 void paintBorderLines(QPainter& painter, const LaidOutNode& laid)
