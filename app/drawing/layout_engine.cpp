@@ -145,6 +145,7 @@ public:
     {
         bytes(reinterpret_cast<const char*>(text.constData()), static_cast<size_t>(text.size()) * sizeof(QChar));
     }
+    void span(const TextSpan& span) { appendSpanFitKey(m_bytes, span); }
     const std::string& bytes() const { return m_bytes; }
 
 private:
@@ -833,7 +834,7 @@ private:
         key.value(memory->generation);
         key.value(collected.paragraphs.size());
         for (const LayoutNode* p : collected.paragraphs) {
-            key.bytes(spanFitKey(p->text));
+            key.span(p->text);
             key.value(p->softWrap);
             key.value(p->textDirection);
             key.value(p->textScale);

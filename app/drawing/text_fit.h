@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <QByteArray>
@@ -113,6 +114,9 @@ TextSpan restyleSpan(const TextSpan& span, const TextFitState& state, double siz
 // Describes a text for measuring: texts, weights, font styles, line heights and decorations,
 // not colour, family or size.
 QByteArray spanFitKey(const TextSpan& span);
+// The same appended to `key` as raw bytes (lengths before variable parts, so that keys made of
+// several spans stay apart).
+void appendSpanFitKey(std::string& key, const TextSpan& span);
 
 // The largest size up to the state's current size at which `text` fits `box`, cached in the
 // state until its next search or font change.
