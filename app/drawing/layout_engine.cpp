@@ -48,6 +48,7 @@ namespace {
 struct FitContext {
     const TextFitState* state = nullptr;
     std::unordered_map<const LayoutNode*, std::optional<double>> paragraphs;
+    bool prefetching = false; // the trials give the measurer their texts ahead
     // The paragraphs measured by the last layout of the box's child, with what they were
     // measured for: the next trial of the search most likely measures the same at its size.
     struct Measured {
@@ -75,8 +76,35 @@ struct FitContext {
             return it->second.second;
         }
         auto& slot = restyled[&node];
-        slot = {size, restyleSpan(node.text, *state, size)};
+        slot = {size, restyle(node.text, size)};
         return slot.second;
+    }
+
+    // `restyleSpan`, with the restyled styles of plain spans kept for the size: the texts of a box
+    // share a few styles.
+    std::vector<std::pair<TextStyle, TextStyle>> styles; // merged, restyled at `stylesSize`
+    double stylesSize = 0;
+    TextSpan restyle(const TextSpan& span, double size)
+    {
+        if (span.embedded || !span.children.empty()) {
+            return restyleSpan(span, *state, size);
+        }
+        if (size != stylesSize) {
+            styles.clear();
+            stylesSize = size;
+        }
+        const TextStyle merged = span.style ? mergeTextStyle(TextStyle {}, *span.style) : TextStyle {};
+        TextSpan out;
+        out.text = span.text;
+        for (const auto& [from, to] : styles) {
+            if (from == merged) {
+                out.style = to;
+                return out;
+            }
+        }
+        out.style = restyleWithFitState(*state, merged, size);
+        styles.emplace_back(merged, *out.style);
+        return out;
     }
 };
 
@@ -117,6 +145,7 @@ public:
     {
         bytes(reinterpret_cast<const char*>(text.constData()), static_cast<size_t>(text.size()) * sizeof(QChar));
     }
+    void span(const TextSpan& span) { appendSpanFitKey(m_bytes, span); }
     const std::string& bytes() const { return m_bytes; }
 
 private:
@@ -317,10 +346,12 @@ private:
         }
         double y = 0;
         out.children.reserve(node.children.size());
+        out.rowHeights.reserve(node.children.size());
         for (const auto& row : node.children) {
             LaidOutNode rowOut;
             rowOut.node = &row;
             rowOut.offset = {0, y};
+            rowOut.children.reserve(row.children.size());
             double height = 0;
             double x = 0;
             // Filled cells are laid out again at the row's height: this first pass only measures.
@@ -420,25 +451,32 @@ private:
 
     void layoutParagraph(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
     {
-        // Copied once: a trial lays out every paragraph, and most are restyled.
         const TextSpan* source = &node.text;
+        bool collected = false;
         if (m_fit) {
             if (const auto it = m_fit->paragraphs.find(&node); it != m_fit->paragraphs.end()) {
+                collected = true;
                 source = &m_fit->restyledText(node, it->second.value_or(m_fit->state->currentFontSize));
             }
         }
-        out.text = *source;
+        // Copied once, and only into a tree that is kept: a pass the layout throws away keeps no
+        // text, nor does a search trial until its tree serves as the box's layout (`giveTexts`).
+        const bool trial = m_fit && m_fit->abortable;
+        if (m_discarded == 0 && !trial) {
+            out.text = *source;
+        }
+        const TextSpan& measured = *source;
         const ParagraphTextParams text = paragraphTextParams(node, c.maxWidth);
-        if (m_fit && m_prefetching && m_fit->paragraphs.contains(&node)) {
+        if (collected && m_fit->prefetching) {
             m_fit->measured.push_back({&node, text.params, text.maxWidth, c});
         }
-        out.textSize = m_measurer.measure(out.text, text.params, text.maxWidth);
+        out.textSize = m_measurer.measure(measured, text.params, text.maxWidth);
         out.size = c.constrain(out.textSize);
         // The same test `allFit` makes of this paragraph in the laid-out tree: failing it fails
         // the trial. A pass the layout throws away (a table measuring its columns) may give the
         // paragraph other room than it ends up with, so it stops nothing.
-        if (m_fit && m_fit->abortable && m_discarded == 0 && m_fit->paragraphs.contains(&node)
-            && !textFitsBox(m_measurer, out.text, out.size, node.softWrap, node.textDirection, node.textScale)) {
+        if (trial && m_discarded == 0 && collected
+            && !textFitsBox(m_measurer, measured, out.size, node.softWrap, node.textDirection, node.textScale)) {
             m_fit->aborted = true;
             m_fit->abortDemand = ownDemand(out.textSize, out.size);
             const bool known = std::any_of(m_fit->overflowed.begin(), m_fit->overflowed.end(),
@@ -516,6 +554,7 @@ private:
         std::vector<const LayoutNode*> paragraphs;
         std::vector<const LayoutNode*> participants;
         FitKey layoutParams;
+        bool nested = false; // an auto-fit box inside
     };
 
     static void collect(const LayoutNode& node, Collected& into)
@@ -569,6 +608,7 @@ private:
             params.value(node.scale);
             break;
         case LayoutKind::autoFit:
+            into.nested = true;
             return; // a box inside fits its own texts
         case LayoutKind::image:
         case LayoutKind::stack:
@@ -597,17 +637,14 @@ private:
         }
     }
 
-    // Every collected paragraph laid out below `node` fits its text and lies inside the box,
-    // checked in tree order (the order of collection) up to the first that does not.
-    bool allFit(const LaidOutNode& node, QPointF origin, QSizeF box, const FitContext& context)
+    // Every collected paragraph laid out below `node` by a trial that went through lies inside the
+    // box, checked in tree order (the order of collection) up to the first that does not. Whether
+    // each fits its text the trial has tested already (`layoutParagraph`).
+    static bool allFit(const LaidOutNode& node, QPointF origin, QSizeF box, const FitContext& context)
     {
         const QPointF at = origin + node.offset;
         const LayoutNode& source = *node.node;
         if (source.kind == LayoutKind::paragraph && context.paragraphs.contains(&source)) {
-            if (!textFitsBox(
-                    m_measurer, node.text, node.size, source.softWrap, source.textDirection, source.textScale)) {
-                return false;
-            }
             const QRectF rect(at, node.size);
             if (rect.left() < -0.1 || rect.top() < -0.1 || rect.right() > box.width() + 0.1
                 || rect.bottom() > box.height() + 0.1) {
@@ -736,6 +773,7 @@ private:
 
         FitContext context;
         context.state = &state;
+        context.prefetching = m_prefetching && collected.paragraphs.size() >= m_measurer.prefetchMinimum();
         for (const LayoutNode* p : collected.paragraphs) {
             context.paragraphs[p] = std::nullopt;
         }
@@ -743,7 +781,7 @@ private:
         const auto layoutChild = [&](double common, bool trial = false) {
             state.currentFontSize = common;
             std::vector<FitContext::Measured> complete; // of the last layout that went through
-            if (m_prefetching) {
+            if (context.prefetching) {
                 // The first trial of a box with many texts has no layout before it to tell what
                 // it measures: a layout that measures nothing finds that out.
                 if (trial && context.measured.empty() && collected.paragraphs.size() >= kRecordedLayoutMinimum) {
@@ -764,7 +802,7 @@ private:
             LaidOutNode laid = layout(childNode, c);
             context.abortable = false;
             m_fit = outer;
-            if (context.aborted && m_prefetching) {
+            if (context.aborted && context.prefetching) {
                 context.measured = std::move(complete);
             }
             return laid;
@@ -796,7 +834,7 @@ private:
         key.value(memory->generation);
         key.value(collected.paragraphs.size());
         for (const LayoutNode* p : collected.paragraphs) {
-            key.bytes(spanFitKey(p->text));
+            key.span(p->text);
             key.value(p->softWrap);
             key.value(p->textDirection);
             key.value(p->textScale);
@@ -830,14 +868,24 @@ private:
                 }
             }
             upper = std::max(upper, settings.minimumFontSize);
+            // The layout of the last common size that fitted: the search most often ends on it, and
+            // laying the child out at that size again gives the same tree. A box inside keeps the
+            // memory of its own last search, and a box that announces its texts announces those of
+            // the final layout too, so they are laid out again all the same.
+            std::optional<std::pair<double, LaidOutNode>> fitted;
+            const bool keepsFitted = !settings.allowDifferentFontSizes && !collected.nested && !context.prefetching;
             const auto fitsAt = [&](double common) {
-                const LaidOutNode trial = layoutChild(common, true);
+                LaidOutNode trial = layoutChild(common, true);
                 if (context.aborted) {
                     context.aborted = false;
                     return FitTrial {false, context.abortDemand};
                 }
                 const QSizeF box = c.constrain(trial.size);
-                return FitTrial {allFit(trial, {}, box, context), fitDemand(trial, {}, box, context)};
+                const FitTrial outcome {allFit(trial, {}, box, context), fitDemand(trial, {}, box, context)};
+                if (outcome.fits && keepsFitted) {
+                    fitted.emplace(common, std::move(trial));
+                }
+                return outcome;
             };
             double common = settings.maximumFontSize;
             if (!settings.allowDifferentFontSizes) {
@@ -859,6 +907,16 @@ private:
                         return trial;
                     },
                     settings.minimumFontSize, upper);
+                // A size drawn as the one that fitted lays out as it did: its tree serves, with the
+                // texts restyled at the size found.
+                if (fitted && fitted->first != common) {
+                    const std::vector<double> sizes = drawnSizes(drawn, common);
+                    if (sizes.empty() || sizes != drawnSizes(drawn, fitted->first)) {
+                        fitted.reset();
+                    } else {
+                        fitted->first = common;
+                    }
+                }
             } else {
                 for (const LayoutNode* p : collected.paragraphs) {
                     context.paragraphs[p] = settings.minimumFontSize;
@@ -872,7 +930,13 @@ private:
                         settings.minimumFontSize, settings.maximumFontSize);
                 }
             }
-            child = layoutChild(common);
+            if (fitted && fitted->first == common) {
+                state.currentFontSize = common;
+                child = std::move(fitted->second);
+                giveTexts(child, context, common);
+            } else {
+                child = layoutChild(common);
+            }
             memory->lastKey = fitKey;
             memory->lastFontSize = common;
             memory->lastParagraphSizes.clear();
@@ -882,6 +946,19 @@ private:
         }
         out.size = c.constrain(child.size);
         out.children.push_back(std::move(child));
+    }
+
+    // Gives the paragraphs of a trial's tree the texts a layout at `size` gives them: the collected
+    // ones restyled at it, the others their own.
+    static void giveTexts(LaidOutNode& node, FitContext& context, double size)
+    {
+        if (node.node->kind == LayoutKind::paragraph) {
+            node.text
+                = context.paragraphs.contains(node.node) ? context.restyledText(*node.node, size) : node.node->text;
+        }
+        for (auto& child : node.children) {
+            giveTexts(child, context, size);
+        }
     }
 
     // Lays the child out as a trial would, with every text measured as empty, to note what the

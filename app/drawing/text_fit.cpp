@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "drawing/font_service.h"
 #include "settings/app_settings.h"
@@ -183,52 +184,46 @@ TextSpan restyleSpan(const TextSpan& span, const TextFitState& state, double siz
     return out;
 }
 
-namespace {
-
-// Length-prefixed so that no two spans share a key; built directly because it runs on every
-// measurement of an auto-fit search.
-void appendSpanKey(QByteArray& key, const TextSpan& span)
+void appendSpanFitKey(std::string& key, const TextSpan& span)
 {
     const auto appendText = [&key](const QString& text) {
-        const QByteArray utf8 = text.toUtf8();
-        key += QByteArray::number(utf8.size());
-        key += ':';
-        key += utf8;
+        const qsizetype size = text.size();
+        key.append(reinterpret_cast<const char*>(&size), sizeof size);
+        key.append(reinterpret_cast<const char*>(text.constData()), static_cast<size_t>(size) * sizeof(QChar));
     };
+    const auto appendOptional = [&key](const auto& value) {
+        key += value ? '1' : '0';
+        if (value) {
+            key.append(reinterpret_cast<const char*>(&*value), sizeof *value);
+        }
+    };
+    key += span.embedded ? 'e' : 's';
     if (span.embedded) {
-        key += 'e';
         appendText(plainText(span));
         return;
     }
-    key += 's';
     appendText(span.text);
     if (span.style) {
-        const TextStyle& s = *span.style;
-        key += s.inherit ? "(1," : "(0,";
-        key += s.fontWeight ? QByteArray::number(*s.fontWeight) : QByteArray("-");
-        key += ',';
-        key += s.fontStyle ? QByteArray::number(static_cast<int>(*s.fontStyle)) : QByteArray("-");
-        key += ',';
-        key += s.height ? QByteArray::number(*s.height, 'g', 17) : QByteArray("-");
-        key += ')';
+        key += span.style->inherit ? 'i' : 'r';
+        appendOptional(span.style->fontWeight);
+        appendOptional(span.style->fontStyle);
+        appendOptional(span.style->height);
     } else {
         key += 'n';
     }
-    key += '[';
+    const size_t children = span.children.size();
+    key.append(reinterpret_cast<const char*>(&children), sizeof children);
     for (const auto& child : span.children) {
-        appendSpanKey(key, child);
+        appendSpanFitKey(key, child);
     }
-    key += ']';
 }
-
-} // namespace
 
 QByteArray spanFitKey(const TextSpan& span)
 {
-    QByteArray key;
+    std::string key;
     key.reserve(64);
-    appendSpanKey(key, span);
-    return key;
+    appendSpanFitKey(key, span);
+    return QByteArray(key.data(), static_cast<qsizetype>(key.size()));
 }
 
 double fitFontSize(TextMeasurer& measurer, const TextSpan& text, QSizeF box, TextFitState& state, bool wrap)

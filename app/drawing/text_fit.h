@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <QByteArray>
@@ -70,6 +71,9 @@ public:
     };
     virtual bool prefetches() const { return false; }
     virtual void prefetch(const std::vector<Request>& requests) { (void)requests; }
+    // The fewest texts an auto-fit box must hold for its trials to give theirs ahead; a smaller
+    // box measures its texts as it asks for them.
+    virtual size_t prefetchMinimum() const { return 0; }
 
     // The size a run in this style (its size already scaled) is drawn at. Texts whose runs are
     // drawn at the same sizes, and differ in nothing else, must measure the same.
@@ -110,6 +114,9 @@ TextSpan restyleSpan(const TextSpan& span, const TextFitState& state, double siz
 // Describes a text for measuring: texts, weights, font styles, line heights and decorations,
 // not colour, family or size.
 QByteArray spanFitKey(const TextSpan& span);
+// The same appended to `key` as raw bytes (lengths before variable parts, so that keys made of
+// several spans stay apart).
+void appendSpanFitKey(std::string& key, const TextSpan& span);
 
 // The largest size up to the state's current size at which `text` fits `box`, cached in the
 // state until its next search or font change.

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -416,6 +417,80 @@ TEST(AutoFit, ATrialStopsAtTheFirstTextThatOverflows)
         const LayoutNode& nested = tree.children.front().children.back();
         EXPECT_EQ(nested.fitMemory->searches, 1);
         EXPECT_EQ(*findLaidOut(laid, QStringLiteral("nested"))->text.style->fontSize, 20.0);
+    }
+}
+
+// Draws every size at its whole part, as Qt rounds the sizes of its fonts: sizes drawn alike
+// measure alike.
+class WholeSizeMeasurer : public test::FakeMeasurer {
+public:
+    static void toWhole(TextSpan& span)
+    {
+        if (span.style && span.style->fontSize) {
+            span.style->fontSize = std::floor(*span.style->fontSize);
+        }
+        for (auto& child : span.children) {
+            toWhole(child);
+        }
+    }
+    QSizeF measure(const TextSpan& text, const Params& params, double maxWidth) override
+    {
+        TextSpan whole = text;
+        toWhole(whole);
+        return FakeMeasurer::measure(whole, params, maxWidth);
+    }
+    double drawnFontSize(const TextStyle& style) override { return std::floor(style.fontSize.value_or(0)); }
+};
+
+void expectSameLayout(const LaidOutNode& searched, const LaidOutNode& again)
+{
+    ASSERT_EQ(searched.node, again.node);
+    EXPECT_EQ(searched.offset, again.offset);
+    EXPECT_EQ(searched.size, again.size);
+    EXPECT_EQ(searched.text, again.text);
+    EXPECT_EQ(searched.textSize, again.textSize);
+    EXPECT_EQ(searched.columnWidths, again.columnWidths);
+    EXPECT_EQ(searched.rowHeights, again.rowHeights);
+    ASSERT_EQ(searched.children.size(), again.children.size());
+    for (size_t i = 0; i < searched.children.size(); ++i) {
+        expectSameLayout(searched.children[i], again.children[i]);
+    }
+}
+
+// The layout a search ends with is the one its box lays out at the size found when nothing
+// changed (no search then): the texts restyled at that size, an icon keeping its own, the filled
+// rows and their cells placed alike. Boxes of several heights end on sizes that fit at once,
+// after trials too tall for the box, and on sizes drawn as a smaller one that fitted.
+TEST(AutoFit, TheSearchEndsOnTheLayoutOfTheSizeFound)
+{
+    for (const bool whole : {false, true}) {
+        for (const double height : {40.0, 75.0, 110.0, 400.0}) {
+            SCOPED_TRACE(std::to_string(height) + (whole ? " whole sizes" : " exact sizes"));
+            std::vector<std::vector<LayoutNode>> rows;
+            const QStringList texts {QStringLiteral("abcdef"), QStringLiteral("ab"), QStringLiteral("abcdefghij"),
+                QStringLiteral("a b c d"), QStringLiteral("abc"), QString()};
+            for (qsizetype i = 0; i + 1 < texts.size(); i += 2) {
+                rows.push_back({textNode(texts[i], {}), textNode(texts[i + 1], {}, TextAlign::center)});
+            }
+            TextStyle icon;
+            icon.fontFamily = QStringLiteral("MaterialSymbols Outlined");
+            icon.fontSize = 13;
+            rows.back().back() = textNode(QStringLiteral("x"), icon);
+            LayoutNode table = tableNode(std::move(rows), {ColumnWidth::flexible(), ColumnWidth::flexible()});
+            table.cellAlignment = CellVerticalAlignment::fill;
+            const LayoutNode tree = autoFitNode(
+                columnNode({keyed(textNode(QStringLiteral("title"), {}), "title"), std::move(table)}), fit(10, 20));
+            WholeSizeMeasurer rounding;
+            test::FakeMeasurer exact;
+            TextMeasurer& measurer = whole ? static_cast<TextMeasurer&>(rounding) : exact;
+            const Constraints box = Constraints::tight({120, height});
+            const LaidOutNode searched = layoutTree(tree, box, measurer);
+            const LaidOutNode again = layoutTree(tree, box, measurer);
+            EXPECT_EQ(tree.fitMemory->searches, 1);
+            EXPECT_EQ(
+                *findLaidOut(searched, QStringLiteral("title"))->text.style->fontSize, *tree.fitMemory->lastFontSize);
+            expectSameLayout(searched, again);
+        }
     }
 }
 

@@ -161,7 +161,7 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
     }
     const QColor firstColour
         = !runs.empty() && runs.front().style.color ? colour(*runs.front().style.color) : QColor(Qt::black);
-    painter.save();
+    // The pen and font set here go with the state `paintNode` saved for the paragraph.
     painter.setPen(single ? firstColour : QColor(Qt::black));
     const int shown = paragraph.elidedLastLine.isEmpty() ? paragraph.layout->lineCount() : [&] {
         int count = 0;
@@ -185,7 +185,6 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
         }
         line.draw(&painter, {0, 0});
     }
-    painter.restore();
 }
 
 void paintBorderLines(QPainter& painter, const LaidOutNode& laid)
@@ -226,6 +225,15 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
     const DeferredClip* deferred)
 {
     const LayoutNode& node = *laid.node;
+    if (node.kind == LayoutKind::column || node.kind == LayoutKind::row || node.kind == LayoutKind::padding
+        || node.kind == LayoutKind::autoFit) {
+        // Draws only its children, which keep the painter's state: moving it back is enough.
+        const QTransform at = painter.transform();
+        painter.translate(laid.offset);
+        paintChildren(painter, laid, env, fonts, deferred);
+        painter.setTransform(at);
+        return;
+    }
     painter.save();
     painter.translate(laid.offset);
     const QRectF bounds(QPointF(0, 0), laid.size);
@@ -324,8 +332,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
     case LayoutKind::row:
     case LayoutKind::padding:
     case LayoutKind::autoFit:
-        paintChildren(painter, laid, env, fonts, deferred);
-        break;
+        break; // drawn above
     }
     painter.restore();
 }

@@ -1,6 +1,7 @@
 #include "drawing/view/qt_text.h"
 
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -250,6 +251,18 @@ void measureKey(std::string& key, const TextSpan& text, const TextMeasurer::Para
     appendValue(key, maxWidth);
 }
 
+bool sameBits(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+// Whether `measureKey` is the same for two parameters.
+bool measuredAlike(const TextMeasurer::Params& a, const TextMeasurer::Params& b)
+{
+    return (a.align == TextAlign::justify) == (b.align == TextAlign::justify) && a.direction == b.direction
+        && sameBits(a.textScale, b.textScale) && a.maxLines == b.maxLines && a.ellipsis == b.ellipsis;
+}
+
 // Everything a kept layout is drawn from: the measuring key with the exact alignment, the
 // colours when they are laid out, and the fonts' service and its revision.
 void appendColours(std::string& key, const TextSpan& span)
@@ -464,6 +477,7 @@ QtTextMeasurer::QtTextMeasurer(const FontService& service)
     m_fontsChanged = QObject::connect(&service, &FontService::changed, [this] {
         m_cache.clear();
         m_drawnCache.clear();
+        m_last.reset();
     });
 }
 
@@ -473,6 +487,25 @@ QtTextMeasurer::~QtTextMeasurer()
 }
 
 QSizeF QtTextMeasurer::measure(const TextSpan& text, const Params& params, double maxWidth)
+{
+    // A fit trial measures each text twice in a row: as laid out, then as tested against its room.
+    if (m_last && sameBits(m_last->maxWidth, maxWidth) && measuredAlike(m_last->params, params)
+        && m_last->text == text) {
+        return m_last->size;
+    }
+    const QSizeF size = measureKeyed(text, params, maxWidth);
+    if (m_last) {
+        m_last->text = text;
+        m_last->params = params;
+        m_last->maxWidth = maxWidth;
+        m_last->size = size;
+    } else {
+        m_last = LastMeasured {text, params, maxWidth, size};
+    }
+    return size;
+}
+
+QSizeF QtTextMeasurer::measureKeyed(const TextSpan& text, const Params& params, double maxWidth)
 {
     measureKey(m_key, text, params, maxWidth);
     if (const auto it = m_cache.find(m_key); it != m_cache.end()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -72,13 +73,27 @@ public:
     // enough of them to be worth it; the sizes are the same as measured here.
     bool prefetches() const override { return true; }
     void prefetch(const std::vector<Request>& requests) override;
+    // Waking the threads and loading their fonts at each trial size costs more than a box of a
+    // few tables lays out on this thread.
+    size_t prefetchMinimum() const override { return 256; }
     // Qt rounds the sizes it draws fonts at: texts drawn alike are measured once.
     double drawnFontSize(const TextStyle& style) override;
     // Whether a size for this request is kept (tests).
     bool remembers(const TextSpan& text, const Params& params, double maxWidth);
 
 private:
+    QSizeF measureKeyed(const TextSpan& text, const Params& params, double maxWidth);
+
     const FontService& m_service;
+    // The last measurement, answered again without a key: equal texts, parameters that
+    // measure alike and the same width.
+    struct LastMeasured {
+        TextSpan text;
+        Params params;
+        double maxWidth;
+        QSizeF size;
+    };
+    std::optional<LastMeasured> m_last;
     std::string m_key; // reused: most measurements are answered from the cache
     std::unordered_map<std::string, QSizeF> m_cache;
     // The same sizes by the sizes the fonts are drawn at (see `keptParagraphLayout`).
