@@ -497,14 +497,15 @@ struct AscendantCrossings {
 // library's: a reading close to a compared degree is the library's own (`libraryAt`), so every
 // comparison falls as with the library's readings and each crossing is the same quarter second.
 // The fit's error through a day is tested far below the margin of a compared degree, at every
-// latitude it serves; the library's readings at the range's ends and middle (where interpolation
-// errors peak) confirm it for this range first. None when a confirmation fails or a reading goes
+// latitude it serves; the library's readings where its interpolation error peaks confirm it for
+// this range first. None when a confirmation fails or a reading goes
 // back.
 std::optional<AscendantCrossings> curvedAscendantCrossings(const AscendantFunction& curveAt,
     const AscendantFunction& libraryAt, Moment rangeStart, Moment rangeEnd, const AscendantMemory& memory)
 {
     constexpr double kConfirmed = 1e-8; // degrees
-    for (const Moment at : {rangeStart, rangeStart + (rangeEnd - rangeStart) / 2, rangeEnd}) {
+    for (const double fraction : AscendantCurve::kPeakFractions) {
+        const Moment at = rangeStart + std::chrono::round<Microseconds>((rangeEnd - rangeStart) * fraction);
         const double apart = std::remainder(libraryAt(at) - curveAt(at), 360.0);
         if (!(std::fabs(apart) <= kConfirmed)) {
             return std::nullopt;

@@ -224,10 +224,10 @@ std::optional<Moment> crossingFromMarks(
     motion[static_cast<std::size_t>(reached + 1)] = motionAtMark(reached);
     // The cubic through marks reached-2 … reached+1, in marks from `from`'s mark.
     const double u0 = static_cast<double>(reached - 3);
-    const std::array<double, 4> around
-        = {motion[static_cast<std::size_t>(reached - 2)], motion[static_cast<std::size_t>(reached - 1)],
-            motion[static_cast<std::size_t>(reached)], motion[static_cast<std::size_t>(reached + 1)]};
-    const auto cubic = [&](double u) { return cubicThroughMarks(around, u - u0); };
+    const MarksCubic throughMarks(
+        {motion[static_cast<std::size_t>(reached - 2)], motion[static_cast<std::size_t>(reached - 1)],
+            motion[static_cast<std::size_t>(reached)], motion[static_cast<std::size_t>(reached + 1)]});
+    const auto cubic = [&](double u) { return throughMarks(u - u0); };
     double lo = u0 + 1;
     double hi = u0 + 2;
     for (int i = 0; i < 40; ++i) {
@@ -273,19 +273,20 @@ std::optional<Moment> crossingFromMarks(
 
 } // namespace
 
-double cubicThroughMarks(const std::array<double, 4>& values, double u)
+MarksCubic::MarksCubic(const std::array<double, 4>& values)
 {
-    double sum = 0;
-    for (int i = 0; i < 4; ++i) {
-        double term = values[static_cast<std::size_t>(i)];
-        for (int j = 0; j < 4; ++j) {
-            if (j != i) {
-                term *= (u - j) / static_cast<double>(i - j);
-            }
-        }
-        sum += term;
-    }
-    return sum;
+    // Newton's divided differences over marks one apart.
+    const double d01 = values[1] - values[0];
+    const double d12 = values[2] - values[1];
+    const double d23 = values[3] - values[2];
+    const double d012 = (d12 - d01) / 2;
+    const double d123 = (d23 - d12) / 2;
+    m_coefficients = {values[0], d01, d012, (d123 - d012) / 3};
+}
+
+double MarksCubic::operator()(double u) const
+{
+    return m_coefficients[0] + u * (m_coefficients[1] + (u - 1) * (m_coefficients[2] + (u - 2) * m_coefficients[3]));
 }
 
 double markCubicErrorBound(PanchangKind kind)

@@ -299,7 +299,7 @@ TEST(PanchangElements, TheMarksCubicStaysWithinItsBound)
                         motion[i] = std::remainder(elementAngleOf(k, marks[i]) - origin, 360.0);
                     }
                     const double library = std::remainder(elementAngleOf(k, exact) - origin, 360.0);
-                    const double apart = std::fabs(cubicThroughMarks(motion, u) - library);
+                    const double apart = std::fabs(MarksCubic(motion)(u) - library);
                     worst[static_cast<std::size_t>(kind)] = std::max(worst[static_cast<std::size_t>(kind)], apart);
                 }
             }
