@@ -11,6 +11,14 @@
 
 #include <swephexp.h>
 
+// The library's own conversions between ecliptic rectangular and polar coordinates with speeds
+// (radians), exported by it though not in its header: a sidereal position with speeds is made of
+// the same steps as the library's, so it is the library's to the last bit.
+extern "C" {
+void swi_cartpol_sp(double* x, double* l);
+void swi_polcart_sp(double* l, double* x);
+}
+
 #include "common/atomic_file.h"
 #include "common/errors.h"
 #include "common/math_util.h"
@@ -39,6 +47,12 @@ struct ThreadState {
     double ayanamsaJulianDay = std::numeric_limits<double>::quiet_NaN();
     int ayanamsaEphemeris = 0;
     double meanAyanamsa = 0;
+    // The same with its speed, as the library's sidereal positions with speeds subtract it.
+    double ayanamsaSpeedJulianDay = std::numeric_limits<double>::quiet_NaN();
+    int ayanamsaSpeedEphemeris = 0;
+    double ayanamsaWithSpeed[2] = {};
+    // Whether a mode was given to the library on this thread: until then it has none of its own.
+    bool siderealModeSet = false;
 };
 thread_local ThreadState t_state;
 thread_local Ephemeris* t_override = nullptr;
@@ -115,6 +129,7 @@ void SwissEphemeris::usePath()
     // Delta T, and so the sidereal time and the ayanamsa, follows the data files.
     t_state.horizontalJulianDay = std::numeric_limits<double>::quiet_NaN();
     t_state.ayanamsaJulianDay = std::numeric_limits<double>::quiet_NaN();
+    t_state.ayanamsaSpeedJulianDay = std::numeric_limits<double>::quiet_NaN();
 }
 
 namespace {
@@ -124,11 +139,9 @@ namespace {
 // tropical ones. Each sidereal call works the ayanamsa out again with precession, so a position
 // without speeds is made here from one ayanamsa per moment. The speeds are not a plain
 // difference (the library also turns their frame), so those calls stay with the library.
-bool siderealBySubtraction(int body, int flags, const SiderealMode& mode)
+bool subtractableMode(const SiderealMode& mode)
 {
-    constexpr int kSubtractableFlags = SEFLG_SWIEPH | SEFLG_SIDEREAL | SEFLG_TOPOCTR;
-    if (!(flags & SEFLG_SIDEREAL) || (flags & ~kSubtractableFlags) != 0 || body < ephemeris_body::sun
-        || body > ephemeris_body::trueNode || (mode.options & ~sidereal_mode::optionUserReferenceInUt) != 0) {
+    if ((mode.options & ~sidereal_mode::optionUserReferenceInUt) != 0) {
         return false;
     }
     switch (mode.mode) {
@@ -144,6 +157,44 @@ bool siderealBySubtraction(int body, int flags, const SiderealMode& mode)
     default:
         return false;
     }
+}
+
+bool siderealBySubtraction(int body, int flags, const SiderealMode& mode)
+{
+    constexpr int kSubtractableFlags = SEFLG_SWIEPH | SEFLG_SIDEREAL | SEFLG_TOPOCTR;
+    return (flags & SEFLG_SIDEREAL) && (flags & ~kSubtractableFlags) == 0 && body >= ephemeris_body::sun
+        && body <= ephemeris_body::trueNode && subtractableMode(mode);
+}
+
+// With speeds the library takes the ecliptic of date without nutation, turns it to polar
+// coordinates, subtracts the ayanamsa and its speed of the moment, and turns the result to
+// rectangular and back. The nodes take another path in the library and stay with it.
+bool siderealWithSpeedBySubtraction(int body, int flags, const SiderealMode& mode)
+{
+    return flags == (SEFLG_SWIEPH | SEFLG_SIDEREAL | SEFLG_SPEED) && body >= ephemeris_body::sun
+        && body <= ephemeris_body::pluto && subtractableMode(mode);
+}
+
+// The ayanamsa without nutation and its speed at the moment's ephemeris time, as the library's
+// sidereal positions with speeds take them: the speed is the change over the last thousandth of a
+// day.
+const double* ayanamsaWithSpeedAt(double julianDayUt, int ephemerisFlags)
+{
+    if (!(t_state.ayanamsaSpeedJulianDay == julianDayUt && t_state.ayanamsaSpeedEphemeris == ephemerisFlags)) {
+        char error[kErrorBufferSize] = {};
+        const double ephemerisDay = julianDayUt + swe_deltat_ex(julianDayUt, ephemerisFlags, error);
+        double now = 0;
+        double before = 0;
+        if (swe_get_ayanamsa_ex(ephemerisDay, ephemerisFlags | SEFLG_NONUT, &now, error) < 0
+            || swe_get_ayanamsa_ex(ephemerisDay - 0.001, ephemerisFlags | SEFLG_NONUT, &before, error) < 0) {
+            failWithLibraryText(error, julianDayUt);
+        }
+        t_state.ayanamsaWithSpeed[0] = now;
+        t_state.ayanamsaWithSpeed[1] = (now - before) / 0.001;
+        t_state.ayanamsaSpeedJulianDay = julianDayUt;
+        t_state.ayanamsaSpeedEphemeris = ephemerisFlags;
+    }
+    return t_state.ayanamsaWithSpeed;
 }
 
 double meanAyanamsaAt(double julianDayUt, int ephemerisFlags)
@@ -168,6 +219,22 @@ BodyPosition SwissEphemeris::calcBody(int body, int flags, double julianDayUt)
     usePath();
     double result[6] = {};
     char error[kErrorBufferSize] = {};
+    if (siderealWithSpeedBySubtraction(body, flags, t_state.siderealMode)) {
+        double rectangular[6] = {};
+        const int code = swe_calc_ut(julianDayUt, body,
+            SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NONUT | SEFLG_XYZ | SEFLG_RADIANS, rectangular, error);
+        if (code < 0) {
+            failWithLibraryText(error, julianDayUt);
+        }
+        const double* ayanamsa = ayanamsaWithSpeedAt(julianDayUt, code & (SEFLG_SWIEPH | SEFLG_MOSEPH | SEFLG_JPLEPH));
+        swi_cartpol_sp(rectangular, result);
+        result[0] -= ayanamsa[0] * DEGTORAD;
+        result[3] -= ayanamsa[1] * DEGTORAD;
+        swi_polcart_sp(result, rectangular);
+        swi_cartpol_sp(rectangular, result);
+        return {result[0] * RADTODEG, result[1] * RADTODEG, result[2], result[3] * RADTODEG, result[4] * RADTODEG,
+            result[5]};
+    }
     if (siderealBySubtraction(body, flags, t_state.siderealMode)) {
         const int code = swe_calc_ut(julianDayUt, body, (flags & ~SEFLG_SIDEREAL) | SEFLG_NONUT, result, error);
         if (code < 0) {
@@ -188,9 +255,16 @@ BodyPosition SwissEphemeris::calcBody(int body, int flags, double julianDayUt)
 void SwissEphemeris::setSiderealMode(const SiderealMode& mode)
 {
     usePath();
+    // Each setting makes the library drop its last position of every body, so the mode is given
+    // again only when it changes.
+    if (t_state.siderealModeSet && t_state.siderealMode == mode) {
+        return;
+    }
     swe_set_sid_mode(mode.mode + mode.options, mode.referenceJulianDay, mode.ayanamsaAtReference);
     t_state.siderealMode = mode;
+    t_state.siderealModeSet = true;
     t_state.ayanamsaJulianDay = std::numeric_limits<double>::quiet_NaN();
+    t_state.ayanamsaSpeedJulianDay = std::numeric_limits<double>::quiet_NaN();
 }
 
 SiderealMode SwissEphemeris::siderealMode() const

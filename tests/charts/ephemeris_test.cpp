@@ -93,8 +93,8 @@ TEST(EphemerisOracle, AyanamsaOfTheCurrentMode)
     EXPECT_NEAR(ephemeris().ayanamsaAt(jd), 23.65, 0.01);
 }
 
-// Sidereal positions without speeds are made from one ayanamsa per moment; the library's own
-// sidereal call is the oracle. The moments change kind by kind at the same instant, so an ayanamsa
+// Sidereal positions are made from one ayanamsa per moment; the library's own sidereal call is
+// the oracle. The moments change kind by kind at the same instant, so an ayanamsa
 // kept from another mode or another ephemeris (the far dates fall back to the analytical one)
 // would show.
 TEST(EphemerisOracle, SiderealPositionsOfEveryAyanamsaMatchTheLibrary)
@@ -137,12 +137,17 @@ TEST(EphemerisOracle, SiderealPositionsOfEveryAyanamsaMatchTheLibrary)
                     EXPECT_NEAR(fast.distance, library[2], 1e-12);
                 }
             }
-            // With speeds the library answers itself, to the last bit.
-            const BodyPosition moon = ephemeris().calcBody(ephemeris_body::moon, kSidereal | ephemeris_flag::speed, jd);
-            double library[6] = {};
-            char error[256] = {};
-            swe_calc_ut(jd, ephemeris_body::moon, kSidereal | ephemeris_flag::speed, library, error);
-            EXPECT_EQ(moon, (BodyPosition {library[0], library[1], library[2], library[3], library[4], library[5]}));
+            // With speeds the positions are the library's to the last bit, the far dates (the
+            // analytical ephemeris) and the nodes included.
+            for (int body = ephemeris_body::sun; body <= ephemeris_body::trueNode; ++body) {
+                SCOPED_TRACE(testing::Message() << "jd " << jd << " mode " << mode.mode << " body " << body);
+                const BodyPosition fast = ephemeris().calcBody(body, kSidereal | ephemeris_flag::speed, jd);
+                double library[6] = {};
+                char error[256] = {};
+                swe_calc_ut(jd, body, kSidereal | ephemeris_flag::speed, library, error);
+                EXPECT_EQ(
+                    fast, (BodyPosition {library[0], library[1], library[2], library[3], library[4], library[5]}));
+            }
         }
     }
     RecordProperty("worstDegrees", std::to_string(worst));

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/view_refresh.h"
 #include "design/design_document_controller.h"
 #include "documents/main_body_state.h"
 #include "settings/translation_service.h"
@@ -28,7 +29,7 @@ QLabel* boldLine(const QString& name, QWidget* parent)
     return label;
 }
 
-QToolButton* zoomButton(const QString& name, const QString& text, const QString& tooltipKey, QWidget* parent)
+QToolButton* zoomButton(const QString& name, const QString& text, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -36,7 +37,6 @@ QToolButton* zoomButton(const QString& name, const QString& text, const QString&
     button->setFixedSize(28, 28);
     button->setIconSize(QSize(16, 16));
     button->setAutoRaise(true);
-    button->setToolTip(translate(tooltipKey));
     return button;
 }
 
@@ -83,7 +83,6 @@ DocumentStatusBar::DocumentStatusBar(
     row->setSpacing(0);
 
     m_chartName = boldLine(QStringLiteral("chart-name-label"), this);
-    m_chartName->setText(translate(QStringLiteral("chartName")));
     row->addWidget(m_chartName);
     row->addSpacing(4);
     auto* layout = new ElidedLabel(this);
@@ -100,15 +99,14 @@ DocumentStatusBar::DocumentStatusBar(
     auto* group = new QHBoxLayout(m_zoomGroup);
     group->setContentsMargins(0, 0, 0, 0);
     group->setSpacing(0);
-    m_zoomOut = zoomButton(QStringLiteral("zoomOut"), QStringLiteral("−"), QStringLiteral("uiZoomOut"), m_zoomGroup);
+    m_zoomOut = zoomButton(QStringLiteral("zoomOut"), QStringLiteral("−"), m_zoomGroup);
     m_slider = new QSlider(Qt::Horizontal, m_zoomGroup);
     m_slider->setObjectName(QStringLiteral("zoomSlider"));
     // Tenths of the factor: 1.0 to 4.0 in 30 steps.
     m_slider->setRange(10, 40);
     m_slider->setSingleStep(1);
     m_slider->setPageStep(1);
-    m_slider->setToolTip(translate(QStringLiteral("uiZoom")));
-    m_zoomIn = zoomButton(QStringLiteral("zoomIn"), QStringLiteral("+"), QStringLiteral("uiZoomIn"), m_zoomGroup);
+    m_zoomIn = zoomButton(QStringLiteral("zoomIn"), QStringLiteral("+"), m_zoomGroup);
     m_percent = new QLabel(m_zoomGroup);
     m_percent->setObjectName(QStringLiteral("zoomPercent"));
     m_percent->setFixedWidth(44);
@@ -131,6 +129,8 @@ DocumentStatusBar::DocumentStatusBar(
     connect(m_slider, &QSlider::valueChanged, this,
         [this](int tenths) { m_controller.setDocumentZoom(m_designMode, tenths / 10.0); });
     connect(&m_controller, &DesignDocumentController::changed, this, &DocumentStatusBar::rebuild);
+    // A language switch flips the toggle.
+    connect(&viewRefreshToggle(), &ObservableBase::changed, this, &DocumentStatusBar::rebuild);
 
     // The version arrives after the bar is first drawn.
     QTimer::singleShot(0, this, [this, readVersion = std::move(readVersion)] {
@@ -155,6 +155,10 @@ double DocumentStatusBar::zoom() const
 
 void DocumentStatusBar::rebuild()
 {
+    m_chartName->setText(translate(QStringLiteral("chartName")));
+    m_zoomOut->setToolTip(translate(QStringLiteral("uiZoomOut")));
+    m_zoomIn->setToolTip(translate(QStringLiteral("uiZoomIn")));
+    m_slider->setToolTip(translate(QStringLiteral("uiZoom")));
     static_cast<ElidedLabel*>(m_layout)->setFullText(selectedLayoutName(m_controller));
     const double z = zoom();
     m_zoomOut->setEnabled(z > DesignDocumentController::kMinimumZoom);

@@ -10,6 +10,7 @@
 
 #include "common/errors.h"
 #include "common/view/notice_area.h"
+#include "common/view_refresh.h"
 #include "design/design_document_controller.h"
 #include "design/layout_files.h"
 #include "documents/documents_fixture.h"
@@ -315,6 +316,24 @@ TEST_F(MainScreenTest, TheZoomBarStepsBetween100And400Percent)
     EXPECT_NEAR(narrow.zoomGroup()->width(), std::min(250.0, (narrow.width() - 16) * 0.6), 1);
     QTest::qWait(10);
     EXPECT_EQ(bar.versionLabel()->text(), QStringLiteral("2.4.1"));
+}
+
+TEST_F(MainScreenTest, TheZoomBarTakesTheNewLanguagesTextsOnASwitch)
+{
+    MainScreen& s = show();
+    openNew(QStringLiteral("Language"));
+    DocumentStatusBar& bar = *s.statusBar();
+    ASSERT_EQ(bar.chartNameLabel()->text(), QStringLiteral("Chart Type:"));
+    QHash<QString, QString>& texts = translationService().current().translations;
+    const QHash<QString, QString> before = texts;
+    texts.insert(QStringLiteral("chartName"), QStringLiteral("விளக்கப்பட வகை:"));
+    texts.insert(QStringLiteral("uiZoomIn"), QStringLiteral("பெரிதாக்கு"));
+    flipViewRefreshToggle(); // as a language switch does
+    EXPECT_EQ(bar.chartNameLabel()->text(), QStringLiteral("விளக்கப்பட வகை:"));
+    EXPECT_EQ(bar.zoomInButton()->toolTip(), QStringLiteral("பெரிதாக்கு"));
+    texts = before;
+    flipViewRefreshToggle();
+    EXPECT_EQ(bar.chartNameLabel()->text(), QStringLiteral("Chart Type:"));
 }
 
 TEST_F(MainScreenTest, StoredZoomsAreClampedAndTheTwoZoomsSurviveARestartApart)
