@@ -988,7 +988,11 @@ const std::vector<FestivalRule>& secondFestivalTable()
     return rows;
 }
 
-std::vector<ObservanceDay> observanceWeekDays(PanchangContext& context, Moment requested)
+namespace {
+
+// The days of the week around `requested`, without their moonrises; none when a day lacks its
+// sunrise, sunset or next sunrise.
+std::vector<ObservanceDay> weekDaysWithoutMoonrises(PanchangContext& context, Moment requested)
 {
     const WallTime wall = context.localWallTime(requested);
     std::vector<ObservanceDay> days;
@@ -1005,13 +1009,55 @@ std::vector<ObservanceDay> observanceWeekDays(PanchangContext& context, Moment r
         if (!sunset || !(*sunset < *nextSunrise)) {
             return {};
         }
-        ObservanceDay day {*sunrise, *sunset, *nextSunrise, std::nullopt};
-        const auto moonrise = context.nextRiseOrSet(*sunrise, ephemeris_body::moon, true);
-        if (moonrise && *moonrise < *nextSunrise) {
+        days.push_back({*sunrise, *sunset, *nextSunrise, std::nullopt});
+    }
+    return days;
+}
+
+void addMoonrises(PanchangContext& context, std::vector<ObservanceDay>& days)
+{
+    for (ObservanceDay& day : days) {
+        const auto moonrise = context.nextRiseOrSet(day.sunrise, ephemeris_body::moon, true);
+        if (moonrise && *moonrise < day.nextSunrise) {
             day.moonrise = moonrise;
         }
-        days.push_back(day);
     }
+}
+
+// Whether a row timed by moonrise is looked at in the week: its tithi begins or ends there, in
+// its month. Only those rows read the days' moonrises.
+bool moonriseRowsApply(PanchangContext& context, const std::vector<ObservanceDay>& days)
+{
+    const std::vector<PanchangTransition> tithis
+        = spansOf(context, PanchangKind::tithi, days.front().sunrise, days.back().nextSunrise);
+    for (const auto* table : {&firstFestivalTable(), &secondFestivalTable()}) {
+        for (const FestivalRule& row : *table) {
+            if (row.anchor != D::moonrise) {
+                continue;
+            }
+            const PanchangTransition* tithi = spanOfIndex(tithis, row.tithi);
+            if (!tithi) {
+                continue;
+            }
+            if (!row.month) {
+                return true;
+            }
+            // The moment at which the passes ask the tithi's month, so that they find it kept.
+            const LunarMonthInfo month = lunarMonthAt(context, tithi->start + (tithi->end - tithi->start) / 2);
+            if (!month.adhika && month.monthIndex == *row.month) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<ObservanceDay> observanceWeekDays(PanchangContext& context, Moment requested)
+{
+    std::vector<ObservanceDay> days = weekDaysWithoutMoonrises(context, requested);
+    addMoonrises(context, days);
     return days;
 }
 
@@ -1020,11 +1066,14 @@ std::vector<ObservanceEntry> observanceCalendar(PanchangContext& context, std::o
     if (!sunrise) {
         return {};
     }
-    std::vector<ObservanceDay> days = observanceWeekDays(context, *sunrise);
+    std::vector<ObservanceDay> days = weekDaysWithoutMoonrises(context, *sunrise);
     if (days.empty()) {
         return {};
     }
     const PanchangModeScope modeScope;
+    if (moonriseRowsApply(context, days)) {
+        addMoonrises(context, days);
+    }
     return ObservancePasses(context, *sunrise, std::move(days)).run();
 }
 

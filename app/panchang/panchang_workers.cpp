@@ -40,6 +40,8 @@ public:
     // go last frees it and nothing signals through memory that may already be gone.
     Stage stage = Stage::queued;
     std::exception_ptr error;
+    // For the one caller waiting on this part: a part's end wakes no other waiting caller.
+    std::condition_variable ended;
 
 private:
     const std::function<void(PanchangContext&)>& m_work; // the job's, which outlives every run
@@ -52,7 +54,6 @@ private:
 struct PanchangWorkerPool::State {
     std::mutex mutex;
     std::condition_variable wake; // for workers: a part queued, or the end
-    std::condition_variable ended; // for callers: a part ended or was dropped
     std::deque<std::shared_ptr<PanchangJob::Runner>> queue;
     bool ending = false;
     std::mutex joining; // held by the one `end` that joins
@@ -83,7 +84,6 @@ void PanchangWorkerPool::end()
         m_state->queue.clear();
     }
     m_state->wake.notify_all();
-    m_state->ended.notify_all();
     const std::lock_guard joining(m_state->joining);
     for (std::thread& thread : m_state->threads) {
         if (thread.joinable()) {
@@ -121,7 +121,7 @@ PartRun PanchangWorkerPool::claim(PanchangJob::Runner& runner)
         m_state->queue.erase(queued);
         runner.stage = Stage::takenBack;
     }
-    m_state->ended.wait(lock, [&runner] { return runner.stage != Stage::running; });
+    runner.ended.wait(lock, [&runner] { return runner.stage != Stage::running; });
     switch (runner.stage) {
     case Stage::ended:
         return PartRun::onWorker;
@@ -151,11 +151,16 @@ void PanchangWorkerPool::serve()
             const std::lock_guard lock(m_state->mutex);
             runner->stage = PanchangJob::Runner::Stage::ended;
         }
-        m_state->ended.notify_all();
+        runner->ended.notify_one();
     }
 }
 
 namespace {
+
+// A day's parts are many short searches: past six threads the day ends no sooner, while every
+// further thread that takes a part up runs it with the library's caches and its own cold,
+// costing a quarter more CPU at fifteen.
+constexpr int kMaxProcessWorkers = 6;
 
 struct ProcessWorkers {
     std::mutex mutex;
@@ -179,7 +184,8 @@ std::shared_ptr<PanchangWorkerPool> processPool()
     ProcessWorkers& workers = processWorkers();
     const std::lock_guard lock(workers.mutex);
     if (!workers.ended && !workers.pool) {
-        workers.pool = std::make_shared<PanchangWorkerPool>(std::max(2, QThread::idealThreadCount()));
+        workers.pool
+            = std::make_shared<PanchangWorkerPool>(std::clamp(QThread::idealThreadCount(), 2, kMaxProcessWorkers));
     }
     return workers.pool;
 }

@@ -194,13 +194,13 @@ public:
                 m_windows.emplace(keys[i], *spans[i]);
             }
         }
-        // A rule chooses among the days about the start of its deciding span, the day before to
-        // the one after the next; the chosen day's previous record and the Japam's next one lie
-        // among these but at the ends, where they are found on demand. Fetching those too cost a
-        // quarter more sunrises and sunsets than were read.
+        // A rule chooses among the days about the start of its deciding span (see `daysAround`);
+        // the chosen day's previous record and the Japam's next one lie among these but at the
+        // ends, where they are found on demand. Fetching those too cost a quarter more sunrises
+        // and sunsets than were read.
         std::vector<Moment> midnights;
         const auto addDaysAbout = [&](Moment moment) {
-            for (int n = -1; n <= 2; ++n) {
+            for (int n = -1; n <= 1; ++n) {
                 const Moment midnight = m_context.localDayStart(m_context.localWallTime(moment), n);
                 if (!m_days.contains(microsecondsSinceEpoch(midnight))
                     && std::find(midnights.begin(), midnights.end(), midnight) == midnights.end()) {
@@ -237,11 +237,21 @@ public:
         return dayRecordAt(m_context.localDayStart(m_context.localWallTime(moment), n));
     }
 
+    // The records of the day before the date of `moment` to the one after the next. A span that
+    // starts on that date is held by the sunrise-to-sunrise day of the day before or of the date
+    // itself, and its next day is the date or the one after; a span that holds the sunrise two
+    // days on holds the one before it too. So the last day matters only when a day before it has
+    // no record, and is found only then.
     std::vector<ObservanceDay> daysAround(Moment moment)
     {
         std::vector<ObservanceDay> result;
-        for (int n = -1; n <= 2; ++n) {
+        for (int n = -1; n <= 1; ++n) {
             if (const auto record = dayRecordOffset(moment, n)) {
+                result.push_back(*record);
+            }
+        }
+        if (result.size() < 3) {
+            if (const auto record = dayRecordOffset(moment, 2)) {
                 result.push_back(*record);
             }
         }
