@@ -36,7 +36,7 @@ struct RisingHouseCusps {
 RisingHouseCusps houseCuspsForRisingLongitude(const RisingHouseRequest& request);
 
 // The tropical Ascendant at a place through a span of about a day, without a house calculation
-// per reading: the library's ARMC and true obliquity at six moments of the span, less their
+// per reading: the library's ARMC and true obliquity at five moments of the span, less their
 // steady parts, interpolated, and the Ascendant's closed formula from them. Through the span (and
 // a little beyond) it agrees with the library's Ascendant (`swe_houses_ex2`) to about 1e-9°, as it
 // reads the same Julian day numbers; callers that must match the library exactly check it there.
@@ -46,8 +46,12 @@ public:
 
     double at(double julianDayUt) const;
 
+    // Fractions of the span (0 its start, 1 its end) at which the interpolation's error peaks:
+    // the ends and the extremum of the nodes' product between the middle node and the next.
+    static constexpr std::array<double, 3> kPeakFractions = {0.0, 0.6545084971874737, 1.0};
+
 private:
-    static constexpr int kNodes = 6;
+    static constexpr int kNodes = 5;
     double m_middle = 0;
     double m_halfWidth = 1;
     double m_armcAtMiddle = 0;

@@ -495,13 +495,22 @@ struct AscendantCrossings {
 
 // The sign changes and pushkara spans of a steady Ascendant read from `curveAt`, a fit of the
 // library's: a reading close to a compared degree is the library's own (`libraryAt`), so every
-// comparison falls as with the library's readings and each crossing is the same quarter second;
-// the library's reading at each crossing found confirms the fit there. None when a reading goes
-// back or a confirmation fails.
+// comparison falls as with the library's readings and each crossing is the same quarter second.
+// The fit's error through a day is tested far below the margin of a compared degree, at every
+// latitude it serves; the library's readings where its interpolation error peaks confirm it for
+// this range first. None when a confirmation fails or a reading goes
+// back.
 std::optional<AscendantCrossings> curvedAscendantCrossings(const AscendantFunction& curveAt,
     const AscendantFunction& libraryAt, Moment rangeStart, Moment rangeEnd, const AscendantMemory& memory)
 {
     constexpr double kConfirmed = 1e-8; // degrees
+    for (const double fraction : AscendantCurve::kPeakFractions) {
+        const Moment at = rangeStart + std::chrono::round<Microseconds>((rangeEnd - rangeStart) * fraction);
+        const double apart = std::remainder(libraryAt(at) - curveAt(at), 360.0);
+        if (!(std::fabs(apart) <= kConfirmed)) {
+            return std::nullopt;
+        }
+    }
     const AscendantFunction ascendantAt = [&](Moment t) {
         const double value = curveAt(t);
         return nearComparedDegree(value) ? libraryAt(t) : value;
@@ -517,24 +526,6 @@ std::optional<AscendantCrossings> curvedAscendantCrossings(const AscendantFuncti
     }
     AscendantCrossings found {std::move(*signs), {}};
     found.pushkara = pushkaraSpans(ascendantAt, found.lagna, &memory);
-    std::vector<Moment> moments;
-    for (const auto* list : {&found.lagna, &found.pushkara.navamsha, &found.pushkara.bhaga}) {
-        for (const PanchangTransition& entry : *list) {
-            moments.push_back(entry.start);
-            moments.push_back(entry.end);
-        }
-    }
-    std::sort(moments.begin(), moments.end());
-    moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
-    for (const Moment at : moments) {
-        if (at == rangeStart || at == rangeEnd) {
-            continue;
-        }
-        const double apart = std::remainder(libraryAt(at) - curveAt(at), 360.0);
-        if (!(std::fabs(apart) <= kConfirmed)) {
-            return std::nullopt;
-        }
-    }
     return found;
 }
 

@@ -222,21 +222,12 @@ std::optional<Moment> crossingFromMarks(
         return std::nullopt;
     }
     motion[static_cast<std::size_t>(reached + 1)] = motionAtMark(reached);
-    // Lagrange's cubic through marks reached-2 … reached+1, in marks from `from`'s mark.
+    // The cubic through marks reached-2 … reached+1, in marks from `from`'s mark.
     const double u0 = static_cast<double>(reached - 3);
-    const auto cubic = [&](double u) {
-        double sum = 0;
-        for (int i = 0; i < 4; ++i) {
-            double term = motion[static_cast<std::size_t>(reached - 2 + i)];
-            for (int j = 0; j < 4; ++j) {
-                if (j != i) {
-                    term *= (u - (u0 + j)) / static_cast<double>(i - j);
-                }
-            }
-            sum += term;
-        }
-        return sum;
-    };
+    const MarksCubic throughMarks(
+        {motion[static_cast<std::size_t>(reached - 2)], motion[static_cast<std::size_t>(reached - 1)],
+            motion[static_cast<std::size_t>(reached)], motion[static_cast<std::size_t>(reached + 1)]});
+    const auto cubic = [&](double u) { return throughMarks(u - u0); };
     double lo = u0 + 1;
     double hi = u0 + 2;
     for (int i = 0; i < 40; ++i) {
@@ -248,6 +239,17 @@ std::optional<Moment> crossingFromMarks(
     const std::int64_t downSecond = floorDiv(predicted, kSecond) * kSecond;
     std::int64_t second = forward ? (downSecond == predicted ? predicted : downSecond + kSecond) : downSecond;
     const auto beyond = [&](std::int64_t t) { return forward ? t > origin : t < origin; };
+    // Where the cubic stands farther from the target than its tested error at that second and the
+    // one before, the library's angles there fall on the same sides: the second is decided.
+    const double bound = markCubicErrorBound(kind);
+    const auto cubicAt = [&](std::int64_t t) {
+        return cubic(static_cast<double>(direction * (t - base)) / static_cast<double>(kMarkStep));
+    };
+    const std::int64_t secondBefore = second - direction * kSecond;
+    if (beyond(second) && cubicAt(second) - need > bound
+        && (!beyond(secondBefore) || need - cubicAt(secondBefore) > bound)) {
+        return Moment(Microseconds(second));
+    }
     const auto motionAt = [&](std::int64_t t) {
         return motionSince(startAngle, forward, elementAngle(context, kind, Moment(Microseconds(t))));
     };
@@ -270,6 +272,42 @@ std::optional<Moment> crossingFromMarks(
 }
 
 } // namespace
+
+MarksCubic::MarksCubic(const std::array<double, 4>& values)
+{
+    // Newton's divided differences over marks one apart.
+    const double d01 = values[1] - values[0];
+    const double d12 = values[2] - values[1];
+    const double d23 = values[3] - values[2];
+    const double d012 = (d12 - d01) / 2;
+    const double d123 = (d23 - d12) / 2;
+    m_coefficients = {values[0], d01, d012, (d123 - d012) / 3};
+}
+
+double MarksCubic::operator()(double u) const
+{
+    return m_coefficients[0] + u * (m_coefficients[1] + (u - 1) * (m_coefficients[2] + (u - 2) * m_coefficients[3]));
+}
+
+double markCubicErrorBound(PanchangKind kind)
+{
+    // The worst measured by the tests: 5.5e-6° for the Moon's kinds, 8.4e-8° for the Sun's.
+    constexpr double kSun = 3e-7;
+    constexpr double kMoon = 2e-5;
+    switch (kind) {
+    case PanchangKind::solar:
+    case PanchangKind::sunNakshatra:
+    case PanchangKind::sunPada:
+    case PanchangKind::sunDegree:
+        return kSun;
+    case PanchangKind::nakshatra:
+    case PanchangKind::moonSign:
+    case PanchangKind::moonPada:
+        return kMoon;
+    default:
+        return kSun + kMoon;
+    }
+}
 
 QString panchangKindKey(PanchangKind kind)
 {

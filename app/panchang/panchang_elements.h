@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QString>
 
 #include "common/moment.h"
@@ -42,6 +44,21 @@ double elementUnit(PanchangKind kind);
 // The value index: whole units of the angle, except the karana number of the half-tithi (10 for
 // the first half-tithi, 7 to 9 for the last three, else 0 to 6 with 6 Vishti).
 int elementIndexOf(PanchangKind kind, const SunMoon& sunMoon);
+
+// The cubic through `values` at marks 0 to 3, read at `u` marks from the first: a boundary search
+// predicts a crossing from it between the middle two of four six-hour marks of the Sun and Moon.
+class MarksCubic {
+public:
+    explicit MarksCubic(const std::array<double, 4>& values);
+    double operator()(double u) const;
+
+private:
+    std::array<double, 4> m_coefficients {};
+};
+// Degrees by which that cubic of a kind's angle may miss the library's angle between the middle
+// two marks: far above the worst measured over years of moments (a test keeps it so), so a second
+// at which the cubic stands farther than this from a boundary falls on the same side of it.
+double markCubicErrorBound(PanchangKind kind);
 
 // The span in which the value holding at `moment` holds; its start is `moment` itself when the
 // angle stands on a unit boundary (within 1e-7°). Taken from the context's records when one holds

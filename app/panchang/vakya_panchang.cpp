@@ -93,17 +93,69 @@ double spanOf(VakyaKind kind)
     return 30.0;
 }
 
+// The Moon at the vakya days last read: a boundary's steps and halvings read the same one or two
+// days again and again.
+class MoonDays {
+public:
+    double at(std::int64_t day)
+    {
+        for (std::size_t i = 0; i < m_days.size(); ++i) {
+            if (m_known[i] && m_days[i] == day) {
+                return m_moons[i];
+            }
+        }
+        const std::size_t slot = m_next;
+        m_next = (m_next + 1) % m_days.size();
+        m_days[slot] = day;
+        m_known[slot] = true;
+        m_moons[slot] = vakyaMoonAtDay(day);
+        return m_moons[slot];
+    }
+
+private:
+    std::array<std::int64_t, 3> m_days {};
+    std::array<double, 3> m_moons {};
+    std::array<bool, 3> m_known {};
+    std::size_t m_next = 0;
+};
+
+template <typename MoonAtDay> double moonBetweenDays(double dayCount, MoonAtDay moonAtDay)
+{
+    const double whole = std::floor(dayCount);
+    const auto day = static_cast<std::int64_t>(whole);
+    const double m0 = moonAtDay(day);
+    const double m1 = moonAtDay(day + 1);
+    return posMod(m0 + posMod(m1 - m0, 360.0) * (dayCount - whole), 360.0);
+}
+
+double valueAt(VakyaKind kind, Moment moment, MoonDays& moonDays)
+{
+    const double x = vakyaDayCount(moment);
+    const auto moon = [&] { return moonBetweenDays(x, [&](std::int64_t day) { return moonDays.at(day); }); };
+    // The solar month reads no Moon and the nakshatra no Sun: one body alone, the same value.
+    switch (kind) {
+    case VakyaKind::solar:
+        return vakyaSunLongitude(x);
+    case VakyaKind::nakshatra:
+        return moon();
+    default:
+        return valueOf(kind, {vakyaSunLongitude(x), moon()});
+    }
+}
+
 double valueAt(VakyaKind kind, Moment moment)
 {
-    return valueOf(kind, vakyaSunMoon(moment));
+    MoonDays moonDays;
+    return valueAt(kind, moment, moonDays);
 }
 
 Moment boundary(VakyaKind kind, const QString& key, Moment from, bool forward, double target)
 {
+    MoonDays moonDays;
     const auto motion = [forward](double later, double earlier) {
         return posMod(forward ? later - earlier : earlier - later, 360.0);
     };
-    double vCurrent = valueAt(kind, from);
+    double vCurrent = valueAt(kind, from, moonDays);
     double remaining = motion(target, vCurrent);
     if (remaining < kOnBoundary) {
         remaining = 360.0;
@@ -114,12 +166,12 @@ Moment boundary(VakyaKind kind, const QString& key, Moment from, bool forward, d
     Moment current = from;
     for (int i = 0; i < maxSteps; ++i) {
         Moment next = current + step;
-        const double v = valueAt(kind, next);
+        const double v = valueAt(kind, next, moonDays);
         const double moved = motion(v, vCurrent);
         if (remaining <= moved) {
             while (std::chrono::abs(next - current) > seconds(1)) {
                 const Moment mid = current + (next - current) / 2;
-                if (motion(valueAt(kind, mid), vCurrent) >= remaining) {
+                if (motion(valueAt(kind, mid, moonDays), vCurrent) >= remaining) {
                     next = mid;
                 } else {
                     current = mid;
@@ -175,11 +227,7 @@ double vakyaMoonAtDay(std::int64_t dayCount)
 
 double vakyaMoonLongitude(double dayCount)
 {
-    const double whole = std::floor(dayCount);
-    const auto day = static_cast<std::int64_t>(whole);
-    const double m0 = vakyaMoonAtDay(day);
-    const double m1 = vakyaMoonAtDay(day + 1);
-    return posMod(m0 + posMod(m1 - m0, 360.0) * (dayCount - whole), 360.0);
+    return moonBetweenDays(dayCount, vakyaMoonAtDay);
 }
 
 double vakyaSunLongitude(double dayCount)

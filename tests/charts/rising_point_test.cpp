@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -148,4 +150,44 @@ TEST(AscendantCurve, AgreesWithTheLibrarysAscendantThroughItsSpan)
         }
     }
     RecordProperty("worstDegrees", std::to_string(worst));
+}
+
+// The bound the panchang's crossing searches rely on: through a year of sunrise-to-sunrise spans
+// (starting at any hour, 0.98 to 1.02 days long) at latitudes up to the steady Ascendant's limit,
+// the fit stays within 1e-8° of the library's Ascendant at its ends, its middle and random moments,
+// a hundredth of the margin (1e-6°) within which a reading near a compared degree is the library's.
+TEST(AscendantCurve, StaysWithinItsBoundThroughAYearOfDaysAndLatitudes)
+{
+    const double latitudes[] = {-60.0, -45.5, -23.4, -8.0, 0.0, 13.08, 23.1765, 40.7, 51.5, 60.0};
+    const double longitudes[] = {-122.4, -43.2, 0.0, 18.1, 75.7885, 88.4, 139.7, 151.2, -0.13, 24.9};
+    const double yearStart = julianDayOfDate(2024, 1, 1, 0.0);
+    std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+    const auto uniform = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0; // [0, 1)
+    };
+    double worst = 0;
+    for (int day = 0; day < 365; ++day) {
+        for (std::size_t p = 0; p < std::size(latitudes); ++p) {
+            const double from = yearStart + day + uniform();
+            const double until = from + 0.98 + 0.04 * uniform();
+            const AscendantCurve curve(from, until, latitudes[p], longitudes[p]);
+            for (int k = 0; k < 11; ++k) {
+                const double jd = k == 0 ? from
+                    : k == 1             ? until
+                    : k == 2             ? (from + until) / 2
+                                         : from + (until - from) * uniform();
+                const double library
+                    = ephemeris()
+                          .housesAtPlace(jd, ephemeris_flag::swissEphemeris, latitudes[p], longitudes[p], 'A')
+                          .angles[0];
+                const double apart = angularDistance(curve.at(jd), library);
+                worst = std::max(worst, apart);
+                if (apart > 1e-8) {
+                    ADD_FAILURE() << "jd " << jd << " latitude " << latitudes[p] << " apart " << apart;
+                }
+            }
+        }
+    }
+    RecordProperty("worstDegrees", QString::number(worst, 'g', 3).toStdString());
 }

@@ -1,4 +1,7 @@
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -245,5 +248,68 @@ TEST(PanchangElements, ASpanIsTheSameWholeSecondsFromAnyMomentInsideIt)
             PanchangContext fresh(ujjain());
             EXPECT_EQ(transitionAt(fresh, kind, inside), span) << isoUtcText(inside).toStdString();
         }
+    }
+}
+
+// The bound on which a boundary search decides a whole second without the library: the cubic
+// through four six-hour marks of the Sun and Moon, against the library's angle at random moments
+// between the middle two (and a second beyond them), for every kind under every panchang ayanamsa, through a year and
+// at moments of two centuries. The worst found must stay well inside the bound the search uses.
+TEST(PanchangElements, TheMarksCubicStaysWithinItsBound)
+{
+    constexpr std::int64_t kMark = 6LL * 3600 * 1'000'000;
+    const std::int64_t yearStart = microsecondsSinceEpoch(momentOfUtc(2024, 1, 1));
+    const std::int64_t yearLength = 366LL * 24 * 3600 * 1'000'000;
+    const std::int64_t centuriesStart = microsecondsSinceEpoch(momentOfUtc(1900, 1, 1));
+    const std::int64_t centuriesLength = 200LL * yearLength;
+    std::uint64_t state = 0x2545f4914f6cdd1dULL;
+    const auto uniform = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0; // [0, 1)
+    };
+    const AyanamsaType ayanamsas[] = {AyanamsaType::lahiri, AyanamsaType::krishnamurtiRefined, AyanamsaType::custom,
+        AyanamsaType::raman, AyanamsaType::sayana, AyanamsaType::yukteshwar, AyanamsaType::bhasin, AyanamsaType::fagan,
+        AyanamsaType::iau2006};
+    constexpr int kKinds = 11;
+    std::array<double, kKinds> worst {};
+    for (const AyanamsaType ayanamsa : ayanamsas) {
+        PanchangRequest request = ujjain();
+        request.settings.panchangAyanamsaType = ayanamsa;
+        PanchangContext context(panchangRequestWithDefaults(request));
+        const int moments = ayanamsa == AyanamsaType::lahiri ? 3000 : 300;
+        for (int n = 0; n < moments; ++n) {
+            const bool inYear = n % 3 != 0;
+            const std::int64_t t = inYear
+                ? yearStart + static_cast<std::int64_t>(uniform() * static_cast<double>(yearLength))
+                : centuriesStart + static_cast<std::int64_t>(uniform() * static_cast<double>(centuriesLength));
+            const std::int64_t first = (t >= 0 ? t / kMark : (t - kMark + 1) / kMark) * kMark - kMark;
+            std::array<SunMoon, 4> marks {};
+            for (int k = 0; k < 4; ++k) {
+                marks[static_cast<std::size_t>(k)] = context.sunMoonLongitudes(Moment(Microseconds(first + k * kMark)));
+            }
+            // The search also reads the cubic a second beyond the middle two marks.
+            for (const std::int64_t at : {t, first + kMark - 1'000'000, first + 2 * kMark + 1'000'000}) {
+                const SunMoon exact = context.sunMoonLongitudes(Moment(Microseconds(at)));
+                const double u = static_cast<double>(at - first) / static_cast<double>(kMark);
+                for (int kind = 0; kind < kKinds; ++kind) {
+                    const auto k = static_cast<PanchangKind>(kind);
+                    const double origin = elementAngleOf(k, marks[0]);
+                    std::array<double, 4> motion {};
+                    for (std::size_t i = 0; i < 4; ++i) {
+                        motion[i] = std::remainder(elementAngleOf(k, marks[i]) - origin, 360.0);
+                    }
+                    const double library = std::remainder(elementAngleOf(k, exact) - origin, 360.0);
+                    const double apart = std::fabs(MarksCubic(motion)(u) - library);
+                    worst[static_cast<std::size_t>(kind)] = std::max(worst[static_cast<std::size_t>(kind)], apart);
+                }
+            }
+        }
+    }
+    for (int kind = 0; kind < kKinds; ++kind) {
+        const auto k = static_cast<PanchangKind>(kind);
+        SCOPED_TRACE(panchangKindKey(k).toStdString());
+        EXPECT_LE(worst[static_cast<std::size_t>(kind)] * 3, markCubicErrorBound(k));
+        RecordProperty(panchangKindKey(k).toStdString() + "WorstDegrees",
+            QString::number(worst[static_cast<std::size_t>(kind)], 'g', 3).toStdString());
     }
 }
