@@ -64,6 +64,9 @@ struct FitContext {
     bool abortable = false;
     bool aborted = false;
     double abortDemand = 0;
+    // The tallest the box can be: a collected paragraph whose bottom lies surely below it fails
+    // the trial (infinite when the height is unbounded).
+    double boxHeight = Constraints::infinity;
     std::vector<Measured> overflowed; // paragraphs that stopped earlier trials
     // Each paragraph's text restyled at the size it was last given: the prefetch and the layout
     // after it ask for the same.
@@ -167,6 +170,7 @@ public:
         if (m_fit && m_fit->aborted) {
             return out; // the trial has failed: the rest is not looked at
         }
+        const TopFloor top(*this, topOfChildren(node));
         switch (node.kind) {
         case LayoutKind::row:
         case LayoutKind::column:
@@ -207,6 +211,55 @@ public:
     }
 
 private:
+    // Sets the lowest top the children of a node can have in the box of the trial, for as long as
+    // the node is laid out.
+    class TopFloor {
+    public:
+        TopFloor(Layouter& layouter, double children)
+            : m_layouter(layouter)
+            , m_own(layouter.m_nodeTop)
+        {
+            layouter.m_nodeTop = children;
+        }
+        ~TopFloor() { m_layouter.m_nodeTop = m_own; }
+        TopFloor(const TopFloor&) = delete;
+        TopFloor& operator=(const TopFloor&) = delete;
+
+    private:
+        Layouter& m_layouter;
+        double m_own;
+    };
+
+    // The lowest top the node's children can have: its own where every child is placed at or
+    // below the node's top (a table places its rows itself), unknown otherwise.
+    double topOfChildren(const LayoutNode& node) const
+    {
+        constexpr double unknown = -Constraints::infinity;
+        switch (node.kind) {
+        case LayoutKind::column:
+            return node.spacing >= 0 ? m_nodeTop : unknown;
+        case LayoutKind::row:
+            return node.crossAxisAlignment == CrossAxisAlignment::start
+                    || node.crossAxisAlignment == CrossAxisAlignment::stretch
+                ? m_nodeTop
+                : unknown;
+        case LayoutKind::padding:
+            return node.padding.top >= 0 ? m_nodeTop : unknown;
+        case LayoutKind::box:
+            return !node.alignment && node.padding.top >= 0 ? m_nodeTop : unknown;
+        case LayoutKind::table:
+        case LayoutKind::paragraph:
+        case LayoutKind::painter:
+        case LayoutKind::image:
+            return m_nodeTop;
+        case LayoutKind::stack:
+        case LayoutKind::autoFit:
+        case LayoutKind::scaled:
+            break;
+        }
+        return unknown;
+    }
+
     void layoutFlex(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
     {
         const bool horizontal = node.kind == LayoutKind::row;
@@ -347,7 +400,10 @@ private:
         double y = 0;
         out.children.reserve(node.children.size());
         out.rowHeights.reserve(node.children.size());
+        const double top = m_nodeTop;
         for (const auto& row : node.children) {
+            // Every cell of a row lies at or below the row's top.
+            const TopFloor rowTop(*this, top + y);
             LaidOutNode rowOut;
             rowOut.node = &row;
             rowOut.offset = {0, y};
@@ -484,6 +540,12 @@ private:
             if (!known) {
                 m_fit->overflowed.push_back({&node, text.params, text.maxWidth, c});
             }
+        } else if (trial && m_discarded == 0 && collected && m_nodeTop + out.size.height() > m_fit->boxHeight + 0.1) {
+            // Its rectangle reaches below the box whatever the offsets still to come, which only
+            // move it further down: `allFit` fails it.
+            m_fit->aborted = true;
+            m_fit->abortDemand = std::max(
+                ownDemand(out.textSize, out.size), (m_nodeTop + out.size.height()) / (m_fit->boxHeight + 0.1));
         }
     }
 
@@ -799,7 +861,12 @@ private:
             m_fit = &context;
             context.abortable = trial;
             context.aborted = false;
-            LaidOutNode laid = layout(childNode, c);
+            context.boxHeight = std::max(c.minHeight, c.maxHeight);
+            LaidOutNode laid;
+            {
+                const TopFloor top(*this, 0);
+                laid = layout(childNode, c);
+            }
             context.abortable = false;
             m_fit = outer;
             if (context.aborted && context.prefetching) {
@@ -998,6 +1065,9 @@ private:
     FitContext* m_fit = nullptr;
     bool m_prefetching = m_measurer.prefetches();
     bool m_recording = false; // laying out only to note what a trial measures
+    // The lowest top the node being laid out can have in the box of the trial (minus infinity
+    // when not known).
+    double m_nodeTop = -Constraints::infinity;
     int m_discarded = 0; // inside passes whose layout is thrown away
 };
 

@@ -420,6 +420,38 @@ TEST(AutoFit, ATrialStopsAtTheFirstTextThatOverflows)
     }
 }
 
+// A trial stops at the first text that lies below the box wherever its table ends up: no row
+// past it is measured, and the size found is the largest at which every row fits.
+TEST(AutoFit, ATrialStopsAtTheFirstRowBelowTheBox)
+{
+    std::vector<std::vector<LayoutNode>> rows;
+    for (int i = 0; i < 6; ++i) {
+        LayoutNode cell = textNode(QStringLiteral("r%1").arg(i), {}); // s wide, 1.2s tall
+        cell.softWrap = false;
+        rows.push_back({paddingNode(Insets {}, std::move(cell)), textNode(QStringLiteral("x"), {})});
+    }
+    LayoutNode table = tableNode(std::move(rows), {ColumnWidth::flexible(1), ColumnWidth::flexible(1)});
+    table.cellAlignment = CellVerticalAlignment::fill;
+    LayoutNode column = columnNode({std::move(table)});
+    column.crossAxisAlignment = CrossAxisAlignment::start;
+    const LayoutNode tree = autoFitNode(std::move(column), fit(10, 20));
+    SizeRecordingMeasurer measurer;
+    const LaidOutNode laid = layoutTree(tree, Constraints::tight({200, 100}), measurer);
+    // Six rows fit with 0.1 to spare up to 100.1 / 7.2.
+    const double limit = 100.1 / 7.2;
+    const double size = *tree.fitMemory->lastFontSize;
+    EXPECT_LE(size, limit);
+    EXPECT_GT(size, limit - 10.0 / 256.0);
+    for (const auto& [text, at] : measurer.measured) {
+        if (text.starts_with('r')) {
+            // Row k is laid out only when the rows above it end inside the box.
+            const int k = text[1] - '0';
+            EXPECT_LE(k * 1.2 * at, 100.1) << text << " at " << at;
+        }
+    }
+    EXPECT_EQ(laid.children[0].children[0].rowHeights.size(), 6u);
+}
+
 // Draws every size at its whole part, as Qt rounds the sizes of its fonts: sizes drawn alike
 // measure alike.
 class WholeSizeMeasurer : public test::FakeMeasurer {
