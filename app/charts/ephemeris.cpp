@@ -126,6 +126,8 @@ void SwissEphemeris::usePath()
         swe_set_ephe_path(folder.toUtf8().constData());
     }
     t_state.pathGeneration = generation;
+    // Opening other files may reset the library's state: the next mode is given to it again.
+    t_state.siderealModeSet = false;
     // Delta T, and so the sidereal time and the ayanamsa, follows the data files.
     t_state.horizontalJulianDay = std::numeric_limits<double>::quiet_NaN();
     t_state.ayanamsaJulianDay = std::numeric_limits<double>::quiet_NaN();
