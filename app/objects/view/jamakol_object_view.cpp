@@ -6,7 +6,6 @@
 #include "analysis/chart_analysis.h"
 #include "analysis/current_chart_analysis.h"
 #include "design/design_document_controller.h"
-#include "drawing/design_text_size.h"
 #include "drawing/font_service.h"
 #include "drawing/planet_palette.h"
 #include "drawing/view/contrast_shade.h"
@@ -119,10 +118,7 @@ ObjectViewBuilder jamakolObjectViewBuilder(JamakolObjectSources sources)
             context.monthFirstDate = settings->monthFirstDate;
             context.functionalSigns = settings->jamakolFunctionalSigns;
         }
-        TextStyleRequest request;
-        request.color = build.colors.foreground;
-        request.fontSize = designTextSize();
-        context.baseStyle = appTextStyle(request, build.font);
+        context.baseStyle = objectBaseTextStyle(build);
         context.bodyColor = inputs.titleContext.bodyColor;
         context.turnedRingLabel = [base = context.baseStyle](const QString& text, quint32 color, bool arrowFirst,
                                       QSizeF size) { return turnedRingLabelNode(text, color, arrowFirst, size, base); };

@@ -7,7 +7,6 @@
 #include "analysis/current_chart_analysis.h"
 #include "common/errors.h"
 #include "design/design_document_controller.h"
-#include "drawing/design_text_size.h"
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
 #include "objects/view/sky_view_painter.h"
@@ -58,10 +57,7 @@ ObjectViewBuilder miscObjectViewBuilder(MiscObjectSources sources)
             inputs.bodyColours[static_cast<std::size_t>(i)] = colour.value_or(build.colors.foreground);
         }
         inputs.interactive = !sources.controller || sources.controller->mode() == DesignMode::display;
-        TextStyleRequest request;
-        request.color = build.colors.foreground;
-        request.fontSize = designTextSize();
-        inputs.baseStyle = appTextStyle(request, build.font);
+        inputs.baseStyle = objectBaseTextStyle(build);
         QtTextMeasurer measurer(fontService());
         inputs.measurer = &measurer;
         inputs.painter = sources.painter ? sources.painter : skyViewPainterFactory();

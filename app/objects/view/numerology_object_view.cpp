@@ -1,6 +1,5 @@
 #include "objects/view/numerology_object_view.h"
 
-#include "drawing/design_text_size.h"
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
 #include "objects/view/vedic_object_view.h"
@@ -23,10 +22,7 @@ ObjectViewBuilder numerologyObjectViewBuilder(NumerologyObjectSources sources)
         inputs.chart = record.get();
         inputs.titleContext = vedicPageContext(vedic, build);
         inputs.colors = build.colors;
-        TextStyleRequest request;
-        request.color = build.colors.foreground;
-        request.fontSize = designTextSize();
-        inputs.baseStyle = appTextStyle(request, build.font);
+        inputs.baseStyle = objectBaseTextStyle(build);
         QtTextMeasurer measurer(fontService());
         inputs.measurer = &measurer;
         return buildNumerologyObject(object, inputs);

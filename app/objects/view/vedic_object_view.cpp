@@ -9,6 +9,7 @@
 #include "design/design_document_controller.h"
 #include "drawing/chart_cell.h"
 #include "drawing/design_text_size.h"
+#include "drawing/font_service.h"
 #include "drawing/planet_palette.h"
 #include "drawing/theme_palettes.h"
 #include "drawing/view/contrast_shade.h"
@@ -106,6 +107,14 @@ VedicRenderContext vedicPageContext(const VedicObjectSources& sources, const Obj
         };
     }
     return context;
+}
+
+TextStyle objectBaseTextStyle(const ObjectBuildContext& build)
+{
+    TextStyleRequest request;
+    request.color = build.colors.foreground;
+    request.fontSize = designTextSize();
+    return appTextStyle(request, build.font);
 }
 
 VedicPageValues vedicPageValues(const VedicObjectSources& sources, const ObjectBuildContext& build)

@@ -33,6 +33,9 @@ struct VedicObjectSources {
 // outside the palette takes the ascendant's).
 VedicRenderContext vedicPageContext(const VedicObjectSources& sources, const ObjectBuildContext& build);
 
+// The page objects' base text: the build's foreground colour at `designTextSize()` in the page's font.
+TextStyle objectBaseTextStyle(const ObjectBuildContext& build);
+
 // What the North and South chart painters of the diagrams draw with.
 struct ChartDiagramPainting {
     std::shared_ptr<const PlanetPalette> palette; // none: every label in the foreground colour
