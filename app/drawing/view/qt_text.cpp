@@ -543,7 +543,7 @@ std::shared_ptr<const ParagraphLayout> keptLayoutOf(KeptLayouts& kept, const Tex
         return layout;
     }
     // A line drawn from its left edge lies where it lies whatever the width.
-    const bool fromLeft = sharesSingleLines(params, maxWidth)
+    const bool fromLeft = sharesSingleLines(params, maxWidth) && params.direction == TextDirection::leftToRight
         && qtAlign(params.align, params.direction) == (Qt::AlignLeft | Qt::AlignAbsolute);
     std::string& line = kept.lineKey;
     if (fromLeft) {
