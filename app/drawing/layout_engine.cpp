@@ -272,7 +272,6 @@ private:
                               : Constraints {minCross, maxCross, minMain, maxMainChild};
         };
         const auto mainOf = [&](QSizeF s) { return horizontal ? s.width() : s.height(); };
-        const auto crossOf = [&](QSizeF s) { return horizontal ? s.height() : s.width(); };
 
         const size_t n = node.children.size();
         out.children.resize(n);
@@ -299,6 +298,19 @@ private:
                 }
             }
         }
+        placeFlex(node, c, used, out);
+    }
+
+    // Sizes a row or column whose children are laid out, `used` of its main axis, and places them.
+    static void placeFlex(const LayoutNode& node, const Constraints& c, double used, LaidOutNode& out)
+    {
+        const bool horizontal = node.kind == LayoutKind::row;
+        const double maxMain = horizontal ? c.maxWidth : c.maxHeight;
+        const double maxCross = horizontal ? c.maxHeight : c.maxWidth;
+        const bool stretch = node.crossAxisAlignment == CrossAxisAlignment::stretch && std::isfinite(maxCross);
+        const auto mainOf = [&](QSizeF s) { return horizontal ? s.width() : s.height(); };
+        const auto crossOf = [&](QSizeF s) { return horizontal ? s.height() : s.width(); };
+        const size_t n = out.children.size();
         double cross = 0;
         for (const auto& child : out.children) {
             cross = std::max(cross, crossOf(child.size));
@@ -410,9 +422,11 @@ private:
             rowOut.children.reserve(row.children.size());
             double height = 0;
             double x = 0;
-            // Filled cells are laid out again at the row's height: this first pass only measures.
-            const bool measuring = node.cellAlignment == CellVerticalAlignment::fill;
+            // Filled cells are laid out again at the row's height: this first pass only measures,
+            // but for cells whose insides it lays out as they stay (`refillsInPlace`).
+            const bool filled = node.cellAlignment == CellVerticalAlignment::fill;
             for (size_t i = 0; i < row.children.size(); ++i) {
+                const bool measuring = filled && !refillsInPlace(row.children[i]);
                 m_discarded += measuring ? 1 : 0;
                 LaidOutNode cell
                     = layout(row.children[i], Constraints {widths[i], widths[i], 0, Constraints::infinity});
@@ -435,7 +449,11 @@ private:
                     break;
                 case CellVerticalAlignment::fill: {
                     const QPointF at = cell.offset;
-                    cell = layout(row.children[i], Constraints::tight({widths[i], height}));
+                    if (refillsInPlace(row.children[i])) {
+                        refill(row.children[i], Constraints::tight({widths[i], height}), cell);
+                    } else {
+                        cell = layout(row.children[i], Constraints::tight({widths[i], height}));
+                    }
                     cell.offset = at;
                     break;
                 }
@@ -456,6 +474,44 @@ private:
         }
         out.columnWidths = widths;
         out.size = c.constrain({total, y});
+    }
+
+    // A box (no size or alignment of its own) around a column of children that take no share of
+    // its height: at any height the column lays its children out in the same room, so a cell of
+    // this kind laid out at its row's height keeps the children of its first layout in place.
+    static bool refillsInPlace(const LayoutNode& cell)
+    {
+        if (cell.kind != LayoutKind::box || cell.width || cell.height || cell.alignment || cell.children.size() != 1
+            || cell.padding.vertical() < 0) {
+            return false;
+        }
+        const LayoutNode& column = cell.children.front();
+        return column.kind == LayoutKind::column
+            && std::none_of(
+                column.children.begin(), column.children.end(), [](const LayoutNode& child) { return child.flex > 0; });
+    }
+
+    // What `layout` gives a `refillsInPlace` cell within `c`, from its layout in other room of
+    // the same width: the box and the column sized and the column's children placed anew.
+    void refill(const LayoutNode& cell, const Constraints& c, LaidOutNode& out) const
+    {
+        if ((m_fit && m_fit->aborted) || out.children.empty()) {
+            out = LaidOutNode {};
+            out.node = &cell;
+            return; // the trial has failed: the rest is not looked at
+        }
+        const Insets& p = cell.padding;
+        const Constraints inner = c.deflate(p);
+        LaidOutNode& column = out.children.front();
+        const LayoutNode& columnNode = cell.children.front();
+        const size_t n = column.children.size();
+        double used = n > 1 ? columnNode.spacing * static_cast<double>(n - 1) : 0.0;
+        for (const auto& child : column.children) {
+            used += child.size.height();
+        }
+        placeFlex(columnNode, inner, used, column);
+        column.offset = {p.left, p.top};
+        out.size = c.constrain({column.size.width() + p.horizontal(), column.size.height() + p.vertical()});
     }
 
     void layoutPadding(const LayoutNode& node, const Constraints& c, LaidOutNode& out)

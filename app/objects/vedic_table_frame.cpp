@@ -235,6 +235,7 @@ LayoutNode vedicTable(std::vector<std::vector<LayoutNode>> rows, const std::vect
 LayoutNode vedicCell(LayoutNode content, const VedicCellLook& look)
 {
     std::vector<LayoutNode> items;
+    items.reserve(2);
     items.push_back(paddingNode(look.padding, std::move(content)));
     if (look.bottomRule) {
         LayoutNode rule = sizedNode(std::nullopt, look.bottomRule->width);

@@ -146,9 +146,15 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
 {
     // Laid out as it was measured, within the width the layout gave it.
     const ParagraphTextParams text = paragraphTextParams(*laid.node, laid.size.width());
-    const std::vector<StyledRun> runs = flattenSpan(laid.text);
-    // A single run is drawn with the pen in its colour; several keep their colours in formats.
-    const bool single = runs.size() == 1;
+    // A single run is drawn with the pen in its colour; several keep their colours in formats. A
+    // span without children is one run in its own colour, or none when empty.
+    const TextSpan& span = laid.text;
+    const bool plain = span.children.empty();
+    static const std::optional<quint32> noColour;
+    const std::vector<StyledRun> runs = plain ? std::vector<StyledRun> {} : flattenSpan(span);
+    const bool single = plain ? !span.text.isEmpty() : runs.size() == 1;
+    const std::optional<quint32>& firstRunColour = plain ? (single && span.style ? span.style->color : noColour)
+                                                         : (runs.empty() ? noColour : runs.front().style.color);
     const auto kept = keptParagraphLayout(laid.text, text.params, text.maxWidth, fonts.service, !single);
     const ParagraphLayout& paragraph = *kept;
     // An elided line is drawn in place of the layout's last shown line, within its width. The
@@ -159,8 +165,7 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
                 && !liesInside(*deferred, painter, paragraphInk(paragraph))))) {
         setDeferredClip(painter, deferred);
     }
-    const QColor firstColour
-        = !runs.empty() && runs.front().style.color ? colour(*runs.front().style.color) : QColor(Qt::black);
+    const QColor firstColour = firstRunColour ? colour(*firstRunColour) : QColor(Qt::black);
     // The pen and font set here go with the state `paintNode` saved for the paragraph.
     painter.setPen(single ? firstColour : QColor(Qt::black));
     const int shown = paragraph.elidedLastLine.isEmpty() ? paragraph.layout->lineCount() : [&] {

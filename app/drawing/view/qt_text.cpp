@@ -90,11 +90,15 @@ QFont fontForStyle(const TextStyle& style, const FontService& service)
 
 namespace {
 
+struct KeptLayouts;
+// The shared font of a run's style on this thread.
+QFont keptFont(KeptLayouts& kept, const TextStyle& style, const FontService& service);
+
 // Lays out runs already flattened. Without colours the text carries no colour of its own (the
 // painter's pen draws it), so a single run needs no format at all: formats cost about as much
 // as the line layout of a short text.
 ParagraphLayout layoutRuns(const std::vector<StyledRun>& runs, const TextMeasurer::Params& params, double maxWidth,
-    const FontService& service, bool withColours, SharedFonts* shared = nullptr)
+    const FontService& service, bool withColours, SharedFonts* shared = nullptr, KeptLayouts* kept = nullptr)
 {
     QString plain;
     QList<QTextLayout::FormatRange> formats;
@@ -107,7 +111,9 @@ ParagraphLayout layoutRuns(const std::vector<StyledRun>& runs, const TextMeasure
         if (params.textScale != 1.0) {
             style.fontSize = style.fontSize.value_or(kDefaultSize) * params.textScale;
         }
-        const QFont font = shared ? shared->shared(fontForStyle(style, service)) : fontForStyle(style, service);
+        const QFont font = kept ? keptFont(*kept, style, service)
+            : shared            ? shared->shared(fontForStyle(style, service))
+                                : fontForStyle(style, service);
         if (i == 0) {
             first = font;
         }
@@ -283,12 +289,32 @@ std::atomic<int> g_fontDatabaseChanges = 0;
 
 struct KeptLayouts {
     std::unordered_map<std::string, std::shared_ptr<const ParagraphLayout>> layouts;
+    // The single-line layouts of the texts drawn from the line's left edge, whatever its width, by
+    // everything but the width, with their natural widths: drawn alike at any width from there up.
+    std::unordered_map<std::string, std::vector<std::pair<double, std::shared_ptr<const ParagraphLayout>>>> singleLines;
     SharedFonts fonts;
     std::unordered_map<std::string, double> drawnSizes; // `drawnPixelSize` of a font key
     int fontDatabaseChanges = 0;
     std::string key;
     std::string drawnKey;
     std::string fontKey;
+    std::string lineKey;
+    // `fonts` by the keys of the styles they are made from (`keptFont`).
+    std::unordered_map<std::string, QFont> fontsByStyle;
+    std::string styleKey;
+    // The last `drawnPixelSize` asked for.
+    struct LastDrawn {
+        TextStyle style;
+        quint64 service;
+        int revision;
+        double size;
+    };
+    std::optional<LastDrawn> lastDrawn;
+    // The measured sizes of texts laid out on one line (`QtTextMeasurer`), by everything but the
+    // width and with the fonts' service, with their natural widths: the same at any width from
+    // there up, whatever the alignment.
+    std::unordered_map<std::string, std::vector<std::pair<double, QSizeF>>> lineSizes;
+    std::string lineSizeKey;
 };
 
 // Layouts of one page's texts at a few trial sizes fit well below this.
@@ -307,21 +333,22 @@ KeptLayouts& currentKeptLayouts()
     if (const int changes = g_fontDatabaseChanges;
         changes != kept.fontDatabaseChanges || kept.layouts.size() > kKeptLayoutsMaximum) {
         kept.layouts.clear();
+        kept.singleLines.clear();
+        kept.lineSizes.clear();
         if (changes != kept.fontDatabaseChanges) {
             kept.fonts = SharedFonts();
+            kept.fontsByStyle.clear();
             kept.drawnSizes.clear();
+            kept.lastDrawn.reset();
         }
         kept.fontDatabaseChanges = changes;
     }
     return kept;
 }
 
-// The pixel size Qt draws a run's font at: it rounds the size asked for to the sizes its font
-// engines are made at. Asked once per font and size on each thread.
-double drawnPixelSize(const TextStyle& style, const FontService& service, KeptLayouts& kept)
+// Everything `fontForStyle` reads of a style, with the fonts' service.
+void appendFontKey(std::string& key, const TextStyle& style, const FontService& service)
 {
-    std::string& key = kept.fontKey;
-    key.clear();
     appendOptional(key, style.fontSize);
     appendOptional(key, style.fontWeight);
     appendOptional(key, style.fontStyle);
@@ -329,11 +356,50 @@ double drawnPixelSize(const TextStyle& style, const FontService& service, KeptLa
     appendOptional(key, style.fontFamilyFallback);
     appendValue(key, service.id());
     appendValue(key, service.revision());
-    if (const auto it = kept.drawnSizes.find(key); it != kept.drawnSizes.end()) {
+}
+
+QFont keptFont(KeptLayouts& kept, const TextStyle& style, const FontService& service)
+{
+    std::string& key = kept.styleKey;
+    key.clear();
+    appendFontKey(key, style, service);
+    appendOptional(key, style.decoration);
+    if (const auto it = kept.fontsByStyle.find(key); it != kept.fontsByStyle.end()) {
         return it->second;
     }
-    const double size = QRawFont::fromFont(kept.fonts.shared(fontForStyle(style, service))).pixelSize();
-    kept.drawnSizes.emplace(key, size);
+    const QFont font = kept.fonts.shared(fontForStyle(style, service));
+    if (kept.fontsByStyle.size() > 1024) {
+        kept.fontsByStyle.clear();
+    }
+    kept.fontsByStyle.emplace(key, font);
+    return font;
+}
+
+// Whether two styles ask for the same font at the same size (what `drawnPixelSize` reads).
+bool sameFont(const TextStyle& a, const TextStyle& b)
+{
+    return a.fontSize.has_value() == b.fontSize.has_value() && (!a.fontSize || sameBits(*a.fontSize, *b.fontSize))
+        && a.fontWeight == b.fontWeight && a.fontStyle == b.fontStyle && a.fontFamily == b.fontFamily
+        && a.fontFamilyFallback == b.fontFamilyFallback;
+}
+
+// The pixel size Qt draws a run's font at: it rounds the size asked for to the sizes its font
+// engines are made at. Asked once per font and size on each thread.
+double drawnPixelSize(const TextStyle& style, const FontService& service, KeptLayouts& kept)
+{
+    // The runs of a text, and the texts of a table, mostly share one font.
+    auto& last = kept.lastDrawn;
+    if (last && last->service == service.id() && last->revision == service.revision() && sameFont(last->style, style)) {
+        return last->size;
+    }
+    std::string& key = kept.fontKey;
+    key.clear();
+    appendFontKey(key, style, service);
+    const auto it = kept.drawnSizes.find(key);
+    const double size = it != kept.drawnSizes.end()
+        ? it->second
+        : kept.drawnSizes.emplace(key, QRawFont::fromFont(keptFont(kept, style, service)).pixelSize()).first->second;
+    last = KeptLayouts::LastDrawn {style, service.id(), service.revision(), size};
     return size;
 }
 
@@ -372,9 +438,33 @@ void drawnMeasureKey(std::string& key, const std::vector<StyledRun>& runs, const
     key += params.direction == TextDirection::rightToLeft ? 'r' : 'l';
     appendOptional(key, params.maxLines);
     key += params.ellipsis ? 'e' : 'n';
-    appendValue(key, maxWidth);
     appendValue(key, service.id());
     appendValue(key, service.revision());
+    appendValue(key, maxWidth); // last: `singleLineKey` leaves it out
+}
+
+// Whether a text laid out at a finite width, without a line limit, may share a single-line layout
+// made at another width: the line breaks at the first place where the text so far outgrows the
+// width, so a text that lies on one line no wider than both widths lies out alike at each.
+bool sharesSingleLines(const TextMeasurer::Params& params, double maxWidth)
+{
+    return std::isfinite(maxWidth) && !params.maxLines && !params.ellipsis;
+}
+
+// A key ending in the width (`measureKey`, `drawnMeasureKey`) without it.
+void singleLineKey(std::string& line, const std::string& key)
+{
+    line.assign(key, 0, key.size() - sizeof(double));
+}
+
+// The natural width of a layout of one line no wider than its width, else none.
+std::optional<double> singleLineWidth(const ParagraphLayout& paragraph, double maxWidth)
+{
+    if (paragraph.layout->lineCount() != 1 || !paragraph.elidedLastLine.isEmpty()) {
+        return std::nullopt;
+    }
+    const double natural = paragraph.layout->lineAt(0).naturalTextWidth();
+    return natural <= maxWidth ? std::optional(natural) : std::nullopt;
 }
 
 // `drawnMeasureKey` of a text on this thread.
@@ -389,13 +479,22 @@ void drawnKeyOf(std::string& key, const TextSpan& text, const TextMeasurer::Para
 void dropKeptParagraphLayouts(bool fontsToo)
 {
     keptLayouts().layouts.clear();
+    keptLayouts().singleLines.clear();
+    keptLayouts().lineSizes.clear();
     if (fontsToo) {
         keptLayouts().fonts = SharedFonts();
+        keptLayouts().fontsByStyle.clear();
         keptLayouts().drawnSizes.clear();
+        keptLayouts().lastDrawn.reset();
     }
 }
 
-std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text, const TextMeasurer::Params& params,
+namespace {
+
+// `keptParagraphLayout` with the text's `measureKey` in `kept.key` and, when the caller made them,
+// its runs and `drawnMeasureKey`.
+std::shared_ptr<const ParagraphLayout> keptLayoutOf(KeptLayouts& kept, const TextSpan& text,
+    const std::vector<StyledRun>* knownRuns, const std::string* drawnMeasured, const TextMeasurer::Params& params,
     double maxWidth, const FontService& service, bool withColours)
 {
     static const bool watching = [] {
@@ -406,9 +505,7 @@ std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text,
         return true;
     }();
     (void)watching;
-    KeptLayouts& kept = currentKeptLayouts();
     std::string& key = kept.key;
-    measureKey(key, text, params, maxWidth);
     appendValue(key, params.align);
     key += withColours ? 'c' : 'u';
     if (withColours) {
@@ -420,9 +517,18 @@ std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text,
         return it->second;
     }
     // A size drawn alike (a fit search tries several) hands out the layout made for it.
-    const std::vector<StyledRun> runs = flattenSpan(text);
+    std::vector<StyledRun> flattened;
+    if (!knownRuns) {
+        flattened = flattenSpan(text);
+    }
+    const std::vector<StyledRun>& runs = knownRuns ? *knownRuns : flattened;
     std::string& drawn = kept.drawnKey;
-    drawnMeasureKey(drawn, runs, params, maxWidth, service, kept);
+    if (drawnMeasured) {
+        drawn = *drawnMeasured;
+    } else {
+        drawnMeasureKey(drawn, runs, params, maxWidth, service, kept);
+    }
+    const size_t widthAt = drawn.size() - sizeof(double);
     appendValue(drawn, params.align);
     drawn += withColours ? 'c' : 'u';
     if (withColours) {
@@ -436,11 +542,43 @@ std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text,
         kept.layouts.emplace(key, layout);
         return layout;
     }
+    // A line drawn from its left edge lies where it lies whatever the width.
+    const bool fromLeft = sharesSingleLines(params, maxWidth) && params.direction == TextDirection::leftToRight
+        && qtAlign(params.align, params.direction) == (Qt::AlignLeft | Qt::AlignAbsolute);
+    std::string& line = kept.lineKey;
+    if (fromLeft) {
+        line.assign(drawn, 0, widthAt);
+        line.append(drawn, widthAt + sizeof(double));
+        if (const auto it = kept.singleLines.find(line); it != kept.singleLines.end()) {
+            for (const auto& [natural, layout] : it->second) {
+                if (natural <= maxWidth) {
+                    kept.layouts.emplace(key, layout);
+                    kept.layouts.emplace(drawn, layout);
+                    return layout;
+                }
+            }
+        }
+    }
     auto layout = std::make_shared<const ParagraphLayout>(
-        layoutRuns(runs, params, maxWidth, service, withColours, &kept.fonts));
+        layoutRuns(runs, params, maxWidth, service, withColours, nullptr, &kept));
     kept.layouts.emplace(key, layout);
     kept.layouts.emplace(drawn, layout);
+    if (fromLeft) {
+        if (const auto natural = singleLineWidth(*layout, maxWidth)) {
+            kept.singleLines[line].emplace_back(*natural, layout);
+        }
+    }
     return layout;
+}
+
+} // namespace
+
+std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text, const TextMeasurer::Params& params,
+    double maxWidth, const FontService& service, bool withColours)
+{
+    KeptLayouts& kept = currentKeptLayouts();
+    measureKey(kept.key, text, params, maxWidth);
+    return keptLayoutOf(kept, text, nullptr, nullptr, params, maxWidth, service, withColours);
 }
 
 ParagraphLayout layoutParagraphText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
@@ -515,14 +653,41 @@ QSizeF QtTextMeasurer::measureKeyed(const TextSpan& text, const Params& params, 
         m_cache.clear();
         m_drawnCache.clear();
     }
-    drawnKeyOf(m_drawnKey, text, params, maxWidth, m_service);
+    KeptLayouts& kept = currentKeptLayouts();
+    const std::vector<StyledRun> runs = flattenSpan(text);
+    drawnMeasureKey(m_drawnKey, runs, params, maxWidth, m_service, kept);
     if (const auto it = m_drawnCache.find(m_drawnKey); it != m_drawnCache.end()) {
         m_cache.emplace(m_key, it->second);
         return it->second;
     }
-    const QSizeF size = keptParagraphLayout(text, params, maxWidth, m_service, false)->size;
+    // Alignment places a line within its width, and changes no size: any text on one line no
+    // wider than the width measures as it did at another width.
+    const bool shares = sharesSingleLines(params, maxWidth);
+    std::string& line = kept.lineSizeKey;
+    if (shares) {
+        singleLineKey(line, m_key);
+        appendValue(line, m_service.id());
+        appendValue(line, m_service.revision());
+        if (const auto it = kept.lineSizes.find(line); it != kept.lineSizes.end()) {
+            for (const auto& [natural, size] : it->second) {
+                if (natural <= maxWidth) {
+                    m_cache.emplace(m_key, size);
+                    m_drawnCache.emplace(m_drawnKey, size);
+                    return size;
+                }
+            }
+        }
+    }
+    kept.key = m_key;
+    const auto layout = keptLayoutOf(kept, text, &runs, &m_drawnKey, params, maxWidth, m_service, false);
+    const QSizeF size = layout->size;
     m_cache.emplace(m_key, size);
     m_drawnCache.emplace(m_drawnKey, size);
+    if (shares) {
+        if (const auto natural = singleLineWidth(*layout, maxWidth)) {
+            kept.lineSizes[line].emplace_back(*natural, size);
+        }
+    }
     return size;
 }
 

@@ -282,6 +282,89 @@ TEST(QtTextMeasurer, SizesDrawnAlikeLayOutAndPaintAlike)
     EXPECT_GT(alike, 200); // most neighbouring trial sizes are drawn alike here
 }
 
+// A text laid out on one line at one width lies out alike at any width from its natural width
+// up, wider or narrower than the first: the measurer answers such widths from the first layout,
+// and a line drawn from its left edge is handed out for them. Over the texts the vedic tables
+// show (trailing spaces, the weights and sizes a fit tries, a script fallback, several runs),
+// each answer is the size a fresh layout at that width gives, and each shared line draws as the
+// fresh one does.
+TEST(QtTextMeasurer, OneLineAtOneWidthIsTheSameAtEveryWidthFromItsNaturalWidth)
+{
+    const FontService& fonts = fontService();
+    const auto draw = [](const ParagraphLayout& laid) {
+        QImage image(420, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(2.37, 3.61);
+        for (int i = 0; i < laid.layout->lineCount(); ++i) {
+            laid.layout->lineAt(i).draw(&painter, {0, 0});
+        }
+        painter.end();
+        return image;
+    };
+    std::vector<TextSpan> texts;
+    for (const QString& text : {QStringLiteral("Mo Ma Ju "), QStringLiteral("Su Mo Ve Sa "), QStringLiteral("Ve "),
+             QStringLiteral("Extreme enemy"), QStringLiteral("Great friend"), QStringLiteral("Saturn"),
+             QStringLiteral("Planetary Aspects"), QStringLiteral("60.00"), QStringLiteral("00°08'07\""),
+             QStringLiteral("Venus in VII"), QStringLiteral("Sudhaamritaamshu"), QStringLiteral("Vi ff fi Wy.")}) {
+        for (const double size : {10.0, 12.265625, 14.4921875, 17.8515625, 18.4765625, 20.0}) {
+            for (const int weight : {300, 400, 700}) {
+                TextSpan span = plainSpan(text, size, 0xFF202020);
+                span.style->fontWeight = weight;
+                texts.push_back(span);
+            }
+        }
+    }
+    TextSpan devanagari = plainSpan(QStringLiteral("नमस्ते Mars 12° "), 16, 0xFF000000);
+    devanagari.style->fontFamily = QStringLiteral("Roboto");
+    devanagari.style->fontFamilyFallback = QStringList {QStringLiteral("Noto Sans Devanagari")};
+    texts.push_back(devanagari);
+    texts.push_back(twoRuns(14.4921875));
+    int shared = 0;
+    for (const TextSpan& text : texts) {
+        SCOPED_TRACE(plainText(text).toStdString() + " at " + std::to_string(*text.style->fontSize));
+        const ParagraphLayout wide = layoutUncolouredText(text, {}, 400, fonts);
+        ASSERT_EQ(wide.layout->lineCount(), 1);
+        const double natural = wide.layout->lineAt(0).naturalTextWidth();
+        for (const double first : {400.0, natural}) {
+            for (const double width : {natural, natural + 0.01, natural + 3.3, (natural + 400) / 2, 400.0}) {
+                dropKeptParagraphLayouts(false);
+                QtTextMeasurer measurer(fonts);
+                const ParagraphLayout fresh = layoutUncolouredText(text, {}, width, fonts);
+                ASSERT_EQ(fresh.layout->lineCount(), 1) << width;
+                measurer.measure(text, {}, first);
+                EXPECT_EQ(measurer.measure(text, {}, width), fresh.size) << width;
+                const auto kept = keptParagraphLayout(text, {}, first, fonts, false);
+                const auto atWidth = keptParagraphLayout(text, {}, width, fonts, false);
+                shared += atWidth == kept ? 1 : 0;
+                EXPECT_EQ(atWidth->size, fresh.size) << width;
+                EXPECT_EQ(draw(*atWidth), draw(fresh)) << width;
+            }
+        }
+    }
+    EXPECT_EQ(shared, static_cast<int>(texts.size()) * 10);
+
+    // Centred, wrapped, limited or cut lines are laid out at their own width.
+    dropKeptParagraphLayouts();
+    const TextSpan sun = plainSpan(QStringLiteral("Sun Moon"), 18, 0xFF000000);
+    const double natural = keptParagraphLayout(sun, {}, 300, fonts, false)->size.width();
+    TextMeasurer::Params centred;
+    centred.align = TextAlign::center;
+    EXPECT_NE(
+        keptParagraphLayout(sun, centred, 300, fonts, false), keptParagraphLayout(sun, centred, 200, fonts, false));
+    TextMeasurer::Params limited;
+    limited.maxLines = 1;
+    limited.ellipsis = true;
+    EXPECT_NE(
+        keptParagraphLayout(sun, limited, 300, fonts, false), keptParagraphLayout(sun, limited, 200, fonts, false));
+    const auto narrow = keptParagraphLayout(sun, {}, natural - 1, fonts, false);
+    EXPECT_EQ(narrow->layout->lineCount(), 2);
+    QtTextMeasurer measurer(fonts);
+    measurer.measure(sun, {}, 300);
+    EXPECT_EQ(measurer.measure(sun, {}, natural - 1), layoutUncolouredText(sun, {}, natural - 1, fonts).size);
+}
+
 // Over many texts, boxes and wrappings measured by Qt, the search finds the bisection's size.
 TEST(QtTextMeasurer, SearchFindsTheBisectionsSizeForRealTexts)
 {
