@@ -283,10 +283,9 @@ std::vector<HouseCusp> buildHouseCusps(
 
 std::vector<HouseCusp> computeHouses(double julianDayUt, double latitude, double longitude, const AppSettings& settings)
 {
-    return buildHouseCusps(
-        siderealHouseCusps(julianDayUt, latitude, longitude, houseSystemLetter(settings.houseSystemKP), settings),
-        siderealHouseCusps(julianDayUt, latitude, longitude, houseSystemLetter(settings.houseSystemVedic), settings),
-        settings);
+    const auto cusps = ephemeris().cuspsOfTwoSystemsAtPlace(julianDayUt, houseFlags(settings), latitude, longitude,
+        houseSystemLetter(settings.houseSystemKP), houseSystemLetter(settings.houseSystemVedic));
+    return buildHouseCusps(withoutUnusedEntry(cusps[0]), withoutUnusedEntry(cusps[1]), settings);
 }
 
 double kpAscendantAt(double julianDayUt, double latitude, double longitude, const AppSettings& settings)
