@@ -290,9 +290,12 @@ std::vector<HouseCusp> computeHouses(double julianDayUt, double latitude, double
 
 double kpAscendantAt(double julianDayUt, double latitude, double longitude, const AppSettings& settings)
 {
+    // The first cusp of these systems is the library's ascendant, the same bits as the first cusp of
+    // the equal houses, which leave out the work of the other cusps.
+    const char system = houseSystemLetter(settings.houseSystemKP);
+    const bool ascendantFirst = QByteArrayView("PKRCE").contains(system);
     return lessOffset(
-        siderealHouseCusps(julianDayUt, latitude, longitude, houseSystemLetter(settings.houseSystemKP), settings)
-            .front(),
+        siderealHouseCusps(julianDayUt, latitude, longitude, ascendantFirst ? 'E' : system, settings).front(),
         settings);
 }
 
