@@ -89,11 +89,7 @@ ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Micr
 
     const Moment maandi = mandiRiseMoment(day.sunrise, day.sunset, day.nextSunrise, day.isDayBirth, offsetMinutes);
     details.maandiMoment = maandi + offset;
-    details.maandiLongitude = posMod(siderealHouseCusps(julianDayOf(maandi), latitude, longitude,
-                                         houseSystemLetter(settings.houseSystemKP), settings)
-                                         .front()
-            - settings.ayanDiffOffset,
-        360.0);
+    details.maandiLongitude = kpAscendantAt(julianDayOf(maandi), latitude, longitude, settings);
 
     details.ghatisSinceSunrise = std::chrono::duration<double, std::ratio<3600>>(utMoment - day.sunrise).count() * 2.5;
     const double julianDay = julianDayOf(utMoment);

@@ -283,17 +283,19 @@ std::vector<HouseCusp> buildHouseCusps(
 
 std::vector<HouseCusp> computeHouses(double julianDayUt, double latitude, double longitude, const AppSettings& settings)
 {
-    return buildHouseCusps(
-        siderealHouseCusps(julianDayUt, latitude, longitude, houseSystemLetter(settings.houseSystemKP), settings),
-        siderealHouseCusps(julianDayUt, latitude, longitude, houseSystemLetter(settings.houseSystemVedic), settings),
-        settings);
+    const auto cusps = ephemeris().cuspsOfTwoSystemsAtPlace(julianDayUt, houseFlags(settings), latitude, longitude,
+        houseSystemLetter(settings.houseSystemKP), houseSystemLetter(settings.houseSystemVedic));
+    return buildHouseCusps(withoutUnusedEntry(cusps[0]), withoutUnusedEntry(cusps[1]), settings);
 }
 
 double kpAscendantAt(double julianDayUt, double latitude, double longitude, const AppSettings& settings)
 {
+    // The first cusp of these systems is the library's ascendant, the same bits as the first cusp of
+    // the equal houses, which leave out the work of the other cusps.
+    const char system = houseSystemLetter(settings.houseSystemKP);
+    const bool ascendantFirst = QByteArrayView("PKRCE").contains(system);
     return lessOffset(
-        siderealHouseCusps(julianDayUt, latitude, longitude, houseSystemLetter(settings.houseSystemKP), settings)
-            .front(),
+        siderealHouseCusps(julianDayUt, latitude, longitude, ascendantFirst ? 'E' : system, settings).front(),
         settings);
 }
 

@@ -41,12 +41,10 @@ Moment findSolarReturn(Moment birthLocal, int year, Microseconds totalOffset, co
     const auto distance = [&](double longitude) { return posMod(longitude - natalSun + 180.0, 360.0) - 180.0; };
 
     const double expected = w + year * kSiderealYearDays;
-    double low = expected - kBracketDays;
-    double high = expected + kBracketDays;
-    if (distance(e.calcBody(ephemeris_body::sun, flags, low).longitude) >= 0.0
-        || distance(e.calcBody(ephemeris_body::sun, flags, high).longitude) <= 0.0) {
-        throw StateError(QStringLiteral("Solar return is outside the anniversary bracket"));
-    }
+    const double bracketLow = expected - kBracketDays;
+    const double bracketHigh = expected + kBracketDays;
+    double low = bracketLow;
+    double high = bracketHigh;
 
     double guess = expected;
     try {
@@ -58,10 +56,12 @@ Moment findSolarReturn(Moment birthLocal, int year, Microseconds totalOffset, co
         // A failed crossing search only costs the iteration its head start.
     }
 
+    bool found = false;
     for (int round = 0; round < kMaxRounds; ++round) {
         const BodyPosition sun = e.calcBody(ephemeris_body::sun, flags, guess);
         const double q = distance(sun.longitude);
-        if (q == 0.0 || std::abs(q) < kTolerance || high - low < kTolerance) {
+        found = q == 0.0 || std::abs(q) < kTolerance;
+        if (found || high - low < kTolerance) {
             break;
         }
         if (q >= 0.0) {
@@ -73,6 +73,14 @@ Moment findSolarReturn(Moment birthLocal, int year, Microseconds totalOffset, co
         if (!std::isfinite(guess) || guess <= low || guess >= high) {
             guess = (low + high) / 2.0;
         }
+    }
+    // The Sun never turns back and moves about a degree a day: a return found a day or more inside
+    // the bracket means the Sun stands behind its natal longitude at the bracket's start and ahead
+    // at its end, so the bracket's own positions are asked only when that is in doubt.
+    if (!(found && guess - bracketLow > 1.0 && bracketHigh - guess > 1.0)
+        && (distance(e.calcBody(ephemeris_body::sun, flags, bracketLow).longitude) >= 0.0
+            || distance(e.calcBody(ephemeris_body::sun, flags, bracketHigh).longitude) <= 0.0)) {
+        throw StateError(QStringLiteral("Solar return is outside the anniversary bracket"));
     }
     return universal + Microseconds(std::llround((guess - w) * static_cast<double>(kMicrosecondsPerDay))) + totalOffset;
 }

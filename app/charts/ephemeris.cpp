@@ -17,6 +17,12 @@
 extern "C" {
 void swi_cartpol_sp(double* x, double* l);
 void swi_polcart_sp(double* l, double* x);
+// Its nutation of a moment (ephemeris time) and the turn of a rectangular position with speeds by it.
+void swi_check_nutation(double tjd, int iflag);
+void swi_nutate(double* xx, int iflag, int backward);
+// The mean obliquity and the nutation in longitude and obliquity (radians) of a moment.
+double swi_epsiln(double tjd, int iflag);
+int swi_nutation(double tjd, int iflag, double* nutlo);
 }
 
 #include "common/atomic_file.h"
@@ -34,15 +40,37 @@ QString g_folder;
 // Bumped by every change of the folder; each thread compares it with the one it last applied.
 std::atomic<quint64> g_folderGeneration {1};
 
+// The last few answers of a calculation that depends only on the moment and on state whose change
+// clears them: a chart asks the ayanamsa and the obliquity of its moment in several places.
+template <typename T, std::size_t kSize = 4> struct KeptByMoment {
+    std::array<double, kSize> days;
+    std::array<T, kSize> values {};
+    std::size_t next = 0;
+
+    KeptByMoment() { clear(); }
+    void clear() { days.fill(std::numeric_limits<double>::quiet_NaN()); }
+    const T* find(double julianDayUt) const
+    {
+        for (std::size_t k = 0; k < kSize; ++k) {
+            if (days[k] == julianDayUt) {
+                return &values[k];
+            }
+        }
+        return nullptr;
+    }
+    void keep(double julianDayUt, const T& value)
+    {
+        days[next] = julianDayUt;
+        values[next] = value;
+        next = (next + 1) % kSize;
+    }
+};
+
 // What the library of this thread was last told. The library keeps the same state per thread.
 struct ThreadState {
     SiderealMode siderealMode;
     GeoPosition topocentricPlace;
     quint64 pathGeneration = 0;
-    // The sidereal time of the last horizontal conversion: a chart converts all its bodies at one
-    // moment, and the library would work it out again for each.
-    double horizontalJulianDay = std::numeric_limits<double>::quiet_NaN();
-    double horizontalSiderealHours = 0;
     // The ayanamsa without nutation of the last sidereal position, with the ephemeris that gave it.
     double ayanamsaJulianDay = std::numeric_limits<double>::quiet_NaN();
     int ayanamsaEphemeris = 0;
@@ -53,6 +81,19 @@ struct ThreadState {
     double ayanamsaWithSpeed[2] = {};
     // Whether a mode was given to the library on this thread: until then it has none of its own.
     bool siderealModeSet = false;
+    // The body and moment of the last position taken without nutation (a sidereal one with speeds),
+    // which the library keeps in every frame.
+    int meanPositionBody = -1;
+    double meanPositionJulianDay = std::numeric_limits<double>::quiet_NaN();
+    // `ayanamsaAt` of the current mode, and the obliquity and nutation (body -1) and the sidereal
+    // time in hours of the data files: a chart converts all its bodies to the horizon at one moment,
+    // and the library would work the sidereal time out again for each.
+    KeptByMoment<double> trueAyanamsas;
+    KeptByMoment<BodyPosition> obliquities;
+    KeptByMoment<double> siderealHours;
+    // The Sun's sidereal positions with speeds of the current mode: the solar return starts from
+    // the natal Sun, asked after the day's sunrise and sunset and the transit moment's.
+    KeptByMoment<BodyPosition, 8> siderealSuns;
 };
 thread_local ThreadState t_state;
 thread_local Ephemeris* t_override = nullptr;
@@ -129,9 +170,13 @@ void SwissEphemeris::usePath()
     // Opening other files may reset the library's state: the next mode is given to it again.
     t_state.siderealModeSet = false;
     // Delta T, and so the sidereal time and the ayanamsa, follows the data files.
-    t_state.horizontalJulianDay = std::numeric_limits<double>::quiet_NaN();
+    t_state.siderealHours.clear();
     t_state.ayanamsaJulianDay = std::numeric_limits<double>::quiet_NaN();
     t_state.ayanamsaSpeedJulianDay = std::numeric_limits<double>::quiet_NaN();
+    t_state.meanPositionJulianDay = std::numeric_limits<double>::quiet_NaN();
+    t_state.trueAyanamsas.clear();
+    t_state.obliquities.clear();
+    t_state.siderealSuns.clear();
 }
 
 namespace {
@@ -199,6 +244,29 @@ const double* ayanamsaWithSpeedAt(double julianDayUt, int ephemerisFlags)
     return t_state.ayanamsaWithSpeed;
 }
 
+// The library answers a call that differs from the last of a body at the same moment only in the
+// frame (equatorial, rectangular, radians) from what it kept, and works anything else out afresh.
+// Its true equator of date is its mean equator turned by the nutation of the moment: the mean
+// equator kept from the position without nutation, turned by the library's own step, is its
+// equatorial position with speeds to the last bit, at the cost of the turn.
+BodyPosition trueEquatorialFromKeptMeanEquator(int body, double julianDayUt)
+{
+    double x[6] = {};
+    char error[kErrorBufferSize] = {};
+    const int code = swe_calc_ut(julianDayUt, body,
+        SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NONUT | SEFLG_EQUATORIAL | SEFLG_XYZ | SEFLG_RADIANS, x, error);
+    if (code < 0) {
+        failWithLibraryText(error, julianDayUt);
+    }
+    const int ephemerisFlags = code & (SEFLG_SWIEPH | SEFLG_MOSEPH | SEFLG_JPLEPH);
+    const int nutationFlags = ephemerisFlags | SEFLG_SPEED | SEFLG_EQUATORIAL;
+    swi_check_nutation(julianDayUt + swe_deltat_ex(julianDayUt, ephemerisFlags, error), nutationFlags);
+    swi_nutate(x, nutationFlags, 0);
+    double polar[6] = {};
+    swi_cartpol_sp(x, polar);
+    return {polar[0] * RADTODEG, polar[1] * RADTODEG, polar[2], polar[3] * RADTODEG, polar[4] * RADTODEG, polar[5]};
+}
+
 double meanAyanamsaAt(double julianDayUt, int ephemerisFlags)
 {
     if (!(t_state.ayanamsaJulianDay == julianDayUt && t_state.ayanamsaEphemeris == ephemerisFlags)) {
@@ -221,21 +289,42 @@ BodyPosition SwissEphemeris::calcBody(int body, int flags, double julianDayUt)
     usePath();
     double result[6] = {};
     char error[kErrorBufferSize] = {};
+    const bool obliquity = body == SE_ECL_NUT && flags == SEFLG_SWIEPH;
+    if (obliquity) {
+        if (const BodyPosition* kept = t_state.obliquities.find(julianDayUt)) {
+            return *kept;
+        }
+    }
+    if (flags == (SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_EQUATORIAL) && body == t_state.meanPositionBody
+        && julianDayUt == t_state.meanPositionJulianDay) {
+        return trueEquatorialFromKeptMeanEquator(body, julianDayUt);
+    }
     if (siderealWithSpeedBySubtraction(body, flags, t_state.siderealMode)) {
+        if (body == SE_SUN) {
+            if (const BodyPosition* kept = t_state.siderealSuns.find(julianDayUt)) {
+                return *kept;
+            }
+        }
         double rectangular[6] = {};
         const int code = swe_calc_ut(julianDayUt, body,
             SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NONUT | SEFLG_XYZ | SEFLG_RADIANS, rectangular, error);
         if (code < 0) {
             failWithLibraryText(error, julianDayUt);
         }
+        t_state.meanPositionBody = body;
+        t_state.meanPositionJulianDay = julianDayUt;
         const double* ayanamsa = ayanamsaWithSpeedAt(julianDayUt, code & (SEFLG_SWIEPH | SEFLG_MOSEPH | SEFLG_JPLEPH));
         swi_cartpol_sp(rectangular, result);
         result[0] -= ayanamsa[0] * DEGTORAD;
         result[3] -= ayanamsa[1] * DEGTORAD;
         swi_polcart_sp(result, rectangular);
         swi_cartpol_sp(rectangular, result);
-        return {result[0] * RADTODEG, result[1] * RADTODEG, result[2], result[3] * RADTODEG, result[4] * RADTODEG,
-            result[5]};
+        const BodyPosition position {result[0] * RADTODEG, result[1] * RADTODEG, result[2], result[3] * RADTODEG,
+            result[4] * RADTODEG, result[5]};
+        if (body == SE_SUN) {
+            t_state.siderealSuns.keep(julianDayUt, position);
+        }
+        return position;
     }
     if (siderealBySubtraction(body, flags, t_state.siderealMode)) {
         const int code = swe_calc_ut(julianDayUt, body, (flags & ~SEFLG_SIDEREAL) | SEFLG_NONUT, result, error);
@@ -251,7 +340,11 @@ BodyPosition SwissEphemeris::calcBody(int body, int flags, double julianDayUt)
     if (swe_calc_ut(julianDayUt, body, flags, result, error) < 0) {
         failWithLibraryText(error, julianDayUt);
     }
-    return {result[0], result[1], result[2], result[3], result[4], result[5]};
+    const BodyPosition position {result[0], result[1], result[2], result[3], result[4], result[5]};
+    if (obliquity) {
+        t_state.obliquities.keep(julianDayUt, position);
+    }
+    return position;
 }
 
 void SwissEphemeris::setSiderealMode(const SiderealMode& mode)
@@ -267,6 +360,8 @@ void SwissEphemeris::setSiderealMode(const SiderealMode& mode)
     t_state.siderealModeSet = true;
     t_state.ayanamsaJulianDay = std::numeric_limits<double>::quiet_NaN();
     t_state.ayanamsaSpeedJulianDay = std::numeric_limits<double>::quiet_NaN();
+    t_state.trueAyanamsas.clear();
+    t_state.siderealSuns.clear();
 }
 
 SiderealMode SwissEphemeris::siderealMode() const
@@ -277,11 +372,15 @@ SiderealMode SwissEphemeris::siderealMode() const
 double SwissEphemeris::ayanamsaAt(double julianDayUt)
 {
     usePath();
+    if (const double* kept = t_state.trueAyanamsas.find(julianDayUt)) {
+        return *kept;
+    }
     double ayanamsa = 0;
     char error[kErrorBufferSize] = {};
     if (swe_get_ayanamsa_ex_ut(julianDayUt, SEFLG_SWIEPH, &ayanamsa, error) < 0) {
         failWithLibraryText(error, julianDayUt);
     }
+    t_state.trueAyanamsas.keep(julianDayUt, ayanamsa);
     return ayanamsa;
 }
 
@@ -328,6 +427,13 @@ HouseCusps Ephemeris::housesFromArmc(double, double, double, char)
 HouseCusps Ephemeris::housesAtPlace(double, int, double, double, char)
 {
     failNotProvided("swe_houses_ex2");
+}
+
+std::array<std::vector<double>, 2> Ephemeris::cuspsOfTwoSystemsAtPlace(
+    double julianDayUt, int flags, double latitude, double longitude, char first, char second)
+{
+    return {housesAtPlace(julianDayUt, flags, latitude, longitude, first).cusps,
+        housesAtPlace(julianDayUt, flags, latitude, longitude, second).cusps};
 }
 
 double Ephemeris::sunCrossing(double, double, int)
@@ -404,6 +510,69 @@ HouseCusps SwissEphemeris::housesAtPlace(
 
 namespace {
 
+// The systems whose cusps `swe_houses_ex2` takes from `swe_houses_armc_ex2` alone.
+bool cuspsFromArmc(char houseSystem)
+{
+    return QByteArrayView("PKSECRVXH").contains(houseSystem);
+}
+
+} // namespace
+
+// `swe_houses_ex2` works out the moment's delta T, obliquity, nutation, sidereal time and, for
+// sidereal cusps, ayanamsa, then the cusps of the ARMC, less the ayanamsa; the moment's part is the
+// larger, so two systems share it here, in the library's own steps, which gives its cusps to the
+// last bit. Other flags and sidereal modes take the library's call for each system.
+std::array<std::vector<double>, 2> SwissEphemeris::cuspsOfTwoSystemsAtPlace(
+    double julianDayUt, int flags, double latitude, double longitude, char first, char second)
+{
+    usePath();
+    const bool sidereal = flags == SEFLG_SIDEREAL && subtractableMode(t_state.siderealMode);
+    if (!(sidereal || flags == SEFLG_SWIEPH) || !cuspsFromArmc(first) || !cuspsFromArmc(second)) {
+        return Ephemeris::cuspsOfTwoSystemsAtPlace(julianDayUt, flags, latitude, longitude, first, second);
+    }
+    char error[kErrorBufferSize] = {};
+    const double ephemerisDay = julianDayUt + swe_deltat_ex(julianDayUt, flags, error);
+    const double meanObliquity = swi_epsiln(ephemerisDay, 0) * RADTODEG;
+    double nutation[2] = {};
+    swi_nutation(ephemerisDay, 0, nutation);
+    nutation[0] *= RADTODEG;
+    nutation[1] *= RADTODEG;
+    const double obliquity = meanObliquity + nutation[1];
+    // `swe_sidtime` takes the same delta T, obliquity and nutation: this is `greenwichSiderealTime`.
+    const double siderealHours = swe_sidtime0(julianDayUt, obliquity, nutation[0]);
+    if (t_state.siderealHours.find(julianDayUt) == nullptr) {
+        t_state.siderealHours.keep(julianDayUt, siderealHours);
+    }
+    const double armc = swe_degnorm(siderealHours * 15 + longitude);
+    double ayanamsa = 0;
+    if (sidereal) {
+        // `swe_get_ayanamsa_ex_ut` takes the same delta T: this is `ayanamsaAt` of the moment.
+        if (const double* kept = t_state.trueAyanamsas.find(julianDayUt)) {
+            ayanamsa = *kept;
+        } else if (swe_get_ayanamsa_ex(ephemerisDay, flags, &ayanamsa, error) < 0) {
+            failWithLibraryText(error, julianDayUt);
+        } else {
+            t_state.trueAyanamsas.keep(julianDayUt, ayanamsa);
+        }
+    }
+    std::array<std::vector<double>, 2> cusps;
+    for (std::size_t k = 0; k < 2; ++k) {
+        cusps[k].assign(13, 0.0);
+        double angles[10] = {};
+        // Placidus and Koch beyond the polar circles give Porphyry's cusps, as `housesAtPlace` does.
+        swe_houses_armc_ex2(
+            armc, latitude, obliquity, k == 0 ? first : second, cusps[k].data(), angles, nullptr, nullptr, error);
+        if (sidereal) {
+            for (std::size_t i = 1; i < 13; ++i) {
+                cusps[k][i] = swe_degnorm(cusps[k][i] - ayanamsa);
+            }
+        }
+    }
+    return cusps;
+}
+
+namespace {
+
 // `swe_solcross_ut` and `swe_mooncross_ut` answer a day before the start on failure, with a text.
 double crossing(decltype(&swe_solcross_ut) call, double longitude, double julianDayUt, int flags)
 {
@@ -469,11 +638,7 @@ HorizontalCoordinates SwissEphemeris::equatorialToHorizontal(
     usePath();
     // The rotation of `swe_azalt` (equatorial input, true altitude), with its sidereal time taken
     // once per moment; the results are bit for bit the library's.
-    if (!(t_state.horizontalJulianDay == julianDayUt)) {
-        t_state.horizontalSiderealHours = swe_sidtime(julianDayUt);
-        t_state.horizontalJulianDay = julianDayUt;
-    }
-    const double armc = swe_degnorm(t_state.horizontalSiderealHours * 15.0 + place.longitude);
+    const double armc = swe_degnorm(greenwichSiderealTime(julianDayUt) * 15.0 + place.longitude);
     double x[3] = {swe_degnorm(swe_degnorm(rightAscension - armc) - 90.0), declination, 1.0};
     swe_cotrans(x, x, 90.0 - place.latitude);
     return {360.0 - swe_degnorm(x[0] + 90.0), x[1]};
@@ -558,7 +723,16 @@ double julianDayOfDate(int year, int month, int day, double hour, Calendar calen
 
 double greenwichSiderealTime(double julianDayUt)
 {
-    return swe_sidtime(julianDayUt);
+    // What is kept holds for the data files the library of this thread was last given.
+    const bool current = t_state.pathGeneration == g_folderGeneration.load(std::memory_order_acquire);
+    if (const double* kept = t_state.siderealHours.find(julianDayUt); kept != nullptr && current) {
+        return *kept;
+    }
+    const double hours = swe_sidtime(julianDayUt);
+    if (current) {
+        t_state.siderealHours.keep(julianDayUt, hours);
+    }
+    return hours;
 }
 
 double julianDayOf(Moment moment)

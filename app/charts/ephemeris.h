@@ -184,6 +184,10 @@ public:
     // (sidereal cusps under `ephemeris_flag::sidereal`).
     virtual HouseCusps housesAtPlace(
         double julianDayUt, int flags, double latitude, double longitude, char houseSystem);
+    // The cusps alone (`HouseCusps::cusps`) of two house systems at one moment and place, as
+    // `housesAtPlace` gives them; by default two such calls.
+    virtual std::array<std::vector<double>, 2> cuspsOfTwoSystemsAtPlace(
+        double julianDayUt, int flags, double latitude, double longitude, char first, char second);
 
     // `swe_solcross_ut` and `swe_mooncross_ut`: the UT Julian day at which the Sun (the Moon) next
     // reaches a longitude after a UT Julian day. The answer may be before the start or not finite
@@ -234,6 +238,8 @@ public:
     HouseCusps housesFromArmc(double armc, double latitude, double obliquity, char houseSystem) override;
     HouseCusps housesAtPlace(
         double julianDayUt, int flags, double latitude, double longitude, char houseSystem) override;
+    std::array<std::vector<double>, 2> cuspsOfTwoSystemsAtPlace(
+        double julianDayUt, int flags, double latitude, double longitude, char first, char second) override;
     double sunCrossing(double longitude, double julianDayUt, int flags) override;
     double moonCrossing(double longitude, double julianDayUt, int flags) override;
     HorizontalCoordinates equatorialToHorizontal(

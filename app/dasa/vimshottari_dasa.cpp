@@ -70,11 +70,16 @@ constexpr std::size_t kShapeSize = 1 + 9 + 81 + 729 + 6'561;
 
 // One main period and its four levels below, level after level, with moments counted from the
 // main period's start (the epoch). They depend only on the lord, the length and the year length.
-using MainPeriodShape = std::vector<VimshottariPeriod>;
+// Each level tiles the main period in time order, so a record starts where the one before it in
+// its level ends (the first at the epoch): the ends and the lords are all a tree needs to read.
+struct MainPeriodShape {
+    std::vector<std::int64_t> ends; // microseconds after the epoch
+    std::vector<std::int8_t> lords;
+};
 
-MainPeriodShape buildShape(std::int64_t lord, Microseconds length, double yearDays)
+std::vector<VimshottariPeriod> buildShapePeriods(std::int64_t lord, Microseconds length, double yearDays)
 {
-    MainPeriodShape periods;
+    std::vector<VimshottariPeriod> periods;
     // Reserved once, so the ranges handed to the parents stay valid while the levels are appended.
     periods.reserve(kShapeSize);
     periods.push_back({lord, Moment {}, Moment {} + length, {}});
@@ -91,6 +96,19 @@ MainPeriodShape buildShape(std::int64_t lord, Microseconds length, double yearDa
         levelStart = levelEnd;
     }
     return periods;
+}
+
+MainPeriodShape buildShape(std::int64_t lord, Microseconds length, double yearDays)
+{
+    const std::vector<VimshottariPeriod> periods = buildShapePeriods(lord, length, yearDays);
+    MainPeriodShape shape;
+    shape.ends.reserve(periods.size());
+    shape.lords.reserve(periods.size());
+    for (const VimshottariPeriod& period : periods) {
+        shape.ends.push_back(period.end.time_since_epoch().count());
+        shape.lords.push_back(static_cast<std::int8_t>(period.lord));
+    }
+    return shape;
 }
 
 // The shapes worked out so far in the process: a natal tree needs nine for each year length, as
@@ -152,15 +170,18 @@ VimshottariTree::VimshottariTree(std::span<const VimshottariPeriod> mainPeriods,
         const std::size_t nextLevelStart = levelStart + m_mainCount * levelSize;
         for (std::size_t k = 0; k < m_mainCount; ++k) {
             const Moment start = mainPeriods[k].start;
-            const VimshottariPeriod* from = shapes[k]->data() + shapeLevelStart;
+            const std::int64_t* ends = shapes[k]->ends.data() + shapeLevelStart;
+            const std::int8_t* lords = shapes[k]->lords.data() + shapeLevelStart;
             VimshottariPeriod* to = m_periods.get() + levelStart + k * levelSize;
             const VimshottariPeriod* children = m_periods.get() + nextLevelStart + k * levelSize * 9;
+            Moment previousEnd = start;
             for (std::size_t j = 0; j < levelSize; ++j) {
                 const std::span<const VimshottariPeriod> subPeriods = depth < kNatalDepth
                     ? std::span<const VimshottariPeriod>(children + 9 * j, 9)
                     : std::span<const VimshottariPeriod>();
-                ::new (to + j) VimshottariPeriod {from[j].lord, start + from[j].start.time_since_epoch(),
-                    start + from[j].end.time_since_epoch(), subPeriods};
+                const Moment end = start + Microseconds(ends[j]);
+                ::new (to + j) VimshottariPeriod {lords[j], previousEnd, end, subPeriods};
+                previousEnd = end;
             }
         }
         levelStart = nextLevelStart;

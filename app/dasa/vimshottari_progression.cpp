@@ -1,5 +1,6 @@
 #include "dasa/vimshottari_progression.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +30,21 @@ double nakshatraYears(int lord, int step)
         }
     }
     return sum;
+}
+
+// `nakshatraYears` of every lord in both directions, summed once in a process: a walk of decades
+// asks them again at each nakshatra.
+double keptNakshatraYears(int lord, int step)
+{
+    static const std::array<std::array<double, 9>, 2> kept = [] {
+        std::array<std::array<double, 9>, 2> years {};
+        for (int l = 0; l < 9; ++l) {
+            years[0][static_cast<std::size_t>(l)] = nakshatraYears(l, 1);
+            years[1][static_cast<std::size_t>(l)] = nakshatraYears(l, -1);
+        }
+        return years;
+    }();
+    return kept[step > 0 ? 0 : 1][static_cast<std::size_t>(lord)];
 }
 
 struct CyclePlace {
@@ -72,7 +88,7 @@ double vimshottariProgressedLongitude(double birthDay, double birthMonth, double
     const double target = timeScale(targetDay, targetMonth, targetYear);
     for (int n = 0;; ++n) {
         const int lord = (place.lord + n) % 9;
-        const double years = nakshatraYears(lord, 1);
+        const double years = keptNakshatraYears(lord, 1);
         if (target <= since + years) {
             const double progressed
                 = (target - since) * kNakshatraWidth / kVimshottariYears[static_cast<std::size_t>(lord)]
@@ -99,7 +115,7 @@ double vimshottariProgressedLongitudeBackward(double birthDay, double birthMonth
     // The walk goes on through as many cycles of nine nakshatras as the target needs.
     for (int n = 0;; ++n) {
         const int lord = posMod(place.lord - n, 9);
-        const double years = nakshatraYears(lord, -1);
+        const double years = keptNakshatraYears(lord, -1);
         if (target <= since + years) {
             const double progressed = entered - n * kNakshatraWidth
                 - (target - since) * kNakshatraWidth / kVimshottariYears[static_cast<std::size_t>(lord)];

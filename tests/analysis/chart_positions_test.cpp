@@ -330,6 +330,33 @@ TEST(Houses, EveryHouseSystemOfTheSettingsAgreesWithSwetest)
     }
 }
 
+// The KP ascendant is the first cusp of the KP system to the last bit, for every system of the
+// settings, in and beyond the polar circles, sidereal and tropical, with an ayanamsa offset.
+TEST(Houses, KpAscendantIsTheFirstCuspOfEverySystem)
+{
+    const HouseSystem systems[] = {HouseSystem::sripati, HouseSystem::equalhouse, HouseSystem::horizon,
+        HouseSystem::campanus, HouseSystem::koch, HouseSystem::placidus, HouseSystem::ragioMontanus,
+        HouseSystem::equalVehlow, HouseSystem::meridianHouses};
+    for (int k = 0; k < 360; ++k) {
+        AppSettings settings = newSettings();
+        settings.houseSystemKP = systems[k % 9];
+        settings.ayanamsaType = k % 5 == 0 ? AyanamsaType::sayana : AyanamsaType::krishnamurtiRefined;
+        settings.ayanDiffOffset = k % 3 == 0 ? 0.0 : 0.25;
+        const double jd = 2415020.5 + k * 203.123457;
+        const double latitude = -89.0 + (k * 37 % 179);
+        const double longitude = -180.0 + (k * 53 % 360);
+        SCOPED_TRACE(testing::Message() << "jd " << jd << " latitude " << latitude << " system " << k % 9);
+        const SiderealModeGuard mode(siderealModeOf(settings));
+        const int flags
+            = settings.ayanamsaType == AyanamsaType::sayana ? ephemeris_flag::swissEphemeris : ephemeris_flag::sidereal;
+        const double first
+            = ephemeris()
+                  .housesAtPlace(jd, flags, latitude, longitude, houseSystemLetter(settings.houseSystemKP))
+                  .cusps[1];
+        EXPECT_EQ(kpAscendantAt(jd, latitude, longitude, settings), posMod(first - settings.ayanDiffOffset, 360.0));
+    }
+}
+
 TEST(Houses, BhavaBoundsOfSripatiStartsAndOfMiddlesAcrossAries)
 {
     std::vector<double> cusps;

@@ -7,6 +7,7 @@
 #include "charts/sidereal_mode.h"
 #include "common/errors.h"
 #include "common/math_util.h"
+#include "support/counting_ephemeris.h"
 
 using namespace kelvora;
 
@@ -61,5 +62,31 @@ TEST(SolarReturn, NegativeYearFails)
         FAIL();
     } catch (const ArgumentError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Must be non-negative"));
+    }
+}
+
+// A Sun of steady speed that comes back to its natal longitude a given number of days after the
+// expected anniversary: within the ten days the return is found, beyond them the search fails.
+TEST(SolarReturn, ReturnOutsideTheBracketFails)
+{
+    AppSettings settings = newSettings();
+    settings.useMeanSolarReturn = false;
+    const double birth = julianDayOf(kBirthLocal - kOffset);
+    for (const double late : {0.0, 9.0, -9.0, 11.0, -11.0, 30.0}) {
+        SCOPED_TRACE(late);
+        const double speed = 360.0 / (365.25636 + late);
+        CountingEphemeris fake;
+        fake.calcBodyAnswer = [&](int, int, double jd) {
+            return BodyPosition {posMod(100.0 + (jd - birth) * speed, 360.0), 0, 1, speed, 0, 0};
+        };
+        fake.sunCrossingAnswer = [](double, double, int) { return std::nan(""); };
+        const EphemerisOverride use(fake);
+        if (std::abs(late) < 10.0) {
+            const Moment found = findSolarReturn(kBirthLocal, 1, kOffset, settings);
+            const double days = std::chrono::duration<double, std::ratio<86400>>(found - kBirthLocal).count();
+            EXPECT_NEAR(days, 365.25636 + late, 1e-6);
+        } else {
+            EXPECT_THROW(findSolarReturn(kBirthLocal, 1, kOffset, settings), StateError);
+        }
     }
 }

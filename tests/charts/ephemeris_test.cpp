@@ -153,6 +153,76 @@ TEST(EphemerisOracle, SiderealPositionsOfEveryAyanamsaMatchTheLibrary)
     RecordProperty("worstDegrees", std::to_string(worst));
 }
 
+// A chart asks each body's equatorial position with speeds right after its ecliptic one; after a
+// sidereal one it is turned from the mean equator the library kept. The library's own call is the
+// oracle, to the last bit, on modern and far dates (the analytical ephemeris) and for every body.
+TEST(EphemerisOracle, EquatorialPositionsAfterEclipticOnesMatchTheLibraryToTheLastBit)
+{
+    std::mt19937 random(20250105);
+    std::uniform_real_distribution<double> modern(julianDayOfDate(1800, 1, 1, 0), julianDayOfDate(2200, 1, 1, 0));
+    std::uniform_real_distribution<double> far(julianDayOfDate(-2900, 1, 1, 0), julianDayOfDate(2900, 1, 1, 0));
+    const SiderealModeGuard restore(SiderealMode {});
+    constexpr int kEquatorial = kTropicalFlags | ephemeris_flag::equatorial;
+    for (int k = 0; k < 400; ++k) {
+        const double jd = k < 360 ? modern(random) : far(random);
+        const AyanamsaType type = k % 4 == 0 ? AyanamsaType::sayana
+            : k % 4 == 1                     ? AyanamsaType::lahiri
+            : k % 4 == 2                     ? AyanamsaType::krishnamurtiRefined
+                                             : AyanamsaType::custom;
+        ephemeris().setSiderealMode(siderealModeOf(type, 1950, 3, 21, 23.1));
+        for (int body = ephemeris_body::sun; body <= ephemeris_body::trueNode; ++body) {
+            SCOPED_TRACE(testing::Message() << "jd " << jd << " kind " << static_cast<int>(type) << " body " << body);
+            double library[6] = {};
+            char error[256] = {};
+            ASSERT_GE(swe_calc_ut(jd, body, kEquatorial, library, error), 0) << error;
+            ephemeris().calcBody(body, positionFlags(type) | ephemeris_flag::speed, jd);
+            EXPECT_EQ(ephemeris().calcBody(body, kEquatorial, jd),
+                (BodyPosition {library[0], library[1], library[2], library[3], library[4], library[5]}));
+        }
+    }
+}
+
+// The cusps of two systems share the moment's sidereal time, obliquity and ayanamsa; the library's
+// call for each system is the oracle, to the last bit, also beyond the polar circles (Porphyry for
+// Placidus and Koch) and for every kind of ayanamsa.
+TEST(EphemerisOracle, CuspsOfTwoSystemsMatchTheLibraryToTheLastBit)
+{
+    std::mt19937 random(20250106);
+    std::uniform_real_distribution<double> moment(julianDayOfDate(1600, 1, 1, 0), julianDayOfDate(2400, 1, 1, 0));
+    std::uniform_real_distribution<double> latitude(-80, 80);
+    std::uniform_real_distribution<double> longitude(-180, 180);
+    const char systems[] = "PKSECRVXH";
+    const SiderealModeGuard restore(SiderealMode {});
+    for (int k = 0; k < 400; ++k) {
+        const double jd = moment(random);
+        const double lat = latitude(random);
+        const double lon = longitude(random);
+        const AyanamsaType type = static_cast<AyanamsaType>(k % 9);
+        ephemeris().setSiderealMode(siderealModeOf(type, 1950, 3, 21, 23.1));
+        const int flags = type == AyanamsaType::sayana ? ephemeris_flag::swissEphemeris : ephemeris_flag::sidereal;
+        const char first = systems[k % 9];
+        const char second = systems[(k / 9 + k) % 9];
+        SCOPED_TRACE(testing::Message() << "jd " << jd << " lat " << lat << " lon " << lon << " kind "
+                                        << static_cast<int>(type) << " " << first << second);
+        const auto both = ephemeris().cuspsOfTwoSystemsAtPlace(jd, flags, lat, lon, first, second);
+        EXPECT_EQ(both[0], ephemeris().housesAtPlace(jd, flags, lat, lon, first).cusps);
+        EXPECT_EQ(both[1], ephemeris().housesAtPlace(jd, flags, lat, lon, second).cusps);
+        // The moment's sidereal time and ayanamsa are kept for `greenwichSiderealTime` and
+        // `ayanamsaAt`, and the obliquity for body -1.
+        EXPECT_EQ(greenwichSiderealTime(jd), swe_sidtime(jd));
+        double ayanamsa = 0;
+        char error[256] = {};
+        swe_get_ayanamsa_ex_ut(jd, ephemeris_flag::swissEphemeris, &ayanamsa, error);
+        EXPECT_EQ(ephemeris().ayanamsaAt(jd), ayanamsa);
+        double obliquity[6] = {};
+        swe_calc_ut(jd, -1, ephemeris_flag::swissEphemeris, obliquity, error);
+        for (int twice = 0; twice < 2; ++twice) {
+            EXPECT_EQ(ephemeris().calcBody(-1, ephemeris_flag::swissEphemeris, jd),
+                (BodyPosition {obliquity[0], obliquity[1], obliquity[2], obliquity[3], obliquity[4], obliquity[5]}));
+        }
+    }
+}
+
 // The library's texts name its data folder; a failure gives one of our messages instead.
 TEST(EphemerisCalls, FailuresGiveOurMessageAndNeverTheLibraryText)
 {
