@@ -599,7 +599,14 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
     const bool fullDay = sunrise && day.nextSunrise;
 
     // The year's role holders (the longest part of a first day) and the day's observances are
-    // reckoned on workers meanwhile.
+    // reckoned on workers meanwhile. A later day of a run (the years met handed in, its lunar month
+    // on record) hands nothing over, a new lunar year it meets included: on workers its parts cost
+    // half as much CPU again (the waking, each thread's cold library state, contexts without the
+    // day's positions) for little wall time.
+    std::optional<PanchangPartsHere> partsHere;
+    if (!annualRolesCache.empty() && context.recordedLunarMonth(m)) {
+        partsHere.emplace();
+    }
     PanchangTask<AnnualRoles> yearRoles(context, [m, &annualRolesCache](PanchangContext& c) {
         recordLunarMonthsAbout(c, m);
         const Moment yearStart = lunarYearStart(c, m, 0);

@@ -176,9 +176,11 @@ ProcessWorkers& processWorkers()
     return *workers;
 }
 
+thread_local int t_partsHere = 0; // live `PanchangPartsHere` scopes of the thread
+
 std::shared_ptr<PanchangWorkerPool> processPool()
 {
-    if (ephemerisOverridden()) {
+    if (ephemerisOverridden() || t_partsHere > 0) {
         return nullptr;
     }
     ProcessWorkers& workers = processWorkers();
@@ -192,9 +194,19 @@ std::shared_ptr<PanchangWorkerPool> processPool()
 
 } // namespace
 
+PanchangPartsHere::PanchangPartsHere()
+{
+    ++t_partsHere;
+}
+
+PanchangPartsHere::~PanchangPartsHere()
+{
+    --t_partsHere;
+}
+
 bool panchangWorkersAvailable()
 {
-    if (ephemerisOverridden()) {
+    if (ephemerisOverridden() || t_partsHere > 0) {
         return false;
     }
     ProcessWorkers& workers = processWorkers();

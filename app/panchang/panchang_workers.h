@@ -43,6 +43,17 @@ public:
     PanchangWorkersUntilExit& operator=(const PanchangWorkersUntilExit&) = delete;
 };
 
+// While one lives, the parts that this thread starts run on this thread, on the caller's context
+// when their results are taken, and `panchangWorkersAvailable` is false here: for work whose wall
+// time gains less from workers than the CPU that handing it over costs.
+class PanchangPartsHere {
+public:
+    PanchangPartsHere();
+    ~PanchangPartsHere();
+    PanchangPartsHere(const PanchangPartsHere&) = delete;
+    PanchangPartsHere& operator=(const PanchangPartsHere&) = delete;
+};
+
 // One part, started on a worker when made.
 class PanchangJob {
 public:

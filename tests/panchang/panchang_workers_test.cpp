@@ -143,3 +143,59 @@ TEST(PanchangWorkers, TheDayOnWorkersEqualsTheDayOnOneThread)
         EXPECT_EQ(dailyPanchangTransitions(alone), onWorkers);
     }
 }
+
+// While parts are held on their thread, each one runs there on the caller's own context, and
+// nothing counts workers as available; the workers come back when the scope ends.
+TEST(PanchangWorkers, PartsHeldOnTheirThreadRunThereOnTheCallersContext)
+{
+    PanchangContext context(dayAt(momentOfUtc(2024, 3, 15), 23.18, 75.79, 5h + 30min));
+    const std::vector<int> keys {0, 1, 2, 3};
+    const std::function<std::thread::id(PanchangContext&, const int&)> where = [&](PanchangContext& c, const int&) {
+        EXPECT_EQ(&c, &context);
+        return std::this_thread::get_id();
+    };
+    {
+        const PanchangPartsHere here;
+        EXPECT_FALSE(panchangWorkersAvailable());
+        for (const std::thread::id id : onPanchangWorkers(context, keys, where)) {
+            EXPECT_EQ(id, std::this_thread::get_id());
+        }
+    }
+    EXPECT_TRUE(panchangWorkersAvailable());
+}
+
+// The days of a run, each after the first reckoned on the calling thread alone, equal the same
+// days each computed cold and spread over workers: across the start of the lunar year 2024 at
+// Ujjain (its new year's roles found within the run) and across the change to summer time at
+// New York.
+TEST(PanchangWorkers, TheDaysOfARunEqualTheSameDaysComputedAlone)
+{
+    struct Run {
+        PanchangRequest first;
+        int days;
+    };
+    std::vector<Run> runs = {
+        {dayAt(momentOfUtc(2024, 4, 6, 6), 23.18, 75.79, 5h + 30min), 5},
+        {dayAt(momentOfUtc(2024, 3, 8, 15), 40.71, -74.01, -5h), 4},
+    };
+    runs.back().first.timeZoneName = QStringLiteral("America/New_York");
+    for (const Run& run : runs) {
+        AnnualRolesCache annualRoles;
+        const auto records = std::make_shared<PanchangRecords>();
+        std::set<int> years;
+        for (int day = 0; day < run.days; ++day) {
+            PanchangRequest request = run.first;
+            request.moment += day * 24h;
+            SCOPED_TRACE(isoUtcText(request.moment).toStdString());
+            PanchangContext inRun(request, records);
+            const DailyPanchang ofRun = dailyPanchangTransitions(inRun, annualRoles);
+            annualRoles.emplace(ofRun.annualRoles.year, ofRun.annualRoles);
+            years.insert(ofRun.annualRoles.year);
+            PanchangContext alone(request);
+            EXPECT_EQ(ofRun, dailyPanchangTransitions(alone));
+        }
+        if (run.first.latitude == 23.18) {
+            EXPECT_EQ(years, (std::set<int> {2023, 2024}));
+        }
+    }
+}
