@@ -182,12 +182,15 @@ double motionSince(double startAngle, bool forward, double angle)
 
 // The whole second of the crossing that the search from `from` ends on, found without the search:
 // the marks about the crossing give its moment through the cubic through four of them, and the
-// library's angle at the whole second on the far side of it and at the one before (or at `from`)
-// confirms it. The search's answer is that whole second wherever its trials fell, the angle only
-// growing towards the target, so the answer is the same; none when the marks do not show the
-// crossing near or the library does not confirm it within a few seconds.
-std::optional<Moment> crossingFromMarks(
-    PanchangContext& context, PanchangKind kind, Moment from, bool forward, double startAngle, double need)
+// angle at the whole second on the far side of it and at the one before (or at `from`) confirms
+// it, each taken from the cubic where that stands clear of the target by more than its bound, else
+// from the library. The search's answer is that whole second wherever its trials fell, the angle
+// only growing towards the target, so the answer is the same; none when the marks do not show the
+// crossing near or it is not confirmed within a few seconds. `startAngle` may be an estimate
+// (`exactStart` false) of an angle at `from` known to be short of the target: the motions and
+// `need` are then all measured from it.
+std::optional<Moment> crossingFromMarks(PanchangContext& context, PanchangKind kind, Moment from, bool forward,
+    double startAngle, double need, bool exactStart)
 {
     constexpr std::int64_t kSecond = 1'000'000;
     // The marks pay where the days about the request share them; a crossing seconds away, or one
@@ -239,31 +242,51 @@ std::optional<Moment> crossingFromMarks(
     const std::int64_t downSecond = floorDiv(predicted, kSecond) * kSecond;
     std::int64_t second = forward ? (downSecond == predicted ? predicted : downSecond + kSecond) : downSecond;
     const auto beyond = [&](std::int64_t t) { return forward ? t > origin : t < origin; };
-    // Where the cubic stands farther from the target than its tested error at that second and the
-    // one before, the library's angles there fall on the same sides: the second is decided.
     const double bound = markCubicErrorBound(kind);
     const auto cubicAt = [&](std::int64_t t) {
         return cubic(static_cast<double>(direction * (t - base)) / static_cast<double>(kMarkStep));
     };
-    const std::int64_t secondBefore = second - direction * kSecond;
-    if (beyond(second) && cubicAt(second) - need > bound
-        && (!beyond(secondBefore) || need - cubicAt(secondBefore) > bound)) {
-        return Moment(Microseconds(second));
-    }
     const auto motionAt = [&](std::int64_t t) {
         return motionSince(startAngle, forward, elementAngle(context, kind, Moment(Microseconds(t))));
     };
+    // Whether the angle has reached the target at a whole second: the cubic decides where it
+    // stands farther from the target than its bound, between the marks it was tested between,
+    // else the library's angle does. None for a library angle too near the target to compare
+    // with a start angle that is only estimated (the difference of two angles each rounded).
+    constexpr double kSecondInMarks = static_cast<double>(kSecond) / static_cast<double>(kMarkStep);
+    constexpr double kTie = 1e-9;
+    const auto hasReached = [&](std::int64_t t) -> std::optional<bool> {
+        const double u = static_cast<double>(direction * (t - base)) / static_cast<double>(kMarkStep) - u0;
+        if (u >= 1 - kSecondInMarks && u <= 2 + kSecondInMarks) {
+            const double apart = cubicAt(t) - need;
+            if (std::fabs(apart) > bound) {
+                return apart > 0;
+            }
+        }
+        const double apart = motionAt(t) - need;
+        if (!exactStart && std::fabs(apart) < kTie) {
+            return std::nullopt;
+        }
+        return apart >= 0;
+    };
     for (int step = 0; step < 4 && beyond(second); ++step) {
         const std::int64_t before = second - direction * kSecond;
-        const double atSecond = motionAt(second);
-        if (atSecond < need) {
+        const std::optional<bool> atSecond = hasReached(second);
+        if (!atSecond) {
+            return std::nullopt;
+        }
+        if (!*atSecond) {
             second += direction * kSecond;
             continue;
         }
         if (!beyond(before)) {
             return Moment(Microseconds(second)); // the first whole second past `from`
         }
-        if (motionAt(before) < need) {
+        const std::optional<bool> atBefore = hasReached(before);
+        if (!atBefore) {
+            return std::nullopt;
+        }
+        if (!*atBefore) {
             return Moment(Microseconds(second));
         }
         second = before;
@@ -271,7 +294,73 @@ std::optional<Moment> crossingFromMarks(
     return std::nullopt;
 }
 
+// The crossing as `findPanchangBoundary` finds it; with an estimate of the angle at `from` that
+// stands clear of the target (as `transitionAt` decides it from the marks), the marks are tried
+// first without the library's angle at `from`, which the search itself needs.
+Moment findBoundary(PanchangContext& context, PanchangKind kind, Moment from, double targetAngle, bool forward,
+    std::optional<double> startEstimate)
+{
+    const PanchangModeScope modeScope;
+    if (startEstimate) {
+        const double need = posMod(forward ? targetAngle - *startEstimate : *startEstimate - targetAngle, 360.0);
+        if (const std::optional<Moment> predicted
+            = crossingFromMarks(context, kind, from, forward, *startEstimate, need, false)) {
+            return *predicted;
+        }
+    }
+    const double start = elementAngle(context, kind, from);
+    double remaining = posMod(forward ? targetAngle - start : start - targetAngle, 360.0);
+    if (remaining < kOnBoundary) {
+        remaining = 360.0;
+    }
+    // As far as 180 steps of 6 hours, or 400 days for the solar month, would have looked.
+    const Microseconds reach = kind == PanchangKind::solar ? Microseconds(days(400)) : Microseconds(hours(6 * 180));
+    // The motion at `moment`, from that at the near side of the bracket: a step turns the angle
+    // by less than half a circle, so the signed difference of the angles is the motion, and a tiny
+    // backward wobble of the positions does not read as a full turn.
+    const auto motionAt = [&](Moment moment, Moment near, double nearMotion) {
+        const double angle = elementAngle(context, kind, moment);
+        const double nearAngle = elementAngle(context, kind, near);
+        return nearMotion + posMod((forward ? angle - nearAngle : nearAngle - angle) + 180.0, 360.0) - 180.0;
+    };
+    if (const std::optional<Moment> predicted
+        = crossingFromMarks(context, kind, from, forward, start, remaining, true)) {
+        return *predicted;
+    }
+    if (const std::optional<Moment> found = searchCrossing(from, forward, remaining, motionOf(kind), reach, motionAt)) {
+        return *found;
+    }
+    throw StateError(QStringLiteral("Panchang boundary not found: ") + panchangKindKey(kind));
+}
+
 } // namespace
+
+std::optional<double> elementAngleFromMarks(PanchangContext& context, PanchangKind kind, Moment moment)
+{
+    const std::int64_t t = microsecondsSinceEpoch(moment);
+    const std::int64_t first = floorDiv(t, kMarkStep) * kMarkStep - kMarkStep;
+    // Near the request the boundary searches read these marks anyway; elsewhere they serve only
+    // when some calculation has read them.
+    const bool read = std::chrono::abs(moment - context.request().moment) <= kMarkedDays;
+    std::array<double, 4> angles {};
+    for (std::size_t k = 0; k < angles.size(); ++k) {
+        const Moment mark(Microseconds(first + static_cast<std::int64_t>(k) * kMarkStep));
+        std::optional<SunMoon> sunMoon = context.knownSunMoon(mark);
+        if (!sunMoon && read) {
+            sunMoon = context.sunMoonLongitudes(mark);
+        }
+        if (!sunMoon) {
+            return std::nullopt;
+        }
+        angles[k] = elementAngleOf(kind, *sunMoon);
+    }
+    std::array<double, 4> motion {};
+    for (std::size_t k = 0; k < angles.size(); ++k) {
+        motion[k] = std::remainder(angles[k] - angles[0], 360.0);
+    }
+    const double u = static_cast<double>(t - first) / static_cast<double>(kMarkStep);
+    return posMod(angles[0] + MarksCubic(motion)(u), 360.0);
+}
 
 MarksCubic::MarksCubic(const std::array<double, 4>& values)
 {
@@ -409,10 +498,20 @@ PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Mom
     }
     const PanchangModeScope modeScope;
     const double unit = elementUnit(kind);
-    const double angle = elementAngle(context, kind, moment);
+    // Where the marks' cubic stands farther than its bound (and the on-boundary margin) from both
+    // ends of a unit, the library's angle lies inside that unit too: the value is decided without it.
+    std::optional<double> estimate = elementAngleFromMarks(context, kind, moment);
+    if (estimate) {
+        const double clear = markCubicErrorBound(kind) + 2 * kOnBoundary;
+        const double rest = *estimate - std::floor(*estimate / unit) * unit;
+        if (rest <= clear || rest >= unit - clear) {
+            estimate.reset();
+        }
+    }
+    const double angle = estimate ? *estimate : elementAngle(context, kind, moment);
     const double n = std::floor(angle / unit);
     const double rest = angle - n * unit;
-    const bool onBoundary = rest == 0.0 || std::fabs(rest) < kOnBoundary;
+    const bool onBoundary = !estimate && (rest == 0.0 || std::fabs(rest) < kOnBoundary);
     PanchangTransition transition;
     if (onBoundary) {
         transition.start = moment;
@@ -422,11 +521,11 @@ PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Mom
         // only seconds, so that crossing is this value's start.)
         transition.start = before->end - seconds(1);
     } else {
-        transition.start = findPanchangBoundary(context, kind, moment, n * unit, false);
+        transition.start = findBoundary(context, kind, moment, n * unit, false, estimate);
     }
-    transition.end = findPanchangBoundary(context, kind, moment, n * unit + unit, true);
-    transition.index
-        = kind == PanchangKind::karana ? elementIndexOf(kind, context.sunMoonLongitudes(moment)) : static_cast<int>(n);
+    transition.end = findBoundary(context, kind, moment, n * unit + unit, true, estimate);
+    // The karana is a function of the half-tithi alone.
+    transition.index = kind == PanchangKind::karana ? karanaIndexOf(0.0, (n + 0.5) * unit) : static_cast<int>(n);
     // A span that starts at the asked moment itself is not what a search from inside would find.
     if (!onBoundary) {
         context.recordSpan(static_cast<int>(kind), transition);
@@ -436,29 +535,7 @@ PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Mom
 
 Moment findPanchangBoundary(PanchangContext& context, PanchangKind kind, Moment from, double targetAngle, bool forward)
 {
-    const PanchangModeScope modeScope;
-    const double start = elementAngle(context, kind, from);
-    double remaining = posMod(forward ? targetAngle - start : start - targetAngle, 360.0);
-    if (remaining < kOnBoundary) {
-        remaining = 360.0;
-    }
-    // As far as 180 steps of 6 hours, or 400 days for the solar month, would have looked.
-    const Microseconds reach = kind == PanchangKind::solar ? Microseconds(days(400)) : Microseconds(hours(6 * 180));
-    // The motion at `moment`, from that at the near side of the bracket: a step turns the angle
-    // by less than half a circle, so the signed difference of the angles is the motion, and a tiny
-    // backward wobble of the positions does not read as a full turn.
-    const auto motionAt = [&](Moment moment, Moment near, double nearMotion) {
-        const double angle = elementAngle(context, kind, moment);
-        const double nearAngle = elementAngle(context, kind, near);
-        return nearMotion + posMod((forward ? angle - nearAngle : nearAngle - angle) + 180.0, 360.0) - 180.0;
-    };
-    if (const std::optional<Moment> predicted = crossingFromMarks(context, kind, from, forward, start, remaining)) {
-        return *predicted;
-    }
-    if (const std::optional<Moment> found = searchCrossing(from, forward, remaining, motionOf(kind), reach, motionAt)) {
-        return *found;
-    }
-    throw StateError(QStringLiteral("Panchang boundary not found: ") + panchangKindKey(kind));
+    return findBoundary(context, kind, from, targetAngle, forward, std::nullopt);
 }
 
 LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment)

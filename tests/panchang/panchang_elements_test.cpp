@@ -313,3 +313,96 @@ TEST(PanchangElements, TheMarksCubicStaysWithinItsBound)
             QString::number(worst[static_cast<std::size_t>(kind)], 'g', 3).toStdString());
     }
 }
+
+namespace {
+
+std::uint64_t nextRandom(std::uint64_t& state)
+{
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 11;
+}
+
+PanchangRequest ujjainUnder(AyanamsaType ayanamsa, Moment moment)
+{
+    PanchangRequest request = ujjain();
+    request.settings.panchangAyanamsaType = ayanamsa;
+    request.moment = moment;
+    return panchangRequestWithDefaults(request);
+}
+
+} // namespace
+
+// The angle a span's value is read from without the library: the marks' cubic about the moment,
+// against the library's angle, at random moments of a year and of two centuries under several
+// ayanamsas. Far from the request the marks are only taken when some calculation has read them.
+TEST(PanchangElements, TheAngleFromTheMarksStaysWithinTheCubicsBound)
+{
+    const std::int64_t yearStart = microsecondsSinceEpoch(momentOfUtc(2024, 1, 1));
+    const std::int64_t yearLength = 366LL * 24 * 3600 * 1'000'000;
+    const std::int64_t centuriesStart = microsecondsSinceEpoch(momentOfUtc(1900, 1, 1));
+    std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+    constexpr int kKinds = 11;
+    std::array<double, kKinds> worst {};
+    for (const AyanamsaType ayanamsa : {AyanamsaType::lahiri, AyanamsaType::raman, AyanamsaType::sayana,
+             AyanamsaType::krishnamurtiRefined, AyanamsaType::fagan}) {
+        for (int n = 0; n < 400; ++n) {
+            const std::int64_t t = n % 4 != 0
+                ? yearStart + static_cast<std::int64_t>(nextRandom(state) % yearLength)
+                : centuriesStart + static_cast<std::int64_t>(nextRandom(state) % (200 * yearLength));
+            const Moment moment {Microseconds(t)};
+            PanchangContext context(ujjainUnder(ayanamsa, moment));
+            for (int kind = 0; kind < kKinds; ++kind) {
+                const auto k = static_cast<PanchangKind>(kind);
+                const std::optional<double> fromMarks = elementAngleFromMarks(context, k, moment);
+                ASSERT_TRUE(fromMarks.has_value());
+                const double apart = std::fabs(std::remainder(*fromMarks - elementAngle(context, k, moment), 360.0));
+                worst[static_cast<std::size_t>(kind)] = std::max(worst[static_cast<std::size_t>(kind)], apart);
+            }
+        }
+    }
+    for (int kind = 0; kind < kKinds; ++kind) {
+        const auto k = static_cast<PanchangKind>(kind);
+        SCOPED_TRACE(panchangKindKey(k).toStdString());
+        EXPECT_LE(worst[static_cast<std::size_t>(kind)] * 3, markCubicErrorBound(k));
+    }
+
+    const Moment moment = momentOfUtc(2024, 5, 2, 14, 7);
+    PanchangContext far(ujjainUnder(AyanamsaType::lahiri, moment + std::chrono::days(20)));
+    EXPECT_FALSE(elementAngleFromMarks(far, PanchangKind::tithi, moment).has_value());
+    PanchangContext near(ujjainUnder(AyanamsaType::lahiri, moment), far.records());
+    EXPECT_TRUE(elementAngleFromMarks(near, PanchangKind::tithi, moment).has_value());
+    EXPECT_TRUE(elementAngleFromMarks(far, PanchangKind::nakshatra, moment).has_value());
+}
+
+// A span whose value the marks decide, and whose ends they decide or confirm, is the one the search
+// from the library's angle finds (a context whose request is far away reads no marks), at random
+// moments of a year and at the microsecond after each span's end, where the angle stands nearest a
+// boundary, for the day's kinds under several ayanamsas.
+TEST(PanchangElements, ASpanFoundFromTheMarksIsTheSearchedOne)
+{
+    const std::int64_t yearStart = microsecondsSinceEpoch(momentOfUtc(2024, 1, 1));
+    const std::int64_t yearLength = 366LL * 24 * 3600 * 1'000'000;
+    std::uint64_t state = 0x5851f42d4c957f2dULL;
+    const PanchangKind kinds[]
+        = {PanchangKind::tithi, PanchangKind::nakshatra, PanchangKind::yoga, PanchangKind::karana,
+            PanchangKind::moonPada, PanchangKind::moonSign, PanchangKind::sunDegree, PanchangKind::sunPada};
+    int compared = 0;
+    for (const AyanamsaType ayanamsa : {AyanamsaType::lahiri, AyanamsaType::raman, AyanamsaType::sayana}) {
+        for (int n = 0; n < 60; ++n) {
+            const Moment moment {Microseconds(yearStart + static_cast<std::int64_t>(nextRandom(state) % yearLength))};
+            for (const PanchangKind kind : kinds) {
+                SCOPED_TRACE(panchangKindKey(kind).toStdString() + " " + isoUtcText(moment).toStdString());
+                Moment at = moment;
+                for (int step = 0; step < 3; ++step) {
+                    PanchangContext fromMarks(ujjainUnder(ayanamsa, at));
+                    PanchangContext searched(ujjainUnder(ayanamsa, at + std::chrono::days(30)));
+                    const PanchangTransition span = transitionAt(fromMarks, kind, at);
+                    ASSERT_EQ(span, transitionAt(searched, kind, at)) << isoUtcText(at).toStdString();
+                    ++compared;
+                    at = span.end + 1us;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 3 * 60 * 8 * 3);
+}
