@@ -167,10 +167,14 @@ double sunLongitudeAt(PanchangContext& context, Moment moment)
 // Marks of whole six hours of UTC, at which the Sun and Moon are kept for every day at the place.
 constexpr std::int64_t kMarkStep = 6LL * 3600 * 1'000'000;
 // A crossing predicted from the marks is looked for only this near (in the kind's mean motion),
-// from moments this near the request's (its observance week and a day).
+// from moments this near the request's (its observance week and a day), reading the marks that
+// are missing. Farther, to this reach, it is predicted only from marks that some calculation has
+// read (the days about it at the place).
 constexpr double kMarkReachDays = 1.5;
 constexpr double kMarkLeastDays = 1.0 / 1440;
 constexpr Microseconds kMarkedDays = std::chrono::days(4);
+constexpr double kKnownMarkReachDays = 4.0;
+constexpr int kMostMarks = 18; // before the first mark at or past the target: four days and a half
 
 // The angle's motion from `from` towards the target at `moment` (a step of at most a few days,
 // far less than half a turn for every kind).
@@ -194,37 +198,50 @@ std::optional<Moment> crossingFromMarks(PanchangContext& context, PanchangKind k
 {
     constexpr std::int64_t kSecond = 1'000'000;
     // The marks pay where the days about the request share them; a crossing seconds away, or one
-    // far from the request's days (a year's month or rule), is found sooner by the search itself.
+    // far from the request's days (a year's month or rule) whose marks no day has read, is found
+    // sooner by the search itself.
     const double daysAway = need / motionOf(kind).meanPerDay;
     const auto fromRequest = std::chrono::abs(from - context.request().moment);
-    if (need >= 90.0 || daysAway > kMarkReachDays || daysAway < kMarkLeastDays || fromRequest > kMarkedDays) {
+    if (need >= 90.0 || daysAway < kMarkLeastDays || daysAway > kKnownMarkReachDays) {
         return std::nullopt;
     }
+    const bool readMarks = daysAway <= kMarkReachDays && fromRequest <= kMarkedDays;
     const std::int64_t origin = microsecondsSinceEpoch(from);
     const int direction = forward ? 1 : -1;
     const std::int64_t down = floorDiv(origin, kMarkStep) * kMarkStep;
     // The mark at or behind `from` in the search's direction.
     const std::int64_t base = forward || down == origin ? down : down + kMarkStep;
     const auto markAt = [&](int k) { return base + direction * k * kMarkStep; };
-    std::array<double, 12> motion {};
+    std::array<double, kMostMarks + 3> motion {};
+    // The motion at mark k into `motion[k + 1]`; false for a mark not to be read that is unknown.
     const auto motionAtMark = [&](int k) {
-        const SunMoon sunMoon = context.sunMoonLongitudes(Moment(Microseconds(markAt(k))));
-        return motionSince(startAngle, forward, elementAngleOf(kind, sunMoon));
+        const Moment mark(Microseconds(markAt(k)));
+        std::optional<SunMoon> sunMoon = context.knownSunMoon(mark);
+        if (!sunMoon && readMarks) {
+            sunMoon = context.sunMoonLongitudes(mark);
+        }
+        if (sunMoon) {
+            motion[static_cast<std::size_t>(k + 1)] = motionSince(startAngle, forward, elementAngleOf(kind, *sunMoon));
+        }
+        return sunMoon.has_value();
     };
-    motion[0] = motionAtMark(-1);
-    motion[1] = motionAtMark(0);
+    if (!motionAtMark(-1) || !motionAtMark(0)) {
+        return std::nullopt;
+    }
     int reached = 0; // index into `motion` of the first mark at or past the target
-    for (int k = 1; k <= 9; ++k) {
-        motion[static_cast<std::size_t>(k + 1)] = motionAtMark(k);
+    const int mostMarks = readMarks ? 9 : kMostMarks;
+    for (int k = 1; k <= mostMarks; ++k) {
+        if (!motionAtMark(k)) {
+            return std::nullopt;
+        }
         if (motion[static_cast<std::size_t>(k + 1)] >= need) {
             reached = k + 1;
             break;
         }
     }
-    if (reached == 0) {
+    if (reached == 0 || !motionAtMark(reached)) {
         return std::nullopt;
     }
-    motion[static_cast<std::size_t>(reached + 1)] = motionAtMark(reached);
     // The cubic through marks reached-2 … reached+1, in marks from `from`'s mark.
     const double u0 = static_cast<double>(reached - 3);
     const MarksCubic throughMarks(
@@ -331,6 +348,24 @@ Moment findBoundary(PanchangContext& context, PanchangKind kind, Moment from, do
         return *found;
     }
     throw StateError(QStringLiteral("Panchang boundary not found: ") + panchangKindKey(kind));
+}
+
+// The records serve moments more than two seconds inside a span or month; exactly two seconds
+// inside (where callers ask, past a start found before) the angle stands a second's motion clear
+// of the boundary as well, so a search from there ends on the same whole seconds: the record
+// holding the moment a second farther inside serves it too.
+template <typename Span, typename Lookup> std::optional<Span> recordedAbout(Moment moment, const Lookup& lookup)
+{
+    if (std::optional<Span> span = lookup(moment)) {
+        return span;
+    }
+    for (const Microseconds shift : {Microseconds(seconds(1)), -Microseconds(seconds(1))}) {
+        std::optional<Span> span = lookup(moment + shift);
+        if (span && span->start + seconds(2) <= moment && moment <= span->end - seconds(2)) {
+            return span;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -493,7 +528,8 @@ int elementIndexOf(PanchangKind kind, const SunMoon& sunMoon)
 
 PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Moment moment)
 {
-    if (std::optional<PanchangTransition> known = context.recordedSpan(static_cast<int>(kind), moment)) {
+    if (const std::optional<PanchangTransition> known = recordedAbout<PanchangTransition>(
+            moment, [&](Moment m) { return context.recordedSpan(static_cast<int>(kind), m); })) {
         return *known;
     }
     const PanchangModeScope modeScope;
@@ -543,7 +579,8 @@ LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment)
     if (const LunarMonthInfo* known = context.lunarMonthComputedAt(moment)) {
         return *known;
     }
-    if (std::optional<LunarMonthInfo> recorded = context.recordedLunarMonth(moment)) {
+    if (const std::optional<LunarMonthInfo> recorded
+        = recordedAbout<LunarMonthInfo>(moment, [&](Moment m) { return context.recordedLunarMonth(m); })) {
         return *recorded;
     }
     const PanchangModeScope modeScope;

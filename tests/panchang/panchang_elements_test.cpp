@@ -406,3 +406,31 @@ TEST(PanchangElements, ASpanFoundFromTheMarksIsTheSearchedOne)
     }
     EXPECT_EQ(compared, 3 * 60 * 8 * 3);
 }
+
+// Callers ask at a found start plus two seconds: the records serve that moment (and the one two
+// seconds before the end) with what a search from there finds.
+TEST(PanchangElements, RecordsServeTheMomentsTwoSecondsInside)
+{
+    const Moment moment = momentOfUtc(2024, 3, 15, 6, 30);
+    for (const PanchangKind kind : {PanchangKind::tithi, PanchangKind::nakshatra, PanchangKind::solar}) {
+        SCOPED_TRACE(panchangKindKey(kind).toStdString());
+        PanchangContext first(ujjainUnder(AyanamsaType::lahiri, moment));
+        const PanchangTransition span = transitionAt(first, kind, moment);
+        for (const Moment inside : {span.start + 2s, span.end - 2s}) {
+            PanchangContext served(ujjainUnder(AyanamsaType::lahiri, moment), first.records());
+            EXPECT_EQ(transitionAt(served, kind, inside), span);
+            EXPECT_EQ(served.cachedMoments(), 0U);
+            PanchangContext fresh(ujjainUnder(AyanamsaType::lahiri, moment));
+            EXPECT_EQ(transitionAt(fresh, kind, inside), span);
+        }
+    }
+    PanchangContext first(ujjainUnder(AyanamsaType::lahiri, moment));
+    const LunarMonthInfo month = lunarMonthAt(first, moment);
+    for (const Moment inside : {month.start + 2s, month.end - 2s}) {
+        PanchangContext served(ujjainUnder(AyanamsaType::lahiri, moment), first.records());
+        EXPECT_EQ(lunarMonthAt(served, inside), month);
+        EXPECT_EQ(served.cachedMoments(), 0U);
+        PanchangContext fresh(ujjainUnder(AyanamsaType::lahiri, moment));
+        EXPECT_EQ(lunarMonthAt(fresh, inside), month);
+    }
+}
