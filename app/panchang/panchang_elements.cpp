@@ -28,12 +28,14 @@ constexpr std::array<const char*, 11> kKindKeys = {"tithi", "nakshatra", "yoga",
     "moonSign", "moonPada", "sunNakshatra", "sunPada", "sunDegree"};
 
 // How a kind's angle moves: its mean motion (degrees a day), which makes the first estimate of a
-// crossing, and the longest single step (days), short enough that the angle cannot turn by half a
+// crossing, and the longest single step (days) short enough that the angle cannot turn by half a
 // circle in it even at twice the fastest real motion, so a difference of angles says how far it
-// went.
+// went. A longer step, to `longestCountedStepDays`, counts the turns from the mean motion, from
+// which the angle's motion strays far less than half a turn over that span (a test keeps it so).
 struct KindMotion {
     double meanPerDay;
     double longestStepDays;
+    double longestCountedStepDays;
 };
 
 KindMotion motionOf(PanchangKind kind)
@@ -42,20 +44,20 @@ KindMotion motionOf(PanchangKind kind)
     case PanchangKind::tithi:
     case PanchangKind::karana:
     case PanchangKind::lunation:
-        return {12.19, 5.0};
+        return {12.19, 5.0, 60.0};
     case PanchangKind::nakshatra:
     case PanchangKind::moonSign:
     case PanchangKind::moonPada:
-        return {13.18, 5.0};
+        return {13.18, 5.0, 60.0};
     case PanchangKind::yoga:
-        return {14.16, 5.0};
+        return {14.16, 5.0, 60.0};
     case PanchangKind::solar:
     case PanchangKind::sunNakshatra:
     case PanchangKind::sunPada:
     case PanchangKind::sunDegree:
         break;
     }
-    return {0.9856, 80.0};
+    return {0.9856, 80.0, 400.0};
 }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
@@ -78,7 +80,7 @@ std::optional<Moment> searchCrossing(
 {
     constexpr std::int64_t kSecond = 1'000'000;
     constexpr double kMicrosecondsPerDay = 86'400'000'000.0;
-    const std::int64_t longestStep = std::llround(kindMotion.longestStepDays * kMicrosecondsPerDay);
+    const std::int64_t longestStep = std::llround(kindMotion.longestCountedStepDays * kMicrosecondsPerDay);
     const std::int64_t limit = reach.count();
     const std::int64_t origin = microsecondsSinceEpoch(from);
     const auto at = [&](std::int64_t x) { return from + Microseconds(forward ? x : -x); };
@@ -332,19 +334,27 @@ Moment findBoundary(PanchangContext& context, PanchangKind kind, Moment from, do
     }
     // As far as 180 steps of 6 hours, or 400 days for the solar month, would have looked.
     const Microseconds reach = kind == PanchangKind::solar ? Microseconds(days(400)) : Microseconds(hours(6 * 180));
-    // The motion at `moment`, from that at the near side of the bracket: a step turns the angle
-    // by less than half a circle, so the signed difference of the angles is the motion, and a tiny
-    // backward wobble of the positions does not read as a full turn.
+    // The motion at `moment`, from that at the near side of the bracket: a short step turns the
+    // angle by less than half a circle, so the signed difference of the angles is the motion, and
+    // a tiny backward wobble of the positions does not read as a full turn; a longer one (a month
+    // searched at once) turns it by the mean motion and less than half a turn more or less.
+    const KindMotion kindMotion = motionOf(kind);
     const auto motionAt = [&](Moment moment, Moment near, double nearMotion) {
         const double angle = elementAngle(context, kind, moment);
         const double nearAngle = elementAngle(context, kind, near);
-        return nearMotion + posMod((forward ? angle - nearAngle : nearAngle - angle) + 180.0, 360.0) - 180.0;
+        const double turned = forward ? angle - nearAngle : nearAngle - angle;
+        const double stepDays = std::chrono::duration<double, days::period>(std::chrono::abs(moment - near)).count();
+        if (stepDays <= kindMotion.longestStepDays) {
+            return nearMotion + posMod(turned + 180.0, 360.0) - 180.0;
+        }
+        const double expected = kindMotion.meanPerDay * stepDays;
+        return nearMotion + expected + std::remainder(turned - expected, 360.0);
     };
     if (const std::optional<Moment> predicted
         = crossingFromMarks(context, kind, from, forward, start, remaining, true)) {
         return *predicted;
     }
-    if (const std::optional<Moment> found = searchCrossing(from, forward, remaining, motionOf(kind), reach, motionAt)) {
+    if (const std::optional<Moment> found = searchCrossing(from, forward, remaining, kindMotion, reach, motionAt)) {
         return *found;
     }
     throw StateError(QStringLiteral("Panchang boundary not found: ") + panchangKindKey(kind));
@@ -395,6 +405,16 @@ std::optional<double> elementAngleFromMarks(PanchangContext& context, PanchangKi
     }
     const double u = static_cast<double>(t - first) / static_cast<double>(kMarkStep);
     return posMod(angles[0] + MarksCubic(motion)(u), 360.0);
+}
+
+double elementMeanMotion(PanchangKind kind)
+{
+    return motionOf(kind).meanPerDay;
+}
+
+double elementLongestCountedStep(PanchangKind kind)
+{
+    return motionOf(kind).longestCountedStepDays;
 }
 
 MarksCubic::MarksCubic(const std::array<double, 4>& values)

@@ -66,6 +66,12 @@ double markCubicErrorBound(PanchangKind kind);
 // not at hand (they are read within the request's marked days, elsewhere only taken when known).
 std::optional<double> elementAngleFromMarks(PanchangContext& context, PanchangKind kind, Moment moment);
 
+// The kind's mean motion (degrees a day) from which a boundary search estimates a crossing, and
+// the longest step (days) over which it counts the angle's turns from that motion: the angle's
+// real motion over such a step strays from it by far less than half a turn (a test keeps it so).
+double elementMeanMotion(PanchangKind kind);
+double elementLongestCountedStep(PanchangKind kind);
+
 // The span in which the value holding at `moment` holds; its start is `moment` itself when the
 // angle stands on a unit boundary (within 1e-7°). Taken from the context's records when one holds
 // the moment, and recorded when found. Fails like `findPanchangBoundary`.

@@ -434,3 +434,41 @@ TEST(PanchangElements, RecordsServeTheMomentsTwoSecondsInside)
         EXPECT_EQ(lunarMonthAt(fresh, inside), month);
     }
 }
+
+// A boundary search steps a month at once and counts the angle's turns from the mean motion: over
+// any step up to the longest it takes, the real motion (summed over steps of a day or two) must
+// stay far inside half a turn of the mean motion, at random moments of two centuries under
+// several ayanamsas.
+TEST(PanchangElements, TheMotionOverALongStepStaysNearTheMeanMotion)
+{
+    const std::int64_t start = microsecondsSinceEpoch(momentOfUtc(1900, 1, 1));
+    const std::int64_t length = 200LL * 366 * 24 * 3600 * 1'000'000;
+    std::uint64_t state = 0x2f6b1d34a9c5e871ULL;
+    double worst = 0;
+    for (const PanchangKind kind : {PanchangKind::tithi, PanchangKind::nakshatra, PanchangKind::yoga,
+             PanchangKind::sunDegree, PanchangKind::solar}) {
+        SCOPED_TRACE(panchangKindKey(kind).toStdString());
+        const double longest = elementLongestCountedStep(kind);
+        const double substep = longest > 100 ? 2.0 : 1.0; // days: far below half a turn of motion
+        ASSERT_GE(longest, 45.0); // the search's reach, 400 days for the solar month
+        for (const AyanamsaType ayanamsa : {AyanamsaType::lahiri, AyanamsaType::sayana, AyanamsaType::raman}) {
+            PanchangContext context(ujjainUnder(ayanamsa, kReference));
+            for (int n = 0; n < 25; ++n) {
+                const Moment from {Microseconds(start + static_cast<std::int64_t>(nextRandom(state) % length))};
+                const double stepDays = longest * static_cast<double>(nextRandom(state) % 1000 + 1) / 1000.0;
+                const int pieces = static_cast<int>(std::ceil(stepDays / substep));
+                const auto at = [&](int i) {
+                    return from + Microseconds(std::llround(stepDays * i / pieces * 86'400'000'000.0));
+                };
+                double motion = 0;
+                for (int i = 0; i < pieces; ++i) {
+                    motion += std::remainder(
+                        elementAngle(context, kind, at(i + 1)) - elementAngle(context, kind, at(i)), 360.0);
+                }
+                worst = std::max(worst, std::fabs(motion - elementMeanMotion(kind) * stepDays));
+            }
+        }
+    }
+    EXPECT_LE(worst * 3, 180.0);
+    RecordProperty("worstDegrees", QString::number(worst, 'g', 3).toStdString());
+}
