@@ -365,6 +365,21 @@ double PanchangContext::moonLongitude(Moment moment)
     return positionsAt(moment, false, true).value.moon;
 }
 
+std::optional<SunMoon> PanchangContext::knownSunMoon(Moment moment)
+{
+    const std::int64_t key = microsecondsSinceEpoch(moment);
+    if (const auto found = m_positions.find(key);
+        found != m_positions.end() && found->second.sun && found->second.moon) {
+        return found->second.value;
+    }
+    const std::optional<KnownPositions> shared = m_records->positions(m_siderealMode, m_positionFlags, moment);
+    if (!shared || !shared->sun || !shared->moon) {
+        return std::nullopt;
+    }
+    m_positions[key] = *shared;
+    return shared->value;
+}
+
 std::optional<LunarMonthInfo> PanchangContext::recordedLunarMonth(Moment moment) const
 {
     return m_records->monthHolding(m_siderealMode, m_positionFlags, moment);

@@ -175,6 +175,9 @@ public:
     double sunLongitude(Moment moment);
     double moonLongitude(Moment moment);
     std::size_t cachedMoments() const { return m_positions.size(); }
+    // The Sun and Moon at `moment` when this context or its records hold both already; none
+    // rather than asking the library.
+    std::optional<SunMoon> knownSunMoon(Moment moment);
 
     // An earlier lunar month holding `moment` (see `PanchangRecords`), or none; `recordLunarMonth`
     // keeps one for later calculations.

@@ -28,12 +28,14 @@ constexpr std::array<const char*, 11> kKindKeys = {"tithi", "nakshatra", "yoga",
     "moonSign", "moonPada", "sunNakshatra", "sunPada", "sunDegree"};
 
 // How a kind's angle moves: its mean motion (degrees a day), which makes the first estimate of a
-// crossing, and the longest single step (days), short enough that the angle cannot turn by half a
+// crossing, and the longest single step (days) short enough that the angle cannot turn by half a
 // circle in it even at twice the fastest real motion, so a difference of angles says how far it
-// went.
+// went. A longer step, to `longestCountedStepDays`, counts the turns from the mean motion, from
+// which the angle's motion strays far less than half a turn over that span (a test keeps it so).
 struct KindMotion {
     double meanPerDay;
     double longestStepDays;
+    double longestCountedStepDays;
 };
 
 KindMotion motionOf(PanchangKind kind)
@@ -42,20 +44,20 @@ KindMotion motionOf(PanchangKind kind)
     case PanchangKind::tithi:
     case PanchangKind::karana:
     case PanchangKind::lunation:
-        return {12.19, 5.0};
+        return {12.19, 5.0, 60.0};
     case PanchangKind::nakshatra:
     case PanchangKind::moonSign:
     case PanchangKind::moonPada:
-        return {13.18, 5.0};
+        return {13.18, 5.0, 60.0};
     case PanchangKind::yoga:
-        return {14.16, 5.0};
+        return {14.16, 5.0, 60.0};
     case PanchangKind::solar:
     case PanchangKind::sunNakshatra:
     case PanchangKind::sunPada:
     case PanchangKind::sunDegree:
         break;
     }
-    return {0.9856, 80.0};
+    return {0.9856, 80.0, 400.0};
 }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
@@ -78,7 +80,7 @@ std::optional<Moment> searchCrossing(
 {
     constexpr std::int64_t kSecond = 1'000'000;
     constexpr double kMicrosecondsPerDay = 86'400'000'000.0;
-    const std::int64_t longestStep = std::llround(kindMotion.longestStepDays * kMicrosecondsPerDay);
+    const std::int64_t longestStep = std::llround(kindMotion.longestCountedStepDays * kMicrosecondsPerDay);
     const std::int64_t limit = reach.count();
     const std::int64_t origin = microsecondsSinceEpoch(from);
     const auto at = [&](std::int64_t x) { return from + Microseconds(forward ? x : -x); };
@@ -167,10 +169,14 @@ double sunLongitudeAt(PanchangContext& context, Moment moment)
 // Marks of whole six hours of UTC, at which the Sun and Moon are kept for every day at the place.
 constexpr std::int64_t kMarkStep = 6LL * 3600 * 1'000'000;
 // A crossing predicted from the marks is looked for only this near (in the kind's mean motion),
-// from moments this near the request's (its observance week and a day).
+// from moments this near the request's (its observance week and a day), reading the marks that
+// are missing. Farther, to this reach, it is predicted only from marks that some calculation has
+// read (the days about it at the place).
 constexpr double kMarkReachDays = 1.5;
 constexpr double kMarkLeastDays = 1.0 / 1440;
 constexpr Microseconds kMarkedDays = std::chrono::days(4);
+constexpr double kKnownMarkReachDays = 4.0;
+constexpr int kMostMarks = 18; // before the first mark at or past the target: four days and a half
 
 // The angle's motion from `from` towards the target at `moment` (a step of at most a few days,
 // far less than half a turn for every kind).
@@ -182,46 +188,62 @@ double motionSince(double startAngle, bool forward, double angle)
 
 // The whole second of the crossing that the search from `from` ends on, found without the search:
 // the marks about the crossing give its moment through the cubic through four of them, and the
-// library's angle at the whole second on the far side of it and at the one before (or at `from`)
-// confirms it. The search's answer is that whole second wherever its trials fell, the angle only
-// growing towards the target, so the answer is the same; none when the marks do not show the
-// crossing near or the library does not confirm it within a few seconds.
-std::optional<Moment> crossingFromMarks(
-    PanchangContext& context, PanchangKind kind, Moment from, bool forward, double startAngle, double need)
+// angle at the whole second on the far side of it and at the one before (or at `from`) confirms
+// it, each taken from the cubic where that stands clear of the target by more than its bound, else
+// from the library. The search's answer is that whole second wherever its trials fell, the angle
+// only growing towards the target, so the answer is the same; none when the marks do not show the
+// crossing near or it is not confirmed within a few seconds. `startAngle` may be an estimate
+// (`exactStart` false) of an angle at `from` known to be short of the target: the motions and
+// `need` are then all measured from it.
+std::optional<Moment> crossingFromMarks(PanchangContext& context, PanchangKind kind, Moment from, bool forward,
+    double startAngle, double need, bool exactStart)
 {
     constexpr std::int64_t kSecond = 1'000'000;
     // The marks pay where the days about the request share them; a crossing seconds away, or one
-    // far from the request's days (a year's month or rule), is found sooner by the search itself.
+    // far from the request's days (a year's month or rule) whose marks no day has read, is found
+    // sooner by the search itself.
     const double daysAway = need / motionOf(kind).meanPerDay;
     const auto fromRequest = std::chrono::abs(from - context.request().moment);
-    if (need >= 90.0 || daysAway > kMarkReachDays || daysAway < kMarkLeastDays || fromRequest > kMarkedDays) {
+    if (need >= 90.0 || daysAway < kMarkLeastDays || daysAway > kKnownMarkReachDays) {
         return std::nullopt;
     }
+    const bool readMarks = daysAway <= kMarkReachDays && fromRequest <= kMarkedDays;
     const std::int64_t origin = microsecondsSinceEpoch(from);
     const int direction = forward ? 1 : -1;
     const std::int64_t down = floorDiv(origin, kMarkStep) * kMarkStep;
     // The mark at or behind `from` in the search's direction.
     const std::int64_t base = forward || down == origin ? down : down + kMarkStep;
     const auto markAt = [&](int k) { return base + direction * k * kMarkStep; };
-    std::array<double, 12> motion {};
+    std::array<double, kMostMarks + 3> motion {};
+    // The motion at mark k into `motion[k + 1]`; false for a mark not to be read that is unknown.
     const auto motionAtMark = [&](int k) {
-        const SunMoon sunMoon = context.sunMoonLongitudes(Moment(Microseconds(markAt(k))));
-        return motionSince(startAngle, forward, elementAngleOf(kind, sunMoon));
+        const Moment mark(Microseconds(markAt(k)));
+        std::optional<SunMoon> sunMoon = context.knownSunMoon(mark);
+        if (!sunMoon && readMarks) {
+            sunMoon = context.sunMoonLongitudes(mark);
+        }
+        if (sunMoon) {
+            motion[static_cast<std::size_t>(k + 1)] = motionSince(startAngle, forward, elementAngleOf(kind, *sunMoon));
+        }
+        return sunMoon.has_value();
     };
-    motion[0] = motionAtMark(-1);
-    motion[1] = motionAtMark(0);
+    if (!motionAtMark(-1) || !motionAtMark(0)) {
+        return std::nullopt;
+    }
     int reached = 0; // index into `motion` of the first mark at or past the target
-    for (int k = 1; k <= 9; ++k) {
-        motion[static_cast<std::size_t>(k + 1)] = motionAtMark(k);
+    const int mostMarks = readMarks ? 9 : kMostMarks;
+    for (int k = 1; k <= mostMarks; ++k) {
+        if (!motionAtMark(k)) {
+            return std::nullopt;
+        }
         if (motion[static_cast<std::size_t>(k + 1)] >= need) {
             reached = k + 1;
             break;
         }
     }
-    if (reached == 0) {
+    if (reached == 0 || !motionAtMark(reached)) {
         return std::nullopt;
     }
-    motion[static_cast<std::size_t>(reached + 1)] = motionAtMark(reached);
     // The cubic through marks reached-2 … reached+1, in marks from `from`'s mark.
     const double u0 = static_cast<double>(reached - 3);
     const MarksCubic throughMarks(
@@ -239,31 +261,51 @@ std::optional<Moment> crossingFromMarks(
     const std::int64_t downSecond = floorDiv(predicted, kSecond) * kSecond;
     std::int64_t second = forward ? (downSecond == predicted ? predicted : downSecond + kSecond) : downSecond;
     const auto beyond = [&](std::int64_t t) { return forward ? t > origin : t < origin; };
-    // Where the cubic stands farther from the target than its tested error at that second and the
-    // one before, the library's angles there fall on the same sides: the second is decided.
     const double bound = markCubicErrorBound(kind);
     const auto cubicAt = [&](std::int64_t t) {
         return cubic(static_cast<double>(direction * (t - base)) / static_cast<double>(kMarkStep));
     };
-    const std::int64_t secondBefore = second - direction * kSecond;
-    if (beyond(second) && cubicAt(second) - need > bound
-        && (!beyond(secondBefore) || need - cubicAt(secondBefore) > bound)) {
-        return Moment(Microseconds(second));
-    }
     const auto motionAt = [&](std::int64_t t) {
         return motionSince(startAngle, forward, elementAngle(context, kind, Moment(Microseconds(t))));
     };
+    // Whether the angle has reached the target at a whole second: the cubic decides where it
+    // stands farther from the target than its bound, between the marks it was tested between,
+    // else the library's angle does. None for a library angle too near the target to compare
+    // with a start angle that is only estimated (the difference of two angles each rounded).
+    constexpr double kSecondInMarks = static_cast<double>(kSecond) / static_cast<double>(kMarkStep);
+    constexpr double kTie = 1e-9;
+    const auto hasReached = [&](std::int64_t t) -> std::optional<bool> {
+        const double u = static_cast<double>(direction * (t - base)) / static_cast<double>(kMarkStep) - u0;
+        if (u >= 1 - kSecondInMarks && u <= 2 + kSecondInMarks) {
+            const double apart = cubicAt(t) - need;
+            if (std::fabs(apart) > bound) {
+                return apart > 0;
+            }
+        }
+        const double apart = motionAt(t) - need;
+        if (!exactStart && std::fabs(apart) < kTie) {
+            return std::nullopt;
+        }
+        return apart >= 0;
+    };
     for (int step = 0; step < 4 && beyond(second); ++step) {
         const std::int64_t before = second - direction * kSecond;
-        const double atSecond = motionAt(second);
-        if (atSecond < need) {
+        const std::optional<bool> atSecond = hasReached(second);
+        if (!atSecond) {
+            return std::nullopt;
+        }
+        if (!*atSecond) {
             second += direction * kSecond;
             continue;
         }
         if (!beyond(before)) {
             return Moment(Microseconds(second)); // the first whole second past `from`
         }
-        if (motionAt(before) < need) {
+        const std::optional<bool> atBefore = hasReached(before);
+        if (!atBefore) {
+            return std::nullopt;
+        }
+        if (!*atBefore) {
             return Moment(Microseconds(second));
         }
         second = before;
@@ -271,7 +313,109 @@ std::optional<Moment> crossingFromMarks(
     return std::nullopt;
 }
 
+// The crossing as `findPanchangBoundary` finds it; with an estimate of the angle at `from` that
+// stands clear of the target (as `transitionAt` decides it from the marks), the marks are tried
+// first without the library's angle at `from`, which the search itself needs.
+Moment findBoundary(PanchangContext& context, PanchangKind kind, Moment from, double targetAngle, bool forward,
+    std::optional<double> startEstimate)
+{
+    const PanchangModeScope modeScope;
+    if (startEstimate) {
+        const double need = posMod(forward ? targetAngle - *startEstimate : *startEstimate - targetAngle, 360.0);
+        if (const std::optional<Moment> predicted
+            = crossingFromMarks(context, kind, from, forward, *startEstimate, need, false)) {
+            return *predicted;
+        }
+    }
+    const double start = elementAngle(context, kind, from);
+    double remaining = posMod(forward ? targetAngle - start : start - targetAngle, 360.0);
+    if (remaining < kOnBoundary) {
+        remaining = 360.0;
+    }
+    // As far as 180 steps of 6 hours, or 400 days for the solar month, would have looked.
+    const Microseconds reach = kind == PanchangKind::solar ? Microseconds(days(400)) : Microseconds(hours(6 * 180));
+    // The motion at `moment`, from that at the near side of the bracket: a short step turns the
+    // angle by less than half a circle, so the signed difference of the angles is the motion, and
+    // a tiny backward wobble of the positions does not read as a full turn; a longer one (a month
+    // searched at once) turns it by the mean motion and less than half a turn more or less.
+    const KindMotion kindMotion = motionOf(kind);
+    const auto motionAt = [&](Moment moment, Moment near, double nearMotion) {
+        const double angle = elementAngle(context, kind, moment);
+        const double nearAngle = elementAngle(context, kind, near);
+        const double turned = forward ? angle - nearAngle : nearAngle - angle;
+        const double stepDays = std::chrono::duration<double, days::period>(std::chrono::abs(moment - near)).count();
+        if (stepDays <= kindMotion.longestStepDays) {
+            return nearMotion + posMod(turned + 180.0, 360.0) - 180.0;
+        }
+        const double expected = kindMotion.meanPerDay * stepDays;
+        return nearMotion + expected + std::remainder(turned - expected, 360.0);
+    };
+    if (const std::optional<Moment> predicted
+        = crossingFromMarks(context, kind, from, forward, start, remaining, true)) {
+        return *predicted;
+    }
+    if (const std::optional<Moment> found = searchCrossing(from, forward, remaining, kindMotion, reach, motionAt)) {
+        return *found;
+    }
+    throw StateError(QStringLiteral("Panchang boundary not found: ") + panchangKindKey(kind));
+}
+
+// The records serve moments more than two seconds inside a span or month; exactly two seconds
+// inside (where callers ask, past a start found before) the angle stands a second's motion clear
+// of the boundary as well, so a search from there ends on the same whole seconds: the record
+// holding the moment a second farther inside serves it too.
+template <typename Span, typename Lookup> std::optional<Span> recordedAbout(Moment moment, const Lookup& lookup)
+{
+    if (std::optional<Span> span = lookup(moment)) {
+        return span;
+    }
+    for (const Microseconds shift : {Microseconds(seconds(1)), -Microseconds(seconds(1))}) {
+        std::optional<Span> span = lookup(moment + shift);
+        if (span && span->start + seconds(2) <= moment && moment <= span->end - seconds(2)) {
+            return span;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<double> elementAngleFromMarks(PanchangContext& context, PanchangKind kind, Moment moment)
+{
+    const std::int64_t t = microsecondsSinceEpoch(moment);
+    const std::int64_t first = floorDiv(t, kMarkStep) * kMarkStep - kMarkStep;
+    // Near the request the boundary searches read these marks anyway; elsewhere they serve only
+    // when some calculation has read them.
+    const bool read = std::chrono::abs(moment - context.request().moment) <= kMarkedDays;
+    std::array<double, 4> angles {};
+    for (std::size_t k = 0; k < angles.size(); ++k) {
+        const Moment mark(Microseconds(first + static_cast<std::int64_t>(k) * kMarkStep));
+        std::optional<SunMoon> sunMoon = context.knownSunMoon(mark);
+        if (!sunMoon && read) {
+            sunMoon = context.sunMoonLongitudes(mark);
+        }
+        if (!sunMoon) {
+            return std::nullopt;
+        }
+        angles[k] = elementAngleOf(kind, *sunMoon);
+    }
+    std::array<double, 4> motion {};
+    for (std::size_t k = 0; k < angles.size(); ++k) {
+        motion[k] = std::remainder(angles[k] - angles[0], 360.0);
+    }
+    const double u = static_cast<double>(t - first) / static_cast<double>(kMarkStep);
+    return posMod(angles[0] + MarksCubic(motion)(u), 360.0);
+}
+
+double elementMeanMotion(PanchangKind kind)
+{
+    return motionOf(kind).meanPerDay;
+}
+
+double elementLongestCountedStep(PanchangKind kind)
+{
+    return motionOf(kind).longestCountedStepDays;
+}
 
 MarksCubic::MarksCubic(const std::array<double, 4>& values)
 {
@@ -404,15 +548,26 @@ int elementIndexOf(PanchangKind kind, const SunMoon& sunMoon)
 
 PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Moment moment)
 {
-    if (std::optional<PanchangTransition> known = context.recordedSpan(static_cast<int>(kind), moment)) {
+    if (const std::optional<PanchangTransition> known = recordedAbout<PanchangTransition>(
+            moment, [&](Moment m) { return context.recordedSpan(static_cast<int>(kind), m); })) {
         return *known;
     }
     const PanchangModeScope modeScope;
     const double unit = elementUnit(kind);
-    const double angle = elementAngle(context, kind, moment);
+    // Where the marks' cubic stands farther than its bound (and the on-boundary margin) from both
+    // ends of a unit, the library's angle lies inside that unit too: the value is decided without it.
+    std::optional<double> estimate = elementAngleFromMarks(context, kind, moment);
+    if (estimate) {
+        const double clear = markCubicErrorBound(kind) + 2 * kOnBoundary;
+        const double rest = *estimate - std::floor(*estimate / unit) * unit;
+        if (rest <= clear || rest >= unit - clear) {
+            estimate.reset();
+        }
+    }
+    const double angle = estimate ? *estimate : elementAngle(context, kind, moment);
     const double n = std::floor(angle / unit);
     const double rest = angle - n * unit;
-    const bool onBoundary = rest == 0.0 || std::fabs(rest) < kOnBoundary;
+    const bool onBoundary = !estimate && (rest == 0.0 || std::fabs(rest) < kOnBoundary);
     PanchangTransition transition;
     if (onBoundary) {
         transition.start = moment;
@@ -422,11 +577,11 @@ PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Mom
         // only seconds, so that crossing is this value's start.)
         transition.start = before->end - seconds(1);
     } else {
-        transition.start = findPanchangBoundary(context, kind, moment, n * unit, false);
+        transition.start = findBoundary(context, kind, moment, n * unit, false, estimate);
     }
-    transition.end = findPanchangBoundary(context, kind, moment, n * unit + unit, true);
-    transition.index
-        = kind == PanchangKind::karana ? elementIndexOf(kind, context.sunMoonLongitudes(moment)) : static_cast<int>(n);
+    transition.end = findBoundary(context, kind, moment, n * unit + unit, true, estimate);
+    // The karana is a function of the half-tithi alone.
+    transition.index = kind == PanchangKind::karana ? karanaIndexOf(0.0, (n + 0.5) * unit) : static_cast<int>(n);
     // A span that starts at the asked moment itself is not what a search from inside would find.
     if (!onBoundary) {
         context.recordSpan(static_cast<int>(kind), transition);
@@ -436,29 +591,7 @@ PanchangTransition transitionAt(PanchangContext& context, PanchangKind kind, Mom
 
 Moment findPanchangBoundary(PanchangContext& context, PanchangKind kind, Moment from, double targetAngle, bool forward)
 {
-    const PanchangModeScope modeScope;
-    const double start = elementAngle(context, kind, from);
-    double remaining = posMod(forward ? targetAngle - start : start - targetAngle, 360.0);
-    if (remaining < kOnBoundary) {
-        remaining = 360.0;
-    }
-    // As far as 180 steps of 6 hours, or 400 days for the solar month, would have looked.
-    const Microseconds reach = kind == PanchangKind::solar ? Microseconds(days(400)) : Microseconds(hours(6 * 180));
-    // The motion at `moment`, from that at the near side of the bracket: a step turns the angle
-    // by less than half a circle, so the signed difference of the angles is the motion, and a tiny
-    // backward wobble of the positions does not read as a full turn.
-    const auto motionAt = [&](Moment moment, Moment near, double nearMotion) {
-        const double angle = elementAngle(context, kind, moment);
-        const double nearAngle = elementAngle(context, kind, near);
-        return nearMotion + posMod((forward ? angle - nearAngle : nearAngle - angle) + 180.0, 360.0) - 180.0;
-    };
-    if (const std::optional<Moment> predicted = crossingFromMarks(context, kind, from, forward, start, remaining)) {
-        return *predicted;
-    }
-    if (const std::optional<Moment> found = searchCrossing(from, forward, remaining, motionOf(kind), reach, motionAt)) {
-        return *found;
-    }
-    throw StateError(QStringLiteral("Panchang boundary not found: ") + panchangKindKey(kind));
+    return findBoundary(context, kind, from, targetAngle, forward, std::nullopt);
 }
 
 LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment)
@@ -466,7 +599,8 @@ LunarMonthInfo lunarMonthAt(PanchangContext& context, Moment moment)
     if (const LunarMonthInfo* known = context.lunarMonthComputedAt(moment)) {
         return *known;
     }
-    if (std::optional<LunarMonthInfo> recorded = context.recordedLunarMonth(moment)) {
+    if (const std::optional<LunarMonthInfo> recorded
+        = recordedAbout<LunarMonthInfo>(moment, [&](Moment m) { return context.recordedLunarMonth(m); })) {
         return *recorded;
     }
     const PanchangModeScope modeScope;

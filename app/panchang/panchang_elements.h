@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QString>
 
@@ -59,6 +60,17 @@ private:
 // two marks: far above the worst measured over years of moments (a test keeps it so), so a second
 // at which the cubic stands farther than this from a boundary falls on the same side of it.
 double markCubicErrorBound(PanchangKind kind);
+
+// The kind's angle at `moment` (degrees in [0, 360)) from the cubic through the marks about it
+// (the two either side), within `markCubicErrorBound` of the library's; none when the marks are
+// not at hand (they are read within the request's marked days, elsewhere only taken when known).
+std::optional<double> elementAngleFromMarks(PanchangContext& context, PanchangKind kind, Moment moment);
+
+// The kind's mean motion (degrees a day) from which a boundary search estimates a crossing, and
+// the longest step (days) over which it counts the angle's turns from that motion: the angle's
+// real motion over such a step strays from it by far less than half a turn (a test keeps it so).
+double elementMeanMotion(PanchangKind kind);
+double elementLongestCountedStep(PanchangKind kind);
 
 // The span in which the value holding at `moment` holds; its start is `moment` itself when the
 // angle stands on a unit boundary (within 1e-7°). Taken from the context's records when one holds

@@ -313,3 +313,162 @@ TEST(PanchangElements, TheMarksCubicStaysWithinItsBound)
             QString::number(worst[static_cast<std::size_t>(kind)], 'g', 3).toStdString());
     }
 }
+
+namespace {
+
+std::uint64_t nextRandom(std::uint64_t& state)
+{
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 11;
+}
+
+PanchangRequest ujjainUnder(AyanamsaType ayanamsa, Moment moment)
+{
+    PanchangRequest request = ujjain();
+    request.settings.panchangAyanamsaType = ayanamsa;
+    request.moment = moment;
+    return panchangRequestWithDefaults(request);
+}
+
+} // namespace
+
+// The angle a span's value is read from without the library: the marks' cubic about the moment,
+// against the library's angle, at random moments of a year and of two centuries under several
+// ayanamsas. Far from the request the marks are only taken when some calculation has read them.
+TEST(PanchangElements, TheAngleFromTheMarksStaysWithinTheCubicsBound)
+{
+    const std::int64_t yearStart = microsecondsSinceEpoch(momentOfUtc(2024, 1, 1));
+    const std::int64_t yearLength = 366LL * 24 * 3600 * 1'000'000;
+    const std::int64_t centuriesStart = microsecondsSinceEpoch(momentOfUtc(1900, 1, 1));
+    std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+    constexpr int kKinds = 11;
+    std::array<double, kKinds> worst {};
+    for (const AyanamsaType ayanamsa : {AyanamsaType::lahiri, AyanamsaType::raman, AyanamsaType::sayana,
+             AyanamsaType::krishnamurtiRefined, AyanamsaType::fagan}) {
+        for (int n = 0; n < 400; ++n) {
+            const std::int64_t t = n % 4 != 0
+                ? yearStart + static_cast<std::int64_t>(nextRandom(state) % yearLength)
+                : centuriesStart + static_cast<std::int64_t>(nextRandom(state) % (200 * yearLength));
+            const Moment moment {Microseconds(t)};
+            PanchangContext context(ujjainUnder(ayanamsa, moment));
+            for (int kind = 0; kind < kKinds; ++kind) {
+                const auto k = static_cast<PanchangKind>(kind);
+                const std::optional<double> fromMarks = elementAngleFromMarks(context, k, moment);
+                ASSERT_TRUE(fromMarks.has_value());
+                const double apart = std::fabs(std::remainder(*fromMarks - elementAngle(context, k, moment), 360.0));
+                worst[static_cast<std::size_t>(kind)] = std::max(worst[static_cast<std::size_t>(kind)], apart);
+            }
+        }
+    }
+    for (int kind = 0; kind < kKinds; ++kind) {
+        const auto k = static_cast<PanchangKind>(kind);
+        SCOPED_TRACE(panchangKindKey(k).toStdString());
+        EXPECT_LE(worst[static_cast<std::size_t>(kind)] * 3, markCubicErrorBound(k));
+    }
+
+    const Moment moment = momentOfUtc(2024, 5, 2, 14, 7);
+    PanchangContext far(ujjainUnder(AyanamsaType::lahiri, moment + std::chrono::days(20)));
+    EXPECT_FALSE(elementAngleFromMarks(far, PanchangKind::tithi, moment).has_value());
+    PanchangContext near(ujjainUnder(AyanamsaType::lahiri, moment), far.records());
+    EXPECT_TRUE(elementAngleFromMarks(near, PanchangKind::tithi, moment).has_value());
+    EXPECT_TRUE(elementAngleFromMarks(far, PanchangKind::nakshatra, moment).has_value());
+}
+
+// A span whose value the marks decide, and whose ends they decide or confirm, is the one the search
+// from the library's angle finds (a context whose request is far away reads no marks), at random
+// moments of a year and at the microsecond after each span's end, where the angle stands nearest a
+// boundary, for the day's kinds under several ayanamsas.
+TEST(PanchangElements, ASpanFoundFromTheMarksIsTheSearchedOne)
+{
+    const std::int64_t yearStart = microsecondsSinceEpoch(momentOfUtc(2024, 1, 1));
+    const std::int64_t yearLength = 366LL * 24 * 3600 * 1'000'000;
+    std::uint64_t state = 0x5851f42d4c957f2dULL;
+    const PanchangKind kinds[]
+        = {PanchangKind::tithi, PanchangKind::nakshatra, PanchangKind::yoga, PanchangKind::karana,
+            PanchangKind::moonPada, PanchangKind::moonSign, PanchangKind::sunDegree, PanchangKind::sunPada};
+    int compared = 0;
+    for (const AyanamsaType ayanamsa : {AyanamsaType::lahiri, AyanamsaType::raman, AyanamsaType::sayana}) {
+        for (int n = 0; n < 60; ++n) {
+            const Moment moment {Microseconds(yearStart + static_cast<std::int64_t>(nextRandom(state) % yearLength))};
+            for (const PanchangKind kind : kinds) {
+                SCOPED_TRACE(panchangKindKey(kind).toStdString() + " " + isoUtcText(moment).toStdString());
+                Moment at = moment;
+                for (int step = 0; step < 3; ++step) {
+                    PanchangContext fromMarks(ujjainUnder(ayanamsa, at));
+                    PanchangContext searched(ujjainUnder(ayanamsa, at + std::chrono::days(30)));
+                    const PanchangTransition span = transitionAt(fromMarks, kind, at);
+                    ASSERT_EQ(span, transitionAt(searched, kind, at)) << isoUtcText(at).toStdString();
+                    ++compared;
+                    at = span.end + 1us;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 3 * 60 * 8 * 3);
+}
+
+// Callers ask at a found start plus two seconds: the records serve that moment (and the one two
+// seconds before the end) with what a search from there finds.
+TEST(PanchangElements, RecordsServeTheMomentsTwoSecondsInside)
+{
+    const Moment moment = momentOfUtc(2024, 3, 15, 6, 30);
+    for (const PanchangKind kind : {PanchangKind::tithi, PanchangKind::nakshatra, PanchangKind::solar}) {
+        SCOPED_TRACE(panchangKindKey(kind).toStdString());
+        PanchangContext first(ujjainUnder(AyanamsaType::lahiri, moment));
+        const PanchangTransition span = transitionAt(first, kind, moment);
+        for (const Moment inside : {span.start + 2s, span.end - 2s}) {
+            PanchangContext served(ujjainUnder(AyanamsaType::lahiri, moment), first.records());
+            EXPECT_EQ(transitionAt(served, kind, inside), span);
+            EXPECT_EQ(served.cachedMoments(), 0U);
+            PanchangContext fresh(ujjainUnder(AyanamsaType::lahiri, moment));
+            EXPECT_EQ(transitionAt(fresh, kind, inside), span);
+        }
+    }
+    PanchangContext first(ujjainUnder(AyanamsaType::lahiri, moment));
+    const LunarMonthInfo month = lunarMonthAt(first, moment);
+    for (const Moment inside : {month.start + 2s, month.end - 2s}) {
+        PanchangContext served(ujjainUnder(AyanamsaType::lahiri, moment), first.records());
+        EXPECT_EQ(lunarMonthAt(served, inside), month);
+        EXPECT_EQ(served.cachedMoments(), 0U);
+        PanchangContext fresh(ujjainUnder(AyanamsaType::lahiri, moment));
+        EXPECT_EQ(lunarMonthAt(fresh, inside), month);
+    }
+}
+
+// A boundary search steps a month at once and counts the angle's turns from the mean motion: over
+// any step up to the longest it takes, the real motion (summed over steps of a day or two) must
+// stay far inside half a turn of the mean motion, at random moments of two centuries under
+// several ayanamsas.
+TEST(PanchangElements, TheMotionOverALongStepStaysNearTheMeanMotion)
+{
+    const std::int64_t start = microsecondsSinceEpoch(momentOfUtc(1900, 1, 1));
+    const std::int64_t length = 200LL * 366 * 24 * 3600 * 1'000'000;
+    std::uint64_t state = 0x2f6b1d34a9c5e871ULL;
+    double worst = 0;
+    for (const PanchangKind kind : {PanchangKind::tithi, PanchangKind::nakshatra, PanchangKind::yoga,
+             PanchangKind::sunDegree, PanchangKind::solar}) {
+        SCOPED_TRACE(panchangKindKey(kind).toStdString());
+        const double longest = elementLongestCountedStep(kind);
+        const double substep = longest > 100 ? 2.0 : 1.0; // days: far below half a turn of motion
+        ASSERT_GE(longest, 45.0); // the search's reach, 400 days for the solar month
+        for (const AyanamsaType ayanamsa : {AyanamsaType::lahiri, AyanamsaType::sayana, AyanamsaType::raman}) {
+            PanchangContext context(ujjainUnder(ayanamsa, kReference));
+            for (int n = 0; n < 25; ++n) {
+                const Moment from {Microseconds(start + static_cast<std::int64_t>(nextRandom(state) % length))};
+                const double stepDays = longest * static_cast<double>(nextRandom(state) % 1000 + 1) / 1000.0;
+                const int pieces = static_cast<int>(std::ceil(stepDays / substep));
+                const auto at = [&](int i) {
+                    return from + Microseconds(std::llround(stepDays * i / pieces * 86'400'000'000.0));
+                };
+                double motion = 0;
+                for (int i = 0; i < pieces; ++i) {
+                    motion += std::remainder(
+                        elementAngle(context, kind, at(i + 1)) - elementAngle(context, kind, at(i)), 360.0);
+                }
+                worst = std::max(worst, std::fabs(motion - elementMeanMotion(kind) * stepDays));
+            }
+        }
+    }
+    EXPECT_LE(worst * 3, 180.0);
+    RecordProperty("worstDegrees", QString::number(worst, 'g', 3).toStdString());
+}
