@@ -1,6 +1,7 @@
 #include "analysis/chart_day_details.h"
 
 #include <chrono>
+#include <optional>
 
 #include "analysis/chart_positions.h"
 #include "astro/angle_format.h"
@@ -26,10 +27,23 @@ constexpr int kEclipticAndNutation = -1;
 const char* const kWeekdayKeys[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
 const char* const kWeekdayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-// Number of the first 2193-table entry with the sign lord and the first three lords of the chain.
+// Number of the first 2193-table entry with the sign lord and the first three lords of the chain,
+// from an index of the table built once on each thread (again when another table is loaded).
 int horaryNumberOf(int signLord, const std::vector<int>& chain)
 {
-    return findRecordIdByKeys(kpSubSubTable(), signLord, chain[0], chain[1], chain[2]);
+    struct Index {
+        const KpSubSubEntry* data = nullptr;
+        std::size_t size = 0;
+        std::optional<RecordIdsByKeys> ids;
+    };
+    thread_local Index t_index;
+    const std::vector<KpSubSubEntry>& table = kpSubSubTable();
+    if (!t_index.ids || t_index.data != table.data() || t_index.size != table.size()) {
+        t_index.ids.emplace(table);
+        t_index.data = table.data();
+        t_index.size = table.size();
+    }
+    return t_index.ids->find(signLord, chain[0], chain[1], chain[2]);
 }
 
 double sunLongitudeAt(Moment universal, const AppSettings& settings)

@@ -291,11 +291,12 @@ std::vector<HouseCusp> computeHouses(double julianDayUt, double latitude, double
 double kpAscendantAt(double julianDayUt, double latitude, double longitude, const AppSettings& settings)
 {
     // The first cusp of these systems is the library's ascendant, the same bits as the first cusp of
-    // the equal houses, which leave out the work of the other cusps.
+    // the equal houses, which leave out the work of the other cusps. The cusps of one system asked
+    // as both of a pair share the moment's work the way a layer's two systems do.
     const char system = houseSystemLetter(settings.houseSystemKP);
-    const bool ascendantFirst = QByteArrayView("PKRCE").contains(system);
-    return lessOffset(
-        siderealHouseCusps(julianDayUt, latitude, longitude, ascendantFirst ? 'E' : system, settings).front(),
+    const char asked = QByteArrayView("PKRCE").contains(system) ? 'E' : system;
+    return lessOffset(ephemeris().cuspsOfTwoSystemsAtPlace(
+                          julianDayUt, houseFlags(settings), latitude, longitude, asked, asked)[0][1],
         settings);
 }
 

@@ -94,6 +94,9 @@ struct ThreadState {
     // The Sun's sidereal positions with speeds of the current mode: the solar return starts from
     // the natal Sun, asked after the day's sunrise and sunset and the transit moment's.
     KeptByMoment<BodyPosition, 8> siderealSuns;
+    // The ayanamsa without nutation of the current mode by ephemeris day (of the data files): the
+    // sidereal cusps and the sidereal positions with speeds of a moment both start from it.
+    KeptByMoment<double> meanAyanamsas;
 };
 thread_local ThreadState t_state;
 thread_local Ephemeris* t_override = nullptr;
@@ -177,6 +180,7 @@ void SwissEphemeris::usePath()
     t_state.trueAyanamsas.clear();
     t_state.obliquities.clear();
     t_state.siderealSuns.clear();
+    t_state.meanAyanamsas.clear();
 }
 
 namespace {
@@ -222,6 +226,27 @@ bool siderealWithSpeedBySubtraction(int body, int flags, const SiderealMode& mod
         && body <= ephemeris_body::pluto && subtractableMode(mode);
 }
 
+// The ayanamsa without nutation at a moment of ephemeris time (`swe_get_ayanamsa_ex` with
+// `SEFLG_NONUT`); kept for the data files, whose positions and cusps of a moment share it.
+double meanAyanamsaAtEphemerisDay(double ephemerisDay, int ephemerisFlags, double julianDayUt)
+{
+    const bool keep = ephemerisFlags == SEFLG_SWIEPH;
+    if (keep) {
+        if (const double* kept = t_state.meanAyanamsas.find(ephemerisDay)) {
+            return *kept;
+        }
+    }
+    double ayanamsa = 0;
+    char error[kErrorBufferSize] = {};
+    if (swe_get_ayanamsa_ex(ephemerisDay, ephemerisFlags | SEFLG_NONUT, &ayanamsa, error) < 0) {
+        failWithLibraryText(error, julianDayUt);
+    }
+    if (keep) {
+        t_state.meanAyanamsas.keep(ephemerisDay, ayanamsa);
+    }
+    return ayanamsa;
+}
+
 // The ayanamsa without nutation and its speed at the moment's ephemeris time, as the library's
 // sidereal positions with speeds take them: the speed is the change over the last thousandth of a
 // day.
@@ -230,10 +255,9 @@ const double* ayanamsaWithSpeedAt(double julianDayUt, int ephemerisFlags)
     if (!(t_state.ayanamsaSpeedJulianDay == julianDayUt && t_state.ayanamsaSpeedEphemeris == ephemerisFlags)) {
         char error[kErrorBufferSize] = {};
         const double ephemerisDay = julianDayUt + swe_deltat_ex(julianDayUt, ephemerisFlags, error);
-        double now = 0;
+        const double now = meanAyanamsaAtEphemerisDay(ephemerisDay, ephemerisFlags, julianDayUt);
         double before = 0;
-        if (swe_get_ayanamsa_ex(ephemerisDay, ephemerisFlags | SEFLG_NONUT, &now, error) < 0
-            || swe_get_ayanamsa_ex(ephemerisDay - 0.001, ephemerisFlags | SEFLG_NONUT, &before, error) < 0) {
+        if (swe_get_ayanamsa_ex(ephemerisDay - 0.001, ephemerisFlags | SEFLG_NONUT, &before, error) < 0) {
             failWithLibraryText(error, julianDayUt);
         }
         t_state.ayanamsaWithSpeed[0] = now;
@@ -362,6 +386,7 @@ void SwissEphemeris::setSiderealMode(const SiderealMode& mode)
     t_state.ayanamsaSpeedJulianDay = std::numeric_limits<double>::quiet_NaN();
     t_state.trueAyanamsas.clear();
     t_state.siderealSuns.clear();
+    t_state.meanAyanamsas.clear();
 }
 
 SiderealMode SwissEphemeris::siderealMode() const
@@ -432,8 +457,11 @@ HouseCusps Ephemeris::housesAtPlace(double, int, double, double, char)
 std::array<std::vector<double>, 2> Ephemeris::cuspsOfTwoSystemsAtPlace(
     double julianDayUt, int flags, double latitude, double longitude, char first, char second)
 {
-    return {housesAtPlace(julianDayUt, flags, latitude, longitude, first).cusps,
-        housesAtPlace(julianDayUt, flags, latitude, longitude, second).cusps};
+    std::vector<double> cusps = housesAtPlace(julianDayUt, flags, latitude, longitude, first).cusps;
+    if (first == second) {
+        return {cusps, cusps};
+    }
+    return {std::move(cusps), housesAtPlace(julianDayUt, flags, latitude, longitude, second).cusps};
 }
 
 double Ephemeris::sunCrossing(double, double, int)
@@ -532,9 +560,17 @@ std::array<std::vector<double>, 2> SwissEphemeris::cuspsOfTwoSystemsAtPlace(
     }
     char error[kErrorBufferSize] = {};
     const double ephemerisDay = julianDayUt + swe_deltat_ex(julianDayUt, flags, error);
-    const double meanObliquity = swi_epsiln(ephemerisDay, 0) * RADTODEG;
+    const double meanObliquityRadians = swi_epsiln(ephemerisDay, 0);
     double nutation[2] = {};
     swi_nutation(ephemerisDay, 0, nutation);
+    if (t_state.obliquities.find(julianDayUt) == nullptr) {
+        // Body -1 of the library: the true and mean obliquity and the nutation, in degrees, the true
+        // obliquity summed in radians.
+        t_state.obliquities.keep(julianDayUt,
+            BodyPosition {(meanObliquityRadians + nutation[1]) * RADTODEG, meanObliquityRadians * RADTODEG,
+                nutation[0] * RADTODEG, nutation[1] * RADTODEG, 0, 0});
+    }
+    const double meanObliquity = meanObliquityRadians * RADTODEG;
     nutation[0] *= RADTODEG;
     nutation[1] *= RADTODEG;
     const double obliquity = meanObliquity + nutation[1];
@@ -546,17 +582,20 @@ std::array<std::vector<double>, 2> SwissEphemeris::cuspsOfTwoSystemsAtPlace(
     const double armc = swe_degnorm(siderealHours * 15 + longitude);
     double ayanamsa = 0;
     if (sidereal) {
-        // `swe_get_ayanamsa_ex_ut` takes the same delta T: this is `ayanamsaAt` of the moment.
+        // `swe_get_ayanamsa_ex_ut` takes the same delta T: this is `ayanamsaAt` of the moment. The
+        // library's true ayanamsa is the one without nutation plus the nutation in longitude, the
+        // nutation it has just given.
         if (const double* kept = t_state.trueAyanamsas.find(julianDayUt)) {
             ayanamsa = *kept;
-        } else if (swe_get_ayanamsa_ex(ephemerisDay, flags, &ayanamsa, error) < 0) {
-            failWithLibraryText(error, julianDayUt);
         } else {
+            ayanamsa = meanAyanamsaAtEphemerisDay(ephemerisDay, SEFLG_SWIEPH, julianDayUt) + nutation[0];
             t_state.trueAyanamsas.keep(julianDayUt, ayanamsa);
         }
     }
+    // One system asked twice is worked out once.
+    const std::size_t systems = first == second ? 1 : 2;
     std::array<std::vector<double>, 2> cusps;
-    for (std::size_t k = 0; k < 2; ++k) {
+    for (std::size_t k = 0; k < systems; ++k) {
         cusps[k].assign(13, 0.0);
         double angles[10] = {};
         // Placidus and Koch beyond the polar circles give Porphyry's cusps, as `housesAtPlace` does.
@@ -567,6 +606,9 @@ std::array<std::vector<double>, 2> SwissEphemeris::cuspsOfTwoSystemsAtPlace(
                 cusps[k][i] = swe_degnorm(cusps[k][i] - ayanamsa);
             }
         }
+    }
+    if (systems == 1) {
+        cusps[1] = cusps[0];
     }
     return cusps;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include <QString>
 
@@ -25,5 +28,17 @@ int positionSubSubLord(const HouseCusp& cusp);
 // The number of the first entry of a KP horary table whose sign, star, sub and sub-sub lords are
 // the four keys in that order; -1 when none is.
 int findRecordIdByKeys(std::span<const KpSubSubEntry> records, int signLord, int starLord, int subLord, int subSubLord);
+
+// The answers of `findRecordIdByKeys` for one table, sorted by the four lords so that each look-up
+// is a binary search: a chart asks several in the table of 2,193 entries.
+class RecordIdsByKeys {
+public:
+    explicit RecordIdsByKeys(std::span<const KpSubSubEntry> records);
+    int find(int signLord, int starLord, int subLord, int subSubLord) const;
+
+private:
+    // The lords and the number of each entry; of equal lords the first in the table comes first.
+    std::vector<std::pair<std::array<int, 4>, int>> m_entries;
+};
 
 } // namespace kelvora

@@ -348,6 +348,10 @@ TEST(UtcOffset, ReadsSignedHoursAndMinutes)
                 QStringLiteral("Invalid offset format, expected \"+HH:MM\" or \"-HH:MM\": ") + QLatin1String(bad));
         }
     }
+    // Only ASCII digits are digits (Arabic-Indic and full-width ones are not).
+    for (const char* bad : {"+\u0660\u0665:30", "+05:\uff13\uff10"}) {
+        EXPECT_THROW(parseUtcOffset(QString::fromUtf8(bad)), ArgumentError) << bad;
+    }
 }
 
 TEST(ChartMoment, UniversalMomentSubtractsZoneAndDaylightSaving)
@@ -361,10 +365,18 @@ TEST(ChartMoment, UniversalMomentSubtractsZoneAndDaylightSaving)
     chart.dstOffset = QStringLiteral("+01:00");
     EXPECT_EQ(isoUtcText(chartUniversalMoment(chart)), QStringLiteral("2000-01-01T04:10:00Z"));
 
-    for (const char* date : {"1/01/2000", "31/02/2000", "01/13/2000"}) {
-        chart.date = QLatin1String(date);
+    for (const char* date :
+        {"1/01/2000", "31/02/2000", "01/13/2000", "01-01-2000", "01/01/2000 ", "\u0660\u0661/01/2000"}) {
+        chart.date = QString::fromUtf8(date);
         EXPECT_THROW(chartUniversalMoment(chart), ArgumentError) << date;
     }
+    chart.date = QStringLiteral("01/01/2000");
+    for (const char* time : {"24:00:00", "23:60:00", "23:59:60", "1:00:00", "10:00:00 ", "10:00", ""}) {
+        chart.time = QLatin1String(time);
+        EXPECT_THROW(chartUniversalMoment(chart), ArgumentError) << time;
+    }
+    chart.time = QStringLiteral("23:59:59");
+    EXPECT_EQ(isoUtcText(chartUniversalMoment(chart)), QStringLiteral("2000-01-02T03:59:59Z"));
     chart.date = QStringLiteral("01/01/2000");
     chart.timeZone = QStringLiteral("+5:30");
     EXPECT_THROW(chartUniversalMoment(chart), ArgumentError);

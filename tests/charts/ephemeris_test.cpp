@@ -182,9 +182,9 @@ TEST(EphemerisOracle, EquatorialPositionsAfterEclipticOnesMatchTheLibraryToTheLa
     }
 }
 
-// The cusps of two systems share the moment's sidereal time, obliquity and ayanamsa; the library's
-// call for each system is the oracle, to the last bit, also beyond the polar circles (Porphyry for
-// Placidus and Koch) and for every kind of ayanamsa.
+// The cusps of two systems (or of one system asked twice) share the moment's sidereal time,
+// obliquity, nutation and ayanamsa; the library's call for each system is the oracle, to the last
+// bit, also beyond the polar circles (Porphyry for Placidus and Koch) and for every kind of ayanamsa.
 TEST(EphemerisOracle, CuspsOfTwoSystemsMatchTheLibraryToTheLastBit)
 {
     std::mt19937 random(20250106);
@@ -204,9 +204,23 @@ TEST(EphemerisOracle, CuspsOfTwoSystemsMatchTheLibraryToTheLastBit)
         const char second = systems[(k / 9 + k) % 9];
         SCOPED_TRACE(testing::Message() << "jd " << jd << " lat " << lat << " lon " << lon << " kind "
                                         << static_cast<int>(type) << " " << first << second);
+        // The ayanamsa without nutation is shared by the cusps and the sidereal positions with speeds
+        // of the moment, whichever comes first.
+        const auto libraryPosition = [&](int body) {
+            double library[6] = {};
+            char error[256] = {};
+            swe_calc_ut(jd, body, positionFlags(type) | ephemeris_flag::speed, library, error);
+            return BodyPosition {library[0], library[1], library[2], library[3], library[4], library[5]};
+        };
+        if (k % 2 == 0) {
+            EXPECT_EQ(ephemeris().calcBody(ephemeris_body::sun, positionFlags(type) | ephemeris_flag::speed, jd),
+                libraryPosition(ephemeris_body::sun));
+        }
         const auto both = ephemeris().cuspsOfTwoSystemsAtPlace(jd, flags, lat, lon, first, second);
         EXPECT_EQ(both[0], ephemeris().housesAtPlace(jd, flags, lat, lon, first).cusps);
         EXPECT_EQ(both[1], ephemeris().housesAtPlace(jd, flags, lat, lon, second).cusps);
+        EXPECT_EQ(ephemeris().calcBody(ephemeris_body::mars, positionFlags(type) | ephemeris_flag::speed, jd),
+            libraryPosition(ephemeris_body::mars));
         // The moment's sidereal time and ayanamsa are kept for `greenwichSiderealTime` and
         // `ayanamsaAt`, and the obliquity for body -1.
         EXPECT_EQ(greenwichSiderealTime(jd), swe_sidtime(jd));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "astro/kp_horary_tables.h"
 #include "charts/chart_moment.h"
 #include "kp/period_helpers.h"
 
@@ -99,4 +100,34 @@ TEST(FindRecordIdByKeys, FirstEntryWhoseFourLordsMatchInOrder)
     EXPECT_EQ(findRecordIdByKeys(table, 2, 8, 5, 8), 3);
     EXPECT_EQ(findRecordIdByKeys(table, 8, 2, 8, 8), -1); // the same lords in another order
     EXPECT_EQ(findRecordIdByKeys(table, 2, 8, 8, 0), -1);
+}
+
+// The index answers as the scan does: the first of equal lords, -1 for lords no entry has, in a
+// small table and for every chain of lords in the shipped one of 2,193 entries.
+TEST(RecordIdsByKeys, AnswersAsTheScanForEveryChainOfLords)
+{
+    const std::vector<KpSubSubEntry> small
+        = {{1, 0.0, 2, 8, 8, 8}, {2, 0.05, 2, 8, 8, 5}, {3, 0.2, 2, 8, 5, 8}, {4, 0.3, 2, 8, 8, 5}};
+    EXPECT_EQ(RecordIdsByKeys(small).find(2, 8, 8, 5), 2); // entry 4 matches too
+    EXPECT_EQ(RecordIdsByKeys(small).find(8, 2, 8, 8), -1);
+    EXPECT_EQ(RecordIdsByKeys(std::vector<KpSubSubEntry> {}).find(2, 8, 8, 8), -1);
+
+    loadKpHoraryTables();
+    const std::vector<KpSubSubEntry>& table = kpSubSubTable();
+    ASSERT_EQ(table.size(), 2193U);
+    const RecordIdsByKeys index(table);
+    int found = 0;
+    for (int sign = -1; sign <= 9; ++sign) {
+        for (int star = 0; star <= 8; ++star) {
+            for (int sub = 0; sub <= 8; ++sub) {
+                for (int subSub = 0; subSub <= 9; ++subSub) {
+                    const int scanned = findRecordIdByKeys(table, sign, star, sub, subSub);
+                    ASSERT_EQ(index.find(sign, star, sub, subSub), scanned)
+                        << sign << " " << star << " " << sub << " " << subSub;
+                    found += scanned >= 0;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(found, 2193); // each entry's chain of lords is asked
 }
