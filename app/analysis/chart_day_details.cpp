@@ -32,16 +32,14 @@ const char* const kWeekdayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
 int horaryNumberOf(int signLord, const std::vector<int>& chain)
 {
     struct Index {
-        const KpSubSubEntry* data = nullptr;
-        std::size_t size = 0;
+        quint64 generation = 0;
         std::optional<RecordIdsByKeys> ids;
     };
     thread_local Index t_index;
-    const std::vector<KpSubSubEntry>& table = kpSubSubTable();
-    if (!t_index.ids || t_index.data != table.data() || t_index.size != table.size()) {
-        t_index.ids.emplace(table);
-        t_index.data = table.data();
-        t_index.size = table.size();
+    const quint64 generation = kpHoraryTablesGeneration();
+    if (!t_index.ids || t_index.generation != generation) {
+        t_index.ids.emplace(kpSubSubTable());
+        t_index.generation = generation;
     }
     return t_index.ids->find(signLord, chain[0], chain[1], chain[2]);
 }

@@ -1,6 +1,7 @@
 #include "astro/kp_horary_tables.h"
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <string_view>
 
@@ -18,6 +19,9 @@ struct Tables {
     std::vector<KpSubSubEntry> subSubs;
     std::vector<KpSubSubSubEntry> subSubSubs;
 };
+
+// Bumped after each load that kept new tables.
+std::atomic<quint64> g_tablesGeneration {1};
 
 // Written once by the start-up step before any reader exists.
 Tables& tables()
@@ -329,6 +333,12 @@ void loadKpHoraryTables(const QString& assetRoot, KpHoraryTableSet tableSet)
         loaded.subSubSubs = loadStars19689(assetRoot);
     }
     tables() = std::move(loaded);
+    g_tablesGeneration.fetch_add(1, std::memory_order_release);
+}
+
+quint64 kpHoraryTablesGeneration()
+{
+    return g_tablesGeneration.load(std::memory_order_acquire);
 }
 
 const std::vector<KpSubEntry>& kpSubTable()

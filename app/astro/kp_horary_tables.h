@@ -73,6 +73,8 @@ void loadKpHoraryTables(
 const std::vector<KpSubEntry>& kpSubTable();
 const std::vector<KpSubSubEntry>& kpSubSubTable();
 const std::vector<KpSubSubSubEntry>& kpSubSubSubTable();
+// Counts the loads that kept new tables: what was built from the tables of another count is stale.
+quint64 kpHoraryTablesGeneration();
 
 // The first entry of a KP table whose number is `number`, or none.
 template <typename Entry> std::optional<Entry> tableEntryByNumber(const std::vector<Entry>& table, int number)

@@ -185,7 +185,7 @@ public:
     virtual HouseCusps housesAtPlace(
         double julianDayUt, int flags, double latitude, double longitude, char houseSystem);
     // The cusps alone (`HouseCusps::cusps`) of two house systems at one moment and place, as
-    // `housesAtPlace` gives them; by default two such calls.
+    // `housesAtPlace` gives them; by default such calls, one for a system asked as both.
     virtual std::array<std::vector<double>, 2> cuspsOfTwoSystemsAtPlace(
         double julianDayUt, int flags, double latitude, double longitude, char first, char second);
 

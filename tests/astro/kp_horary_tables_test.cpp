@@ -47,7 +47,10 @@ void expectDivisions(const std::vector<Entry>& table, int levels, double offset,
 
 TEST(KpHoraryTables, LoadWithoutTheLargestTable)
 {
+    const quint64 generationBefore = kpHoraryTablesGeneration();
     loadKpHoraryTables(QStringLiteral(":/"), KpHoraryTableSet::without19689);
+    // What was built from the tables before (the horary number index) must see them as replaced.
+    EXPECT_GT(kpHoraryTablesGeneration(), generationBefore);
     EXPECT_EQ(kpSubTable().size(), 249u);
     EXPECT_EQ(kpSubSubTable().size(), 2193u);
     EXPECT_TRUE(kpSubSubSubTable().empty());
@@ -125,6 +128,7 @@ TEST(KpHoraryTables, MalformedAssetsFailTheStartUpStepWithTypeErrors)
         {R"([{"n": 1, "d": 0, "sg": 2, "st": 8, "s": 8}])", "1 entries instead of 249"},
     };
     const std::size_t keptBefore = kpSubTable().size();
+    const quint64 generationBefore = kpHoraryTablesGeneration();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         // Only the first table is present: reading it first gives its type error, not a missing file.
@@ -137,6 +141,7 @@ TEST(KpHoraryTables, MalformedAssetsFailTheStartUpStepWithTypeErrors)
             EXPECT_TRUE(e.message().contains(QLatin1String(c.messagePart))) << e.what();
         }
         EXPECT_EQ(kpSubTable().size(), keptBefore);
+        EXPECT_EQ(kpHoraryTablesGeneration(), generationBefore);
     }
     QTemporaryDir empty;
     EXPECT_THROW(loadStars249(empty.path()), IoError);
