@@ -115,12 +115,7 @@ PartRun PanchangWorkerPool::claim(PanchangJob::Runner& runner)
 {
     using Stage = PanchangJob::Runner::Stage;
     std::unique_lock lock(m_state->mutex);
-    if (runner.stage == Stage::queued) {
-        const auto queued = std::find_if(m_state->queue.begin(), m_state->queue.end(),
-            [&runner](const auto& entry) { return entry.get() == &runner; });
-        m_state->queue.erase(queued);
-        runner.stage = Stage::takenBack;
-    }
+    takeOutOfQueue(runner);
     runner.ended.wait(lock, [&runner] { return runner.stage != Stage::running; });
     switch (runner.stage) {
     case Stage::ended:
@@ -130,6 +125,24 @@ PartRun PanchangWorkerPool::claim(PanchangJob::Runner& runner)
     default:
         return PartRun::here;
     }
+}
+
+bool PanchangWorkerPool::takeOutOfQueue(PanchangJob::Runner& runner)
+{
+    if (runner.stage != PanchangJob::Runner::Stage::queued) {
+        return false;
+    }
+    const auto queued = std::find_if(
+        m_state->queue.begin(), m_state->queue.end(), [&runner](const auto& entry) { return entry.get() == &runner; });
+    m_state->queue.erase(queued);
+    runner.stage = PanchangJob::Runner::Stage::takenBack;
+    return true;
+}
+
+bool PanchangWorkerPool::takeBack(PanchangJob::Runner& runner)
+{
+    const std::lock_guard lock(m_state->mutex);
+    return takeOutOfQueue(runner);
 }
 
 void PanchangWorkerPool::serve()
@@ -257,6 +270,13 @@ PartRun PanchangJob::finish(PanchangContext& context)
 {
     // A part no worker has taken up yet is run here rather than waited for: a part may start parts
     // of its own, and waiting on queued work from a worker could leave every worker waiting.
+    if (m_ranHere) {
+        m_ranHere = false;
+        if (m_hereError) {
+            std::rethrow_exception(std::exchange(m_hereError, nullptr));
+        }
+        return PartRun::here;
+    }
     const PartRun run = m_runner ? m_pool->claim(*m_runner) : PartRun::here;
     const std::shared_ptr<Runner> runner = std::exchange(m_runner, nullptr);
     if (run != PartRun::onWorker) {
@@ -267,6 +287,24 @@ PartRun PanchangJob::finish(PanchangContext& context)
         std::rethrow_exception(runner->error);
     }
     return run;
+}
+
+bool PanchangJob::runHereIfQueued(PanchangContext& context)
+{
+    if (m_ranHere) {
+        return true;
+    }
+    if (!m_runner || !m_pool->takeBack(*m_runner)) {
+        return false;
+    }
+    m_runner.reset();
+    m_ranHere = true;
+    try {
+        m_work(context);
+    } catch (...) {
+        m_hereError = std::current_exception();
+    }
+    return true;
 }
 
 } // namespace kelvora
