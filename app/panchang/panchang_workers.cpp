@@ -1,6 +1,8 @@
 #include "panchang/panchang_workers.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -49,11 +51,15 @@ private:
     std::shared_ptr<PanchangRecords> m_records;
 };
 
+constexpr std::chrono::microseconds kWatchBeforeSleeping {30};
+
 // The panchang's own threads: they never wait for the application's pool, and they keep the
 // library's data files open between calculations. A part still queued can be taken back.
 struct PanchangWorkerPool::State {
     std::mutex mutex;
     std::condition_variable wake; // for workers: a part queued, or the end
+    // The queue's length, or -1 once ending, for workers to watch without the mutex.
+    std::atomic<int> queued = 0;
     std::deque<std::shared_ptr<PanchangJob::Runner>> queue;
     bool ending = false;
     std::mutex joining; // held by the one `end` that joins
@@ -82,6 +88,7 @@ void PanchangWorkerPool::end()
             runner->stage = PanchangJob::Runner::Stage::dropped;
         }
         m_state->queue.clear();
+        m_state->queued = -1;
     }
     m_state->wake.notify_all();
     const std::lock_guard joining(m_state->joining);
@@ -106,6 +113,7 @@ bool PanchangWorkerPool::start(const std::shared_ptr<PanchangJob::Runner>& runne
             return false;
         }
         m_state->queue.push_back(runner);
+        m_state->queued = static_cast<int>(m_state->queue.size());
     }
     m_state->wake.notify_one();
     return true;
@@ -135,6 +143,7 @@ bool PanchangWorkerPool::takeOutOfQueue(PanchangJob::Runner& runner)
     const auto queued = std::find_if(
         m_state->queue.begin(), m_state->queue.end(), [&runner](const auto& entry) { return entry.get() == &runner; });
     m_state->queue.erase(queued);
+    m_state->queued = static_cast<int>(m_state->queue.size());
     runner.stage = PanchangJob::Runner::Stage::takenBack;
     return true;
 }
@@ -149,6 +158,12 @@ void PanchangWorkerPool::serve()
 {
     for (;;) {
         std::shared_ptr<PanchangJob::Runner> runner;
+        // A day's parts come in bursts a few microseconds apart: a worker that watches the queue
+        // for a moment before it sleeps takes the next part without being woken.
+        const auto watchUntil = std::chrono::steady_clock::now() + kWatchBeforeSleeping;
+        while (m_state->queued.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < watchUntil) {
+            std::this_thread::yield();
+        }
         {
             std::unique_lock lock(m_state->mutex);
             m_state->wake.wait(lock, [this] { return m_state->ending || !m_state->queue.empty(); });
@@ -157,6 +172,7 @@ void PanchangWorkerPool::serve()
             }
             runner = std::move(m_state->queue.front());
             m_state->queue.pop_front();
+            m_state->queued = static_cast<int>(m_state->queue.size());
             runner->stage = PanchangJob::Runner::Stage::running;
         }
         runner->run();
