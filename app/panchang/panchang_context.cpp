@@ -57,7 +57,7 @@ bool holds(const PanchangInterval& span, Moment moment)
 std::optional<LunarMonthInfo> PanchangRecords::monthHolding(
     const SiderealMode& mode, int positionFlags, Moment moment) const
 {
-    const std::scoped_lock lock(m_mutex);
+    const std::shared_lock lock(m_mutex);
     for (const Entry& entry : m_months) {
         if (entry.positionFlags == positionFlags && entry.mode == mode && holds(entry.month, moment)) {
             return entry.month;
@@ -82,7 +82,7 @@ void PanchangRecords::addMonth(const SiderealMode& mode, int positionFlags, cons
 
 std::size_t PanchangRecords::size() const
 {
-    const std::scoped_lock lock(m_mutex);
+    const std::shared_lock lock(m_mutex);
     return m_months.size();
 }
 
@@ -113,7 +113,7 @@ const PanchangTransition* PanchangRecords::spanStartedBefore(
 std::optional<PanchangTransition> PanchangRecords::spanHolding(
     const SiderealMode& mode, int positionFlags, int kind, Moment moment) const
 {
-    const std::scoped_lock lock(m_mutex);
+    const std::shared_lock lock(m_mutex);
     // The spans of one kind do not overlap: only the one starting last before the moment can hold it.
     const PanchangTransition* span = spanStartedBefore(mode, positionFlags, kind, moment);
     if (span == nullptr || !holds(*span, moment)) {
@@ -125,7 +125,7 @@ std::optional<PanchangTransition> PanchangRecords::spanHolding(
 std::optional<PanchangTransition> PanchangRecords::spanEndedBefore(
     const SiderealMode& mode, int positionFlags, int kind, Moment moment, Microseconds within) const
 {
-    const std::scoped_lock lock(m_mutex);
+    const std::shared_lock lock(m_mutex);
     const PanchangTransition* span = spanStartedBefore(mode, positionFlags, kind, moment);
     if (span == nullptr || span->end > moment || moment - span->end > within) {
         return std::nullopt;
@@ -148,7 +148,7 @@ void PanchangRecords::addSpan(const SiderealMode& mode, int positionFlags, int k
 
 std::optional<std::optional<Moment>> PanchangRecords::event(const EventQuery& query) const
 {
-    const std::scoped_lock lock(m_mutex);
+    const std::shared_lock lock(m_mutex);
     const auto found = m_events.find(query);
     if (found == m_events.end()) {
         return std::nullopt;
@@ -181,7 +181,7 @@ std::int64_t degreeKey(double degree)
 std::optional<Moment> PanchangRecords::ascendantCrossingNear(
     const AscendantPlace& place, double degree, Moment from, Moment until) const
 {
-    const std::scoped_lock lock(m_mutex);
+    const std::shared_lock lock(m_mutex);
     for (const AscendantBook& book : m_ascendants) {
         if (!(book.place == place)) {
             continue;
@@ -218,45 +218,96 @@ void PanchangRecords::addAscendantCrossing(const AscendantPlace& place, double d
     book->byDegree.emplace(degreeKey(degree), at);
 }
 
+PanchangRecords::PositionShard& PanchangRecords::shardOf(Moment moment) const
+{
+    static_assert(kPositionShards == 16, "the shard is the key's top four bits");
+    // Marks and boundaries fall on whole seconds: the key is mixed so they spread over the shards.
+    const auto key = static_cast<std::uint64_t>(microsecondsSinceEpoch(moment)) * 0x9E3779B97F4A7C15ULL;
+    return m_positionShards[key >> 60U];
+}
+
+PanchangRecords::PositionBook* PanchangRecords::bookIn(
+    PositionShard& shard, const SiderealMode& mode, int positionFlags, bool make)
+{
+    for (PositionBook& book : shard.books) {
+        if (book.positionFlags == positionFlags && book.mode == mode) {
+            return &book;
+        }
+    }
+    return make ? &shard.books.emplace_back(PositionBook {mode, positionFlags, {}}) : nullptr;
+}
+
 std::optional<PanchangRecords::KnownSunMoon> PanchangRecords::positions(
     const SiderealMode& mode, int positionFlags, Moment moment) const
 {
-    const std::scoped_lock lock(m_mutex);
-    for (const PositionBook& book : m_positions) {
-        if (book.positionFlags == positionFlags && book.mode == mode) {
-            const auto found = book.byMoment.find(microsecondsSinceEpoch(moment));
-            if (found != book.byMoment.end()) {
-                return found->second;
-            }
-        }
+    PositionShard& shard = shardOf(moment);
+    const std::scoped_lock lock(shard.mutex);
+    const PositionBook* book = bookIn(shard, mode, positionFlags, false);
+    if (book == nullptr) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const auto found = book->byMoment.find(microsecondsSinceEpoch(moment));
+    if (found == book->byMoment.end()) {
+        return std::nullopt;
+    }
+    return found->second.known;
 }
 
-void PanchangRecords::addPositions(
-    const SiderealMode& mode, int positionFlags, Moment moment, const KnownSunMoon& known)
+PanchangRecords::PositionClaim PanchangRecords::claimPositions(
+    const SiderealMode& mode, int positionFlags, Moment moment, bool sun, bool moon)
 {
-    const std::scoped_lock lock(m_mutex);
-    PositionBook* book = nullptr;
-    for (PositionBook& candidate : m_positions) {
-        if (candidate.positionFlags == positionFlags && candidate.mode == mode) {
-            book = &candidate;
+    PositionShard& shard = shardOf(moment);
+    const std::int64_t key = microsecondsSinceEpoch(moment);
+    std::unique_lock lock(shard.mutex);
+    for (;;) {
+        PositionBook* book = bookIn(shard, mode, positionFlags, true);
+        if (book->byMoment.size() >= kMaxPositions / kPositionShards && !book->byMoment.contains(key)) {
+            // A caller waiting on a claim dropped here finds the moment gone and claims it itself.
+            book->byMoment.clear();
         }
+        KeptSunMoon& kept = book->byMoment[key];
+        PositionClaim claim {
+            kept.known, sun && !kept.known.sun && !kept.sunClaimed, moon && !kept.known.moon && !kept.moonClaimed};
+        const bool othersReading
+            = (sun && !kept.known.sun && kept.sunClaimed) || (moon && !kept.known.moon && kept.moonClaimed);
+        if (claim.sun || claim.moon || !othersReading) {
+            kept.sunClaimed = kept.sunClaimed || claim.sun;
+            kept.moonClaimed = kept.moonClaimed || claim.moon;
+            return claim;
+        }
+        ++shard.waiting;
+        shard.claimEnded.wait(lock);
+        --shard.waiting;
     }
-    if (book == nullptr) {
-        book = &m_positions.emplace_back(PositionBook {mode, positionFlags, {}});
+}
+
+void PanchangRecords::endClaim(
+    const SiderealMode& mode, int positionFlags, Moment moment, const PositionClaim& claim, const KnownSunMoon& read)
+{
+    PositionShard& shard = shardOf(moment);
+    bool wake = false;
+    {
+        const std::scoped_lock lock(shard.mutex);
+        PositionBook* book = bookIn(shard, mode, positionFlags, true);
+        if (book->byMoment.size() >= kMaxPositions / kPositionShards
+            && !book->byMoment.contains(microsecondsSinceEpoch(moment))) {
+            book->byMoment.clear();
+        }
+        KeptSunMoon& kept = book->byMoment[microsecondsSinceEpoch(moment)];
+        if (read.sun) {
+            kept.known.value.sun = read.value.sun;
+            kept.known.sun = true;
+        }
+        if (read.moon) {
+            kept.known.value.moon = read.value.moon;
+            kept.known.moon = true;
+        }
+        kept.sunClaimed = kept.sunClaimed && !claim.sun;
+        kept.moonClaimed = kept.moonClaimed && !claim.moon;
+        wake = shard.waiting > 0;
     }
-    if (book->byMoment.size() >= kMaxPositions) {
-        book->byMoment.clear();
-    }
-    KnownSunMoon& kept = book->byMoment[microsecondsSinceEpoch(moment)];
-    if (known.sun) {
-        kept.value.sun = known.value.sun;
-        kept.sun = true;
-    }
-    if (known.moon) {
-        kept.value.moon = known.value.moon;
-        kept.moon = true;
+    if (wake) {
+        shard.claimEnded.notify_all();
     }
 }
 
@@ -323,30 +374,42 @@ PanchangContext::KnownPositions& PanchangContext::positionsAt(Moment moment, boo
         return known;
     }
     // The days about this one and the workers confirm the same boundaries at the same whole
-    // seconds, so another context may have read the moment already.
-    if (const std::optional<KnownPositions> shared = m_records->positions(m_siderealMode, m_positionFlags, moment)) {
-        if (shared->sun && !known.sun) {
-            known.value.sun = shared->value.sun;
+    // seconds, so another context may have read the moment already, or be reading it.
+    while (lacking()) {
+        const PanchangRecords::PositionClaim claim = m_records->claimPositions(
+            m_siderealMode, m_positionFlags, moment, sun && !known.sun, moon && !known.moon);
+        if (claim.known.sun && !known.sun) {
+            known.value.sun = claim.known.value.sun;
             known.sun = true;
         }
-        if (shared->moon && !known.moon) {
-            known.value.moon = shared->value.moon;
+        if (claim.known.moon && !known.moon) {
+            known.value.moon = claim.known.value.moon;
             known.moon = true;
         }
-        if (!lacking()) {
-            return known;
+        KnownPositions read;
+        try {
+            if (claim.sun) {
+                read.value.sun = positionOf(ephemeris_body::sun, moment);
+                read.sun = true;
+            }
+            if (claim.moon) {
+                read.value.moon = positionOf(ephemeris_body::moon, moment);
+                read.moon = true;
+            }
+        } catch (...) {
+            m_records->endClaim(m_siderealMode, m_positionFlags, moment, claim, read);
+            throw;
+        }
+        m_records->endClaim(m_siderealMode, m_positionFlags, moment, claim, read);
+        if (read.sun) {
+            known.value.sun = read.value.sun;
+            known.sun = true;
+        }
+        if (read.moon) {
+            known.value.moon = read.value.moon;
+            known.moon = true;
         }
     }
-    KnownPositions added;
-    if (sun && !known.sun) {
-        known.value.sun = added.value.sun = positionOf(ephemeris_body::sun, moment);
-        known.sun = added.sun = true;
-    }
-    if (moon && !known.moon) {
-        known.value.moon = added.value.moon = positionOf(ephemeris_body::moon, moment);
-        known.moon = added.moon = true;
-    }
-    m_records->addPositions(m_siderealMode, m_positionFlags, moment, added);
     return known;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -8,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <shared_mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -103,8 +106,20 @@ public:
     };
     static constexpr std::size_t kMaxPositions = 65536;
     std::optional<KnownSunMoon> positions(const SiderealMode& mode, int positionFlags, Moment moment) const;
-    // Adds the bodies `known` holds to those kept at the moment.
-    void addPositions(const SiderealMode& mode, int positionFlags, Moment moment, const KnownSunMoon& known);
+    // The bodies kept at the moment, and of those asked and lacking the ones now claimed for the
+    // caller to read and hand to `endClaim`. Threads meet on the same marks at once: a body another
+    // thread is reading is waited for rather than read twice, but only by a caller that claims
+    // nothing, so no two callers wait on each other; the caller asks again for what is still lacking.
+    struct PositionClaim {
+        KnownSunMoon known;
+        bool sun = false;
+        bool moon = false;
+    };
+    PositionClaim claimPositions(const SiderealMode& mode, int positionFlags, Moment moment, bool sun, bool moon);
+    // Keeps the bodies `read` holds and ends the claim on both bodies of `claim` (read or not, as
+    // when reading failed), waking the callers waiting on them.
+    void endClaim(const SiderealMode& mode, int positionFlags, Moment moment, const PositionClaim& claim,
+        const KnownSunMoon& read);
 
 private:
     struct Entry {
@@ -129,17 +144,35 @@ private:
     const PanchangTransition* spanStartedBefore(
         const SiderealMode& mode, int positionFlags, int kind, Moment moment) const;
 
-    mutable std::mutex m_mutex;
+    // Searches read far more often than they add, and read at once on every worker.
+    mutable std::shared_mutex m_mutex;
     std::deque<Entry> m_months; // oldest first
     std::vector<SpanBook> m_spans;
     std::map<EventQuery, std::optional<Moment>> m_events;
     std::vector<AscendantBook> m_ascendants;
+
+    // The positions, the most asked, in shards by moment, each with its own lock.
+    struct KeptSunMoon {
+        KnownSunMoon known;
+        bool sunClaimed = false;
+        bool moonClaimed = false;
+    };
     struct PositionBook {
         SiderealMode mode;
         int positionFlags = 0;
-        std::unordered_map<std::int64_t, KnownSunMoon> byMoment;
+        std::unordered_map<std::int64_t, KeptSunMoon> byMoment;
     };
-    std::vector<PositionBook> m_positions;
+    struct PositionShard {
+        std::mutex mutex;
+        std::condition_variable claimEnded;
+        int waiting = 0; // callers waiting on a claim
+        std::vector<PositionBook> books;
+    };
+    static constexpr std::size_t kPositionShards = 16;
+    PositionShard& shardOf(Moment moment) const;
+    // The shard's book for the mode and flags, made when `make` holds; the caller holds its lock.
+    static PositionBook* bookIn(PositionShard& shard, const SiderealMode& mode, int positionFlags, bool make);
+    mutable std::array<PositionShard, kPositionShards> m_positionShards;
 };
 
 // One daily panchang's view of its request: the place and clock, the ayanamsa, and a cache of the

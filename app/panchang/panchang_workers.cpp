@@ -1,6 +1,8 @@
 #include "panchang/panchang_workers.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -49,11 +51,15 @@ private:
     std::shared_ptr<PanchangRecords> m_records;
 };
 
+constexpr std::chrono::microseconds kWatchBeforeSleeping {30};
+
 // The panchang's own threads: they never wait for the application's pool, and they keep the
 // library's data files open between calculations. A part still queued can be taken back.
 struct PanchangWorkerPool::State {
     std::mutex mutex;
     std::condition_variable wake; // for workers: a part queued, or the end
+    // The queue's length, or -1 once ending, for workers to watch without the mutex.
+    std::atomic<int> queued = 0;
     std::deque<std::shared_ptr<PanchangJob::Runner>> queue;
     bool ending = false;
     std::mutex joining; // held by the one `end` that joins
@@ -82,6 +88,7 @@ void PanchangWorkerPool::end()
             runner->stage = PanchangJob::Runner::Stage::dropped;
         }
         m_state->queue.clear();
+        m_state->queued = -1;
     }
     m_state->wake.notify_all();
     const std::lock_guard joining(m_state->joining);
@@ -106,6 +113,7 @@ bool PanchangWorkerPool::start(const std::shared_ptr<PanchangJob::Runner>& runne
             return false;
         }
         m_state->queue.push_back(runner);
+        m_state->queued = static_cast<int>(m_state->queue.size());
     }
     m_state->wake.notify_one();
     return true;
@@ -115,12 +123,7 @@ PartRun PanchangWorkerPool::claim(PanchangJob::Runner& runner)
 {
     using Stage = PanchangJob::Runner::Stage;
     std::unique_lock lock(m_state->mutex);
-    if (runner.stage == Stage::queued) {
-        const auto queued = std::find_if(m_state->queue.begin(), m_state->queue.end(),
-            [&runner](const auto& entry) { return entry.get() == &runner; });
-        m_state->queue.erase(queued);
-        runner.stage = Stage::takenBack;
-    }
+    takeOutOfQueue(runner);
     runner.ended.wait(lock, [&runner] { return runner.stage != Stage::running; });
     switch (runner.stage) {
     case Stage::ended:
@@ -132,10 +135,35 @@ PartRun PanchangWorkerPool::claim(PanchangJob::Runner& runner)
     }
 }
 
+bool PanchangWorkerPool::takeOutOfQueue(PanchangJob::Runner& runner)
+{
+    if (runner.stage != PanchangJob::Runner::Stage::queued) {
+        return false;
+    }
+    const auto queued = std::find_if(
+        m_state->queue.begin(), m_state->queue.end(), [&runner](const auto& entry) { return entry.get() == &runner; });
+    m_state->queue.erase(queued);
+    m_state->queued = static_cast<int>(m_state->queue.size());
+    runner.stage = PanchangJob::Runner::Stage::takenBack;
+    return true;
+}
+
+bool PanchangWorkerPool::takeBack(PanchangJob::Runner& runner)
+{
+    const std::lock_guard lock(m_state->mutex);
+    return takeOutOfQueue(runner);
+}
+
 void PanchangWorkerPool::serve()
 {
     for (;;) {
         std::shared_ptr<PanchangJob::Runner> runner;
+        // A day's parts come in bursts a few microseconds apart: a worker that watches the queue
+        // for a moment before it sleeps takes the next part without being woken.
+        const auto watchUntil = std::chrono::steady_clock::now() + kWatchBeforeSleeping;
+        while (m_state->queued.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < watchUntil) {
+            std::this_thread::yield();
+        }
         {
             std::unique_lock lock(m_state->mutex);
             m_state->wake.wait(lock, [this] { return m_state->ending || !m_state->queue.empty(); });
@@ -144,6 +172,7 @@ void PanchangWorkerPool::serve()
             }
             runner = std::move(m_state->queue.front());
             m_state->queue.pop_front();
+            m_state->queued = static_cast<int>(m_state->queue.size());
             runner->stage = PanchangJob::Runner::Stage::running;
         }
         runner->run();
@@ -257,6 +286,13 @@ PartRun PanchangJob::finish(PanchangContext& context)
 {
     // A part no worker has taken up yet is run here rather than waited for: a part may start parts
     // of its own, and waiting on queued work from a worker could leave every worker waiting.
+    if (m_ranHere) {
+        m_ranHere = false;
+        if (m_hereError) {
+            std::rethrow_exception(std::exchange(m_hereError, nullptr));
+        }
+        return PartRun::here;
+    }
     const PartRun run = m_runner ? m_pool->claim(*m_runner) : PartRun::here;
     const std::shared_ptr<Runner> runner = std::exchange(m_runner, nullptr);
     if (run != PartRun::onWorker) {
@@ -267,6 +303,24 @@ PartRun PanchangJob::finish(PanchangContext& context)
         std::rethrow_exception(runner->error);
     }
     return run;
+}
+
+bool PanchangJob::runHereIfQueued(PanchangContext& context)
+{
+    if (m_ranHere) {
+        return true;
+    }
+    if (!m_runner || !m_pool->takeBack(*m_runner)) {
+        return false;
+    }
+    m_runner.reset();
+    m_ranHere = true;
+    try {
+        m_work(context);
+    } catch (...) {
+        m_hereError = std::current_exception();
+    }
+    return true;
 }
 
 } // namespace kelvora

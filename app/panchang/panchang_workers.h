@@ -70,6 +70,10 @@ public:
     // Waits for the part, running it here on `context` when no worker has started it, and throws
     // its failure. Once.
     PartRun finish(PanchangContext& context);
+    // Runs the part here on `context` when it is still queued, keeping its failure for `finish`:
+    // a caller takes up the parts no worker has reached rather than sleep while a worker runs
+    // another. True when the part has run here, now or before.
+    bool runHereIfQueued(PanchangContext& context);
 
     class Runner; // the part as a worker runs it
 
@@ -77,6 +81,8 @@ private:
     std::shared_ptr<PanchangWorkerPool> m_pool;
     std::shared_ptr<Runner> m_runner; // shared with the worker that runs it
     std::function<void(PanchangContext&)> m_work; // kept for running here
+    bool m_ranHere = false;
+    std::exception_ptr m_hereError;
 };
 
 // Threads that run parts, with the lifetime of their owner: the process keeps one from its first
@@ -102,6 +108,9 @@ private:
     // The part back for its caller: taken from the queue (`here`), dropped at the end, or waited
     // for while a worker runs it (`onWorker`).
     PartRun claim(PanchangJob::Runner& runner);
+    // The part taken from the queue when no worker has started it, else false at once.
+    bool takeBack(PanchangJob::Runner& runner);
+    bool takeOutOfQueue(PanchangJob::Runner& runner); // the caller holds the mutex
     void serve();
 
     std::unique_ptr<State> m_state;
@@ -115,6 +124,8 @@ public:
         , m_job(context, [result = m_result, work = std::move(work)](PanchangContext& c) { result->emplace(work(c)); })
     {
     }
+
+    bool runHereIfQueued(PanchangContext& context) { return m_job.runHereIfQueued(context); }
 
     T take(PanchangContext& context)
     {
@@ -141,8 +152,13 @@ std::vector<T> onPanchangWorkers(
     }
     std::vector<T> results;
     results.reserve(keys.size());
-    for (const auto& task : tasks) {
-        results.push_back(task->take(context));
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        // While a worker has this part, the parts no worker has reached are run here from the back
+        // of the queue (the workers take from its front) until one a worker has.
+        if (!tasks[i]->runHereIfQueued(context)) {
+            for (std::size_t j = tasks.size(); j-- > i + 1 && tasks[j]->runHereIfQueued(context);) { }
+        }
+        results.push_back(tasks[i]->take(context));
     }
     return results;
 }

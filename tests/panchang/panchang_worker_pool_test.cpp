@@ -150,3 +150,72 @@ TEST(PanchangWorkerPoolDeathTest, TheProcessWorkersEndBeforeExitWhileAThreadStil
         },
         testing::ExitedWithCode(0), "");
 }
+
+// Threads meeting on the same moments read each body there once between them: the others wait for
+// it, and a claim ended without a reading (the library failed) passes the body to a waiting thread.
+TEST(PanchangRecords, ThreadsClaimingTheSameMomentsReadEachBodyOnce)
+{
+    constexpr int kThreads = 6;
+    constexpr int kMoments = 300;
+    const SiderealMode mode {sidereal_mode::lahiri};
+    for (const bool failFirst : {false, true}) {
+        SCOPED_TRACE(failFirst);
+        PanchangRecords records;
+        std::vector<std::atomic<int>> sunReads(kMoments);
+        std::vector<std::atomic<int>> moonReads(kMoments);
+        std::atomic<int> failed = 0;
+        std::vector<std::vector<SunMoon>> seen(kThreads, std::vector<SunMoon>(kMoments));
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kMoments; ++i) {
+                    const Moment moment = momentOfUtc(2024, 3, 15) + i * 6h;
+                    const bool sun = (i + t) % 3 != 0;
+                    const bool moon = (i + t) % 3 != 1;
+                    PanchangRecords::KnownSunMoon known;
+                    while ((sun && !known.sun) || (moon && !known.moon)) {
+                        const auto claim
+                            = records.claimPositions(mode, 0, moment, sun && !known.sun, moon && !known.moon);
+                        known.sun = known.sun || claim.known.sun;
+                        known.moon = known.moon || claim.known.moon;
+                        known.value.sun = claim.known.sun ? claim.known.value.sun : known.value.sun;
+                        known.value.moon = claim.known.moon ? claim.known.value.moon : known.value.moon;
+                        PanchangRecords::KnownSunMoon read;
+                        if (failFirst && i % 7 == 0 && (claim.sun || claim.moon)
+                            && failed.fetch_add(1) < kMoments / 7) {
+                            records.endClaim(mode, 0, moment, claim, read);
+                            continue;
+                        }
+                        if (claim.sun) {
+                            ++sunReads[static_cast<std::size_t>(i)];
+                            read.value.sun = i + 0.25;
+                            read.sun = known.sun = true;
+                            known.value.sun = read.value.sun;
+                        }
+                        if (claim.moon) {
+                            ++moonReads[static_cast<std::size_t>(i)];
+                            read.value.moon = i + 0.5;
+                            read.moon = known.moon = true;
+                            known.value.moon = read.value.moon;
+                        }
+                        records.endClaim(mode, 0, moment, claim, read);
+                    }
+                    seen[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)]
+                        = {sun ? known.value.sun : -1, moon ? known.value.moon : -1};
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        for (int i = 0; i < kMoments; ++i) {
+            EXPECT_EQ(sunReads[static_cast<std::size_t>(i)].load(), 1) << i;
+            EXPECT_EQ(moonReads[static_cast<std::size_t>(i)].load(), 1) << i;
+            for (int t = 0; t < kThreads; ++t) {
+                const SunMoon& value = seen[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)];
+                EXPECT_EQ(value.sun, (i + t) % 3 != 0 ? i + 0.25 : -1) << i << ' ' << t;
+                EXPECT_EQ(value.moon, (i + t) % 3 != 1 ? i + 0.5 : -1) << i << ' ' << t;
+            }
+        }
+    }
+}
