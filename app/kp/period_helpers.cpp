@@ -39,17 +39,6 @@ int positionSubSubLord(const HouseCusp& cusp)
     return positionLordChain(cusp)[2];
 }
 
-int findRecordIdByKeys(std::span<const KpSubSubEntry> records, int signLord, int starLord, int subLord, int subSubLord)
-{
-    for (const KpSubSubEntry& record : records) {
-        if (record.signLord == signLord && record.starLord == starLord && record.subLord == subLord
-            && record.subSubLord == subSubLord) {
-            return record.number;
-        }
-    }
-    return -1;
-}
-
 RecordIdsByKeys::RecordIdsByKeys(std::span<const KpSubSubEntry> records)
 {
     m_entries.reserve(records.size());

@@ -26,11 +26,8 @@ int pointSubSubLord(const ChartPoint& point);
 int positionSubSubLord(const HouseCusp& cusp);
 
 // The number of the first entry of a KP horary table whose sign, star, sub and sub-sub lords are
-// the four keys in that order; -1 when none is.
-int findRecordIdByKeys(std::span<const KpSubSubEntry> records, int signLord, int starLord, int subLord, int subSubLord);
-
-// The answers of `findRecordIdByKeys` for one table, sorted by the four lords so that each look-up
-// is a binary search: a chart asks several in the table of 2,193 entries.
+// the four keys in that order, -1 when none is; the entries sorted by the four lords so that each
+// look-up is a binary search: a chart asks several in the table of 2,193 entries.
 class RecordIdsByKeys {
 public:
     explicit RecordIdsByKeys(std::span<const KpSubSubEntry> records);

@@ -88,30 +88,41 @@ TEST(SubSubLord, ThirdLordOfThePointsLongitudeAndOfTheCuspsKpCusp)
     }
 }
 
-TEST(FindRecordIdByKeys, FirstEntryWhoseFourLordsMatchInOrder)
+namespace {
+
+// The first entry whose four lords match in order, found by reading the table from its start.
+int scannedRecordId(const std::vector<KpSubSubEntry>& records, int signLord, int starLord, int subLord, int subSubLord)
+{
+    for (const KpSubSubEntry& record : records) {
+        if (record.signLord == signLord && record.starLord == starLord && record.subLord == subLord
+            && record.subSubLord == subSubLord) {
+            return record.number;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(RecordIdsByKeys, FirstEntryWhoseFourLordsMatchInOrder)
 {
     const std::vector<KpSubSubEntry> none;
-    EXPECT_EQ(findRecordIdByKeys(none, 2, 8, 8, 8), -1);
+    EXPECT_EQ(RecordIdsByKeys(none).find(2, 8, 8, 8), -1);
 
     //                                     number degree sign star sub sub-sub
     const std::vector<KpSubSubEntry> table
         = {{1, 0.0, 2, 8, 8, 8}, {2, 0.05, 2, 8, 8, 5}, {3, 0.2, 2, 8, 5, 8}, {4, 0.3, 2, 8, 8, 5}};
-    EXPECT_EQ(findRecordIdByKeys(table, 2, 8, 8, 5), 2); // entry 4 matches too
-    EXPECT_EQ(findRecordIdByKeys(table, 2, 8, 5, 8), 3);
-    EXPECT_EQ(findRecordIdByKeys(table, 8, 2, 8, 8), -1); // the same lords in another order
-    EXPECT_EQ(findRecordIdByKeys(table, 2, 8, 8, 0), -1);
+    const RecordIdsByKeys index(table);
+    EXPECT_EQ(index.find(2, 8, 8, 5), 2); // entry 4 matches too
+    EXPECT_EQ(index.find(2, 8, 5, 8), 3);
+    EXPECT_EQ(index.find(8, 2, 8, 8), -1); // the same lords in another order
+    EXPECT_EQ(index.find(2, 8, 8, 0), -1);
 }
 
-// The index answers as the scan does: the first of equal lords, -1 for lords no entry has, in a
-// small table and for every chain of lords in the shipped one of 2,193 entries.
+// The index answers as the scan does for every chain of lords in the shipped table of 2,193
+// entries: the first of equal lords, -1 for lords no entry has.
 TEST(RecordIdsByKeys, AnswersAsTheScanForEveryChainOfLords)
 {
-    const std::vector<KpSubSubEntry> small
-        = {{1, 0.0, 2, 8, 8, 8}, {2, 0.05, 2, 8, 8, 5}, {3, 0.2, 2, 8, 5, 8}, {4, 0.3, 2, 8, 8, 5}};
-    EXPECT_EQ(RecordIdsByKeys(small).find(2, 8, 8, 5), 2); // entry 4 matches too
-    EXPECT_EQ(RecordIdsByKeys(small).find(8, 2, 8, 8), -1);
-    EXPECT_EQ(RecordIdsByKeys(std::vector<KpSubSubEntry> {}).find(2, 8, 8, 8), -1);
-
     loadKpHoraryTables();
     const std::vector<KpSubSubEntry>& table = kpSubSubTable();
     ASSERT_EQ(table.size(), 2193U);
@@ -121,7 +132,7 @@ TEST(RecordIdsByKeys, AnswersAsTheScanForEveryChainOfLords)
         for (int star = 0; star <= 8; ++star) {
             for (int sub = 0; sub <= 8; ++sub) {
                 for (int subSub = 0; subSub <= 9; ++subSub) {
-                    const int scanned = findRecordIdByKeys(table, sign, star, sub, subSub);
+                    const int scanned = scannedRecordId(table, sign, star, sub, subSub);
                     ASSERT_EQ(index.find(sign, star, sub, subSub), scanned)
                         << sign << " " << star << " " << sub << " " << subSub;
                     found += scanned >= 0;
