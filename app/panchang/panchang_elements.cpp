@@ -178,6 +178,16 @@ constexpr Microseconds kMarkedDays = std::chrono::days(4);
 constexpr double kKnownMarkReachDays = 4.0;
 constexpr int kMostMarks = 18; // before the first mark at or past the target: four days and a half
 
+// The Sun and Moon at a mark: as known to this context or the shared records, else read from the
+// library only where `read` allows it.
+std::optional<SunMoon> markSunMoon(PanchangContext& context, Moment mark, bool read)
+{
+    if (std::optional<SunMoon> known = context.knownSunMoon(mark)) {
+        return known;
+    }
+    return read ? std::optional<SunMoon>(context.sunMoonLongitudes(mark)) : std::nullopt;
+}
+
 // The angle's motion from `from` towards the target at `moment` (a step of at most a few days,
 // far less than half a turn for every kind).
 double motionSince(double startAngle, bool forward, double angle)
@@ -217,11 +227,7 @@ std::optional<Moment> crossingFromMarks(PanchangContext& context, PanchangKind k
     std::array<double, kMostMarks + 3> motion {};
     // The motion at mark k into `motion[k + 1]`; false for a mark not to be read that is unknown.
     const auto motionAtMark = [&](int k) {
-        const Moment mark(Microseconds(markAt(k)));
-        std::optional<SunMoon> sunMoon = context.knownSunMoon(mark);
-        if (!sunMoon && readMarks) {
-            sunMoon = context.sunMoonLongitudes(mark);
-        }
+        const std::optional<SunMoon> sunMoon = markSunMoon(context, Moment(Microseconds(markAt(k))), readMarks);
         if (sunMoon) {
             motion[static_cast<std::size_t>(k + 1)] = motionSince(startAngle, forward, elementAngleOf(kind, *sunMoon));
         }
@@ -389,11 +395,8 @@ std::optional<double> elementAngleFromMarks(PanchangContext& context, PanchangKi
     const bool read = std::chrono::abs(moment - context.request().moment) <= kMarkedDays;
     std::array<double, 4> angles {};
     for (std::size_t k = 0; k < angles.size(); ++k) {
-        const Moment mark(Microseconds(first + static_cast<std::int64_t>(k) * kMarkStep));
-        std::optional<SunMoon> sunMoon = context.knownSunMoon(mark);
-        if (!sunMoon && read) {
-            sunMoon = context.sunMoonLongitudes(mark);
-        }
+        const std::optional<SunMoon> sunMoon
+            = markSunMoon(context, Moment(Microseconds(first + static_cast<std::int64_t>(k) * kMarkStep)), read);
         if (!sunMoon) {
             return std::nullopt;
         }
