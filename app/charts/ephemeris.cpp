@@ -25,6 +25,7 @@ double swi_epsiln(double tjd, int iflag);
 int swi_nutation(double tjd, int iflag, double* nutlo);
 }
 
+#include "charts/kept_library_answers.h"
 #include "common/atomic_file.h"
 #include "common/errors.h"
 #include "common/math_util.h"
@@ -170,6 +171,7 @@ void SwissEphemeris::usePath()
         swe_set_ephe_path(folder.toUtf8().constData());
     }
     t_state.pathGeneration = generation;
+    clearKeptLibraryAnswers();
     // Opening other files may reset the library's state: the next mode is given to it again.
     t_state.siderealModeSet = false;
     // Delta T, and so the sidereal time and the ayanamsa, follows the data files.
