@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <limits>
 
@@ -20,6 +21,7 @@ namespace {
 
 // A table of the last answers by moment and flags, one entry per slot.
 template <typename Value, std::size_t kSize = 64> struct KeptAnswers {
+    static_assert(std::has_single_bit(kSize));
     struct Entry {
         double julianDay = std::numeric_limits<double>::quiet_NaN();
         int32 flags = 0;
@@ -31,7 +33,7 @@ template <typename Value, std::size_t kSize = 64> struct KeptAnswers {
     Entry& slotOf(double julianDay, int32 flags)
     {
         const auto bits = std::bit_cast<std::uint64_t>(julianDay) ^ static_cast<std::uint32_t>(flags);
-        return entries[(bits * 0x9E3779B97F4A7C15ull) >> 58];
+        return entries[(bits * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(kSize))];
     }
     const Value* find(double julianDay, int32 flags)
     {
