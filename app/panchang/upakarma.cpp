@@ -64,14 +64,15 @@ std::optional<ObservanceDay> dayRecordOf(PanchangContext& context, Moment localM
     return std::nullopt;
 }
 
-// The visible parts of the eclipses seen at the place with their maximum in `range`.
+// The visible parts of the eclipses seen at the place with their maximum in `range`: of a lunar
+// one its partial phase, so the searches end before eclipses seen in the penumbra alone.
 std::vector<PanchangInterval> visibleEclipses(PanchangContext& context, const PanchangInterval& range)
 {
     std::vector<PanchangInterval> parts;
     const GeoPosition place {context.request().longitude, context.request().latitude, 0};
     for (const bool lunar : {true, false}) {
         const auto eclipses = ephemeris().eclipsesUntil(lunar, julianDayOfMoment(range.start),
-            julianDayOfMoment(range.end), kSwissEphemerisFlag, place, kMaxEclipseSearches);
+            julianDayOfMoment(range.end), kSwissEphemerisFlag, place, kMaxEclipseSearches, true);
         for (const LocalEclipse& eclipse : eclipses) {
             const auto& t = eclipse.times;
             const double begin = lunar ? t[2] : t[1];
