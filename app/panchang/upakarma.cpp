@@ -452,45 +452,69 @@ std::vector<UpakarmaRule> upakarmaRules(const QString& school)
     return {tithi(4, 14), tithi(5, 14), tithi(3, 14)};
 }
 
-// The candidates of a school's rules in order: each rule's deciding span and the day it gives.
-std::vector<Candidate> candidatesOf(UpakarmaSearch& search, const QString& school)
+// The candidate of one of a school's rules: its deciding span and the day it gives.
+Candidate candidateOf(UpakarmaSearch& search, const QString& school, const UpakarmaRule& rule)
 {
-    const bool atharva = school == QLatin1String("obsAtharva");
-    std::vector<Candidate> candidates;
-    for (const UpakarmaRule& rule : upakarmaRules(school)) {
-        Candidate candidate;
-        const PanchangTransition l = search.window(rule.byNakshatra, rule.month, rule.index);
-        std::optional<PanchangInterval> deciding = l;
-        if (rule.alsoNakshatra) {
-            candidate.n = search.window(true, rule.month, *rule.alsoNakshatra);
-            deciding = intersectIntervals(l, *candidate.n);
-        } else if (rule.byNakshatra) {
-            candidate.n = l;
-        }
-        candidate.decidingSpan = deciding ? *deciding : PanchangInterval(l);
-        if (deciding) {
-            const std::vector<ObservanceDay> days = search.daysAround(deciding->start);
-            if (atharva) {
-                for (const auto& day : days) {
-                    if (intervalContains(*deciding, day.sunrise)) {
-                        candidate.day = day;
-                        break;
-                    }
-                }
-            } else {
-                const UpakarmaKind kind = school == QLatin1String("obsSamaSchool")  ? UpakarmaKind::sama
-                    : (school == QLatin1String("obsRigSchool") || rule.byNakshatra) ? UpakarmaKind::rig
-                                                                                    : UpakarmaKind::yajur;
-                candidate.day = chooseUpakarmaDay(kind, *deciding, days);
-                if (candidate.day && search.inDarkHalf(candidate.day->sunrise)) {
-                    candidate.day.reset();
-                }
+    Candidate candidate;
+    const PanchangTransition l = search.window(rule.byNakshatra, rule.month, rule.index);
+    std::optional<PanchangInterval> deciding = l;
+    if (rule.alsoNakshatra) {
+        candidate.n = search.window(true, rule.month, *rule.alsoNakshatra);
+        deciding = intersectIntervals(l, *candidate.n);
+    } else if (rule.byNakshatra) {
+        candidate.n = l;
+    }
+    candidate.decidingSpan = deciding ? *deciding : PanchangInterval(l);
+    if (!deciding) {
+        return candidate;
+    }
+    const std::vector<ObservanceDay> days = search.daysAround(deciding->start);
+    if (school == QLatin1String("obsAtharva")) {
+        for (const auto& day : days) {
+            if (intervalContains(*deciding, day.sunrise)) {
+                candidate.day = day;
+                break;
             }
         }
-        candidates.push_back(candidate);
+        return candidate;
     }
-    return candidates;
+    const UpakarmaKind kind = school == QLatin1String("obsSamaSchool")  ? UpakarmaKind::sama
+        : (school == QLatin1String("obsRigSchool") || rule.byNakshatra) ? UpakarmaKind::rig
+                                                                        : UpakarmaKind::yajur;
+    candidate.day = chooseUpakarmaDay(kind, *deciding, days);
+    if (candidate.day && search.inDarkHalf(candidate.day->sunrise)) {
+        candidate.day.reset();
+    }
+    return candidate;
 }
+
+// The candidates of a school's rules in order, each found when first asked: once a school's first
+// rules give a clean day its later ones are never looked at, nor their windows and days searched.
+class SchoolCandidates {
+public:
+    SchoolCandidates(UpakarmaSearch& search, const QString& school)
+        : m_search(search)
+        , m_school(school)
+        , m_rules(upakarmaRules(school))
+        , m_found(m_rules.size())
+    {
+    }
+
+    std::size_t size() const { return m_rules.size(); }
+    const Candidate& operator[](std::size_t i)
+    {
+        if (!m_found[i]) {
+            m_found[i] = candidateOf(m_search, m_school, m_rules[i]);
+        }
+        return *m_found[i];
+    }
+
+private:
+    UpakarmaSearch& m_search;
+    QString m_school;
+    std::vector<UpakarmaRule> m_rules;
+    std::vector<std::optional<Candidate>> m_found;
+};
 
 std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment yearStart)
 {
@@ -513,29 +537,32 @@ std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment year
     if (panchangWorkersAvailable()) {
         search.prefetch();
     }
-    std::vector<std::vector<Candidate>> candidatesBySchool;
-    std::vector<ObservanceDay> candidateDays;
-    std::vector<ObservanceDay> combustDays; // the strict pass looks at each school's first day
+    std::vector<SchoolCandidates> candidatesBySchool;
     for (const QString& school : upakarmaSchools()) {
-        candidatesBySchool.push_back(candidatesOf(search, school));
-        bool first = true;
-        for (const Candidate& candidate : candidatesBySchool.back()) {
-            if (candidate.day) {
-                candidateDays.push_back(*candidate.day);
-                if (first) {
-                    combustDays.push_back(*candidate.day);
-                    first = false;
+        candidatesBySchool.emplace_back(search, school);
+    }
+    if (panchangWorkersAvailable()) {
+        // With workers every candidate is found, and its details, at once.
+        std::vector<ObservanceDay> candidateDays;
+        std::vector<ObservanceDay> combustDays; // the strict pass looks at each school's first day
+        for (SchoolCandidates& candidates : candidatesBySchool) {
+            bool first = true;
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                if (const auto& day = candidates[i].day) {
+                    candidateDays.push_back(*day);
+                    if (first) {
+                        combustDays.push_back(*day);
+                        first = false;
+                    }
                 }
             }
         }
-    }
-    if (panchangWorkersAvailable()) {
         search.prefetchDays(candidateDays, combustDays);
     }
     std::vector<DatedObservance> result;
     std::size_t schoolIndex = 0;
     for (const QString& school : upakarmaSchools()) {
-        const std::vector<Candidate>& candidates = candidatesBySchool[schoolIndex++];
+        SchoolCandidates& candidates = candidatesBySchool[schoolIndex++];
         for (const bool strict : {false, true}) {
             std::optional<std::size_t> chosen;
             std::optional<KeyedValues<PanchangInterval>> blockingDetails;
@@ -587,9 +614,8 @@ std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment year
             entry.extra = pick.n;
             entry.school = school;
             entry.strict = strict;
-            if (*chosen > 0 && candidates.front().day) {
-                entry.details.emplace_back(
-                    QStringLiteral("obsUpakarmaOriginal"), pointAt(candidates.front().day->sunrise));
+            if (*chosen > 0 && candidates[0].day) {
+                entry.details.emplace_back(QStringLiteral("obsUpakarmaOriginal"), pointAt(candidates[0].day->sunrise));
             }
             entry.details.emplace_back(QStringLiteral("obsUpakarmaDecidingSpan"), pick.decidingSpan);
             entry.details.emplace_back(QStringLiteral("obsUtsarjanaWindow"), daylightFraction(day, 0, 0.5));

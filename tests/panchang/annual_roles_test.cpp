@@ -307,19 +307,30 @@ TEST(Upakarma, UmbralScreenKeepsEveryPartialPhaseSeen)
     EXPECT_GT(seen, 10);
 }
 
-// The whole Upakarma list is the same with the eclipse searches screened as with every search
-// made (a test ephemeris that forwards to the library screens none).
-TEST(Upakarma, ScreenedEclipseSearchesGiveTheSameDates)
+// The whole Upakarma list is the same with the eclipse searches screened, every candidate and its
+// details found at once on the workers, as on one thread under a test ephemeris that forwards to
+// the library: every eclipse search made, each candidate found only when looked at.
+TEST(Upakarma, ScreenedSearchesAndCandidatesOnDemandGiveTheSameDates)
 {
-    for (int year = 2017; year <= 2029; ++year) {
-        SCOPED_TRACE(year);
-        PanchangContext context(ujjain());
-        const Moment yearStart = lunarYearStart(context, momentOfUtc(year, 4, 20), 0);
-        const auto screened = upakarmaDates(context, yearStart);
-        CountingEphemeris everySearch;
-        const EphemerisOverride use(everySearch);
-        PanchangContext plain(ujjain());
-        EXPECT_EQ(upakarmaDates(plain, yearStart), screened);
+    PanchangRequest oslo = ujjain();
+    oslo.latitude = 59.91;
+    oslo.longitude = 10.75;
+    oslo.utcOffset = 2h;
+    PanchangRequest santiago = ujjain();
+    santiago.latitude = -33.45;
+    santiago.longitude = -70.67;
+    santiago.utcOffset = -4h;
+    for (const PanchangRequest& place : {ujjain(), oslo, santiago}) {
+        for (int year = 2017; year <= 2029; ++year) {
+            SCOPED_TRACE(testing::Message() << place.latitude << " " << year);
+            PanchangContext context(place);
+            const Moment yearStart = lunarYearStart(context, momentOfUtc(year, 4, 20), 0);
+            const auto screened = upakarmaDates(context, yearStart);
+            CountingEphemeris everySearch;
+            const EphemerisOverride use(everySearch);
+            PanchangContext plain(place);
+            EXPECT_EQ(upakarmaDates(plain, yearStart), screened);
+        }
     }
 }
 
