@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <map>
 #include <tuple>
 
@@ -137,22 +136,17 @@ public:
     const LunarMonthInfo& month(int index) const { return m_months[static_cast<std::size_t>(index - 3)]; }
 
     // The span of a rule part's tithi or nakshatra in its month (the first one to begin there).
-    PanchangTransition windowOf(PanchangContext& context, const WindowKey& key) const
-    {
-        const auto [byNakshatra, monthIndex, index] = key;
-        const PanchangKind kind = byNakshatra ? PanchangKind::nakshatra : PanchangKind::tithi;
-        const double target = byNakshatra ? nakshatraLongitude(index) : index * 12.0;
-        const Moment crossing = findPanchangBoundary(context, kind, month(monthIndex).start + seconds(2), target, true);
-        return transitionAt(context, kind, crossing + seconds(2));
-    }
-
     PanchangTransition window(bool byNakshatra, int monthIndex, int index)
     {
         const WindowKey key = std::make_tuple(byNakshatra, monthIndex, index);
         if (const auto found = m_windows.find(key); found != m_windows.end()) {
             return found->second;
         }
-        const PanchangTransition span = windowOf(m_context, key);
+        const PanchangKind kind = byNakshatra ? PanchangKind::nakshatra : PanchangKind::tithi;
+        const double target = byNakshatra ? nakshatraLongitude(index) : index * 12.0;
+        const Moment crossing
+            = findPanchangBoundary(m_context, kind, month(monthIndex).start + seconds(2), target, true);
+        const PanchangTransition span = transitionAt(m_context, kind, crossing + seconds(2));
         m_windows.emplace(key, span);
         return span;
     }
@@ -166,71 +160,6 @@ public:
         const std::optional<ObservanceDay> record = dayRecordOf(m_context, localMidnight);
         m_days.emplace(key, record);
         return record;
-    }
-
-    // With workers, the windows of every rule part and then the day records about them are found
-    // at once, as they would be one by one on demand.
-    void prefetch()
-    {
-        std::vector<WindowKey> keys;
-        const auto add = [&](const WindowKey& key) {
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-                keys.push_back(key);
-            }
-        };
-        for (const QString& school : upakarmaSchools()) {
-            for (const UpakarmaRule& rule : upakarmaRules(school)) {
-                add({rule.byNakshatra, rule.month, rule.index});
-                if (rule.alsoNakshatra) {
-                    add({true, rule.month, *rule.alsoNakshatra});
-                }
-            }
-        }
-        add(kShravanaPurnima);
-        const std::function<PanchangTransition(PanchangContext&, const WindowKey&)> findWindow
-            = [this](PanchangContext& c, const WindowKey& key) { return windowOf(c, key); };
-        const auto spans = aheadOnPanchangWorkers(m_context, keys, findWindow);
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (spans[i]) {
-                m_windows.emplace(keys[i], *spans[i]);
-            }
-        }
-        // A rule chooses among the days about the start of its deciding span (see `daysAround`);
-        // the chosen day's previous record and the Japam's next one lie among these but at the
-        // ends, where they are found on demand. Fetching those too cost a quarter more sunrises
-        // and sunsets than were read.
-        std::vector<Moment> midnights;
-        const auto addDaysAbout = [&](Moment moment) {
-            for (int n = -1; n <= 1; ++n) {
-                const Moment midnight = m_context.localDayStart(m_context.localWallTime(moment), n);
-                if (!m_days.contains(microsecondsSinceEpoch(midnight))
-                    && std::find(midnights.begin(), midnights.end(), midnight) == midnights.end()) {
-                    midnights.push_back(midnight);
-                }
-            }
-        };
-        for (const auto& [key, span] : m_windows) {
-            addDaysAbout(span.start);
-        }
-        for (const QString& school : upakarmaSchools()) {
-            for (const UpakarmaRule& rule : upakarmaRules(school)) {
-                if (rule.alsoNakshatra) {
-                    const auto both = intersectIntervals(window(rule.byNakshatra, rule.month, rule.index),
-                        window(true, rule.month, *rule.alsoNakshatra));
-                    if (both) {
-                        addDaysAbout(both->start);
-                    }
-                }
-            }
-        }
-        const std::function<std::optional<ObservanceDay>(PanchangContext&, const Moment&)> findDay
-            = [](PanchangContext& c, const Moment& midnight) { return dayRecordOf(c, midnight); };
-        const auto records = aheadOnPanchangWorkers(m_context, midnights, findDay);
-        for (std::size_t i = 0; i < midnights.size(); ++i) {
-            if (records[i]) {
-                m_days.emplace(microsecondsSinceEpoch(midnights[i]), *records[i]);
-            }
-        }
     }
 
     std::optional<ObservanceDay> dayRecordOffset(Moment moment, int n)
@@ -279,72 +208,6 @@ public:
         const auto spans = combustionSpans(m_context, day);
         m_combustion.emplace(key, spans);
         return spans;
-    }
-
-    // With workers, the details of the candidate days, and the combustion spans of the days that
-    // are sure to be looked at, are found at once.
-    void prefetchDays(const std::vector<ObservanceDay>& candidateDays, const std::vector<ObservanceDay>& combustDays)
-    {
-        struct Day {
-            ObservanceDay day;
-            std::optional<std::optional<ObservanceDay>> previous; // the previous day's record, when known
-            bool details = false;
-            bool combustion = false;
-        };
-        struct Found {
-            std::optional<KeyedValues<PanchangInterval>> details;
-            std::optional<KeyedValues<PanchangInterval>> combustion;
-        };
-        std::vector<Day> days;
-        const auto add = [&](const ObservanceDay& day, bool combustion) {
-            const auto key = microsecondsSinceEpoch(day.sunrise);
-            if (combustion ? m_combustion.contains(key) : m_details.contains(key)) {
-                return;
-            }
-            auto known
-                = std::find_if(days.begin(), days.end(), [&](const Day& d) { return d.day.sunrise == day.sunrise; });
-            if (known == days.end()) {
-                known = days.insert(days.end(), Day {day, std::nullopt, false, false});
-            }
-            if (combustion) {
-                known->combustion = true;
-            } else {
-                const Moment previousMidnight = m_context.localDayStart(m_context.localWallTime(day.sunrise), -1);
-                if (const auto record = m_days.find(microsecondsSinceEpoch(previousMidnight)); record != m_days.end()) {
-                    known->previous = record->second;
-                }
-                known->details = true;
-            }
-        };
-        for (const ObservanceDay& day : candidateDays) {
-            add(day, false);
-        }
-        for (const ObservanceDay& day : combustDays) {
-            add(day, true);
-        }
-        const std::vector<PanchangInterval>& parts = eclipses();
-        const std::function<Found(PanchangContext&, const Day&)> find = [&parts](PanchangContext& c, const Day& d) {
-            Found found;
-            if (d.details) {
-                const auto previous
-                    = d.previous ? *d.previous : dayRecordOf(c, c.localDayStart(c.localWallTime(d.day.sunrise), -1));
-                found.details = dayDetailsOf(c, d.day, previous, parts);
-            }
-            if (d.combustion) {
-                found.combustion = combustionSpans(c, d.day);
-            }
-            return found;
-        };
-        const auto found = aheadOnPanchangWorkers(m_context, days, find);
-        for (std::size_t i = 0; i < days.size(); ++i) {
-            const auto key = microsecondsSinceEpoch(days[i].day.sunrise);
-            if (found[i] && found[i]->details) {
-                m_details.emplace(key, *found[i]->details);
-            }
-            if (found[i] && found[i]->combustion) {
-                m_combustion.emplace(key, *found[i]->combustion);
-            }
-        }
     }
 
     bool inDarkHalf(Moment moment)
@@ -533,31 +396,13 @@ std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment year
     if (months.size() != 3 || months[0].monthIndex != 3 || months[1].monthIndex != 4 || months[2].monthIndex != 5) {
         return {};
     }
+    // Found one by one even with workers: spreading the windows, the days about them and the
+    // candidates' details over workers ended the first day no sooner and cost it a third more CPU,
+    // as most of them are never looked at (see `SchoolCandidates`).
     UpakarmaSearch search(context, std::move(months));
-    if (panchangWorkersAvailable()) {
-        search.prefetch();
-    }
     std::vector<SchoolCandidates> candidatesBySchool;
     for (const QString& school : upakarmaSchools()) {
         candidatesBySchool.emplace_back(search, school);
-    }
-    if (panchangWorkersAvailable()) {
-        // With workers every candidate is found, and its details, at once.
-        std::vector<ObservanceDay> candidateDays;
-        std::vector<ObservanceDay> combustDays; // the strict pass looks at each school's first day
-        for (SchoolCandidates& candidates : candidatesBySchool) {
-            bool first = true;
-            for (std::size_t i = 0; i < candidates.size(); ++i) {
-                if (const auto& day = candidates[i].day) {
-                    candidateDays.push_back(*day);
-                    if (first) {
-                        combustDays.push_back(*day);
-                        first = false;
-                    }
-                }
-            }
-        }
-        search.prefetchDays(candidateDays, combustDays);
     }
     std::vector<DatedObservance> result;
     std::size_t schoolIndex = 0;

@@ -307,10 +307,9 @@ TEST(Upakarma, UmbralScreenKeepsEveryPartialPhaseSeen)
     EXPECT_GT(seen, 10);
 }
 
-// The whole Upakarma list is the same with the eclipse searches screened, every candidate and its
-// details found at once on the workers, as on one thread under a test ephemeris that forwards to
-// the library: every eclipse search made, each candidate found only when looked at.
-TEST(Upakarma, ScreenedSearchesAndCandidatesOnDemandGiveTheSameDates)
+// The whole Upakarma list is the same with the eclipse searches screened (and run on a worker) as
+// under a test ephemeris that forwards to the library, which screens none.
+TEST(Upakarma, ScreenedEclipseSearchesGiveTheSameDates)
 {
     PanchangRequest oslo = ujjain();
     oslo.latitude = 59.91;
