@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -136,19 +137,88 @@ public:
     const LunarMonthInfo& month(int index) const { return m_months[static_cast<std::size_t>(index - 3)]; }
 
     // The span of a rule part's tithi or nakshatra in its month (the first one to begin there).
+    PanchangTransition windowOf(PanchangContext& context, const WindowKey& key) const
+    {
+        const auto [byNakshatra, monthIndex, index] = key;
+        const PanchangKind kind = byNakshatra ? PanchangKind::nakshatra : PanchangKind::tithi;
+        const double target = byNakshatra ? nakshatraLongitude(index) : index * 12.0;
+        const Moment crossing = findPanchangBoundary(context, kind, month(monthIndex).start + seconds(2), target, true);
+        return transitionAt(context, kind, crossing + seconds(2));
+    }
+
     PanchangTransition window(bool byNakshatra, int monthIndex, int index)
     {
         const WindowKey key = std::make_tuple(byNakshatra, monthIndex, index);
         if (const auto found = m_windows.find(key); found != m_windows.end()) {
             return found->second;
         }
-        const PanchangKind kind = byNakshatra ? PanchangKind::nakshatra : PanchangKind::tithi;
-        const double target = byNakshatra ? nakshatraLongitude(index) : index * 12.0;
-        const Moment crossing
-            = findPanchangBoundary(m_context, kind, month(monthIndex).start + seconds(2), target, true);
-        const PanchangTransition span = transitionAt(m_context, kind, crossing + seconds(2));
+        const PanchangTransition span = windowOf(m_context, key);
         m_windows.emplace(key, span);
         return span;
+    }
+
+    // With workers, the windows that are sure to be read (each school's first rule and the
+    // Shravana Purnima) and then the day records about them are found at once, as they would be
+    // one by one on demand. The later rules are read only when a first day is blocked, and found
+    // then; fetching them too cost the first day a third more CPU and ended it no sooner.
+    void prefetch()
+    {
+        std::vector<WindowKey> keys;
+        const auto add = [&](const WindowKey& key) {
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                keys.push_back(key);
+            }
+        };
+        std::vector<UpakarmaRule> firstRules;
+        for (const QString& school : upakarmaSchools()) {
+            const UpakarmaRule rule = upakarmaRules(school).front();
+            firstRules.push_back(rule);
+            add({rule.byNakshatra, rule.month, rule.index});
+            if (rule.alsoNakshatra) {
+                add({true, rule.month, *rule.alsoNakshatra});
+            }
+        }
+        add(kShravanaPurnima);
+        const std::function<PanchangTransition(PanchangContext&, const WindowKey&)> findWindow
+            = [this](PanchangContext& c, const WindowKey& key) { return windowOf(c, key); };
+        const auto spans = aheadOnPanchangWorkers(m_context, keys, findWindow);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (spans[i]) {
+                m_windows.emplace(keys[i], *spans[i]);
+            }
+        }
+        // A rule chooses among the days about the start of its deciding span (see `daysAround`);
+        // the chosen day's previous record and the Japam's next one lie among these but at the
+        // ends, where they are found on demand.
+        std::vector<Moment> midnights;
+        const auto addDaysAbout = [&](Moment moment) {
+            for (int n = -1; n <= 1; ++n) {
+                const Moment midnight = m_context.localDayStart(m_context.localWallTime(moment), n);
+                if (!m_days.contains(microsecondsSinceEpoch(midnight))
+                    && std::find(midnights.begin(), midnights.end(), midnight) == midnights.end()) {
+                    midnights.push_back(midnight);
+                }
+            }
+        };
+        for (const UpakarmaRule& rule : firstRules) {
+            const PanchangTransition l = window(rule.byNakshatra, rule.month, rule.index);
+            const auto deciding = rule.alsoNakshatra
+                ? intersectIntervals(l, window(true, rule.month, *rule.alsoNakshatra))
+                : std::optional<PanchangInterval>(l);
+            if (deciding) {
+                addDaysAbout(deciding->start);
+            }
+        }
+        const auto [purnimaByNakshatra, purnimaMonth, purnimaIndex] = kShravanaPurnima;
+        addDaysAbout(window(purnimaByNakshatra, purnimaMonth, purnimaIndex).start);
+        const std::function<std::optional<ObservanceDay>(PanchangContext&, const Moment&)> findDay
+            = [](PanchangContext& c, const Moment& midnight) { return dayRecordOf(c, midnight); };
+        const auto records = aheadOnPanchangWorkers(m_context, midnights, findDay);
+        for (std::size_t i = 0; i < midnights.size(); ++i) {
+            if (records[i]) {
+                m_days.emplace(microsecondsSinceEpoch(midnights[i]), *records[i]);
+            }
+        }
     }
 
     std::optional<ObservanceDay> dayRecordAt(Moment localMidnight)
@@ -396,10 +466,10 @@ std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment year
     if (months.size() != 3 || months[0].monthIndex != 3 || months[1].monthIndex != 4 || months[2].monthIndex != 5) {
         return {};
     }
-    // Found one by one even with workers: spreading the windows, the days about them and the
-    // candidates' details over workers ended the first day no sooner and cost it a third more CPU,
-    // as most of them are never looked at (see `SchoolCandidates`).
     UpakarmaSearch search(context, std::move(months));
+    if (panchangWorkersAvailable()) {
+        search.prefetch();
+    }
     std::vector<SchoolCandidates> candidatesBySchool;
     for (const QString& school : upakarmaSchools()) {
         candidatesBySchool.emplace_back(search, school);
