@@ -209,15 +209,17 @@ public:
 
     // The eclipses seen at the place (lunar or solar) with their maximum by `untilJulianDay`: the
     // search from `fromJulianDay`, each next one a day after the previous maximum, at most
-    // `maxSearches` of them, ending at a search that finds none or one past `untilJulianDay`.
-    std::vector<LocalEclipse> eclipsesUntil(
-        bool lunar, double fromJulianDay, double untilJulianDay, int flags, const GeoPosition& place, int maxSearches);
+    // `maxSearches` of them, ending at a search that finds none or one past `untilJulianDay`. With
+    // `umbralOnly`, the run may end before lunar eclipses whose partial or total phase is not seen.
+    std::vector<LocalEclipse> eclipsesUntil(bool lunar, double fromJulianDay, double untilJulianDay, int flags,
+        const GeoPosition& place, int maxSearches, bool umbralOnly = false);
 
 protected:
     // UT Julian days near which (within `kEclipseNearMoment`) the maximum of every eclipse seen at
-    // the place between two Julian days lies; none when not known, and every search is made.
+    // the place between two Julian days lies (with `umbralOnly`, of every lunar one seen in its
+    // umbral phases); none when not known, and every search is made.
     virtual std::optional<std::vector<double>> eclipseMomentsBetween(
-        bool lunar, double fromJulianDay, double untilJulianDay, const GeoPosition& place);
+        bool lunar, double fromJulianDay, double untilJulianDay, const GeoPosition& place, bool umbralOnly);
     static constexpr double kEclipseNearMoment = 0.5; // days
 };
 
@@ -251,7 +253,7 @@ protected:
     // The library's local search runs on through every eclipse not seen at the place, years ahead
     // at times; the syzygies at which one can be seen there tell when it would find none in time.
     std::optional<std::vector<double>> eclipseMomentsBetween(
-        bool lunar, double fromJulianDay, double untilJulianDay, const GeoPosition& place) override;
+        bool lunar, double fromJulianDay, double untilJulianDay, const GeoPosition& place, bool umbralOnly) override;
 
 private:
     void usePath();

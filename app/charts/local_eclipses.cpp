@@ -83,10 +83,11 @@ std::vector<double> syzygies(Ephemeris& eph, double angle, double from, double u
 }
 
 // Whether any phase of an eclipse at the syzygy can be seen at the place: the Moon near a node,
-// and a moment around at which the discs overlap (the Moon's with the Earth's penumbra, as seen
-// from the Earth's centre, or with the Sun's, as seen from the place) while the body is up. Each
-// step goes no further than the time the altitude or the distance needs to reach its bound.
-bool mayBeSeen(Ephemeris& eph, bool lunar, double syzygy, const GeoPosition& place)
+// and a moment around at which the discs overlap (the Moon's with the Earth's penumbra, or with
+// `umbralOnly` its umbra, as seen from the Earth's centre, or with the Sun's, as seen from the
+// place) while the body is up. Each step goes no further than the time the altitude or the
+// distance needs to reach its bound.
+bool mayBeSeen(Ephemeris& eph, bool lunar, double syzygy, const GeoPosition& place, bool umbralOnly)
 {
     constexpr int flags = ephemeris_flag::swissEphemeris | ephemeris_flag::equatorial;
     if (std::fabs(eph.calcBody(ephemeris_body::moon, ephemeris_flag::swissEphemeris, syzygy).latitude) > kNodeLimit) {
@@ -104,10 +105,13 @@ bool mayBeSeen(Ephemeris& eph, bool lunar, double syzygy, const GeoPosition& pla
         const double altitude = eph.equatorialToHorizontal(t, place, watched.longitude, watched.latitude).altitude;
         double touching = 0;
         if (lunar) {
-            // The penumbra's radius, enlarged as the library does for the Earth's atmosphere.
+            // The penumbra's or the umbra's radius, enlarged as the library does for the Earth's
+            // atmosphere (the umbra's by more than it does).
             const double earthParallax = semidiameter(kEarthRadiusKm, moon.distance);
             const double sunParallax = semidiameter(kEarthRadiusKm, sun.distance);
-            touching = 1.03 * (earthParallax + sunParallax + semidiameter(kSunRadiusKm, sun.distance))
+            const double sunRadius = semidiameter(kSunRadiusKm, sun.distance);
+            touching = (umbralOnly ? 1.03 * (earthParallax + sunParallax) - sunRadius
+                                   : 1.03 * (earthParallax + sunParallax + sunRadius))
                 + semidiameter(kMoonRadiusKm, moon.distance);
             sun.longitude += 180.0;
             sun.latitude = -sun.latitude;
@@ -125,11 +129,11 @@ bool mayBeSeen(Ephemeris& eph, bool lunar, double syzygy, const GeoPosition& pla
 
 } // namespace
 
-std::vector<LocalEclipse> Ephemeris::eclipsesUntil(
-    bool lunar, double fromJulianDay, double untilJulianDay, int flags, const GeoPosition& place, int maxSearches)
+std::vector<LocalEclipse> Ephemeris::eclipsesUntil(bool lunar, double fromJulianDay, double untilJulianDay, int flags,
+    const GeoPosition& place, int maxSearches, bool umbralOnly)
 {
-    const std::optional<std::vector<double>> near
-        = eclipseMomentsBetween(lunar, fromJulianDay - kEclipseNearMoment, untilJulianDay + kEclipseNearMoment, place);
+    const std::optional<std::vector<double>> near = eclipseMomentsBetween(
+        lunar, fromJulianDay - kEclipseNearMoment, untilJulianDay + kEclipseNearMoment, place, umbralOnly);
     std::vector<LocalEclipse> found;
     double from = fromJulianDay;
     for (int i = 0; i < maxSearches; ++i) {
@@ -148,16 +152,16 @@ std::vector<LocalEclipse> Ephemeris::eclipsesUntil(
     return found;
 }
 
-std::optional<std::vector<double>> Ephemeris::eclipseMomentsBetween(bool, double, double, const GeoPosition&)
+std::optional<std::vector<double>> Ephemeris::eclipseMomentsBetween(bool, double, double, const GeoPosition&, bool)
 {
     return std::nullopt;
 }
 
 std::optional<std::vector<double>> SwissEphemeris::eclipseMomentsBetween(
-    bool lunar, double fromJulianDay, double untilJulianDay, const GeoPosition& place)
+    bool lunar, double fromJulianDay, double untilJulianDay, const GeoPosition& place, bool umbralOnly)
 {
     std::vector<double> moments = syzygies(*this, lunar ? 180.0 : 0.0, fromJulianDay, untilJulianDay);
-    std::erase_if(moments, [&](double t) { return !mayBeSeen(*this, lunar, t, place); });
+    std::erase_if(moments, [&](double t) { return !mayBeSeen(*this, lunar, t, place, umbralOnly); });
     return moments;
 }
 

@@ -64,14 +64,15 @@ std::optional<ObservanceDay> dayRecordOf(PanchangContext& context, Moment localM
     return std::nullopt;
 }
 
-// The visible parts of the eclipses seen at the place with their maximum in `range`.
+// The visible parts of the eclipses seen at the place with their maximum in `range`: of a lunar
+// one its partial phase, so the searches end before eclipses seen in the penumbra alone.
 std::vector<PanchangInterval> visibleEclipses(PanchangContext& context, const PanchangInterval& range)
 {
     std::vector<PanchangInterval> parts;
     const GeoPosition place {context.request().longitude, context.request().latitude, 0};
     for (const bool lunar : {true, false}) {
         const auto eclipses = ephemeris().eclipsesUntil(lunar, julianDayOfMoment(range.start),
-            julianDayOfMoment(range.end), kSwissEphemerisFlag, place, kMaxEclipseSearches);
+            julianDayOfMoment(range.end), kSwissEphemerisFlag, place, kMaxEclipseSearches, true);
         for (const LocalEclipse& eclipse : eclipses) {
             const auto& t = eclipse.times;
             const double begin = lunar ? t[2] : t[1];
@@ -156,19 +157,10 @@ public:
         return span;
     }
 
-    std::optional<ObservanceDay> dayRecordAt(Moment localMidnight)
-    {
-        const auto key = microsecondsSinceEpoch(localMidnight);
-        if (const auto found = m_days.find(key); found != m_days.end()) {
-            return found->second;
-        }
-        const std::optional<ObservanceDay> record = dayRecordOf(m_context, localMidnight);
-        m_days.emplace(key, record);
-        return record;
-    }
-
-    // With workers, the windows of every rule part and then the day records about them are found
-    // at once, as they would be one by one on demand.
+    // With workers, the windows that are sure to be read (each school's first rule and the
+    // Shravana Purnima) and then the day records about them are found at once, as they would be
+    // one by one on demand. The later rules are read only when a first day is blocked, and found
+    // then; fetching them too cost the first day a third more CPU and ended it no sooner.
     void prefetch()
     {
         std::vector<WindowKey> keys;
@@ -177,12 +169,13 @@ public:
                 keys.push_back(key);
             }
         };
+        std::vector<UpakarmaRule> firstRules;
         for (const QString& school : upakarmaSchools()) {
-            for (const UpakarmaRule& rule : upakarmaRules(school)) {
-                add({rule.byNakshatra, rule.month, rule.index});
-                if (rule.alsoNakshatra) {
-                    add({true, rule.month, *rule.alsoNakshatra});
-                }
+            const UpakarmaRule rule = upakarmaRules(school).front();
+            firstRules.push_back(rule);
+            add({rule.byNakshatra, rule.month, rule.index});
+            if (rule.alsoNakshatra) {
+                add({true, rule.month, *rule.alsoNakshatra});
             }
         }
         add(kShravanaPurnima);
@@ -196,8 +189,7 @@ public:
         }
         // A rule chooses among the days about the start of its deciding span (see `daysAround`);
         // the chosen day's previous record and the Japam's next one lie among these but at the
-        // ends, where they are found on demand. Fetching those too cost a quarter more sunrises
-        // and sunsets than were read.
+        // ends, where they are found on demand.
         std::vector<Moment> midnights;
         const auto addDaysAbout = [&](Moment moment) {
             for (int n = -1; n <= 1; ++n) {
@@ -208,20 +200,17 @@ public:
                 }
             }
         };
-        for (const auto& [key, span] : m_windows) {
-            addDaysAbout(span.start);
-        }
-        for (const QString& school : upakarmaSchools()) {
-            for (const UpakarmaRule& rule : upakarmaRules(school)) {
-                if (rule.alsoNakshatra) {
-                    const auto both = intersectIntervals(window(rule.byNakshatra, rule.month, rule.index),
-                        window(true, rule.month, *rule.alsoNakshatra));
-                    if (both) {
-                        addDaysAbout(both->start);
-                    }
-                }
+        for (const UpakarmaRule& rule : firstRules) {
+            const PanchangTransition l = window(rule.byNakshatra, rule.month, rule.index);
+            const auto deciding = rule.alsoNakshatra
+                ? intersectIntervals(l, window(true, rule.month, *rule.alsoNakshatra))
+                : std::optional<PanchangInterval>(l);
+            if (deciding) {
+                addDaysAbout(deciding->start);
             }
         }
+        const auto [purnimaByNakshatra, purnimaMonth, purnimaIndex] = kShravanaPurnima;
+        addDaysAbout(window(purnimaByNakshatra, purnimaMonth, purnimaIndex).start);
         const std::function<std::optional<ObservanceDay>(PanchangContext&, const Moment&)> findDay
             = [](PanchangContext& c, const Moment& midnight) { return dayRecordOf(c, midnight); };
         const auto records = aheadOnPanchangWorkers(m_context, midnights, findDay);
@@ -230,6 +219,17 @@ public:
                 m_days.emplace(microsecondsSinceEpoch(midnights[i]), *records[i]);
             }
         }
+    }
+
+    std::optional<ObservanceDay> dayRecordAt(Moment localMidnight)
+    {
+        const auto key = microsecondsSinceEpoch(localMidnight);
+        if (const auto found = m_days.find(key); found != m_days.end()) {
+            return found->second;
+        }
+        const std::optional<ObservanceDay> record = dayRecordOf(m_context, localMidnight);
+        m_days.emplace(key, record);
+        return record;
     }
 
     std::optional<ObservanceDay> dayRecordOffset(Moment moment, int n)
@@ -278,72 +278,6 @@ public:
         const auto spans = combustionSpans(m_context, day);
         m_combustion.emplace(key, spans);
         return spans;
-    }
-
-    // With workers, the details of the candidate days, and the combustion spans of the days that
-    // are sure to be looked at, are found at once.
-    void prefetchDays(const std::vector<ObservanceDay>& candidateDays, const std::vector<ObservanceDay>& combustDays)
-    {
-        struct Day {
-            ObservanceDay day;
-            std::optional<std::optional<ObservanceDay>> previous; // the previous day's record, when known
-            bool details = false;
-            bool combustion = false;
-        };
-        struct Found {
-            std::optional<KeyedValues<PanchangInterval>> details;
-            std::optional<KeyedValues<PanchangInterval>> combustion;
-        };
-        std::vector<Day> days;
-        const auto add = [&](const ObservanceDay& day, bool combustion) {
-            const auto key = microsecondsSinceEpoch(day.sunrise);
-            if (combustion ? m_combustion.contains(key) : m_details.contains(key)) {
-                return;
-            }
-            auto known
-                = std::find_if(days.begin(), days.end(), [&](const Day& d) { return d.day.sunrise == day.sunrise; });
-            if (known == days.end()) {
-                known = days.insert(days.end(), Day {day, std::nullopt, false, false});
-            }
-            if (combustion) {
-                known->combustion = true;
-            } else {
-                const Moment previousMidnight = m_context.localDayStart(m_context.localWallTime(day.sunrise), -1);
-                if (const auto record = m_days.find(microsecondsSinceEpoch(previousMidnight)); record != m_days.end()) {
-                    known->previous = record->second;
-                }
-                known->details = true;
-            }
-        };
-        for (const ObservanceDay& day : candidateDays) {
-            add(day, false);
-        }
-        for (const ObservanceDay& day : combustDays) {
-            add(day, true);
-        }
-        const std::vector<PanchangInterval>& parts = eclipses();
-        const std::function<Found(PanchangContext&, const Day&)> find = [&parts](PanchangContext& c, const Day& d) {
-            Found found;
-            if (d.details) {
-                const auto previous
-                    = d.previous ? *d.previous : dayRecordOf(c, c.localDayStart(c.localWallTime(d.day.sunrise), -1));
-                found.details = dayDetailsOf(c, d.day, previous, parts);
-            }
-            if (d.combustion) {
-                found.combustion = combustionSpans(c, d.day);
-            }
-            return found;
-        };
-        const auto found = aheadOnPanchangWorkers(m_context, days, find);
-        for (std::size_t i = 0; i < days.size(); ++i) {
-            const auto key = microsecondsSinceEpoch(days[i].day.sunrise);
-            if (found[i] && found[i]->details) {
-                m_details.emplace(key, *found[i]->details);
-            }
-            if (found[i] && found[i]->combustion) {
-                m_combustion.emplace(key, *found[i]->combustion);
-            }
-        }
     }
 
     bool inDarkHalf(Moment moment)
@@ -451,45 +385,69 @@ std::vector<UpakarmaRule> upakarmaRules(const QString& school)
     return {tithi(4, 14), tithi(5, 14), tithi(3, 14)};
 }
 
-// The candidates of a school's rules in order: each rule's deciding span and the day it gives.
-std::vector<Candidate> candidatesOf(UpakarmaSearch& search, const QString& school)
+// The candidate of one of a school's rules: its deciding span and the day it gives.
+Candidate candidateOf(UpakarmaSearch& search, const QString& school, const UpakarmaRule& rule)
 {
-    const bool atharva = school == QLatin1String("obsAtharva");
-    std::vector<Candidate> candidates;
-    for (const UpakarmaRule& rule : upakarmaRules(school)) {
-        Candidate candidate;
-        const PanchangTransition l = search.window(rule.byNakshatra, rule.month, rule.index);
-        std::optional<PanchangInterval> deciding = l;
-        if (rule.alsoNakshatra) {
-            candidate.n = search.window(true, rule.month, *rule.alsoNakshatra);
-            deciding = intersectIntervals(l, *candidate.n);
-        } else if (rule.byNakshatra) {
-            candidate.n = l;
-        }
-        candidate.decidingSpan = deciding ? *deciding : PanchangInterval(l);
-        if (deciding) {
-            const std::vector<ObservanceDay> days = search.daysAround(deciding->start);
-            if (atharva) {
-                for (const auto& day : days) {
-                    if (intervalContains(*deciding, day.sunrise)) {
-                        candidate.day = day;
-                        break;
-                    }
-                }
-            } else {
-                const UpakarmaKind kind = school == QLatin1String("obsSamaSchool")  ? UpakarmaKind::sama
-                    : (school == QLatin1String("obsRigSchool") || rule.byNakshatra) ? UpakarmaKind::rig
-                                                                                    : UpakarmaKind::yajur;
-                candidate.day = chooseUpakarmaDay(kind, *deciding, days);
-                if (candidate.day && search.inDarkHalf(candidate.day->sunrise)) {
-                    candidate.day.reset();
-                }
+    Candidate candidate;
+    const PanchangTransition l = search.window(rule.byNakshatra, rule.month, rule.index);
+    std::optional<PanchangInterval> deciding = l;
+    if (rule.alsoNakshatra) {
+        candidate.n = search.window(true, rule.month, *rule.alsoNakshatra);
+        deciding = intersectIntervals(l, *candidate.n);
+    } else if (rule.byNakshatra) {
+        candidate.n = l;
+    }
+    candidate.decidingSpan = deciding ? *deciding : PanchangInterval(l);
+    if (!deciding) {
+        return candidate;
+    }
+    const std::vector<ObservanceDay> days = search.daysAround(deciding->start);
+    if (school == QLatin1String("obsAtharva")) {
+        for (const auto& day : days) {
+            if (intervalContains(*deciding, day.sunrise)) {
+                candidate.day = day;
+                break;
             }
         }
-        candidates.push_back(candidate);
+        return candidate;
     }
-    return candidates;
+    const UpakarmaKind kind = school == QLatin1String("obsSamaSchool")  ? UpakarmaKind::sama
+        : (school == QLatin1String("obsRigSchool") || rule.byNakshatra) ? UpakarmaKind::rig
+                                                                        : UpakarmaKind::yajur;
+    candidate.day = chooseUpakarmaDay(kind, *deciding, days);
+    if (candidate.day && search.inDarkHalf(candidate.day->sunrise)) {
+        candidate.day.reset();
+    }
+    return candidate;
 }
+
+// The candidates of a school's rules in order, each found when first asked: once a school's first
+// rules give a clean day its later ones are never looked at, nor their windows and days searched.
+class SchoolCandidates {
+public:
+    SchoolCandidates(UpakarmaSearch& search, const QString& school)
+        : m_search(search)
+        , m_school(school)
+        , m_rules(upakarmaRules(school))
+        , m_found(m_rules.size())
+    {
+    }
+
+    std::size_t size() const { return m_rules.size(); }
+    const Candidate& operator[](std::size_t i)
+    {
+        if (!m_found[i]) {
+            m_found[i] = candidateOf(m_search, m_school, m_rules[i]);
+        }
+        return *m_found[i];
+    }
+
+private:
+    UpakarmaSearch& m_search;
+    QString m_school;
+    std::vector<UpakarmaRule> m_rules;
+    std::vector<std::optional<Candidate>> m_found;
+};
 
 std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment yearStart)
 {
@@ -512,29 +470,14 @@ std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment year
     if (panchangWorkersAvailable()) {
         search.prefetch();
     }
-    std::vector<std::vector<Candidate>> candidatesBySchool;
-    std::vector<ObservanceDay> candidateDays;
-    std::vector<ObservanceDay> combustDays; // the strict pass looks at each school's first day
+    std::vector<SchoolCandidates> candidatesBySchool;
     for (const QString& school : upakarmaSchools()) {
-        candidatesBySchool.push_back(candidatesOf(search, school));
-        bool first = true;
-        for (const Candidate& candidate : candidatesBySchool.back()) {
-            if (candidate.day) {
-                candidateDays.push_back(*candidate.day);
-                if (first) {
-                    combustDays.push_back(*candidate.day);
-                    first = false;
-                }
-            }
-        }
-    }
-    if (panchangWorkersAvailable()) {
-        search.prefetchDays(candidateDays, combustDays);
+        candidatesBySchool.emplace_back(search, school);
     }
     std::vector<DatedObservance> result;
     std::size_t schoolIndex = 0;
     for (const QString& school : upakarmaSchools()) {
-        const std::vector<Candidate>& candidates = candidatesBySchool[schoolIndex++];
+        SchoolCandidates& candidates = candidatesBySchool[schoolIndex++];
         for (const bool strict : {false, true}) {
             std::optional<std::size_t> chosen;
             std::optional<KeyedValues<PanchangInterval>> blockingDetails;
@@ -586,9 +529,8 @@ std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment year
             entry.extra = pick.n;
             entry.school = school;
             entry.strict = strict;
-            if (*chosen > 0 && candidates.front().day) {
-                entry.details.emplace_back(
-                    QStringLiteral("obsUpakarmaOriginal"), pointAt(candidates.front().day->sunrise));
+            if (*chosen > 0 && candidates[0].day) {
+                entry.details.emplace_back(QStringLiteral("obsUpakarmaOriginal"), pointAt(candidates[0].day->sunrise));
             }
             entry.details.emplace_back(QStringLiteral("obsUpakarmaDecidingSpan"), pick.decidingSpan);
             entry.details.emplace_back(QStringLiteral("obsUtsarjanaWindow"), daylightFraction(day, 0, 0.5));

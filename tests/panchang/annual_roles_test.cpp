@@ -244,6 +244,95 @@ TEST(Upakarma, EclipseSearchAgreesWithSwetest)
     EXPECT_TRUE(near(solar->times[4], momentOfUtc(2019, 12, 26, 5, 28, 56, 500000)));
 }
 
+// The lunar eclipses whose partial phase is seen (the part the Upakarma looks at) must be the same
+// whether the searches end at the last syzygy whose umbra may be seen or run as the library's own
+// do: across the longitudes where the Moon sets or rises about the partial phase of September
+// 2024 and November 2022, and over the years at Ujjain.
+TEST(Upakarma, UmbralScreenKeepsEveryPartialPhaseSeen)
+{
+    constexpr int kFlags = 2;
+    const auto partialPhasesSeen = [](const std::vector<LocalEclipse>& eclipses) {
+        std::vector<LocalEclipse> seen;
+        for (const LocalEclipse& eclipse : eclipses) {
+            const auto& t = eclipse.times;
+            const double start = t[8] != 0 && t[8] > t[2] ? t[8] : t[2];
+            const double end = t[9] != 0 && t[9] < t[3] ? t[9] : t[3];
+            if (t[2] != 0 && t[3] != 0 && start < end) {
+                seen.push_back(eclipse);
+            }
+        }
+        return seen;
+    };
+    struct Case {
+        GeoPosition place;
+        Moment from;
+        Moment until;
+    };
+    std::vector<Case> cases;
+    for (double longitude = 30; longitude <= 100; longitude += 5) {
+        cases.push_back({{longitude, 23.0, 0}, momentOfUtc(2024, 9, 1), momentOfUtc(2024, 10, 1)});
+        cases.push_back({{longitude + 60, 22.5, 0}, momentOfUtc(2022, 11, 1), momentOfUtc(2022, 11, 15)});
+    }
+    for (int year = 2017; year <= 2029; ++year) {
+        cases.push_back({{75.7885, 23.1765, 0}, momentOfUtc(year, 6, 1), momentOfUtc(year, 10, 15)});
+    }
+    int screenedOut = 0;
+    int seen = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            testing::Message() << c.place.longitude << "E " << c.place.latitude << "N, " << julianDayOfMoment(c.from));
+        const double from = julianDayOfMoment(c.from);
+        const double until = julianDayOfMoment(c.until);
+        std::vector<LocalEclipse> everySearch;
+        for (double at = from; everySearch.size() < 8;) {
+            const auto eclipse = ephemeris().lunarEclipseAt(at, kFlags, c.place);
+            if (!eclipse || eclipse->times[0] == 0 || eclipse->times[0] > until) {
+                break;
+            }
+            everySearch.push_back(*eclipse);
+            at = eclipse->times[0] + 1.0;
+        }
+        const auto screened = ephemeris().eclipsesUntil(true, from, until, kFlags, c.place, 8, true);
+        const auto expected = partialPhasesSeen(everySearch);
+        const auto found = partialPhasesSeen(screened);
+        ASSERT_EQ(found.size(), expected.size());
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].times, expected[i].times);
+        }
+        screenedOut += static_cast<int>(everySearch.size() - screened.size());
+        seen += static_cast<int>(found.size());
+    }
+    // Both kinds of case are met: eclipses left out unsearched, and partial phases seen.
+    EXPECT_GT(screenedOut, 3);
+    EXPECT_GT(seen, 10);
+}
+
+// The whole Upakarma list is the same with the eclipse searches screened (and run on a worker) as
+// under a test ephemeris that forwards to the library, which screens none.
+TEST(Upakarma, ScreenedEclipseSearchesGiveTheSameDates)
+{
+    PanchangRequest oslo = ujjain();
+    oslo.latitude = 59.91;
+    oslo.longitude = 10.75;
+    oslo.utcOffset = 2h;
+    PanchangRequest santiago = ujjain();
+    santiago.latitude = -33.45;
+    santiago.longitude = -70.67;
+    santiago.utcOffset = -4h;
+    for (const PanchangRequest& place : {ujjain(), oslo, santiago}) {
+        for (int year = 2017; year <= 2029; ++year) {
+            SCOPED_TRACE(testing::Message() << place.latitude << " " << year);
+            PanchangContext context(place);
+            const Moment yearStart = lunarYearStart(context, momentOfUtc(year, 4, 20), 0);
+            const auto screened = upakarmaDates(context, yearStart);
+            CountingEphemeris everySearch;
+            const EphemerisOverride use(everySearch);
+            PanchangContext plain(place);
+            EXPECT_EQ(upakarmaDates(plain, yearStart), screened);
+        }
+    }
+}
+
 TEST(Upakarma, RulesAndMissingMonths)
 {
     EXPECT_EQ(upakarmaSchools().size(), 8u);
