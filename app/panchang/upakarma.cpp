@@ -157,6 +157,17 @@ public:
         return span;
     }
 
+    // A rule's deciding span: its window, or where it asks a nakshatra too, the part that window
+    // shares with the nakshatra's; none when they do not meet.
+    std::optional<PanchangInterval> decidingSpan(const UpakarmaRule& rule)
+    {
+        const PanchangTransition l = window(rule.byNakshatra, rule.month, rule.index);
+        if (rule.alsoNakshatra) {
+            return intersectIntervals(l, window(true, rule.month, *rule.alsoNakshatra));
+        }
+        return l;
+    }
+
     // With workers, the windows that are sure to be read (each school's first rule and the
     // Shravana Purnima) and then the day records about them are found at once, as they would be
     // one by one on demand. The later rules are read only when a first day is blocked, and found
@@ -201,11 +212,7 @@ public:
             }
         };
         for (const UpakarmaRule& rule : firstRules) {
-            const PanchangTransition l = window(rule.byNakshatra, rule.month, rule.index);
-            const auto deciding = rule.alsoNakshatra
-                ? intersectIntervals(l, window(true, rule.month, *rule.alsoNakshatra))
-                : std::optional<PanchangInterval>(l);
-            if (deciding) {
+            if (const auto deciding = decidingSpan(rule)) {
                 addDaysAbout(deciding->start);
             }
         }
@@ -390,13 +397,12 @@ Candidate candidateOf(UpakarmaSearch& search, const QString& school, const Upaka
 {
     Candidate candidate;
     const PanchangTransition l = search.window(rule.byNakshatra, rule.month, rule.index);
-    std::optional<PanchangInterval> deciding = l;
     if (rule.alsoNakshatra) {
         candidate.n = search.window(true, rule.month, *rule.alsoNakshatra);
-        deciding = intersectIntervals(l, *candidate.n);
     } else if (rule.byNakshatra) {
         candidate.n = l;
     }
+    const std::optional<PanchangInterval> deciding = search.decidingSpan(rule);
     candidate.decidingSpan = deciding ? *deciding : PanchangInterval(l);
     if (!deciding) {
         return candidate;
