@@ -26,6 +26,32 @@ int weekdayOfSunrise(const PanchangContext& context, std::optional<Moment> sunri
     return static_cast<int>(w.iso_encoding());
 }
 
+std::vector<AnnualRole> annualRoleHolders(PanchangContext& context, Moment yearStart)
+{
+    const Moment s = yearStart + seconds(2);
+    const std::optional<Moment> d0 = context.sunriseOfDay(yearStart);
+    const std::optional<Moment> d1 = context.nextRiseOrSet(s, ephemeris_body::sun, true);
+    const Moment firstTithiEnd = findPanchangBoundary(context, PanchangKind::tithi, s, 12.0, true);
+    // The Raja is the lord of the weekday on which the first tithi prevails at sunrise.
+    const std::optional<Moment> rajaDay = d1 && *d1 < firstTithiEnd ? d1 : d0;
+
+    std::vector<AnnualRole> roles;
+    for (const auto& definition : annualRoleDefinitions()) {
+        AnnualRole role;
+        role.key = QString::fromLatin1(definition.key);
+        if (definition.sunLongitude) {
+            role.event = findPanchangBoundary(context, PanchangKind::solar, s, *definition.sunLongitude, true);
+            role.decidingSunrise = context.sunriseOfDay(role.event);
+        } else {
+            role.event = yearStart;
+            role.decidingSunrise = rajaDay;
+        }
+        role.weekday = weekdayOfSunrise(context, role.decidingSunrise);
+        roles.push_back(role);
+    }
+    return roles;
+}
+
 } // namespace
 
 const std::vector<AnnualRoleDefinition>& annualRoleDefinitions()
@@ -47,31 +73,13 @@ const std::vector<AnnualRoleDefinition>& annualRoleDefinitions()
 
 AnnualRoles annualRoles(PanchangContext& context, Moment yearStart)
 {
-    PanchangTask<std::vector<DatedObservance>> upakarma(
-        context, [yearStart](PanchangContext& c) { return upakarmaDates(c, yearStart); });
-    const Moment s = yearStart + seconds(2);
-    const std::optional<Moment> d0 = context.sunriseOfDay(yearStart);
-    const std::optional<Moment> d1 = context.nextRiseOrSet(s, ephemeris_body::sun, true);
-    const Moment firstTithiEnd = findPanchangBoundary(context, PanchangKind::tithi, s, 12.0, true);
-    // The Raja is the lord of the weekday on which the first tithi prevails at sunrise.
-    const std::optional<Moment> rajaDay = d1 && *d1 < firstTithiEnd ? d1 : d0;
-
+    // The Upakarma is the longer chain of searches: it runs here, the role holders beside it.
+    PanchangTask<std::vector<AnnualRole>> holders(
+        context, [yearStart](PanchangContext& c) { return annualRoleHolders(c, yearStart); });
     AnnualRoles result;
     result.year = static_cast<int>(context.localDate(yearStart).year());
-    for (const auto& definition : annualRoleDefinitions()) {
-        AnnualRole role;
-        role.key = QString::fromLatin1(definition.key);
-        if (definition.sunLongitude) {
-            role.event = findPanchangBoundary(context, PanchangKind::solar, s, *definition.sunLongitude, true);
-            role.decidingSunrise = context.sunriseOfDay(role.event);
-        } else {
-            role.event = yearStart;
-            role.decidingSunrise = rajaDay;
-        }
-        role.weekday = weekdayOfSunrise(context, role.decidingSunrise);
-        result.roles.push_back(role);
-    }
-    result.upakarma = upakarma.take(context);
+    result.upakarma = upakarmaDates(context, yearStart);
+    result.roles = holders.take(context);
     return result;
 }
 

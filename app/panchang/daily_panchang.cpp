@@ -322,7 +322,12 @@ void recordLunarMonthsAbout(PanchangContext& context, Moment moment)
         if (elementAngle(c, PanchangKind::lunation, t) < 1e-7) {
             return std::nullopt; // on a new moon: no search ends here
         }
-        return findPanchangBoundary(c, PanchangKind::lunation, t, 0.0, false);
+        const Moment newMoon = findPanchangBoundary(c, PanchangKind::lunation, t, 0.0, false);
+        // The Sun's signs that name the months it opens and ends (see `lunarMonthBetween`), read
+        // here for the records.
+        c.sunLongitude(newMoon + seconds(2));
+        c.sunLongitude(newMoon + seconds(3));
+        return newMoon;
     };
     for (const std::optional<std::optional<Moment>>& found : aheadOnPanchangWorkers(context, inside, find)) {
         if (found && *found) {
@@ -342,6 +347,13 @@ void recordLunarMonthsAbout(PanchangContext& context, Moment moment)
             context.recordLunarMonth(lunarMonthBetween(context, newMoons[i], newMoons[i + 1] + seconds(1)));
         }
     }
+}
+
+// The roles of the lunar year beginning at `yearStart`: those handed in for its year, else reckoned.
+AnnualRoles annualRolesOf(PanchangContext& context, Moment yearStart, const AnnualRolesCache& annualRolesCache)
+{
+    const auto cached = annualRolesCache.find(static_cast<int>(dateOf(context.localWallTime(yearStart)).year()));
+    return cached != annualRolesCache.end() ? cached->second : annualRoles(context, yearStart);
 }
 
 } // namespace
@@ -566,6 +578,23 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
     };
     const auto sunsetAfter = [&](Moment after) { return context.nextRiseOrSet(after, ephemeris_body::sun, false); };
 
+    // The year's role holders (the longest part of a first day) and the day's observances are
+    // reckoned on workers meanwhile. A later day of a run (the years met handed in, its lunar month
+    // on record) hands nothing over, a new lunar year it meets included: on workers its parts cost
+    // half as much CPU again (the waking, each thread's cold library state, contexts without the
+    // day's positions) for little wall time. The roles start before the day's sunrise is known, from
+    // the moment asked: a lunar year that begins between the two is met below.
+    std::optional<PanchangPartsHere> partsHere;
+    if (!annualRolesCache.empty() && context.recordedLunarMonth(request.moment)) {
+        partsHere.emplace();
+    }
+    PanchangTask<std::pair<Moment, AnnualRoles>> yearRoles(
+        context, [asked = request.moment, &annualRolesCache](PanchangContext& c) {
+            recordLunarMonthsAbout(c, asked);
+            const Moment yearStart = lunarYearStart(c, asked, 0);
+            return std::make_pair(yearStart, annualRolesOf(c, yearStart, annualRolesCache));
+        });
+
     DailyPanchang day;
     day.sunriseDay = request.sunriseDay;
     day.utcOffset = request.utcOffset;
@@ -598,21 +627,6 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
     day.sunrise = sunrise;
     const bool fullDay = sunrise && day.nextSunrise;
 
-    // The year's role holders (the longest part of a first day) and the day's observances are
-    // reckoned on workers meanwhile. A later day of a run (the years met handed in, its lunar month
-    // on record) hands nothing over, a new lunar year it meets included: on workers its parts cost
-    // half as much CPU again (the waking, each thread's cold library state, contexts without the
-    // day's positions) for little wall time.
-    std::optional<PanchangPartsHere> partsHere;
-    if (!annualRolesCache.empty() && context.recordedLunarMonth(m)) {
-        partsHere.emplace();
-    }
-    PanchangTask<AnnualRoles> yearRoles(context, [m, &annualRolesCache](PanchangContext& c) {
-        recordLunarMonthsAbout(c, m);
-        const Moment yearStart = lunarYearStart(c, m, 0);
-        const auto cached = annualRolesCache.find(static_cast<int>(dateOf(c.localWallTime(yearStart)).year()));
-        return cached != annualRolesCache.end() ? cached->second : annualRoles(c, yearStart);
-    });
     PanchangTask<std::vector<ObservanceEntry>> dayObservances(
         context, [sunrise](PanchangContext& c) { return observanceCalendar(c, sunrise); });
 
@@ -781,7 +795,9 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
     }
 
     // The year's role holders and the day's observances.
-    day.annualRoles = yearRoles.take(context);
+    auto [rolesYearStart, roles] = yearRoles.take(context);
+    day.annualRoles
+        = rolesYearStart == yearStart ? std::move(roles) : annualRolesOf(context, yearStart, annualRolesCache);
     day.observances = dayObservances.take(context);
     if (sunrise) {
         for (const DatedObservance& dated : day.annualRoles.upakarma) {

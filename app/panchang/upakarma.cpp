@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <tuple>
+#include <variant>
 
 #include "astro/nakshatra.h"
 #include "charts/ephemeris.h"
@@ -91,6 +92,13 @@ std::vector<PanchangInterval> visibleEclipses(PanchangContext& context, const Pa
     return parts;
 }
 
+// Where an ingress or eclipse blocks a candidate day: from the middle of the night before it to
+// the middle of its own.
+PanchangInterval ingressSpanOf(const ObservanceDay& day, const ObservanceDay& previous)
+{
+    return {nightFraction(previous, 0.5, 0.5).start, nightFraction(day, 0.5, 0.5).start};
+}
+
 // The ingress and eclipse details of a candidate day.
 KeyedValues<PanchangInterval> dayDetailsOf(PanchangContext& context, const ObservanceDay& day,
     const std::optional<ObservanceDay>& previous, const std::vector<PanchangInterval>& eclipses)
@@ -100,7 +108,7 @@ KeyedValues<PanchangInterval> dayDetailsOf(PanchangContext& context, const Obser
         details.emplace_back(QStringLiteral("obsUpakarmaUnavailable"), pointAt(day.sunrise));
         return details;
     }
-    const PanchangInterval span {nightFraction(*previous, 0.5, 0.5).start, nightFraction(day, 0.5, 0.5).start};
+    const PanchangInterval span = ingressSpanOf(day, *previous);
     const PanchangTransition sign = transitionAt(context, PanchangKind::solar, span.start);
     if (intervalContains(span, sign.start)) {
         details.emplace_back(QStringLiteral("obsSolarIngress"), pointAt(sign.start));
@@ -224,6 +232,61 @@ public:
         for (std::size_t i = 0; i < midnights.size(); ++i) {
             if (records[i]) {
                 m_days.emplace(microsecondsSinceEpoch(midnights[i]), *records[i]);
+            }
+        }
+    }
+
+    // With workers, what every first rule's day is weighed by is found for all of them at once:
+    // the day before it (and then the Sun's sign about its night, for an ingress), its combustion
+    // and the tithi at its sunrise, each a part of its own. The Sun's sign and the tithi stay in
+    // the shared records.
+    void weighAhead(const std::vector<ObservanceDay>& days)
+    {
+        enum class Weighing { dayBefore, combustion, tithi };
+        using Part = std::pair<Weighing, ObservanceDay>;
+        std::vector<Part> parts;
+        for (const ObservanceDay& day : days) {
+            if (m_combustion.contains(microsecondsSinceEpoch(day.sunrise))
+                || std::any_of(parts.begin(), parts.end(), [&](const Part& part) { return part.second == day; })) {
+                continue;
+            }
+            parts.emplace_back(Weighing::dayBefore, day);
+            parts.emplace_back(Weighing::combustion, day);
+            parts.emplace_back(Weighing::tithi, day);
+        }
+        using Weighed = std::variant<std::monostate, std::optional<ObservanceDay>, KeyedValues<PanchangInterval>>;
+        // While these run the day records are only read.
+        const std::function<Weighed(PanchangContext&, const Part&)> weigh
+            = [this](PanchangContext& c, const Part& part) -> Weighed {
+            const auto& [weighing, day] = part;
+            if (weighing == Weighing::combustion) {
+                return combustionSpans(c, day);
+            }
+            if (weighing == Weighing::tithi) {
+                transitionAt(c, PanchangKind::tithi, day.sunrise);
+                return {};
+            }
+            const Moment midnight = c.localDayStart(c.localWallTime(day.sunrise), -1);
+            const auto known = m_days.find(microsecondsSinceEpoch(midnight));
+            const std::optional<ObservanceDay> previous
+                = known != m_days.end() ? known->second : dayRecordOf(c, midnight);
+            if (previous) {
+                transitionAt(c, PanchangKind::solar, ingressSpanOf(day, *previous).start);
+            }
+            return previous;
+        };
+        const auto results = aheadOnPanchangWorkers(m_context, parts, weigh);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const auto& [weighing, day] = parts[i];
+            if (!results[i]) {
+                continue;
+            }
+            if (weighing == Weighing::combustion) {
+                m_combustion.emplace(
+                    microsecondsSinceEpoch(day.sunrise), std::get<KeyedValues<PanchangInterval>>(*results[i]));
+            } else if (weighing == Weighing::dayBefore) {
+                const Moment midnight = m_context.localDayStart(m_context.localWallTime(day.sunrise), -1);
+                m_days.emplace(microsecondsSinceEpoch(midnight), std::get<std::optional<ObservanceDay>>(*results[i]));
             }
         }
     }
@@ -479,6 +542,15 @@ std::vector<DatedObservance> upakarmaDates(PanchangContext& context, Moment year
     std::vector<SchoolCandidates> candidatesBySchool;
     for (const QString& school : upakarmaSchools()) {
         candidatesBySchool.emplace_back(search, school);
+    }
+    if (panchangWorkersAvailable()) {
+        std::vector<ObservanceDay> firstDays;
+        for (SchoolCandidates& candidates : candidatesBySchool) {
+            if (const auto& day = candidates[0].day) {
+                firstDays.push_back(*day);
+            }
+        }
+        search.weighAhead(firstDays);
     }
     std::vector<DatedObservance> result;
     std::size_t schoolIndex = 0;

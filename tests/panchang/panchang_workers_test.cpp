@@ -118,12 +118,15 @@ TEST(PanchangWorkers, UnderATestEphemerisPartsRunOnTheCallingThread)
 
 // The day spread over workers is the day computed on one thread (a counting ephemeris keeps every
 // part on the calling thread): with the eclipse on the Shravana Purnima of 2017 that moved the
-// Upakarma at Ujjain, in a polar day, and at New York across the change to summer time.
+// Upakarma at Ujjain, in a polar day, at New York across the change to summer time, and at
+// Ujjain on the afternoon of 29 March 2025, after the new moon that began the lunar year at
+// 16:28: the sunrise of that day is still in the year before.
 TEST(PanchangWorkers, TheDayOnWorkersEqualsTheDayOnOneThread)
 {
     std::vector<PanchangRequest> days = {
         dayAt(momentOfUtc(2017, 8, 10, 6), 23.18, 75.79, 5h + 30min),
         dayAt(momentOfUtc(2024, 6, 20, 12), 69.65, 18.96, 2h),
+        dayAt(momentOfUtc(2025, 3, 29, 11, 30), 23.18, 75.79, 5h + 30min),
         dayAt(momentOfUtc(2024, 3, 10, 15), 40.71, -74.01, -5h),
     };
     days.back().timeZoneName = QStringLiteral("America/New_York");
@@ -131,11 +134,15 @@ TEST(PanchangWorkers, TheDayOnWorkersEqualsTheDayOnOneThread)
         SCOPED_TRACE(isoUtcText(request.moment).toStdString());
         PanchangContext spread(request);
         const DailyPanchang onWorkers = dailyPanchangTransitions(spread);
-        if (request.latitude == 23.18) {
+        if (request.moment == momentOfUtc(2017, 8, 10, 6)) {
             const auto moved
                 = std::find_if(onWorkers.annualRoles.upakarma.begin(), onWorkers.annualRoles.upakarma.end(),
                     [](const auto& dated) { return findKeyed(dated.entry.details, "obsVisibleEclipse") != nullptr; });
             EXPECT_NE(moved, onWorkers.annualRoles.upakarma.end());
+        }
+        if (request.moment == momentOfUtc(2025, 3, 29, 11, 30)) {
+            EXPECT_EQ(onWorkers.annualRoles.year, 2024);
+            EXPECT_EQ(onWorkers.calendar.amantaMonth.monthIndex, 11);
         }
         CountingEphemeris counting;
         const EphemerisOverride use(counting);
