@@ -83,7 +83,7 @@ AnnualRoles annualRoles(PanchangContext& context, Moment yearStart)
     return result;
 }
 
-bool isCombust(PanchangContext& context, int planet, Moment moment)
+CombustionAt combustionAt(PanchangContext& context, int planet, Moment moment)
 {
     const double sun = context.sunLongitude(moment);
     const PanchangModeScope modeScope;
@@ -92,12 +92,17 @@ bool isCombust(PanchangContext& context, int planet, Moment moment)
         = positionFlags(context.request().settings) | ephemeris_flag::swissEphemeris | ephemeris_flag::speed;
     const BodyPosition position = ephemeris().calcBody(planet, flags, julianDayOfMoment(moment));
     const double longitude = posMod(position.longitude, 360.0);
-    const double separation = std::fabs(posMod(longitude - sun + 180.0, 360.0) - 180.0);
-    double orb = 11.0;
+    CombustionAt at;
+    at.separation = std::fabs(posMod(longitude - sun + 180.0, 360.0) - 180.0);
     if (planet == ephemeris_body::venus) {
-        orb = position.longitudeSpeed < 0 ? 8.0 : 10.0;
+        at.orb = position.longitudeSpeed < 0 ? 8.0 : 10.0;
     }
-    return separation <= orb;
+    return at;
+}
+
+bool isCombust(PanchangContext& context, int planet, Moment moment)
+{
+    return combustionAt(context, planet, moment).combust();
 }
 
 std::vector<PanchangInterval> predicateRuns(const PanchangInterval& span, const std::function<bool(Moment)>& test)
@@ -139,12 +144,25 @@ std::vector<PanchangInterval> predicateRuns(const PanchangInterval& span, const 
 
 KeyedValues<PanchangInterval> combustionSpans(PanchangContext& context, const ObservanceDay& day)
 {
+    // Neither planet draws away from the Sun or nearer by 2.5° a day (Venus retrograde by about
+    // 1.7°): one standing farther from it at sunrise than the widest orb and that motion through
+    // the daylight is combust at none of the moments tested, and is not tested further.
+    constexpr double kMostSeparationPerDay = 2.5;
+    constexpr double kWidestOrb = 11.0;
+    const PanchangInterval daylight = daylightOf(day);
+    const double daylightDays
+        = std::chrono::duration<double, std::chrono::days::period>(daylight.end - daylight.start).count();
     KeyedValues<PanchangInterval> spans;
     const std::pair<const char*, int> planets[]
         = {{"obsGuruCombust", ephemeris_body::jupiter}, {"obsShukraCombust", ephemeris_body::venus}};
     for (const auto& [key, planet] : planets) {
-        const auto runs
-            = predicateRuns(daylightOf(day), [&, planet = planet](Moment m) { return isCombust(context, planet, m); });
+        const CombustionAt atSunrise = combustionAt(context, planet, daylight.start);
+        if (atSunrise.separation - kWidestOrb > kMostSeparationPerDay * daylightDays) {
+            continue;
+        }
+        const auto runs = predicateRuns(daylight, [&, planet = planet](Moment m) {
+            return m == daylight.start ? atSunrise.combust() : isCombust(context, planet, m);
+        });
         if (!runs.empty()) {
             spans.emplace_back(QString::fromLatin1(key), PanchangInterval {runs.front().start, runs.back().end});
         }

@@ -46,6 +46,12 @@ AnnualRoles annualRoles(PanchangContext& context, Moment yearStart);
 KeyedValues<PanchangInterval> combustionSpans(PanchangContext& context, const ObservanceDay& day);
 // Within 11° of the Sun for Jupiter, 10° for Venus (8° while Venus is retrograde).
 bool isCombust(PanchangContext& context, int planet, Moment moment);
+struct CombustionAt {
+    double separation = 0; // from the Sun, 0–180°
+    double orb = 11.0;
+    bool combust() const { return separation <= orb; }
+};
+CombustionAt combustionAt(PanchangContext& context, int planet, Moment moment);
 
 // The runs of [start, end) in which `test` holds, found in 4-hour steps and bisected to 250 ms.
 std::vector<PanchangInterval> predicateRuns(const PanchangInterval& span, const std::function<bool(Moment)>& test);

@@ -80,27 +80,51 @@ TEST(Combustion, RunsWithinADay)
 {
     const Moment sunrise = momentOfUtc(2024, 5, 1, 0, 30);
     const ObservanceDay day {sunrise, sunrise + 13h, sunrise + 24h, std::nullopt};
-    // Jupiter sweeps past the Sun during the day; Venus stays far away.
+    // The planet closes on the Sun by 0.6° a day: Jupiter comes within its 11° at 10 h, Venus
+    // not within its 10° that day.
     Placement placement;
     placement.sun = 100;
     const double startDay = julianDayOfMoment(sunrise);
-    placement.planetAt = [&](double jd) { return 85 + (jd - startDay) * 48; }; // 89° at 2 h, 111° at 13 h
+    placement.planetAt = [&](double jd) { return 88.75 + (jd - startDay) * 0.6; };
     CountingEphemeris placed(nullptr);
     answerPlacement(placed, placement);
     const EphemerisOverride use(placed);
     PanchangContext context(ujjain());
     const auto spans = combustionSpans(context, day);
-    ASSERT_EQ(spans.size(), 2u); // Venus follows the same placed planet
+    ASSERT_EQ(spans.size(), 1u);
     EXPECT_EQ(spans[0].first, "obsGuruCombust");
-    EXPECT_LE(std::chrono::abs(spans[0].second.start - (sunrise + 2h)), 250ms);
+    EXPECT_LE(std::chrono::abs(spans[0].second.start - (sunrise + 10h)), 250ms);
     EXPECT_EQ(spans[0].second.end, day.sunset);
-    EXPECT_EQ(spans[1].first, "obsShukraCombust");
-    EXPECT_LE(std::chrono::abs(spans[1].second.start - (sunrise + 2h + 30min)), 250ms);
-    EXPECT_LE(std::chrono::abs(spans[1].second.end - (sunrise + 12h + 30min)), 250ms);
 
     placement.planetAt = [](double) { return 300.0; };
     PanchangContext far(ujjain());
     EXPECT_TRUE(combustionSpans(far, day).empty());
+}
+
+// A planet far from the Sun at sunrise is not tested through the day: the spans are those of
+// every test, day by day over eight years with the library (Venus retrograde through its inferior
+// conjunctions among them).
+TEST(Combustion, FarPlanetsLeftUntestedGiveTheSameSpans)
+{
+    PanchangContext context(ujjain());
+    int combustDays = 0;
+    for (int n = 0; n < 8 * 365; ++n) {
+        const Moment sunrise = momentOfUtc(2019, 1, 1, 0, 45) + n * 24h;
+        const ObservanceDay day {sunrise, sunrise + 11h + 17min * (n % 5), sunrise + 24h, std::nullopt};
+        KeyedValues<PanchangInterval> everyTest;
+        for (const auto& [key, planet] : {std::pair {"obsGuruCombust", ephemeris_body::jupiter},
+                 std::pair {"obsShukraCombust", ephemeris_body::venus}}) {
+            const auto runs = predicateRuns(
+                daylightOf(day), [&, planet = planet](Moment m) { return isCombust(context, planet, m); });
+            if (!runs.empty()) {
+                everyTest.emplace_back(
+                    QString::fromLatin1(key), PanchangInterval {runs.front().start, runs.back().end});
+            }
+        }
+        ASSERT_EQ(combustionSpans(context, day), everyTest) << isoUtcText(sunrise).toStdString();
+        combustDays += everyTest.empty() ? 0 : 1;
+    }
+    EXPECT_GT(combustDays, 300);
 }
 
 TEST(Combustion, PredicateRunsOpenAndCloseAtTheirChanges)
