@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "charts/ephemeris.h"
 #include "charts/sidereal_mode.h"
@@ -26,25 +27,27 @@ int weekdayOfSunrise(const PanchangContext& context, std::optional<Moment> sunri
     return static_cast<int>(w.iso_encoding());
 }
 
-std::vector<AnnualRole> annualRoleHolders(PanchangContext& context, Moment yearStart)
+// The role holders whose definitions' indices leave `group` over `groups`.
+std::vector<AnnualRole> annualRoleHolders(
+    PanchangContext& context, Moment yearStart, std::size_t group, std::size_t groups)
 {
     const Moment s = yearStart + seconds(2);
-    const std::optional<Moment> d0 = context.sunriseOfDay(yearStart);
-    const std::optional<Moment> d1 = context.nextRiseOrSet(s, ephemeris_body::sun, true);
-    const Moment firstTithiEnd = findPanchangBoundary(context, PanchangKind::tithi, s, 12.0, true);
-    // The Raja is the lord of the weekday on which the first tithi prevails at sunrise.
-    const std::optional<Moment> rajaDay = d1 && *d1 < firstTithiEnd ? d1 : d0;
-
     std::vector<AnnualRole> roles;
-    for (const auto& definition : annualRoleDefinitions()) {
+    const auto& definitions = annualRoleDefinitions();
+    for (std::size_t i = group; i < definitions.size(); i += groups) {
+        const AnnualRoleDefinition& definition = definitions[i];
         AnnualRole role;
         role.key = QString::fromLatin1(definition.key);
         if (definition.sunLongitude) {
             role.event = findPanchangBoundary(context, PanchangKind::solar, s, *definition.sunLongitude, true);
             role.decidingSunrise = context.sunriseOfDay(role.event);
         } else {
+            // The Raja is the lord of the weekday on which the first tithi prevails at sunrise.
+            const std::optional<Moment> d0 = context.sunriseOfDay(yearStart);
+            const std::optional<Moment> d1 = context.nextRiseOrSet(s, ephemeris_body::sun, true);
+            const Moment firstTithiEnd = findPanchangBoundary(context, PanchangKind::tithi, s, 12.0, true);
             role.event = yearStart;
-            role.decidingSunrise = rajaDay;
+            role.decidingSunrise = d1 && *d1 < firstTithiEnd ? d1 : d0;
         }
         role.weekday = weekdayOfSunrise(context, role.decidingSunrise);
         roles.push_back(role);
@@ -73,13 +76,24 @@ const std::vector<AnnualRoleDefinition>& annualRoleDefinitions()
 
 AnnualRoles annualRoles(PanchangContext& context, Moment yearStart)
 {
-    // The Upakarma is the longer chain of searches: it runs here, the role holders beside it.
-    PanchangTask<std::vector<AnnualRole>> holders(
-        context, [yearStart](PanchangContext& c) { return annualRoleHolders(c, yearStart); });
+    // The Upakarma is the longest chain of searches: it runs here, the role holders beside it in
+    // three parts.
+    constexpr std::size_t kGroups = 3;
+    std::vector<std::unique_ptr<PanchangTask<std::vector<AnnualRole>>>> holders;
+    for (std::size_t group = 0; group < kGroups; ++group) {
+        holders.push_back(std::make_unique<PanchangTask<std::vector<AnnualRole>>>(context,
+            [yearStart, group](PanchangContext& c) { return annualRoleHolders(c, yearStart, group, kGroups); }));
+    }
     AnnualRoles result;
     result.year = static_cast<int>(context.localDate(yearStart).year());
     result.upakarma = upakarmaDates(context, yearStart);
-    result.roles = holders.take(context);
+    std::vector<std::vector<AnnualRole>> groups;
+    for (const auto& part : holders) {
+        groups.push_back(part->take(context));
+    }
+    for (std::size_t i = 0; i < annualRoleDefinitions().size(); ++i) {
+        result.roles.push_back(std::move(groups[i % kGroups][i / kGroups]));
+    }
     return result;
 }
 

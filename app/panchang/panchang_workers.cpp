@@ -61,6 +61,9 @@ struct PanchangWorkerPool::State {
     // The queue's length, or -1 once ending, for workers to watch without the mutex.
     std::atomic<int> queued = 0;
     std::deque<std::shared_ptr<PanchangJob::Runner>> queue;
+    // The parts whose callers wait for them and take up queued parts meanwhile: one is woken for
+    // each part queued.
+    std::vector<PanchangJob::Runner*> helpers;
     bool ending = false;
     std::mutex joining; // held by the one `end` that joins
     std::vector<std::thread> threads;
@@ -114,17 +117,38 @@ bool PanchangWorkerPool::start(const std::shared_ptr<PanchangJob::Runner>& runne
         }
         m_state->queue.push_back(runner);
         m_state->queued = static_cast<int>(m_state->queue.size());
+        if (!m_state->helpers.empty()) {
+            m_state->helpers.front()->ended.notify_one();
+        }
     }
     m_state->wake.notify_one();
     return true;
 }
 
-PartRun PanchangWorkerPool::claim(PanchangJob::Runner& runner)
+PartRun PanchangWorkerPool::claim(PanchangJob::Runner& runner, bool help)
 {
     using Stage = PanchangJob::Runner::Stage;
     std::unique_lock lock(m_state->mutex);
     takeOutOfQueue(runner);
-    runner.ended.wait(lock, [&runner] { return runner.stage != Stage::running; });
+    // While a worker runs the part, a caller that may help takes up the parts queued meanwhile,
+    // the latest first (the workers take the earliest), rather than sleep: it would otherwise
+    // idle, and the calculation's later parts are the short ones.
+    while (runner.stage == Stage::running) {
+        if (help && !m_state->queue.empty()) {
+            const std::shared_ptr<PanchangJob::Runner> other = takeNext(false);
+            lock.unlock();
+            runTaken(*other);
+            lock.lock();
+            continue;
+        }
+        if (help) {
+            m_state->helpers.push_back(&runner);
+        }
+        runner.ended.wait(lock);
+        if (help) {
+            std::erase(m_state->helpers, &runner);
+        }
+    }
     switch (runner.stage) {
     case Stage::ended:
         return PartRun::onWorker;
@@ -170,18 +194,35 @@ void PanchangWorkerPool::serve()
             if (m_state->queue.empty()) {
                 return;
             }
-            runner = std::move(m_state->queue.front());
-            m_state->queue.pop_front();
-            m_state->queued = static_cast<int>(m_state->queue.size());
-            runner->stage = PanchangJob::Runner::Stage::running;
+            runner = takeNext(true);
         }
-        runner->run();
-        {
-            const std::lock_guard lock(m_state->mutex);
-            runner->stage = PanchangJob::Runner::Stage::ended;
-        }
-        runner->ended.notify_one();
+        runTaken(*runner);
     }
+}
+
+std::shared_ptr<PanchangJob::Runner> PanchangWorkerPool::takeNext(bool earliest)
+{
+    std::shared_ptr<PanchangJob::Runner> runner;
+    if (earliest) {
+        runner = std::move(m_state->queue.front());
+        m_state->queue.pop_front();
+    } else {
+        runner = std::move(m_state->queue.back());
+        m_state->queue.pop_back();
+    }
+    m_state->queued = static_cast<int>(m_state->queue.size());
+    runner->stage = PanchangJob::Runner::Stage::running;
+    return runner;
+}
+
+void PanchangWorkerPool::runTaken(PanchangJob::Runner& runner)
+{
+    runner.run();
+    {
+        const std::lock_guard lock(m_state->mutex);
+        runner.stage = PanchangJob::Runner::Stage::ended;
+    }
+    runner.ended.notify_one();
 }
 
 namespace {
@@ -278,7 +319,7 @@ PanchangJob::PanchangJob(std::shared_ptr<PanchangWorkerPool> pool, const Panchan
 PanchangJob::~PanchangJob()
 {
     if (m_runner) {
-        m_pool->claim(*m_runner);
+        m_pool->claim(*m_runner, false);
     }
 }
 
@@ -293,7 +334,7 @@ PartRun PanchangJob::finish(PanchangContext& context)
         }
         return PartRun::here;
     }
-    const PartRun run = m_runner ? m_pool->claim(*m_runner) : PartRun::here;
+    const PartRun run = m_runner ? m_pool->claim(*m_runner, !ephemerisOverridden()) : PartRun::here;
     const std::shared_ptr<Runner> runner = std::exchange(m_runner, nullptr);
     if (run != PartRun::onWorker) {
         m_work(context);

@@ -68,7 +68,8 @@ public:
     PanchangJob& operator=(const PanchangJob&) = delete;
 
     // Waits for the part, running it here on `context` when no worker has started it, and throws
-    // its failure. Once.
+    // its failure. Once. While a worker runs it, this thread runs the parts queued meanwhile, as a
+    // worker would (not under a test ephemeris, which serves this thread alone).
     PartRun finish(PanchangContext& context);
     // Runs the part here on `context` when it is still queued, keeping its failure for `finish`:
     // a caller takes up the parts no worker has reached rather than sleep while a worker runs
@@ -106,11 +107,14 @@ private:
 
     bool start(const std::shared_ptr<PanchangJob::Runner>& runner); // false once ending
     // The part back for its caller: taken from the queue (`here`), dropped at the end, or waited
-    // for while a worker runs it (`onWorker`).
-    PartRun claim(PanchangJob::Runner& runner);
+    // for while a worker runs it (`onWorker`), with `help` running the parts queued meanwhile.
+    PartRun claim(PanchangJob::Runner& runner, bool help);
     // The part taken from the queue when no worker has started it, else false at once.
     bool takeBack(PanchangJob::Runner& runner);
     bool takeOutOfQueue(PanchangJob::Runner& runner); // the caller holds the mutex
+    // The earliest or the latest queued part, marked running; the caller holds the mutex.
+    std::shared_ptr<PanchangJob::Runner> takeNext(bool earliest);
+    void runTaken(PanchangJob::Runner& runner); // runs it and marks it ended
     void serve();
 
     std::unique_ptr<State> m_state;

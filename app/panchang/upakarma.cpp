@@ -92,11 +92,10 @@ std::vector<PanchangInterval> visibleEclipses(PanchangContext& context, const Pa
     return parts;
 }
 
-// Where an ingress or eclipse blocks a candidate day: from the middle of the night before it to
-// the middle of its own.
-PanchangInterval ingressSpanOf(const ObservanceDay& day, const ObservanceDay& previous)
+// The local midnight that begins the date before that of the day's sunrise.
+Moment dayBeforeMidnight(PanchangContext& context, const ObservanceDay& day)
 {
-    return {nightFraction(previous, 0.5, 0.5).start, nightFraction(day, 0.5, 0.5).start};
+    return context.localDayStart(context.localWallTime(day.sunrise), -1);
 }
 
 // The ingress and eclipse details of a candidate day.
@@ -108,7 +107,7 @@ KeyedValues<PanchangInterval> dayDetailsOf(PanchangContext& context, const Obser
         details.emplace_back(QStringLiteral("obsUpakarmaUnavailable"), pointAt(day.sunrise));
         return details;
     }
-    const PanchangInterval span = ingressSpanOf(day, *previous);
+    const PanchangInterval span {nightFraction(*previous, 0.5, 0.5).start, nightFraction(day, 0.5, 0.5).start};
     const PanchangTransition sign = transitionAt(context, PanchangKind::solar, span.start);
     if (intervalContains(span, sign.start)) {
         details.emplace_back(QStringLiteral("obsSolarIngress"), pointAt(sign.start));
@@ -182,8 +181,13 @@ public:
     // then; fetching them too cost the first day a third more CPU and ended it no sooner.
     void prefetch()
     {
-        std::vector<WindowKey> keys;
-        const auto add = [&](const WindowKey& key) {
+        // Beside the windows, the Sun's signs through their months, for the records: a candidate
+        // day is looked at for an ingress in the sign about the night before it. A month that is
+        // not adhika holds one ingress, so the signs at the months' starts and at the last one's
+        // end are all there are.
+        using PrefetchKey = std::variant<WindowKey, Moment>;
+        std::vector<PrefetchKey> keys;
+        const auto add = [&](const PrefetchKey& key) {
             if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
                 keys.push_back(key);
             }
@@ -192,18 +196,29 @@ public:
         for (const QString& school : upakarmaSchools()) {
             const UpakarmaRule rule = upakarmaRules(school).front();
             firstRules.push_back(rule);
-            add({rule.byNakshatra, rule.month, rule.index});
+            add(WindowKey {rule.byNakshatra, rule.month, rule.index});
             if (rule.alsoNakshatra) {
-                add({true, rule.month, *rule.alsoNakshatra});
+                add(WindowKey {true, rule.month, *rule.alsoNakshatra});
             }
         }
         add(kShravanaPurnima);
-        const std::function<PanchangTransition(PanchangContext&, const WindowKey&)> findWindow
-            = [this](PanchangContext& c, const WindowKey& key) { return windowOf(c, key); };
-        const auto spans = aheadOnPanchangWorkers(m_context, keys, findWindow);
+        const auto [firstMonth, lastMonth] = std::minmax_element(firstRules.begin(), firstRules.end(),
+            [](const UpakarmaRule& a, const UpakarmaRule& b) { return a.month < b.month; });
+        for (int monthIndex = firstMonth->month; monthIndex <= lastMonth->month; ++monthIndex) {
+            add(month(monthIndex).start + seconds(2));
+        }
+        add(month(lastMonth->month).end - seconds(2));
+        const std::function<PanchangTransition(PanchangContext&, const PrefetchKey&)> findSpan
+            = [this](PanchangContext& c, const PrefetchKey& key) {
+                  if (const auto* moment = std::get_if<Moment>(&key)) {
+                      return transitionAt(c, PanchangKind::solar, *moment);
+                  }
+                  return windowOf(c, std::get<WindowKey>(key));
+              };
+        const auto spans = aheadOnPanchangWorkers(m_context, keys, findSpan);
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (spans[i]) {
-                m_windows.emplace(keys[i], *spans[i]);
+            if (spans[i] && std::holds_alternative<WindowKey>(keys[i])) {
+                m_windows.emplace(std::get<WindowKey>(keys[i]), *spans[i]);
             }
         }
         // A rule chooses among the days about the start of its deciding span (see `daysAround`);
@@ -226,38 +241,61 @@ public:
         }
         const auto [purnimaByNakshatra, purnimaMonth, purnimaIndex] = kShravanaPurnima;
         addDaysAbout(window(purnimaByNakshatra, purnimaMonth, purnimaIndex).start);
-        const std::function<std::optional<ObservanceDay>(PanchangContext&, const Moment&)> findDay
-            = [](PanchangContext& c, const Moment& midnight) { return dayRecordOf(c, midnight); };
-        const auto records = aheadOnPanchangWorkers(m_context, midnights, findDay);
+        // Nearly every one of these days is some first rule's candidate, weighed by its
+        // combustion and the tithi at its sunrise: those are found with the day (the tithi for
+        // the records).
+        struct FoundDay {
+            std::optional<ObservanceDay> record;
+            KeyedValues<PanchangInterval> combustion;
+        };
+        const std::function<FoundDay(PanchangContext&, const Moment&)> findDay
+            = [](PanchangContext& c, const Moment& midnight) {
+                  FoundDay found {dayRecordOf(c, midnight), {}};
+                  if (found.record) {
+                      found.combustion = combustionSpans(c, *found.record);
+                      transitionAt(c, PanchangKind::tithi, found.record->sunrise);
+                  }
+                  return found;
+              };
+        const auto found = aheadOnPanchangWorkers(m_context, midnights, findDay);
         for (std::size_t i = 0; i < midnights.size(); ++i) {
-            if (records[i]) {
-                m_days.emplace(microsecondsSinceEpoch(midnights[i]), *records[i]);
+            if (found[i]) {
+                m_days.emplace(microsecondsSinceEpoch(midnights[i]), found[i]->record);
+                if (found[i]->record) {
+                    m_combustion.emplace(microsecondsSinceEpoch(found[i]->record->sunrise), found[i]->combustion);
+                }
             }
         }
     }
 
-    // With workers, what every first rule's day is weighed by is found for all of them at once:
-    // the day before it (and then the Sun's sign about its night, for an ingress), its combustion
-    // and the tithi at its sunrise, each a part of its own. The Sun's sign and the tithi stay in
-    // the shared records.
+    // With workers, what a first rule's day is weighed by and the days found ahead did not give
+    // is found for all of them at once: the day before it, or its combustion and the tithi at its
+    // sunrise (that for the records), each a part of its own.
     void weighAhead(const std::vector<ObservanceDay>& days)
     {
         enum class Weighing { dayBefore, combustion, tithi };
         using Part = std::pair<Weighing, ObservanceDay>;
         std::vector<Part> parts;
-        for (const ObservanceDay& day : days) {
-            if (m_combustion.contains(microsecondsSinceEpoch(day.sunrise))
-                || std::any_of(parts.begin(), parts.end(), [&](const Part& part) { return part.second == day; })) {
-                continue;
+        const auto add = [&](Weighing weighing, const ObservanceDay& day) {
+            if (std::find(parts.begin(), parts.end(), Part {weighing, day}) == parts.end()) {
+                parts.emplace_back(weighing, day);
             }
-            parts.emplace_back(Weighing::dayBefore, day);
-            parts.emplace_back(Weighing::combustion, day);
-            parts.emplace_back(Weighing::tithi, day);
+        };
+        for (const ObservanceDay& day : days) {
+            if (!m_days.contains(microsecondsSinceEpoch(dayBeforeMidnight(m_context, day)))) {
+                add(Weighing::dayBefore, day);
+            }
+            if (!m_combustion.contains(microsecondsSinceEpoch(day.sunrise))) {
+                add(Weighing::combustion, day);
+                add(Weighing::tithi, day);
+            }
+        }
+        if (parts.empty()) {
+            return;
         }
         using Weighed = std::variant<std::monostate, std::optional<ObservanceDay>, KeyedValues<PanchangInterval>>;
-        // While these run the day records are only read.
         const std::function<Weighed(PanchangContext&, const Part&)> weigh
-            = [this](PanchangContext& c, const Part& part) -> Weighed {
+            = [](PanchangContext& c, const Part& part) -> Weighed {
             const auto& [weighing, day] = part;
             if (weighing == Weighing::combustion) {
                 return combustionSpans(c, day);
@@ -266,14 +304,7 @@ public:
                 transitionAt(c, PanchangKind::tithi, day.sunrise);
                 return {};
             }
-            const Moment midnight = c.localDayStart(c.localWallTime(day.sunrise), -1);
-            const auto known = m_days.find(microsecondsSinceEpoch(midnight));
-            const std::optional<ObservanceDay> previous
-                = known != m_days.end() ? known->second : dayRecordOf(c, midnight);
-            if (previous) {
-                transitionAt(c, PanchangKind::solar, ingressSpanOf(day, *previous).start);
-            }
-            return previous;
+            return dayRecordOf(c, dayBeforeMidnight(c, day));
         };
         const auto results = aheadOnPanchangWorkers(m_context, parts, weigh);
         for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -285,8 +316,8 @@ public:
                 m_combustion.emplace(
                     microsecondsSinceEpoch(day.sunrise), std::get<KeyedValues<PanchangInterval>>(*results[i]));
             } else if (weighing == Weighing::dayBefore) {
-                const Moment midnight = m_context.localDayStart(m_context.localWallTime(day.sunrise), -1);
-                m_days.emplace(microsecondsSinceEpoch(midnight), std::get<std::optional<ObservanceDay>>(*results[i]));
+                m_days.emplace(microsecondsSinceEpoch(dayBeforeMidnight(m_context, day)),
+                    std::get<std::optional<ObservanceDay>>(*results[i]));
             }
         }
     }

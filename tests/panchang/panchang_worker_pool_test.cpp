@@ -70,6 +70,43 @@ TEST(PanchangWorkerPool, EndingItWithPartsQueuedDropsThemToTheirCallers)
     EXPECT_TRUE(lateRan);
 }
 
+// While its one worker runs a part that waits for two parts queued after it, the caller waiting for
+// that part runs the two itself (the later first) rather than sleep: the first part ends, and the
+// two report that they ran.
+TEST(PanchangWorkerPool, ACallerWaitingForAPartRunsThePartsQueuedMeanwhile)
+{
+    PanchangContext context(ujjainDay());
+    auto pool = std::make_shared<PanchangWorkerPool>(1);
+    std::atomic<int> queuedRan = 0;
+    std::atomic<bool> workerStarted = false;
+    bool sawThemRun = false;
+    PanchangJob waiting(pool, context, [&](PanchangContext&) {
+        workerStarted = true;
+        const auto giveUp = std::chrono::steady_clock::now() + 10s;
+        while (queuedRan.load() < 2 && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::yield();
+        }
+        sawThemRun = queuedRan.load() == 2;
+    });
+    waitFor([&] { return workerStarted.load(); });
+    std::vector<std::pair<int, std::thread::id>> ran;
+    const auto queuedPart = [&](int n) {
+        return [&, n](PanchangContext&) {
+            ran.emplace_back(n, std::this_thread::get_id());
+            ++queuedRan;
+        };
+    };
+    PanchangJob first(pool, context, queuedPart(1));
+    PanchangJob second(pool, context, queuedPart(2));
+    EXPECT_EQ(waiting.finish(context), PartRun::onWorker);
+    EXPECT_TRUE(sawThemRun);
+    const auto here = std::this_thread::get_id();
+    EXPECT_EQ(ran, (std::vector<std::pair<int, std::thread::id>> {{2, here}, {1, here}}));
+    first.finish(context);
+    second.finish(context);
+    EXPECT_EQ(queuedRan.load(), 2);
+}
+
 // Many parts, the pool ended part way through by another thread and let go by its owner while the
 // parts still hold it: each part runs exactly once, on a worker or on its caller, and a failure on a
 // worker still reaches the caller.
