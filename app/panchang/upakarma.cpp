@@ -183,8 +183,8 @@ public:
     {
         // Beside the windows, the Sun's signs through their months, for the records: a candidate
         // day is looked at for an ingress in the sign about the night before it. A month that is
-        // not adhika holds one ingress, so the signs at the months' starts and at the last one's
-        // end are all there are.
+        // neither adhika nor kshaya holds one ingress, so the signs at the months' starts and at
+        // the last one's end are all there are; another is found when asked.
         using PrefetchKey = std::variant<WindowKey, Moment>;
         std::vector<PrefetchKey> keys;
         const auto add = [&](const PrefetchKey& key) {
