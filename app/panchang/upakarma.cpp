@@ -48,11 +48,17 @@ Moment momentOfDay(double julianDay)
 using WindowKey = std::tuple<bool, int, int>;
 constexpr WindowKey kShravanaPurnima {false, 4, 14};
 
+// The local midnight that begins the date `n` days from that of `moment`.
+Moment localMidnightOf(const PanchangContext& context, Moment moment, int n)
+{
+    return context.localDayStart(context.localWallTime(moment), n);
+}
+
 // The sunrise, sunset and next sunrise of the local date beginning at `localMidnight`; none
 // without a sunrise that date (or a sunset before the next).
 std::optional<ObservanceDay> dayRecordOf(PanchangContext& context, Moment localMidnight)
 {
-    const Moment nextMidnight = context.localDayStart(context.localWallTime(localMidnight), 1);
+    const Moment nextMidnight = localMidnightOf(context, localMidnight, 1);
     const auto sunrise = context.nextRiseOrSet(localMidnight, ephemeris_body::sun, true);
     if (!sunrise || *sunrise >= nextMidnight) {
         return std::nullopt;
@@ -90,12 +96,6 @@ std::vector<PanchangInterval> visibleEclipses(PanchangContext& context, const Pa
         }
     }
     return parts;
-}
-
-// The local midnight that begins the date before that of the day's sunrise.
-Moment dayBeforeMidnight(PanchangContext& context, const ObservanceDay& day)
-{
-    return context.localDayStart(context.localWallTime(day.sunrise), -1);
 }
 
 // The ingress and eclipse details of a candidate day.
@@ -227,7 +227,7 @@ public:
         std::vector<Moment> midnights;
         const auto addDaysAbout = [&](Moment moment) {
             for (int n = -1; n <= 1; ++n) {
-                const Moment midnight = m_context.localDayStart(m_context.localWallTime(moment), n);
+                const Moment midnight = localMidnightOf(m_context, moment, n);
                 if (!m_days.contains(microsecondsSinceEpoch(midnight))
                     && std::find(midnights.begin(), midnights.end(), midnight) == midnights.end()) {
                     midnights.push_back(midnight);
@@ -282,7 +282,7 @@ public:
             }
         };
         for (const ObservanceDay& day : days) {
-            if (!m_days.contains(microsecondsSinceEpoch(dayBeforeMidnight(m_context, day)))) {
+            if (!m_days.contains(microsecondsSinceEpoch(localMidnightOf(m_context, day.sunrise, -1)))) {
                 add(Weighing::dayBefore, day);
             }
             if (!m_combustion.contains(microsecondsSinceEpoch(day.sunrise))) {
@@ -304,7 +304,7 @@ public:
                 transitionAt(c, PanchangKind::tithi, day.sunrise);
                 return {};
             }
-            return dayRecordOf(c, dayBeforeMidnight(c, day));
+            return dayRecordOf(c, localMidnightOf(c, day.sunrise, -1));
         };
         const auto results = aheadOnPanchangWorkers(m_context, parts, weigh);
         for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -316,7 +316,7 @@ public:
                 m_combustion.emplace(
                     microsecondsSinceEpoch(day.sunrise), std::get<KeyedValues<PanchangInterval>>(*results[i]));
             } else if (weighing == Weighing::dayBefore) {
-                m_days.emplace(microsecondsSinceEpoch(dayBeforeMidnight(m_context, day)),
+                m_days.emplace(microsecondsSinceEpoch(localMidnightOf(m_context, day.sunrise, -1)),
                     std::get<std::optional<ObservanceDay>>(*results[i]));
             }
         }
@@ -335,7 +335,7 @@ public:
 
     std::optional<ObservanceDay> dayRecordOffset(Moment moment, int n)
     {
-        return dayRecordAt(m_context.localDayStart(m_context.localWallTime(moment), n));
+        return dayRecordAt(localMidnightOf(m_context, moment, n));
     }
 
     // The records of the day before the date of `moment` to the one after the next. A span that
