@@ -8,6 +8,7 @@
 #include "common/method_channel.h"
 #include "common/view/qt_platform.h"
 #include "panchang/panchang_workers.h"
+#include "printing/view/pdf_output.h"
 #include "shell/diagnostics.h"
 #include "shell/file_open_channel.h"
 #include "shell/single_instance.h"
@@ -63,6 +64,9 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
     const PanchangWorkersUntilExit panchangWorkers;
     MainWindow window; // hidden until the application's window set-up shows it
     PlatformServices services = registerPlatformServices(options.services(&window));
+    // Finished PDFs are saved, printed and shared through the program's own services.
+    const PdfPlatformRegistration pdfPlatform(
+        {services.fileChooser.get(), services.printing.get(), services.share.get()});
     if (!options.rootState) {
         options.rootState = [&services] {
             return makeRootAppState(services.fileChooser.get(), services.updater.get(), services.windowFrame.get(),
@@ -70,6 +74,8 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
         };
     }
     applicationMain(window, *services.windowFrame, options.rootState);
+    // Logging out asks about unsaved charts as the window's close does.
+    forwardSessionEnd(window, options.sessionInteraction);
 
     MethodChannel& channel = MethodChannel::named(QLatin1String(kFileChannelName));
     FileHandOverServer handOver(channel);

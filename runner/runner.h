@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "common/platform/platform_services.h"
+#include "shell/view/lifecycle_forwarding.h"
 #include "shell/view/root_app.h"
 
 class QApplication;
@@ -22,10 +23,13 @@ struct RunnerOptions {
     // Tests look at the started program here instead of running the event loop.
     std::function<int(MainWindow&, PlatformServices&)> runEventLoop;
     RootStateFactory rootState; // default: the start-up of the application
+    // Whether the desktop lets the end-of-session request ask; default: its session manager.
+    SessionInteraction sessionInteraction;
 };
 
 // The program: start gate, hand-over of a chart path to a running Kelvora, the hidden main
-// window, the platform services in their fixed order, the application entry, the event loop.
+// window, the platform services in their fixed order, the application entry, the desktop
+// session's end, the event loop.
 // Returns the exit code: 1 when the start gate fails, else the event loop's.
 int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions options = {});
 

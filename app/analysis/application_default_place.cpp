@@ -1,5 +1,8 @@
 #include "analysis/application_default_place.h"
 
+#include "common/errors.h"
+#include "common/moment.h"
+
 namespace kelvora {
 
 namespace {
@@ -26,6 +29,20 @@ DefaultPlace applicationDefaultPlace()
 void setApplicationDefaultPlace(const DefaultPlace& place)
 {
     slot() = place;
+}
+
+LocalDateTime nowAtApplicationDefaultPlace()
+{
+    const QString zone = slot().zoneName;
+    const Moment now = presentInstant();
+    if (!zone.isEmpty()) {
+        try {
+            return nowAtDefaultCity(zone, now);
+        } catch (const ArgumentError&) {
+            // An unknown zone: the computer's clock below.
+        }
+    }
+    return nowAtDefaultCity(std::nullopt, now);
 }
 
 PlaceLookup applicationPlaceLookup()

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include <QDateTime>
@@ -334,18 +335,17 @@ qint64 readLimit(StoredFileKind kind)
     return mebibyte;
 }
 
-QByteArray readWholeFile(const QString& path, StoredFileKind kind)
+namespace {
+
+IoError unreadableFile(const QString& path, const QString& reason)
 {
-    const auto unreadable = [&path](const QString& reason) {
-        return IoError(QStringLiteral("Could not read %1: %2").arg(QDir::toNativeSeparators(path), reason));
-    };
-    const qint64 limit = readLimit(kind);
-    const auto tooLarge = [&] {
-        if (kind == StoredFileKind::chart) {
-            throw ArgumentError(QStringLiteral("Chart exceeds the 32 MiB import limit."));
-        }
-        throw unreadable(QStringLiteral("larger than %1 MiB").arg(limit / (1024 * 1024)));
-    };
+    return IoError(QStringLiteral("Could not read %1: %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+// `tooLarge` throws.
+QByteArray readBoundedFile(const QString& path, qint64 limit, const std::function<void()>& tooLarge)
+{
+    const auto unreadable = [&path](const QString& reason) { return unreadableFile(path, reason); };
 #ifdef Q_OS_UNIX
     // The program's own resources (":/…") are read through Qt below.
     if (!path.startsWith(QLatin1Char(':'))) {
@@ -402,6 +402,25 @@ QByteArray readWholeFile(const QString& path, StoredFileKind kind)
         tooLarge();
     }
     return bytes;
+}
+
+} // namespace
+
+QByteArray readWholeFile(const QString& path, StoredFileKind kind)
+{
+    const qint64 limit = readLimit(kind);
+    return readBoundedFile(path, limit, [&] {
+        if (kind == StoredFileKind::chart) {
+            throw ArgumentError(QStringLiteral("Chart exceeds the 32 MiB import limit."));
+        }
+        throw unreadableFile(path, QStringLiteral("larger than %1 MiB").arg(limit / (1024 * 1024)));
+    });
+}
+
+QByteArray readWholeFile(const QString& path, qint64 limit)
+{
+    return readBoundedFile(
+        path, limit, [&] { throw unreadableFile(path, QStringLiteral("larger than %1 bytes").arg(limit)); });
 }
 
 } // namespace kelvora

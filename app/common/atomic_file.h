@@ -56,5 +56,8 @@ qint64 readLimit(StoredFileKind kind);
 // <reason>", as does a file that cannot be opened. A file larger than its kind's limit fails with
 // ArgumentError "Chart exceeds the 32 MiB import limit." for a chart, else with IoError.
 QByteArray readWholeFile(const QString& path, StoredFileKind kind);
+// The same up to a bound that the file's own writer keeps (the session container): a larger file
+// fails with IoError.
+QByteArray readWholeFile(const QString& path, qint64 limit);
 
 } // namespace kelvora

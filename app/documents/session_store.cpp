@@ -209,7 +209,8 @@ void TabSessionStore::readTabSession()
     m_saved.reset();
     if (!m_key.isEmpty() && QFileInfo::exists(sessionPath())) {
         try {
-            Json text = openSessionContainer(readWholeFile(sessionPath(), StoredFileKind::chart), m_key);
+            // The container's own bound, the one its writer keeps: a session may hold more than a chart file.
+            Json text = openSessionContainer(readWholeFile(sessionPath(), kSessionContainerMaxSize), m_key);
             const auto version = text.find("version");
             const auto documents = text.find("documents");
             if (text.is_object() && version != text.end() && version->is_number_integer() && *version == 1

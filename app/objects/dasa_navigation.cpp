@@ -56,14 +56,14 @@ void DasaNavigation::changed()
     Q_EMIT dasaChanged();
 }
 
-void drillIntoDasaPeriod(DasaNavigation& navigation, int index)
+bool drillIntoDasaPeriod(DasaNavigation& navigation, int index)
 {
-    navigation.drillIntoPeriod(index);
+    return navigation.drillIntoPeriod(index);
 }
 
-void leaveDasaPeriod(DasaNavigation& navigation)
+bool leaveDasaPeriod(DasaNavigation& navigation)
 {
-    navigation.drillBack();
+    return navigation.drillBack();
 }
 
 std::shared_ptr<DasaNavigation> dasaNavigationOf(const std::shared_ptr<ChartRecord>& record)
@@ -90,7 +90,7 @@ QString dasaBackActionKey()
 bool runDasaAction(DasaNavigation& navigation, const QString& key)
 {
     if (key == dasaBackActionKey()) {
-        return navigation.drillBack();
+        return leaveDasaPeriod(navigation);
     }
     const QString prefix = QLatin1String(kDasaActionScheme) + QLatin1Char(':');
     if (!key.startsWith(prefix)) {
@@ -98,7 +98,7 @@ bool runDasaAction(DasaNavigation& navigation, const QString& key)
     }
     bool ok = false;
     const int row = key.mid(prefix.size()).toInt(&ok);
-    return ok && navigation.drillIntoPeriod(row);
+    return ok && drillIntoDasaPeriod(navigation, row);
 }
 
 } // namespace kelvora

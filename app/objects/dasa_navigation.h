@@ -52,9 +52,9 @@ private:
     std::span<const VimshottariPeriod> m_current;
 };
 
-// The table actions under their menu names.
-void drillIntoDasaPeriod(DasaNavigation& navigation, int index);
-void leaveDasaPeriod(DasaNavigation& navigation);
+// The table actions under their menu names, which the taps run; false when nothing changed.
+bool drillIntoDasaPeriod(DasaNavigation& navigation, int index);
+bool leaveDasaPeriod(DasaNavigation& navigation);
 
 // The navigation of an open chart, made on first use and kept as long as the record lives.
 std::shared_ptr<DasaNavigation> dasaNavigationOf(const std::shared_ptr<ChartRecord>& record);

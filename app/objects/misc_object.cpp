@@ -8,6 +8,7 @@
 #include "astro/astro_names.h"
 #include "common/math_util.h"
 #include "common/number_format.h"
+#include "drawing/layout_engine.h"
 #include "drawing/text_fit.h"
 #include "objects/vedic_table_frame.h"
 #include "vedic/chart_kind.h"
@@ -20,6 +21,7 @@ constexpr double kWeightSum = 13.65;
 const QString kDash = QString(QChar(0x2014));
 const QString kCommandScheme = QStringLiteral("sky");
 const QString kSurfaceScheme = QStringLiteral("skyview");
+const QString kRowScheme = QStringLiteral("skyrow");
 
 const Json* present(const Json& properties, const char* key)
 {
@@ -417,6 +419,9 @@ bool SkySessions::runCommand(const QString& key)
 
 bool SkySessions::runGesture(const QString& key, const PageGesture& gesture)
 {
+    if (key.startsWith(kRowScheme + QLatin1Char(':'))) {
+        return runRowGesture(key, gesture);
+    }
     if (!key.startsWith(kSurfaceScheme + QLatin1Char(':'))) {
         return false;
     }
@@ -446,19 +451,42 @@ bool SkySessions::runGesture(const QString& key, const PageGesture& gesture)
     return true;
 }
 
+bool SkySessions::runRowGesture(const QString& key, const PageGesture& gesture)
+{
+    // "skyrow:<row>:<object id>": a drag moves the row with the pointer, the wheel scrolls it.
+    const int row = key.section(QLatin1Char(':'), 1, 1).toInt();
+    const QString objectId = key.section(QLatin1Char(':'), 2);
+    const auto it = m_sessions.find(objectId);
+    if (it == m_sessions.end() || !it->second.interactive || row < 0 || row > 1) {
+        return false;
+    }
+    double delta = 0;
+    if (gesture.kind == PageGesture::Kind::scaleUpdate && gesture.pointers == 1) {
+        delta = -gesture.movement.x();
+    } else if (gesture.kind == PageGesture::Kind::scroll) {
+        delta = gesture.scrollDelta;
+    }
+    if (it->second.state.scrollRow(row, delta)) {
+        changed(objectId);
+    }
+    return true;
+}
+
 void SkySessions::addTo(PageTaps& taps)
 {
     taps.handlers[kCommandScheme] = [this](const QString& key) { runCommand(key); };
     taps.gestures[kSurfaceScheme] = [this](const QString& key, const PageGesture& g) { runGesture(key, g); };
+    taps.gestures[kRowScheme] = [this](const QString& key, const PageGesture& g) { runGesture(key, g); };
 }
 
 namespace {
 
 LayoutNode skyButton(const QString& identity, const QString& action, const QString& label, const TextStyle& style,
-    quint32 outline, std::optional<quint32> fill = std::nullopt)
+    quint32 outline, std::optional<quint32> fill = std::nullopt, const QString& tooltip = {})
 {
     LayoutNode inner = boxNode(oneLine(label, style, TextAlign::center));
     inner.key = action;
+    inner.tooltip = tooltip;
     inner.padding = Insets::symmetric(8, 4);
     inner.border = BorderSide {outline, 1.0};
     inner.radius = 6;
@@ -468,7 +496,41 @@ LayoutNode skyButton(const QString& identity, const QString& action, const QStri
     return button;
 }
 
+// A row of buttons `height` high across `width`. A row wider than that scrolls sideways by the
+// state's offset and takes the row gestures; without a measurer it is cut at the right.
+LayoutNode buttonRow(std::vector<LayoutNode> buttons, int index, const SkyViewInputs& inputs, const SkyViewState& state,
+    double width, double height)
+{
+    LayoutNode row = rowNode(std::move(buttons));
+    row.mainAxisMax = false;
+    if (!inputs.measurer) {
+        LayoutNode bar = sizedNode(width, height, std::move(row));
+        bar.alignment = Alignment {-1, 0};
+        bar.clip = true;
+        return bar;
+    }
+    const LaidOutNode natural = layoutTree(row, Constraints::unbounded(), *inputs.measurer);
+    const double overflow = std::max(0.0, natural.size.width() - width);
+    (*state.rowOverflow)[static_cast<std::size_t>(index)] = overflow;
+    const double offset = std::clamp(state.rowOffsets[static_cast<std::size_t>(index)], 0.0, overflow);
+    row.position = QPointF(-offset, std::max(0.0, (height - natural.size.height()) / 2));
+    LayoutNode bar = sizedNode(width, height, stackNode({std::move(row)}));
+    bar.clip = true;
+    if (overflow > 0) {
+        bar.key = kRowScheme + QLatin1Char(':') + QString::number(index) + QLatin1Char(':') + inputs.objectId;
+    }
+    return bar;
+}
+
 } // namespace
+
+bool SkyViewState::scrollRow(int row, double delta)
+{
+    const auto index = static_cast<std::size_t>(std::clamp(row, 0, 1));
+    const double before = rowOffsets[index];
+    rowOffsets[index] = std::clamp(before + delta, 0.0, (*rowOverflow)[index]);
+    return rowOffsets[index] != before;
+}
 
 LayoutNode buildSkyView(const SkyViewInputs& inputs, const SkyViewState& state, double width, double height)
 {
@@ -488,22 +550,17 @@ LayoutNode buildSkyView(const SkyViewInputs& inputs, const SkyViewState& state, 
         tools.push_back(skyButton(QStringLiteral("misc-toggle-view"), commandKey(QStringLiteral("toggle-view"), id),
             mode, style, outline, withOpacity(fg, 0.06)));
         tools.push_back(skyButton(QStringLiteral("misc-zoom-in"), commandKey(QStringLiteral("zoom-in"), id),
-            QStringLiteral("+"), style, outline));
+            QStringLiteral("+"), style, outline, std::nullopt, tr(QStringLiteral("uiZoomIn"))));
         tools.push_back(skyButton(QStringLiteral("misc-zoom-out"), commandKey(QStringLiteral("zoom-out"), id),
-            QStringLiteral("\u2212"), style, outline));
+            QStringLiteral("\u2212"), style, outline, std::nullopt, tr(QStringLiteral("uiZoomOut"))));
         tools.push_back(skyButton(QStringLiteral("misc-reset-view"), commandKey(QStringLiteral("reset"), id),
-            QStringLiteral("\u21BA"), style, outline));
+            QStringLiteral("\u21BA"), style, outline, std::nullopt, tr(QStringLiteral("miscResetView"))));
         LayoutNode angles = oneLine(QString::number(std::lround(state.azimuth)) + QStringLiteral("\u00B0 / ")
                 + QString::number(std::lround(state.altitude)) + QChar(0x00B0),
             styled(inputs.baseStyle, 12, 400, fg), TextAlign::left);
         angles.key = QStringLiteral("misc-view-angles");
         tools.push_back(paddingNode(Insets::symmetric(6, 0), std::move(angles)));
-        LayoutNode row = rowNode(std::move(tools));
-        row.mainAxisMax = false;
-        LayoutNode bar = sizedNode(width, 40, std::move(row));
-        bar.alignment = Alignment {-1, 0};
-        bar.clip = true;
-        items.push_back(std::move(bar));
+        items.push_back(buttonRow(std::move(tools), 0, inputs, state, width, 40));
     }
 
     LayoutNode surface;
@@ -572,12 +629,7 @@ LayoutNode buildSkyView(const SkyViewInputs& inputs, const SkyViewState& state, 
             chip.key = QStringLiteral("misc-focus-%1").arg(index);
             chips.push_back(std::move(chip));
         }
-        LayoutNode row = rowNode(std::move(chips));
-        row.mainAxisMax = false;
-        LayoutNode bar = sizedNode(width, 32, std::move(row));
-        bar.alignment = Alignment {-1, 0};
-        bar.clip = true;
-        items.push_back(std::move(bar));
+        items.push_back(buttonRow(std::move(chips), 1, inputs, state, width, 32));
     }
     LayoutNode column = columnNode(std::move(items));
     column.crossAxisAlignment = CrossAxisAlignment::stretch;
@@ -635,6 +687,7 @@ LayoutNode buildMiscObject(const DesignObject& object, const MiscObjectInputs& i
         sky.longitude = inputs.longitude;
         sky.translate = translate;
         sky.baseStyle = inputs.baseStyle;
+        sky.measurer = inputs.measurer;
         sky.painter = inputs.painter;
         if (inputs.sessions) {
             SkySessions::Session& session

@@ -113,6 +113,10 @@ struct SkyViewState {
     double fieldOfViewAtGestureStart = 110;
     // The hit rects of the last paint, by body index.
     std::shared_ptr<std::map<int, QRectF>> labelBoxes = std::make_shared<std::map<int, QRectF>>();
+    // How far the tool row (0) and the focus row (1) are scrolled sideways, and how far each can
+    // scroll: the room its buttons lack, as the last build measured it.
+    std::array<double, 2> rowOffsets {0, 0};
+    std::shared_ptr<std::array<double, 2>> rowOverflow = std::make_shared<std::array<double, 2>>();
 
     // Azimuth modulo 360, altitude clamped to −85 … 85, field of view to 15 … 140.
     static SkyViewState initial(bool zodiac, const SkyView& view);
@@ -131,6 +135,9 @@ struct SkyViewState {
     void scroll(double dy); // scrolling down (dy > 0) widens the view
     // Focuses the body whose hit rect, grown by 8, holds the point and lies nearest; false if none.
     bool tap(QPointF point);
+    // Scrolls a row by `delta` (positive: its later buttons come into view), within its overflow;
+    // false when it did not move.
+    bool scrollRow(int row, double delta);
 };
 
 // The caption of an interactive view: the drag hint, or the focused body's position.
@@ -139,8 +146,8 @@ QString skyHintText(const SkyViewState& state, const std::vector<ChartPoint>& bo
 
 // The view states of a page's planetariums by object id; each lives while its object shows the same
 // chart record. Commands and gestures reach them through page taps ("sky:<command>:<object id>"
-// for the buttons, "skyview:<object id>" for the surface); every change calls `onChanged`, which
-// rebuilds the object.
+// for the buttons, "skyview:<object id>" for the surface, "skyrow:<row>:<object id>" for a row of
+// buttons too wide for the object); every change calls `onChanged`, which rebuilds the object.
 class SkySessions {
 public:
     struct Session {
@@ -165,6 +172,7 @@ public:
 
 private:
     void changed(const QString& objectId);
+    bool runRowGesture(const QString& key, const PageGesture& gesture);
     std::map<QString, Session> m_sessions;
 };
 
@@ -181,6 +189,7 @@ struct SkyViewInputs {
     KeyTranslator translate;
     TextStyle baseStyle;
     SkyPainterFactory painter; // none: the surface stays empty
+    TextMeasurer* measurer = nullptr; // measures the button rows; none: a row is cut where it overflows
 };
 // The sky view for W × H from a state (the tool row, the surface, the captions and the focus row).
 LayoutNode buildSkyView(const SkyViewInputs& inputs, const SkyViewState& state, double width, double height);

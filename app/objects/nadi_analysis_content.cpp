@@ -1,8 +1,6 @@
 #include "objects/nadi_analysis_content.h"
 
-#include "astro/angle_format.h"
 #include "astro/astro_names.h"
-#include "astro/varga.h"
 #include "objects/vedic_table_frame.h"
 #include "vedic/chart_kind.h"
 
@@ -66,9 +64,9 @@ LayoutNode housesLine(const QString& labelKey, int body, const std::vector<int>&
 
 QString positionText(double longitude, const VedicRenderContext& context)
 {
-    return context.tr(QStringLiteral("nadiPosition")) + QStringLiteral(": ")
-        + vedicKeyText(signAbbreviation(signIndexOfLongitude(longitude)), context) + QLatin1Char(' ')
-        + formatAngleDms(longitude, false, false);
+    const NadiPositionTexts position = nadiPositionTexts(longitude);
+    return context.tr(QStringLiteral("nadiPosition")) + QStringLiteral(": ") + vedicKeyText(position.signKey, context)
+        + QLatin1Char(' ') + position.degree;
 }
 
 const NadiCoordinates* rowOfBody(const NadiAnalysisData& data, int body)

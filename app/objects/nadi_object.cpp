@@ -26,11 +26,6 @@ QString shortLabel(int body, const VedicRenderContext& context)
     return vedicKeyText(bodyLabel(body), context);
 }
 
-QString degreeText(double longitude)
-{
-    return formatAngleDms(longitude, false, false);
-}
-
 QString joined(const std::vector<int>& houses)
 {
     QStringList parts;
@@ -151,6 +146,12 @@ std::vector<NadiCoordinates> nadiCoordinatesOf(const NadiSourceData& data)
     return computeNadiCoordinates(cusps, nadiLongitudes(data), stars, subs);
 }
 
+NadiPositionTexts nadiPositionTexts(double longitude)
+{
+    // Whole seconds, whatever the angle setting of the other tables.
+    return {signAbbreviation(shownSignIndex(longitude, false)), formatAngleDms(longitude, false, false)};
+}
+
 QString nadiObjectTitle(
     NadiObject member, KPChartSource source, const ChartRecord* record, const VedicRenderContext& context)
 {
@@ -202,10 +203,10 @@ NadiTableModel nadiTableModel(NadiObject member, KPChartSource source, const std
             const HouseCusp& cusp = data.cusps[k];
             const int star = positionStarLord(cusp);
             const int sub = positionSubLord(cusp);
+            const NadiPositionTexts position = nadiPositionTexts(cusp.kpCusp);
             model.rows.push_back({cell(vedicKeyText(cuspLabel(static_cast<int>(k)), context)),
-                cell(vedicKeyText(signAbbreviation(signIndexOfLongitude(cusp.kpCusp)), context)),
-                cell(degreeText(cusp.kpCusp)), cell(shortLabel(star, context), star),
-                cell(shortLabel(sub, context), sub)});
+                cell(vedicKeyText(position.signKey, context)), cell(position.degree),
+                cell(shortLabel(star, context), star), cell(shortLabel(sub, context), sub)});
         }
         break;
     case NadiObject::nadiPlanetaryPositions:
@@ -216,11 +217,12 @@ NadiTableModel nadiTableModel(NadiObject member, KPChartSource source, const std
                 context));
         for (const NadiCoordinates& row : rows) {
             const double longitude = longitudes[static_cast<size_t>(row.body)];
-            model.rows.push_back({cell(shortLabel(row.body, context), row.body),
-                cell(vedicKeyText(signAbbreviation(signIndexOfLongitude(longitude)), context)),
-                cell(degreeText(longitude)), cell(QString::number(houseByCuspStarts(data.cusps, longitude))),
-                cell(shortLabel(row.starLord, context), row.starLord),
-                cell(shortLabel(row.subLord, context), row.subLord)});
+            const NadiPositionTexts position = nadiPositionTexts(longitude);
+            model.rows.push_back(
+                {cell(shortLabel(row.body, context), row.body), cell(vedicKeyText(position.signKey, context)),
+                    cell(position.degree), cell(QString::number(houseByCuspStarts(data.cusps, longitude))),
+                    cell(shortLabel(row.starLord, context), row.starLord),
+                    cell(shortLabel(row.subLord, context), row.subLord)});
         }
         break;
     case NadiObject::nadiAspects: {

@@ -42,6 +42,15 @@ NadiSourceData nadiSourceData(KPChartSource source, const ChartAnalysis* analysi
 std::vector<NadiCoordinates> nadiCoordinatesOf(const NadiSourceData& data);
 std::vector<double> nadiLongitudes(const NadiSourceData& data);
 
+// The sign key and degree text of a longitude in the tables and dialogs: degrees within the sign
+// to the whole second, under the sign that rounded reading belongs to (29°59'59.8" of Aries reads
+// "tau" 00°00'00").
+struct NadiPositionTexts {
+    QString signKey;
+    QString degree;
+};
+NadiPositionTexts nadiPositionTexts(double longitude);
+
 // "Nadi Coordinates (Natal)"; a natal source of a horary or jamakol chart is named after its kind.
 QString nadiObjectTitle(
     NadiObject member, KPChartSource source, const ChartRecord* record, const VedicRenderContext& context);

@@ -13,6 +13,7 @@
 #include "design/page_layout.h"
 #include "drawing/layout_node.h"
 #include "drawing/text_style.h"
+#include "objects/page_sources.h"
 
 namespace kelvora {
 
@@ -58,6 +59,9 @@ struct ObjectBuildContext {
     std::function<StringItem(const QString& typeName, const QString& member, bool showTitle)> evaluateStringItem;
     // The active document's chart, for the objects that read its record; null: no chart.
     std::function<std::shared_ptr<const ChartRecord>()> activeChart;
+    // What the page's objects read of the program: the analysis, the document, the palette and
+    // theme, the dasa navigation and the sky views; none: a page that only draws.
+    std::shared_ptr<const PageSources> page;
 };
 
 // Builds the content of one object: its layout tree for the object's size. None: an empty box.

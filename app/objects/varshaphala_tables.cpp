@@ -124,6 +124,23 @@ int signOf(double longitude)
     return signIndexOfValue(std::fmod(std::fmod(longitude, 360.0) + 360.0, 360.0));
 }
 
+// The sahams table is shaded with the theme's accent, not the base colour of the other tables:
+// the header at 10 %, odd body rows at 5 %.
+LayoutNode sahamsHeaderCell(
+    LayoutNode content, int column, const VedicObjectSettings& settings, const VedicRenderContext& context)
+{
+    LayoutNode cell = vedicHeaderCell(std::move(content), column, settings, context, VedicRowPattern::adaptive);
+    cell.fill = colorWithOpacity(themeAccentColor(context), 0.1);
+    return cell;
+}
+
+LayoutNode sahamsBodyCell(LayoutNode content, int row, int column, const VedicRenderContext& context)
+{
+    LayoutNode cell = vedicBodyCell(std::move(content), row, column, context, VedicRowPattern::adaptive);
+    cell.fill = row % 2 == 1 ? std::optional(colorWithOpacity(themeAccentColor(context), 0.05)) : std::nullopt;
+    return cell;
+}
+
 } // namespace
 
 double tableConstantValue()
@@ -169,7 +186,9 @@ QString sahamMeaningKey(int index)
 
 SahamTexts sahamTexts(int index, double longitude, const VedicRenderContext& context)
 {
-    return {sahamKey(index), sahamMeaningKey(index), signAbbreviation(signIndexOfValue(longitude)),
+    // The sign the rounded degree text belongs to; the lord is that of the longitude itself.
+    return {sahamKey(index), sahamMeaningKey(index),
+        signAbbreviation(shownSignIndex(longitude, context.showMilliSeconds)),
         formatAngleDms(longitude, false, context.showMilliSeconds), planetAbbreviation(signLordOfLongitude(longitude))};
 }
 
@@ -182,7 +201,7 @@ std::vector<LayoutNode> sahamsTableRow(int row, const SahamTexts& left, const Sa
         const int label = lightWeights ? 400 : 700;
         const int value = lightWeights ? 300 : 500;
         const auto cell = [&](LayoutNode content, int column) {
-            cells.push_back(vedicBodyCell(std::move(content), row, first + column, context, VedicRowPattern::adaptive));
+            cells.push_back(sahamsBodyCell(std::move(content), row, first + column, context));
         };
         cell(vedicCellText(vedicKeyText(texts.key, context), settings, context, label), 0);
         cell(vedicCellText(vedicKeyText(texts.meaningKey, context), settings, context, value), 1);
@@ -212,9 +231,9 @@ LayoutNode sahamsTable(
     std::vector<LayoutNode> headerCells;
     for (std::size_t i = 0; i < header.size(); ++i) {
         const TextAlign align = i % 5 < 2 ? TextAlign::left : TextAlign::center;
-        headerCells.push_back(vedicHeaderCell(vedicCellText(vedicKeyText(header[i], context), settings, context,
-                                                  vedicLabelWeight(context), std::nullopt, align),
-            static_cast<int>(i % 5), settings, context, VedicRowPattern::adaptive));
+        headerCells.push_back(sahamsHeaderCell(vedicCellText(vedicKeyText(header[i], context), settings, context,
+                                                   vedicLabelWeight(context), std::nullopt, align),
+            static_cast<int>(i % 5), settings, context));
     }
     rows.push_back(std::move(headerCells));
     const int count = compact ? kSahamCount : kSahamCount / 2;
@@ -360,7 +379,7 @@ std::vector<YearLordRow> varsheshwaraRows(std::span<const YearLordCandidate> can
     return {
         {QStringLiteral("varsheshwara"), vedicKeyText(bodyFullNameKey(yearLordOf(candidates, input)), context)},
         {QStringLiteral("muntha"),
-            vedicKeyText(signNameKey(signIndexOfValue(muntha)), context) + QLatin1Char(' ')
+            vedicKeyText(signNameKey(shownSignIndex(muntha, context.showMilliSeconds)), context) + QLatin1Char(' ')
                 + formatAngleDms(muntha, false, context.showMilliSeconds)},
         {QStringLiteral("panchadhikaris"), QString()},
         // The natal ascendant's lord and the annual ascendant's, as the year-lord candidates take them.

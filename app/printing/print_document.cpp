@@ -1,5 +1,7 @@
 #include "printing/print_document.h"
 
+#include <algorithm>
+
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QTimer>
@@ -37,6 +39,29 @@ QString printOutputFileName(const QString& bundleName, const QString& chartName)
     const QString name = !bundleName.isEmpty() ? bundleName : chartName;
     const QString safe = sanitizeFileName(name);
     return safe.isEmpty() ? QStringLiteral("Kelvora.pdf") : safe + QStringLiteral(".pdf");
+}
+
+ObjectThemeColors printObjectColors()
+{
+    return ObjectThemeColors {kPrintPalette[2], kPrintPalette[1], kPrintPalette[3], kPrintPalette[4], kPrintPalette[5]};
+}
+
+ColorTheme printColorTheme(ColorTheme theme)
+{
+    static const std::array<QString, 6> slots
+        = {QStringLiteral("documentObjectCanvasBackground"), QStringLiteral("documentObjectBackground"),
+            QStringLiteral("documentObjectForeground"), QStringLiteral("documentObjectTitleBackground"),
+            QStringLiteral("documentObjectTitleForeground"), QStringLiteral("documentObjectBorder")};
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        const auto it = std::find_if(theme.colors.begin(), theme.colors.end(),
+            [&](const ThemeColor& color) { return color.name == slots[slot]; });
+        if (it != theme.colors.end()) {
+            it->argb = kPrintPalette[slot];
+        } else {
+            theme.colors.push_back({slots[slot], kPrintPalette[slot]});
+        }
+    }
+    return theme;
 }
 
 DasaPrintVariant dasaVariantOfLayout(const PageLayout& layout)
@@ -247,6 +272,16 @@ LayoutNode PrintDocument::pageTree(int page)
     if (!context.translate) {
         context.translate = translate;
     }
+    context.colors = printObjectColors();
+    auto sources = std::make_shared<PageSources>(context.page ? *context.page : PageSources {});
+    sources->controller = m_controller.get();
+    sources->analysis = [analysis = m_source.analysis] { return analysis; };
+    sources->record = [record = m_source.record] { return record; };
+    if (sources->theme) {
+        sources->theme = std::make_shared<const ColorTheme>(printColorTheme(*sources->theme));
+    }
+    sources->sky.reset(); // paper shows the sky as drawn, with nothing to drive it
+    context.page = std::move(sources);
     const PrintedPageTexts texts = printedPageTexts(*m_controller, m_source.settings.chartType,
         m_source.settings.printHeader, m_source.settings.printFooter, translate);
     return buildPrintedPage(texts, {}, std::nullopt, registry, context);

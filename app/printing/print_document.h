@@ -20,6 +20,7 @@
 #include "drawing/layout_node.h"
 #include "objects/object_kinds.h"
 #include "settings/app_settings.h"
+#include "settings/color_theme.h"
 
 namespace kelvora {
 
@@ -46,9 +47,16 @@ QString printPageNumberText(int page, int count);
 // made safe for a file name, and ".pdf"; "Kelvora.pdf" with neither.
 QString printOutputFileName(const QString& bundleName, const QString& chartName);
 
-// The six colours printed pages use instead of the screen's chart colours, in slot order.
+// The six colours printed pages use instead of the screen's chart colours, in the slot order of
+// the document-object colours: canvas, background, foreground, title background, title
+// foreground, border.
 inline constexpr std::array<quint32, 6> kPrintPalette
     = {0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFFEEEEEE, 0xFF000000, 0xFF000000};
+// The object colours of a printed page, from `kPrintPalette`.
+ObjectThemeColors printObjectColors();
+// The screen's colour theme for paper: its document-object colours replaced by `kPrintPalette`,
+// every other colour (the planets, the graphs) kept.
+ColorTheme printColorTheme(ColorTheme theme);
 
 // What a printed page's dasa tables show.
 enum class DasaVariantKind { none, vimshottari, annualOrAshtottari, muddha, yogini, jaimini };
@@ -96,6 +104,8 @@ struct PrintSource {
     std::shared_ptr<const ChartRecord> record;
     AppSettings settings;
     const ObjectKindRegistry* registry = nullptr; // none: `objectKindRegistry()`
+    // The page assembly of the screen the print was asked from; the print replaces its colours,
+    // its controller, analysis and record.
     ObjectBuildContext context;
     KeyTranslator translate; // none: the process-wide translation
     std::shared_ptr<PrintPagePainter> painter;
@@ -140,7 +150,9 @@ public:
     void checkOpen() const;
     // The variant page `page` prints with.
     DasaPrintVariant variantOfPage(int page) const;
-    // The tree of a page, with the print controller on its layout and page.
+    // The tree of a page, with the print controller on its layout and page. Its objects are built
+    // in print mode: the print controller, the print's analysis and record, and the print palette
+    // in place of the screen's object colours; the rest of the screen's page sources is kept.
     LayoutNode pageTree(int page);
 
     // The PNG of a page, through the cache. ArgumentError for a page outside the list.

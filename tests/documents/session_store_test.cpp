@@ -1,8 +1,10 @@
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/atomic_file.h"
 #include "common/errors.h"
 #include "common/view_refresh.h"
+#include "documents/chart_files.h"
 #include "documents/session_container.h"
 #include "documents/session_store.h"
 #include "documents_fixture.h"
@@ -230,7 +232,7 @@ protected:
     {
         const SecureRead key = keyring.read(QStringLiteral("chart_session_key_v1"));
         return openSessionContainer(
-            readWholeFile(sessionPath(), StoredFileKind::chart), QByteArray::fromBase64(key.value.toLatin1()));
+            readWholeFile(sessionPath(), kSessionContainerMaxSize), QByteArray::fromBase64(key.value.toLatin1()));
     }
     void writeSessionText(const Json& text)
     {
@@ -442,6 +444,27 @@ TEST_F(SessionStoreTest, RestoresTabsAsTheyWereAndSkipsWhatDoesNotRead)
     EXPECT_EQ(tabs[1]->chart->view.timeZoneTransitSeconds, std::nullopt);
     EXPECT_EQ(tabs[2]->chart->view.rotateOn, QStringLiteral("moon"));
     EXPECT_EQ(tabs[2]->chart->view.transitDate, std::nullopt);
+}
+
+// A session is bounded by its container, not by the chart-file limit: what was written reads back.
+TEST_F(SessionStoreTest, ASessionLargerThanAChartFileIsReadBack)
+{
+    start();
+    offer();
+    const auto large = openNew(QStringLiteral("Large"));
+    const qsizetype addressSize = qsizetype(kChartReadLimit) + 1024;
+    large->chart->address = QString(addressSize, QLatin1Char('x'));
+    ASSERT_TRUE(store->writeSessionNow());
+    EXPECT_GT(QFileInfo(sessionPath()).size(), kChartReadLimit);
+    store->removeRunMarker();
+
+    restore = RestoreTabsChoice::always;
+    start();
+    EXPECT_EQ(store->savedDocumentCount(), 1);
+    offer();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString(); // not named unreadable
+    ASSERT_EQ(tabNames(), QStringList {QStringLiteral("Large")});
+    EXPECT_EQ(documents->openDocuments().front()->chart->address.value_or(QString()).size(), addressSize);
 }
 
 TEST_F(SessionStoreTest, TheActiveIdOfTheSessionBecomesActive)

@@ -135,6 +135,45 @@ TEST(NadiTableModel, APlanetOnACuspIsInTheHouseItBegins)
     EXPECT_EQ(model.rows[Ju + 1][3].text, QStringLiteral("4"));
 }
 
+// The sign beside a degree is the one the whole-second reading belongs to.
+TEST(NadiTableModel, TheSignFollowsTheRoundedDegree)
+{
+    const struct {
+        double longitude;
+        const char* sign;
+        const char* degree;
+    } cases[] = {
+        {29.0 + 59.0 / 60 + 59.8 / 3600, "tau", "00°00'00\""},
+        {29.0 + 59.0 / 60 + 59.4 / 3600, "ari", "29°59'59\""},
+        {359.0 + 59.0 / 60 + 59.6 / 3600, "ari", "00°00'00\""},
+        {30.0, "tau", "00°00'00\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.longitude);
+        const NadiPositionTexts texts = nadiPositionTexts(c.longitude);
+        EXPECT_EQ(texts.signKey, QLatin1String(c.sign));
+        EXPECT_EQ(texts.degree, QString::fromUtf8(c.degree));
+    }
+    // Jupiter and cusp IV at 29°59'59.8" of Taurus and of Cancer, in the tables and the dialogs.
+    NadiSourceData data = nadiSourceData(KPChartSource::natal, test::delhiAnalysis().get());
+    data.positions[Ju].longitude = 59.0 + 59.0 / 60 + 59.8 / 3600;
+    data.cusps[3].kpCusp = 119.0 + 59.0 / 60 + 59.8 / 3600;
+    const auto rows = nadiCoordinatesOf(data);
+    const VedicRenderContext keys = test::keyContext();
+    const NadiTableModel planets
+        = nadiTableModel(NadiObject::nadiPlanetaryPositions, KPChartSource::natal, rows, data, true, keys);
+    EXPECT_EQ(planets.rows[Ju + 1][1].text, QStringLiteral("gem"));
+    EXPECT_EQ(planets.rows[Ju + 1][2].text, QStringLiteral("00°00'00\""));
+    const NadiTableModel cusps
+        = nadiTableModel(NadiObject::nadiCuspalPositions, KPChartSource::natal, rows, data, true, keys);
+    EXPECT_EQ(cusps.rows[4][1].text, QStringLiteral("leo"));
+    NadiDialogStyle style;
+    style.context = keys;
+    const NadiAnalysisData dialog = nadiAnalysisDataOf(KPChartSource::natal, data);
+    EXPECT_TRUE(test::nodeText(nadiAnalysisContent(dialog, Ju, style)).contains(QStringLiteral("gem 00°00'00\"")));
+    EXPECT_TRUE(test::nodeText(nadiCuspAnalysisContent(dialog, 3, style)).contains(QStringLiteral("leo 00°00'00\"")));
+}
+
 DesignObject nadiObject(Json properties, double width = 400, double height = 330)
 {
     return DesignObject(QStringLiteral("[#n]"), QStringLiteral("NadiWidget"), 0, 0, width, height, 0, properties);

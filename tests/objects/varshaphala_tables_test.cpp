@@ -89,12 +89,50 @@ TEST(SahamsTable, WritesSignDegreeAndLord)
     EXPECT_EQ(planetAbbreviation(-1), "");
 }
 
-TEST(SahamsTable, ShadesOddRowsAndTakesTheTitleFromTheBox)
+// The sign is the one the rounded degree text belongs to; the lord stays that of the longitude.
+TEST(SahamsTable, TheSignFollowsTheRoundedDegree)
 {
-    const std::vector<LayoutNode> row0 = sahamsTableRow(0, {}, {}, {}, keyContext());
-    const std::vector<LayoutNode> row1 = sahamsTableRow(1, {}, {}, {}, keyContext());
+    const struct {
+        double longitude;
+        bool milliseconds;
+        const char* sign;
+        const char* degree;
+        const char* lord;
+    } cases[] = {
+        {29.0 + 59.0 / 60 + 59.8 / 3600, false, "tau", "00°00'00\"", "Ma"},
+        {29.0 + 59.0 / 60 + 59.8 / 3600, true, "ari", "29°59'59.800\"", "Ma"},
+        {29.0 + 59.0 / 60 + 59.4 / 3600, false, "ari", "29°59'59\"", "Ma"},
+        {359.0 + 59.0 / 60 + 59.7 / 3600, false, "ari", "00°00'00\"", "Ju"},
+        {30.0, false, "tau", "00°00'00\"", "Ve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.longitude);
+        VedicRenderContext context = keyContext();
+        context.showMilliSeconds = c.milliseconds;
+        const SahamTexts texts = sahamTexts(0, c.longitude, context);
+        EXPECT_EQ(texts.signKey, QLatin1String(c.sign));
+        EXPECT_EQ(texts.degree, QString::fromUtf8(c.degree));
+        EXPECT_EQ(texts.lordKey, QLatin1String(c.lord));
+    }
+}
+
+TEST(SahamsTable, ShadesTheHeaderAndOddRowsWithTheAccentAndTakesTheTitleFromTheBox)
+{
+    VedicRenderContext context = keyContext();
+    context.themeBaseColor = 0xFF000000;
+    context.accentColor = 0xFF1E88E5;
+    const std::vector<LayoutNode> row0 = sahamsTableRow(0, {}, {}, {}, context);
+    const std::vector<LayoutNode> row1 = sahamsTableRow(1, {}, {}, {}, context);
     EXPECT_FALSE(row0[0].fill.has_value());
-    EXPECT_TRUE(row1[0].fill.has_value());
+    ASSERT_EQ(row1.size(), 10u);
+    for (const LayoutNode& cell : row1) {
+        EXPECT_EQ(cell.fill, colorWithOpacity(0xFF1E88E5, 0.05));
+    }
+    const LayoutNode* grid = findNode(sahamsTable({}, sahamsFrom(1.0, 3.0), context), QStringLiteral("vedic-table"));
+    ASSERT_TRUE(grid);
+    for (const LayoutNode& cell : grid->children[0].children) {
+        EXPECT_EQ(cell.fill, colorWithOpacity(0xFF1E88E5, 0.1));
+    }
     VedicObjectSettings settings;
     settings.height = 300.0;
     settings.borderWidth = 3.0;
@@ -247,6 +285,11 @@ TEST(Varsheshwara, RowsOfTheMunthaAndTheLords)
     // Janamesha is the natal ascendant's lord (cusp at 55°, Taurus), varshesha the annual one's (145°, Leo).
     EXPECT_TRUE(rows[3].value.startsWith("venus ("));
     EXPECT_TRUE(rows[4].value.startsWith("sun ("));
+    // A muntha that rounds to the next sign is shown in it; its lord is still the sign's it stands in.
+    input.natalAscendantMiddle = 59.0 + 59.0 / 60 + 59.8 / 3600;
+    const auto edge = varsheshwaraRows(none, input, points, keyContext());
+    EXPECT_EQ(edge[1].value, QStringLiteral("gemini 00°00'00\""));
+    EXPECT_TRUE(edge[5].value.startsWith("venus ("));
 
     // A lord of five-fold strength 50 shows its vishwas as "(12.50)": the Sun as lord of a Leo
     // annual ascendant.

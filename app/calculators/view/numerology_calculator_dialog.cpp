@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "analysis/application_default_place.h"
 #include "calculators/numerology_start_dates.h"
 #include "calculators/view/numerology_section_views.h"
 #include "common/view/help_button.h"
@@ -170,10 +171,8 @@ NumerologyCalculatorDialog::NumerologyCalculatorDialog(
         m_environment.translations = &translationService();
     }
     if (!m_environment.now) {
-        m_environment.now = [] {
-            return nowAtDefaultCity(
-                std::nullopt, std::chrono::time_point_cast<Microseconds>(std::chrono::system_clock::now()));
-        };
+        // "Today" is the default place's date, which may not be the computer's.
+        m_environment.now = nowAtApplicationDefaultPlace;
     }
     if (!m_environment.pickDate) {
         m_environment.pickDate = calendarDialog;

@@ -40,7 +40,7 @@ struct NumerologyOutputActions {
 struct NumerologyDialogEnvironment {
     std::shared_ptr<const ChartRecord> chart; // the current chart; none without one
     std::optional<bool> monthFirst; // none: the settings' "monthFirstDate"
-    std::function<LocalDateTime()> now; // the clock at the default place; none: the system's
+    std::function<LocalDateTime()> now; // none: the clock at the program's default place
     TranslationService* translations = nullptr; // none: the process-wide service
     // The calendar; none: a calendar dialog. Answers none when closed without a choice.
     std::function<std::optional<std::chrono::year_month_day>(

@@ -24,7 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "charts/chart_moment.h"
 #include "charts/date_time_fields.h"
+#include "common/errors.h"
 #include "common/preparing_view.h"
 #include "common/view/help_button.h"
 #include "common/view/notice_area.h"
@@ -50,6 +52,23 @@ QLineEdit* lineEdit(QWidget* parent, const char* name)
     auto* field = new QLineEdit(parent);
     field->setObjectName(QLatin1String(name));
     return field;
+}
+
+// True when the two offset texts add up to what the zone gives for the date and time shown: they
+// were filled from the zone, not typed.
+bool offsetsFollowZone(
+    const QString& zone, const ChartDialogFields& fields, bool monthFirst, std::chrono::year_month_day today)
+{
+    const auto offsets = zoneOffsetTextsFor(zone, fields.date, fields.time, monthFirst, today);
+    if (!offsets) {
+        return false;
+    }
+    try {
+        return parseUtcOffset(fields.timeZone) + parseUtcOffset(fields.dstOffset)
+            == parseUtcOffset(offsets->timeZone) + parseUtcOffset(offsets->dstOffset);
+    } catch (const ArgumentError&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -472,6 +491,16 @@ void ChartEntryDialog::lookUpCity(qint64 cityId)
                 m_city->setText(place->city.name);
                 m_cityLine->setText(placeSecondLineText(*place));
                 m_state->pickedCityId = place->city.id;
+                // Like a picked city, its zone gives the offsets again at the cast, so a date moved
+                // across a daylight-saving change casts at that date's offset. A modified chart
+                // whose offsets are not its zone's at its own date had them typed: they stay.
+                m_state->pickedZone = place->city.timeZoneId;
+                if (m_chart && place->city.timeZoneId) {
+                    readFields();
+                    if (!offsetsFollowZone(*place->city.timeZoneId, m_state->fields, monthFirst(), today())) {
+                        m_state->offsetTyped = true;
+                    }
+                }
             })
         .onFailed(this, [] {
             // Without an answer the fields stay as they are.

@@ -8,6 +8,7 @@
 #include "documents/view/menu_bar.h"
 #include "drawing/layout_node.h"
 #include "objects/view/design_canvas.h"
+#include "objects/view/design_object_cards_view.h"
 #include "objects/view/object_palette.h"
 #include "objects/view/page_viewport_widget.h"
 
@@ -23,6 +24,8 @@ DesignPageArea::DesignPageArea(DesignDocumentController& controller, const Objec
     const ObjectBuildContext& context, QSizeF pageSize, double sideMargin, FileChooser* fileChooser, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_registry(registry)
+    , m_context(context)
     , m_viewport(new PageViewport(this))
 {
     setObjectName(QStringLiteral("designPageArea"));
@@ -32,7 +35,41 @@ DesignPageArea::DesignPageArea(DesignDocumentController& controller, const Objec
     // The panel follows the page when it scrolls.
     m_viewport->setOnScrolled([canvas = m_canvas] { canvas->schedulePanelUpdate(); });
     m_palette = new ObjectPalette(controller, registry, this);
+    connect(m_palette, &ObjectPalette::cardsShownChanged, this, &DesignPageArea::showCards);
+    // The list follows the page: another page chosen, objects added, moved or edited.
+    connect(&controller, &DesignDocumentController::changed, this, [this] {
+        if (m_cards && m_controller.designObjectSource() != m_cardObjects) {
+            m_cardObjects = m_controller.designObjectSource();
+            m_cards->setObjects(m_cardObjects);
+        }
+    });
     rebuild();
+}
+
+DesignObjectCards* DesignPageArea::cards() const
+{
+    return m_cards;
+}
+
+void DesignPageArea::showCards(bool shown)
+{
+    if (shown == bool(m_cards)) {
+        return;
+    }
+    if (shown) {
+        // Nothing is edited in the list: the selection and its property panel go.
+        m_canvas->setSelectedIds({});
+        m_cardObjects = m_controller.designObjectSource();
+        m_cards = new DesignObjectCards(m_registry, m_context, m_cardObjects, 1.0, this);
+        m_cards->setObjectName(QStringLiteral("designObjectCards"));
+        m_cards->setGeometry(rect());
+        m_cards->show();
+    } else {
+        delete m_cards.data();
+    }
+    m_viewport->setVisible(!shown);
+    m_palette->cardsButton()->setChecked(shown);
+    m_palette->raise();
 }
 
 void DesignPageArea::rebuild()
@@ -45,6 +82,9 @@ void DesignPageArea::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_viewport->setGeometry(rect());
+    if (m_cards) {
+        m_cards->setGeometry(rect());
+    }
     m_palette->raise();
 }
 

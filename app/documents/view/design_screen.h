@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QColor>
+#include <QPointer>
 #include <QSizeF>
 #include <QWidget>
 
@@ -15,6 +16,7 @@ namespace kelvora {
 
 class DesignCanvas;
 class DesignDocumentController;
+class DesignObjectCards;
 class DesignPrompts;
 class DocumentStatusBar;
 class EditorExitGuard;
@@ -27,7 +29,8 @@ class PageViewport;
 void enterDesignEditing(DesignDocumentController& controller);
 
 // A page area of the design editors: the viewport with the canvas as its page and, over it, the
-// object palette; the property panel floats in the window beside the selection.
+// object palette; the property panel floats in the window beside the selection. The palette's
+// switch shows the current page's objects as a card list in place of the page.
 class DesignPageArea : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +40,9 @@ public:
     DesignCanvas* canvas() const { return m_canvas; }
     ObjectPalette* palette() const { return m_palette; }
     PageViewport* viewport() const { return m_viewport; }
+    // The card list while it is shown, else none.
+    DesignObjectCards* cards() const;
+    void showCards(bool shown);
     void rebuild();
 
 protected:
@@ -44,9 +50,13 @@ protected:
 
 private:
     DesignDocumentController& m_controller;
+    const ObjectKindRegistry& m_registry;
+    ObjectBuildContext m_context;
     PageViewport* m_viewport;
     DesignCanvas* m_canvas;
     ObjectPalette* m_palette;
+    QPointer<DesignObjectCards> m_cards;
+    QList<DesignObject> m_cardObjects; // what the card list was last built from
 };
 
 struct DesignScreenParts {

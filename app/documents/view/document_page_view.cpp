@@ -16,7 +16,10 @@
 #include "documents/view/design_dialogs.h"
 #include "drawing/font_service.h"
 #include "drawing/layout_node.h"
+#include "objects/misc_object.h"
 #include "objects/page_objects.h"
+#include "objects/view/object_image_provider.h"
+#include "objects/view/object_views.h"
 #include "objects/view/page_viewport_widget.h"
 #include "settings/app_settings.h"
 #include "settings/translation_service.h"
@@ -205,8 +208,19 @@ DocumentPageView::DocumentPageView(DesignDocumentController& controller, OpenDoc
     , m_context(std::move(context))
     , m_background(std::move(background))
     , m_viewport(new PageViewport(this))
+    , m_images(new ObjectImageProvider(this))
+    , m_sky(std::make_shared<SkySessions>())
 {
+    // The pictures of the image objects; one that arrives later draws the page again.
+    m_viewport->surface()->setEnvironment(PaintEnvironment {nullptr, m_images});
+    connect(m_images, &ObjectImageProvider::changed, m_viewport->surface(), qOverload<>(&QWidget::update));
     setObjectName(QStringLiteral("documentPageView"));
+    // A drag sends many changes a frame: the page is drawn again once for them.
+    m_sky->onChanged = [self = QPointer<DocumentPageView>(this)](const QString&) {
+        if (self) {
+            self->scheduleRebuild();
+        }
+    };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_viewport);
@@ -215,8 +229,14 @@ DocumentPageView::DocumentPageView(DesignDocumentController& controller, OpenDoc
     rebuild();
 }
 
+void DocumentPageView::scheduleRebuild()
+{
+    m_later.request();
+}
+
 void DocumentPageView::rebuild()
 {
+    m_later.ran();
     ++m_builds;
     QList<DesignObject> objects;
     if (const auto& chart = m_documents.activeChart().value()) {
@@ -228,13 +248,17 @@ void DocumentPageView::rebuild()
             }
         }
     }
+    ObjectBuildContext context = m_context ? m_context() : ObjectBuildContext {};
+    auto page = std::make_shared<PageSources>(context.page ? *context.page : PageSources {});
+    page->sky = m_sky;
+    context.page = page;
     const QSizeF size(kDocumentPageWidth, kDocumentPageHeight);
     m_viewport->setBackground(m_background ? m_background() : std::nullopt);
     m_viewport->setZoom(m_controller.renderZoom());
     m_viewport->setPage(sizedNode(size.width(), size.height(),
-                            buildPageObjectsLayer(objects, globalSettings().chartType, m_registry,
-                                m_context ? m_context() : ObjectBuildContext {})),
+                            buildPageObjectsLayer(objects, globalSettings().chartType, m_registry, context)),
         size);
+    m_viewport->surface()->setTaps(pageTapsOf(this, context, [this] { rebuild(); }), &m_controller);
 }
 
 } // namespace kelvora

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include "common/next_turn_call.h"
 #include "objects/object_kinds.h"
 
 class QHBoxLayout;
@@ -14,7 +15,9 @@ namespace kelvora {
 
 class DesignDocumentController;
 class OpenDocuments;
+class ObjectImageProvider;
 class PageViewport;
+class SkySessions;
 
 inline constexpr double kDocumentPageWidth = 1920;
 inline constexpr double kDocumentPageHeight = 959;
@@ -55,7 +58,8 @@ private:
 };
 
 // The page of the active chart: its shown objects on a 1920 by 959 canvas, filling the body at the
-// display zoom. Rebuilt when the controller, the font service or the current analysis change.
+// display zoom, with the page's taps (point details, Nadi analyses, dasa steps, sky views). Rebuilt
+// when the controller, the font service or the current analysis change.
 class DocumentPageView : public QWidget {
     Q_OBJECT
 public:
@@ -65,14 +69,23 @@ public:
     void rebuild();
     PageViewport* viewport() const { return m_viewport; }
     int builds() const { return m_builds; }
+    // The live views of the page's planetariums.
+    const std::shared_ptr<SkySessions>& skySessions() const { return m_sky; }
 
 private:
+    // Rebuilds once, at the next turn of the event loop, however many changes ask for it
+    // meanwhile (the steps of a drag over the sky).
+    void scheduleRebuild();
+
     DesignDocumentController& m_controller;
     OpenDocuments& m_documents;
     const ObjectKindRegistry& m_registry;
     std::function<ObjectBuildContext()> m_context;
     std::function<std::optional<QColor>()> m_background;
     PageViewport* m_viewport;
+    ObjectImageProvider* m_images;
+    std::shared_ptr<SkySessions> m_sky;
+    NextTurnCall m_later {this, [this] { rebuild(); }};
     int m_builds = 0;
 };
 

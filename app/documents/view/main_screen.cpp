@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/view/help_button.h"
 #include "common/view/notice_area.h"
 #include "common/view/screen_registry.h"
 #include "common/view_refresh.h"
@@ -15,6 +16,7 @@
 #include "design/design_theme.h"
 #include "documents/design_layouts.h"
 #include "documents/menu_model.h"
+#include "documents/open_document.h"
 #include "documents/open_documents.h"
 #include "documents/session_store.h"
 #include "documents/view/design_dialogs.h"
@@ -29,6 +31,10 @@
 #include "documents/view/workspace_progress_view.h"
 #include "drawing/theme_palettes.h"
 #include "objects/chart_string_objects.h"
+#include "objects/dasa_navigation.h"
+#include "objects/view/chart_action_bar.h"
+#include "objects/view/theme_colors.h"
+#include "settings/color_theme.h"
 #include "settings/translation_service.h"
 
 namespace kelvora {
@@ -61,8 +67,34 @@ PageArea::PageArea(PageBar* bar, DocumentPageView* page, QWidget* parent)
     column->setSpacing(0);
     bar->setParent(this);
     page->setParent(this);
-    column->addWidget(bar);
+    // The bar of tabs and actions does not set the window's narrowest width: a narrow window
+    // covers its last buttons instead.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
+    m_barRow = new QHBoxLayout;
+    m_barRow->setContentsMargins(0, 0, 0, 0);
+    m_barRow->setSpacing(0);
+    m_barRow->addWidget(bar, 1, Qt::AlignVCenter);
+    column->addLayout(m_barRow);
     column->addWidget(page, 1);
+}
+
+QSize PageArea::minimumSizeHint() const
+{
+    return {0, QWidget::minimumSizeHint().height()};
+}
+
+void PageArea::setActionBar(ChartActionBar* actions)
+{
+    if (m_actions) {
+        m_barRow->removeWidget(m_actions);
+        // A button of the old bar may be running the action that replaced it.
+        m_actions->hide();
+        m_actions->deleteLater();
+    }
+    m_actions = actions;
+    actions->setParent(this);
+    m_barRow->addWidget(actions, 0, Qt::AlignVCenter);
+    actions->show();
 }
 
 MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
@@ -162,7 +194,7 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
 
     const ObjectKindRegistry& registry = m_parts.registry ? *m_parts.registry : objectKindRegistry();
     auto* page = new DocumentPageView(
-        controller, docs, registry, [this] { return buildContext(); }, [this] { return canvasBackground(); });
+        controller, docs, registry, [this] { return pageContext(); }, [this] { return canvasBackground(); });
     m_pageArea = new PageArea(new PageBar(controller), page, m_body);
 
     for (QWidget* pane : {m_busy, static_cast<QWidget*>(m_progress), static_cast<QWidget*>(m_home), m_failurePane,
@@ -214,7 +246,7 @@ DesignScreen* MainScreen::openDesignScreen()
     DesignDocumentController& controller = *m_parts.controller;
     DesignScreenParts parts;
     parts.registry = m_parts.registry;
-    parts.context = buildContext();
+    parts.context = pageContext();
     parts.background = canvasBackground();
     parts.fileChooser = m_parts.fileChooser;
     parts.prompts = m_parts.designPrompts;
@@ -251,7 +283,7 @@ void MainScreen::openPrintLayoutDesigner()
 {
     PrintDesignerParts parts;
     parts.registry = m_parts.registry;
-    parts.context = buildContext();
+    parts.context = pageContext();
     parts.fileChooser = m_parts.fileChooser;
     parts.prompts = m_parts.designPrompts;
     auto* designer = new PrintLayoutDesigner(*m_parts.controller, std::move(parts), this);
@@ -303,7 +335,7 @@ std::optional<QColor> MainScreen::canvasBackground() const
     return std::nullopt;
 }
 
-ObjectBuildContext MainScreen::buildContext() const
+ObjectBuildContext MainScreen::pageContext() const
 {
     ObjectBuildContext context;
     const auto& theme = m_parts.controller->selectedTheme();
@@ -318,7 +350,56 @@ ObjectBuildContext MainScreen::buildContext() const
     context.evaluateStringItem = chartStringItemEvaluator(std::move(strings));
     context.activeChart
         = [documents]() -> std::shared_ptr<const ChartRecord> { return documents->activeChart().value(); };
+    auto page = std::make_shared<PageSources>();
+    page->analysis = [] { return currentChartAnalysis(); };
+    page->record = context.activeChart;
+    page->controller = m_parts.controller.get();
+    if (const ThemeColorSets* sets = attachedThemeColorSets()) {
+        page->palette = std::make_shared<const PlanetPalette>(sets->planets);
+    }
+    if (const ColorTheme* theme = m_parts.colorTheme ? m_parts.colorTheme() : nullptr) {
+        page->theme = std::make_shared<const ColorTheme>(*theme);
+    }
+    // One navigation per open chart, kept with its record: every dasa table of the chart shares it.
+    page->dasaNavigation = [documents]() -> std::shared_ptr<DasaNavigation> {
+        const auto& chart = documents->activeChart().value();
+        return chart ? dasaNavigationOf(chart) : nullptr;
+    };
+    context.page = std::move(page);
     return context;
+}
+
+void MainScreen::showChartActions()
+{
+    ChartActions actions;
+    auto documents = m_parts.documents;
+    const std::shared_ptr<OpenDocument> active = documents->activeDocument();
+    const bool unsaved = active && showsUnsavedMarker(*active);
+    actions.hasUnsavedChanges = unsaved;
+    // Rebuilt only when its save button or the theme's colours change: a click must not delete
+    // the bar it came from.
+    const QString look
+        = QStringLiteral("%1 %2 %3").arg(unsaved).arg(themeForeground(this).rgba()).arg(themeAccent(this).rgba());
+    if (m_pageArea->actionBar() && m_pageArea->actionBar()->property("look").toString() == look) {
+        return;
+    }
+    actions.save = [documents] { documents->saveChartCommand(); };
+    actions.modify = [documents] { documents->editActiveChart(); };
+    actions.print = [self = QPointer<MainScreen>(this)] {
+        if (self) {
+            screenRegistry().open(QStringLiteral("print"), self->window());
+        }
+    };
+    actions.help = [self = QPointer<MainScreen>(this)] {
+        if (self) {
+            screenRegistry().open(QLatin1String(kHelpScreenKey), self->window(), QStringLiteral("getting-started"));
+        }
+    };
+    actions.close = [documents] { documents->closeDocument(); };
+    auto* bar = new ChartActionBar(std::move(actions));
+    bar->setObjectName(QStringLiteral("chartActionBar"));
+    bar->setProperty("look", look);
+    m_pageArea->setActionBar(bar);
 }
 
 void MainScreen::setRestoreProgress(RestoreProgress progress)
@@ -329,8 +410,14 @@ void MainScreen::setRestoreProgress(RestoreProgress progress)
     rebuild();
 }
 
+void MainScreen::scheduleRebuild()
+{
+    m_later.request();
+}
+
 void MainScreen::rebuild()
 {
+    m_later.ran();
     // A change made while choosing (clamping the views) must not start a second pass.
     if (m_rebuilding) {
         return;
@@ -374,6 +461,7 @@ void MainScreen::rebuild()
         break;
     }
     case BodyState::page:
+        showChartActions();
         m_pageArea->bar()->rebuild();
         m_pageArea->page()->rebuild();
         m_body->setCurrentWidget(m_pageArea);
@@ -389,6 +477,7 @@ void MainScreen::bindShortcuts()
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, std::move(action));
+        m_shortcuts.append(shortcut);
     };
     auto documents = m_parts.documents;
     const auto later
@@ -416,6 +505,22 @@ void MainScreen::bindShortcuts()
     bind(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { activateNeighbour(1); });
     bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [this] { activateNeighbour(-1); });
     bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), [this] { activateNeighbour(-1); });
+    // The screens laid over this one (the design editor) are its children: the filter learns when
+    // they come and go.
+    installEventFilter(this);
+    followScreenInFront();
+}
+
+void MainScreen::followScreenInFront()
+{
+    bool covered = false;
+    for (const DesignScreen* screen : findChildren<DesignScreen*>(Qt::FindDirectChildrenOnly)) {
+        covered = covered || screen->isVisibleTo(this);
+    }
+    // Disabled rather than ignored, so that the screen in front gets these keys itself.
+    for (QShortcut* shortcut : std::as_const(m_shortcuts)) {
+        shortcut->setEnabled(!covered);
+    }
 }
 
 void MainScreen::activateNeighbour(int step)
@@ -447,6 +552,22 @@ void MainScreen::showEvent(QShowEvent* event)
 
 bool MainScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == this) {
+        if (event->type() == QEvent::ChildPolished) {
+            // Polished once it is a screen of its own, before it shows.
+            if (auto* screen = qobject_cast<DesignScreen*>(static_cast<QChildEvent*>(event)->child())) {
+                screen->installEventFilter(this);
+            }
+        } else if (event->type() == QEvent::ChildRemoved) {
+            followScreenInFront();
+        }
+        return false;
+    }
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        if (qobject_cast<DesignScreen*>(watched)) {
+            followScreenInFront();
+        }
+    }
     if (watched == m_watchedWindow && event->type() == QEvent::Close && !m_parts.documents->closingFlag()) {
         event->ignore();
         QTimer::singleShot(0, this, [documents = m_parts.documents] { documents->closeWindow(); });

@@ -10,15 +10,19 @@
 
 #include "analysis/current_chart_analysis.h"
 #include "analysis/feature_runner.h"
+#include "common/next_turn_call.h"
 #include "documents/main_body_state.h"
 #include "documents/quick_charts.h"
 #include "documents/view/menu_bar.h"
 #include "objects/object_kinds.h"
 
+class QHBoxLayout;
 class QLabel;
+class QShortcut;
 
 namespace kelvora {
 
+class ChartActionBar;
 class DesignDocumentController;
 class DesignPrompts;
 class DesignScreen;
@@ -34,6 +38,7 @@ class PageBar;
 class Preferences;
 class TourHost;
 class WelcomeCatalog;
+struct ColorTheme;
 class TabSessionStore;
 class WorkspaceProgressView;
 
@@ -44,6 +49,8 @@ struct MainScreenParts {
     const ObjectKindRegistry* registry = nullptr; // none: `objectKindRegistry()`
     std::function<QString()> readVersion; // the installed version; throws when unreadable; none: unreadable
     std::function<std::optional<quint32>(const QString& colorName)> themeColor; // none: the toolkit's colours
+    // The selected colour theme, whose graph colours the pages draw with; none: the toolkit's.
+    std::function<const ColorTheme*()> colorTheme;
     ChartMakerSources chartMakers;
     ChartAnalysisRefresh::AnalysisJob compute; // none: the analysis of the global settings, at once
     std::function<bool()> syncReady; // none: not ready
@@ -58,17 +65,23 @@ struct MainScreenParts {
     WelcomeCatalog* quotes = nullptr; // the home screen's quote of the day; none: the program's catalog
 };
 
-// The page of the active chart under its page bar.
+// The page of the active chart under its page bar, with the chart's actions at the bar's end.
 class PageArea : public QWidget {
     Q_OBJECT
 public:
     PageArea(PageBar* bar, DocumentPageView* page, QWidget* parent = nullptr);
     PageBar* bar() const { return m_bar; }
     DocumentPageView* page() const { return m_page; }
+    ChartActionBar* actionBar() const { return m_actions; }
+    // Replaces the action bar (its save button follows the chart's unsaved state).
+    void setActionBar(ChartActionBar* actions);
+    QSize minimumSizeHint() const override;
 
 private:
     PageBar* m_bar;
     DocumentPageView* m_page;
+    QHBoxLayout* m_barRow;
+    ChartActionBar* m_actions = nullptr;
 };
 
 // The main screen: the places of the menu bar and the tab strip, the body that shows the state of
@@ -82,6 +95,8 @@ public:
     ~MainScreen() override;
 
     void rebuild();
+    // Rebuilds once at the next turn of the event loop (the frames of a change of theme).
+    void scheduleRebuild();
     BodyState bodyState() const { return m_state; }
     // Runs once after the first frame: display mode, then the active chart's results if missing.
     void startHomeScreenAfterFirstFrame();
@@ -108,6 +123,9 @@ public:
     DesignScreen* designScreen() const;
     void openPrintLayoutDesigner();
     TourHost* tourHost() const { return m_tour; }
+    // What the objects of a page of the active chart read: the one assembly that the page on
+    // screen, the design editors and the print path build their objects with.
+    ObjectBuildContext pageContext() const;
     // The open and save shortcuts wait this long before they run.
     static constexpr int kShortcutDelayMs = 200;
 
@@ -120,8 +138,10 @@ private:
     BodyInputs bodyInputs() const;
     void bindShortcuts();
     void activateNeighbour(int step);
+    // The shortcuts act on this screen only while no screen of its own lies over it.
+    void followScreenInFront();
     std::optional<QColor> canvasBackground() const;
-    ObjectBuildContext buildContext() const;
+    void showChartActions();
 
     MainScreenParts m_parts;
     std::unique_ptr<ActiveChartRecordView> m_chartView;
@@ -144,9 +164,11 @@ private:
     MenuBar* m_menuBar;
     TourHost* m_tour;
     QPointer<QWidget> m_watchedWindow;
+    QList<QShortcut*> m_shortcuts;
     MenuBarParts m_menuParts;
     QPointer<DesignScreen> m_designScreen;
     bool m_rebuilding = false;
+    NextTurnCall m_later {this, [this] { rebuild(); }};
 };
 
 } // namespace kelvora

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QStyle>
 #include <QToolButton>
 
 #include "common/view/screen_registry.h"
@@ -10,6 +9,15 @@
 #include "settings/translation_service.h"
 
 namespace kelvora {
+
+namespace {
+
+QIcon materialSvg(const char* name)
+{
+    return QIcon(QStringLiteral(":/assets/icons/material/%1.svg").arg(QLatin1String(name)));
+}
+
+} // namespace
 
 QIcon tintedIcon(const QIcon& icon, const QColor& colour, int size)
 {
@@ -50,7 +58,6 @@ ChartActionBar::ChartActionBar(ChartActions actions, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addStretch(1);
-    QStyle* s = style();
     const auto then = [this](const std::function<void()>& step) {
         return [this, step] {
             if (step) {
@@ -67,15 +74,15 @@ ChartActionBar::ChartActionBar(ChartActions actions, QWidget* parent)
     };
     const bool unsaved = m_actions.hasUnsavedChanges;
     add("save",
-        actionBarButton(this, unsaved, s->standardIcon(QStyle::SP_DialogSaveButton), then(m_actions.save),
-            translate(QStringLiteral("save")), unsaved ? themeAccent(this) : QColor()));
+        actionBarButton(this, unsaved, materialSvg("save"), then(m_actions.save), translate(QStringLiteral("save")),
+            unsaved ? themeAccent(this) : QColor()));
     add("modify",
         actionBarButton(
-            this, true, s->standardIcon(QStyle::SP_FileDialogDetailedView), m_actions.modify ? m_actions.modify : [] {},
+            this, true, materialSvg("edit"), m_actions.modify ? m_actions.modify : [] {},
             translate(QStringLiteral("uiModify"))));
     add("printLayouts",
         actionBarButton(
-            this, true, s->standardIcon(QStyle::SP_FileIcon),
+            this, true, materialSvg("description"),
             [this] {
                 if (m_actions.printLayouts) {
                     m_actions.printLayouts();
@@ -86,7 +93,7 @@ ChartActionBar::ChartActionBar(ChartActions actions, QWidget* parent)
             translate(QStringLiteral("printLayouts"))));
     add("print",
         actionBarButton(
-            this, true, s->standardIcon(QStyle::SP_DriveFDIcon),
+            this, true, materialSvg("print"),
             [this] {
                 if (m_actions.print) {
                     m_actions.print();
@@ -95,15 +102,15 @@ ChartActionBar::ChartActionBar(ChartActions actions, QWidget* parent)
             translate(QStringLiteral("print"))));
     add("help",
         actionBarButton(
-            this, true, s->standardIcon(QStyle::SP_DialogHelpButton),
+            this, true, materialSvg("help_outline"),
             [this] {
                 if (m_actions.help) {
                     m_actions.help();
                 }
             },
             QString()));
-    QToolButton* close = actionBarButton(this, true, s->standardIcon(QStyle::SP_DialogCloseButton),
-        then(m_actions.close), translate(QStringLiteral("close")));
+    QToolButton* close
+        = actionBarButton(this, true, materialSvg("close"), then(m_actions.close), translate(QStringLiteral("close")));
     close->setIconSize(QSize(22, 22));
     add("close", close);
 }

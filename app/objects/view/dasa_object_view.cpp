@@ -11,7 +11,9 @@ ObjectViewBuilder dasaObjectViewBuilder(DasaObjectSources sources)
                const DesignObject& object, const ObjectBuildContext& build) -> std::optional<LayoutNode> {
         const DasaObjectState state = dasaObjectStateOf(object, build);
         const VedicPageValues page = vedicPageValues(sources.page, build);
-        const std::shared_ptr<DasaNavigation> navigation = sources.navigation ? sources.navigation() : nullptr;
+        const auto& navigate
+            = sources.navigation ? sources.navigation : (build.page ? build.page->dasaNavigation : nullptr);
+        const std::shared_ptr<DasaNavigation> navigation = navigate ? navigate() : nullptr;
         if (navigation && page.analysis) {
             navigation->showPeriods(page.analysis->vimshottariPeriods);
         }

@@ -19,6 +19,7 @@
 #include "drawing/view/design_canvas_painters.h"
 #include "objects/page_objects.h"
 #include "objects/view/design_canvas_commands.h"
+#include "objects/view/object_image_provider.h"
 #include "objects/view/page_viewport_widget.h"
 #include "objects/view/theme_colors.h"
 #include "settings/app_settings.h"
@@ -117,6 +118,15 @@ DesignCanvas::DesignCanvas(DesignDocumentController& controller, const ObjectKin
 {
     setObjectName(QStringLiteral("designCanvas"));
     setAccessibleName(QStringLiteral("Design canvas"));
+    m_images = new ObjectImageProvider(this);
+    // A picture that arrives later is drawn at once.
+    connect(m_images, &ObjectImageProvider::changed, this, [this] {
+        for (const auto& host : std::as_const(m_hosts)) {
+            if (host) {
+                host->setImages(m_images);
+            }
+        }
+    });
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     m_guideTimer.setSingleShot(true);
@@ -309,6 +319,7 @@ void DesignCanvas::rebuild()
             host = new ResizableObjectHost(
                 m_controller, object, designObjectView(m_registry, object, m_context), showHandle, m_pageSize,
                 [this](QPointF global) { return toPage(global); }, this);
+            host->setImages(m_images);
         } else if (!sameContent(host->object(), object)) {
             host->setObject(object, designObjectView(m_registry, object, m_context));
         } else if (host->object() != object) {

@@ -17,6 +17,7 @@ class QMimeData;
 namespace kelvora {
 
 class FileChooser;
+class ObjectImageProvider;
 class PageViewport;
 class PropertyPanel;
 class ResizableObjectHost;
@@ -154,6 +155,7 @@ private:
     QPointer<QWidget> m_panelOverlay;
     FileChooser* m_fileChooser = nullptr;
     QPointer<PropertyPanel> m_panel;
+    ObjectImageProvider* m_images = nullptr; // the pictures of the image objects
     std::optional<QString> m_panelKey;
     QPointF m_panelOffset;
     bool m_panelUpdateScheduled = false;

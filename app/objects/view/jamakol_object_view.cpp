@@ -93,14 +93,15 @@ ObjectViewBuilder jamakolObjectViewBuilder(JamakolObjectSources sources)
 {
     return [sources = std::move(sources)](
                const DesignObject& object, const ObjectBuildContext& build) -> std::optional<LayoutNode> {
+        VedicObjectSources own;
+        own.analysis = sources.analysis;
+        own.controller = sources.controller;
+        own.palette = sources.palette;
+        const VedicObjectSources vedic = withPageSources(own, build);
         const std::shared_ptr<const ChartAnalysis> analysis
-            = sources.analysis ? sources.analysis() : currentChartAnalysis();
+            = vedic.analysis ? vedic.analysis() : currentChartAnalysis();
         const std::shared_ptr<const AppSettings> settings
             = sources.settings ? sources.settings() : std::make_shared<const AppSettings>(globalSettings());
-
-        VedicObjectSources vedic;
-        vedic.controller = sources.controller;
-        vedic.palette = sources.palette;
         JamakolObjectInputs inputs;
         inputs.analysis = analysis.get();
         inputs.settings = settings.get();

@@ -17,6 +17,9 @@ struct KpObjectSources {
     std::function<const MovementSlots*()> movementSlots; // none: not a movement print
 };
 
+// The open chart's record: the sources' own, else the page's; none without either.
+std::shared_ptr<const ChartRecord> kpSourceRecord(const KpObjectSources& sources, const ObjectBuildContext& build);
+
 // The builder of "KPObjectWidget" objects: reads the object with `readKpViewSettings` and returns
 // the view of its member.
 ObjectViewBuilder kpObjectViewBuilder(KpObjectSources sources);

@@ -500,17 +500,24 @@ void addKpPopupTaps(PageTaps& taps, QWidget* parent, KpPopupSources sources)
 void registerRulingPlanetsPanel(ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("rulingPlanets"), [](QWidget* parent) {
-        auto* dialog = new QDialog(parent);
-        dialog->setObjectName(QStringLiteral("rulingPlanetsPanel"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        auto* layout = new QVBoxLayout(dialog);
-        layout->addWidget(new TitledHelpRow(translate(QStringLiteral("rulingPlanets")), kHelpTopic, dialog));
-        layout->addWidget(
-            new RulingPlanetsView(
-                {}, [] { return currentChartAnalysis(); }, [] { return vedicPageContext({}, {}); }, dialog),
+        // Inside a panel of the window (the tool bar's) the panel holds it; else a dialog of its own.
+        QLayout* host = parent && !parent->isWindow() ? parent->layout() : nullptr;
+        QWidget* content = host ? new QWidget(parent) : new QDialog(parent);
+        content->setObjectName(QStringLiteral("rulingPlanetsPanel"));
+        auto* layout = new QVBoxLayout(content);
+        layout->addWidget(new TitledHelpRow(translate(QStringLiteral("rulingPlanets")), kHelpTopic, content));
+        // The view follows the open chart and draws its lords legible on the panel's own background.
+        layout->addWidget(new RulingPlanetsView(
+                              {}, [] { return currentChartAnalysis(); }, {}, content),
             1);
-        dialog->resize(520, 420);
-        dialog->show();
+        if (host) {
+            host->addWidget(content);
+            parent->adjustSize();
+            return;
+        }
+        content->setAttribute(Qt::WA_DeleteOnClose);
+        content->resize(520, 420);
+        content->show();
     });
 }
 

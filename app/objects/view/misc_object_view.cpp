@@ -32,13 +32,16 @@ ObjectViewBuilder miscObjectViewBuilder(MiscObjectSources sources)
 {
     return [sources = std::move(sources)](
                const DesignObject& object, const ObjectBuildContext& build) -> std::optional<LayoutNode> {
+        VedicObjectSources own;
+        own.analysis = sources.analysis;
+        own.controller = sources.controller;
+        own.palette = sources.palette;
+        const VedicObjectSources vedic = withPageSources(own, build);
+        const PageSources* page = build.page.get();
         const std::shared_ptr<const ChartAnalysis> analysis
-            = sources.analysis ? sources.analysis() : currentChartAnalysis();
-        const std::shared_ptr<const ChartRecord> record = sources.record ? sources.record() : nullptr;
-
-        VedicObjectSources vedic;
-        vedic.controller = sources.controller;
-        vedic.palette = sources.palette;
+            = vedic.analysis ? vedic.analysis() : currentChartAnalysis();
+        const auto& recordOf = sources.record ? sources.record : (page ? page->record : nullptr);
+        const std::shared_ptr<const ChartRecord> record = recordOf ? recordOf() : nullptr;
         MiscObjectInputs inputs;
         inputs.titleContext = vedicPageContext(vedic, build);
         if (analysis) {
@@ -56,12 +59,12 @@ ObjectViewBuilder miscObjectViewBuilder(MiscObjectSources sources)
                 = inputs.titleContext.bodyColor ? inputs.titleContext.bodyColor(i) : std::nullopt;
             inputs.bodyColours[static_cast<std::size_t>(i)] = colour.value_or(build.colors.foreground);
         }
-        inputs.interactive = !sources.controller || sources.controller->mode() == DesignMode::display;
+        inputs.interactive = !vedic.controller || vedic.controller->mode() == DesignMode::display;
         inputs.baseStyle = objectBaseTextStyle(build);
         QtTextMeasurer measurer(fontService());
         inputs.measurer = &measurer;
         inputs.painter = sources.painter ? sources.painter : skyViewPainterFactory();
-        inputs.sessions = sources.sessions;
+        inputs.sessions = sources.sessions ? sources.sessions : (page ? page->sky : nullptr);
         return buildMiscObject(object, inputs);
     };
 }

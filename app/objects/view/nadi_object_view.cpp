@@ -12,7 +12,7 @@ ObjectViewBuilder nadiObjectViewBuilder(KpObjectSources sources, std::shared_ptr
                const DesignObject& object, const ObjectBuildContext& build) -> std::optional<LayoutNode> {
         const NadiObjectState state = nadiObjectStateOf(object, build);
         const VedicPageValues page = vedicPageValues(sources.page, build);
-        const std::shared_ptr<const ChartRecord> record = sources.record ? sources.record() : nullptr;
+        const std::shared_ptr<const ChartRecord> record = kpSourceRecord(sources, build);
         NadiObjectInputs inputs;
         inputs.analysis = page.analysis.get();
         inputs.record = record.get();

@@ -172,6 +172,17 @@ void ObjectPalette::build()
     auto* listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(0);
+    m_cards = new QToolButton(list);
+    m_cards->setObjectName(QStringLiteral("paletteCards"));
+    m_cards->setCheckable(true);
+    m_cards->setAutoRaise(true);
+    m_cards->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_cards->setIcon(materialIcon(QStringLiteral("dashboard_customize"), ink, 18));
+    m_cards->setText(translate(QStringLiteral("preview")));
+    m_cards->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_cards->setFixedHeight(kEntryHeight);
+    connect(m_cards, &QToolButton::toggled, this, &ObjectPalette::cardsShownChanged);
+    listColumn->addWidget(m_cards);
     for (const auto& entry : m_registry.entries()) {
         listColumn->addWidget(
             new PaletteEntry(*this, entry.typeName, objectKindLabel(m_registry, entry.typeName, {}), list));

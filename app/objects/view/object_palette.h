@@ -17,9 +17,10 @@ namespace kelvora {
 
 // The floating card over the design canvas: the editor toolbar (undo, redo, paste and the
 // selection commands, posted to the controller for the canvas to run) and the registered object
-// kinds, dragged from here onto the page. It lives inside its area (the parent widget), moves out
-// of the way of a newly selected object it covers, is dragged by its header, and publishes its
-// rectangle in window coordinates so that the property panel stays off it.
+// kinds, dragged from here onto the page, under the switch that shows the page's objects as a
+// list of cards instead. It lives inside its area (the parent widget), moves out of the way of a
+// newly selected object it covers, is dragged by its header, and publishes its rectangle in
+// window coordinates so that the property panel stays off it.
 class ObjectPalette : public QFrame {
     Q_OBJECT
 public:
@@ -33,6 +34,11 @@ public:
     QList<QToolButton*> toolbarButtons() const { return m_toolbar; }
     // The drag payload of a kind's entry: a new object of the kind with a free id.
     QMimeData* dragDataFor(const QString& typeName) const;
+    // The switch between the page and the card list of its objects.
+    QToolButton* cardsButton() const { return m_cards; }
+
+Q_SIGNALS:
+    void cardsShownChanged(bool shown);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +59,7 @@ private:
     PaletteFollow m_follow;
     QList<QToolButton*> m_toolbar;
     QWidget* m_header = nullptr;
+    QToolButton* m_cards = nullptr;
     std::optional<QPoint> m_dragFrom;
     bool m_publishScheduled = false;
 };

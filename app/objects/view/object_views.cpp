@@ -1,7 +1,9 @@
 #include "objects/view/object_views.h"
 
 #include "common/view/screen_registry.h"
+#include "objects/dasa_navigation.h"
 #include "objects/image_object.h"
+#include "objects/misc_object.h"
 #include "objects/text_objects.h"
 #include "objects/view/cuspal_links_object_view.h"
 #include "objects/view/dasa_object_view.h"
@@ -45,6 +47,28 @@ void installProgramObjectViews(ObjectKindRegistry& registry)
     installMiscObjectView(registry, {});
     installNumerologyObjectView(registry, {});
     registerRulingPlanetsPanel(screenRegistry());
+}
+
+PageTaps pageTapsOf(QWidget* parent, const ObjectBuildContext& build, std::function<void()> rebuild)
+{
+    PageTaps taps;
+    const PageSources page = build.page ? *build.page : PageSources {};
+    KpPopupSources popups;
+    popups.analysis = page.analysis;
+    popups.record = page.record;
+    popups.context = [build] { return vedicPageContext({}, build); };
+    addKpPopupTaps(taps, parent, std::move(popups));
+    KpObjectSources nadi;
+    nadi.page = withPageSources({}, build);
+    nadi.record = page.record;
+    addNadiTaps(taps, parent, std::move(nadi));
+    if (page.dasaNavigation) {
+        addDasaTaps(taps, page.dasaNavigation(), std::move(rebuild));
+    }
+    if (page.sky) {
+        page.sky->addTo(taps);
+    }
+    return taps;
 }
 
 } // namespace kelvora

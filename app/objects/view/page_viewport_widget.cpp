@@ -220,6 +220,15 @@ void LayoutSurface::mouseReleaseEvent(QMouseEvent* event)
     if (m_dragKey && event->button() == Qt::LeftButton) {
         const QString key = *std::exchange(m_dragKey, std::nullopt);
         if (!m_dragMoved) {
+            // A button inside the dragged surface (a row that scrolls) takes the click itself.
+            const QStringList hits = hitTest(*laidOut(), toPage(event->position()));
+            if (const std::optional<QString> action = m_taps->actionOf(hits);
+                action && hits.lastIndexOf(*action) > hits.lastIndexOf(key)) {
+                const PageTaps taps = *m_taps;
+                taps.dispatch(*action);
+                event->accept();
+                return;
+            }
             PageGesture tap {PageGesture::Kind::tap};
             tap.point = toPage(event->position());
             sendGesture(key, tap);
@@ -322,6 +331,12 @@ void ResizableObjectHost::setObject(DesignObject object, std::optional<LayoutNod
     if (resized || view) {
         placeView();
     }
+}
+
+void ResizableObjectHost::setImages(ImageProvider* images)
+{
+    m_view->setEnvironment(PaintEnvironment {nullptr, images});
+    m_view->update();
 }
 
 void ResizableObjectHost::setShowHandle(bool showHandle)

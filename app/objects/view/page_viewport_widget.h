@@ -112,6 +112,8 @@ public:
     // The object after a change; a new view when its content changed, else the view is kept.
     void setObject(DesignObject object, std::optional<LayoutNode> view = std::nullopt);
     void setShowHandle(bool showHandle);
+    // Where the view's image objects take their pictures.
+    void setImages(ImageProvider* images);
     // Window pixels per page unit of the canvas that holds the host.
     void setScale(double scaleX, double scaleY);
 

@@ -1,8 +1,12 @@
 #include "objects/view/ruling_planets_view.h"
 
+#include <QEvent>
 #include <QResizeEvent>
 
+#include "analysis/current_chart_analysis.h"
+#include "common/view_refresh.h"
 #include "objects/view/page_viewport_widget.h"
+#include "objects/view/vedic_object_view.h"
 
 namespace kelvora {
 
@@ -16,6 +20,10 @@ RulingPlanetsView::RulingPlanetsView(RulingPlanetsSettings settings,
     , m_surface(new LayoutSurface(this))
 {
     setObjectName(QStringLiteral("rulingPlanetsView"));
+    if (!m_settings.chart) {
+        connect(&CurrentChartAnalysis::instance(), &CurrentChartAnalysis::changed, this, &RulingPlanetsView::refresh);
+    }
+    connect(&viewRefreshToggle(), &ObservableBase::changed, this, &RulingPlanetsView::refresh);
     refresh();
 }
 
@@ -29,11 +37,30 @@ std::shared_ptr<const ChartAnalysis> RulingPlanetsView::rulingPlanetsData() cons
     return m_currentChartSets ? m_currentChartSets() : nullptr;
 }
 
+QColor RulingPlanetsView::shownBackground() const
+{
+    const QWidget* widget = this;
+    while (!widget->isWindow() && !widget->autoFillBackground() && widget->parentWidget()) {
+        widget = widget->parentWidget();
+    }
+    return widget->palette().color(widget->backgroundRole());
+}
+
+VedicRenderContext RulingPlanetsView::shownContext() const
+{
+    if (m_context) {
+        return m_context();
+    }
+    ObjectBuildContext build;
+    build.colors.foreground = palette().color(QPalette::WindowText).rgba();
+    build.colors.background = shownBackground().rgba();
+    return vedicPageContext({}, build);
+}
+
 void RulingPlanetsView::refresh()
 {
     const std::shared_ptr<const ChartAnalysis> chart = rulingPlanetsData();
-    const VedicRenderContext context = m_context ? m_context() : VedicRenderContext {};
-    m_tree = rulingPlanetsView(m_settings, chart.get(), context);
+    m_tree = rulingPlanetsView(m_settings, chart.get(), shownContext());
     m_surface->setTree(m_tree, QSizeF(size()));
 }
 
@@ -47,6 +74,15 @@ void RulingPlanetsView::resizeEvent(QResizeEvent* event)
     m_surface->setGeometry(rect());
     m_surface->setTree(m_tree, QSizeF(event->size()));
     QWidget::resizeEvent(event);
+}
+
+void RulingPlanetsView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A new theme changes the background the lords must stand out on.
+    if (event->type() == QEvent::PaletteChange) {
+        refresh();
+    }
 }
 
 } // namespace kelvora

@@ -54,6 +54,7 @@ public:
     // The label colour of an item: its body's colour made legible on the panel colour.
     QColor labelColor(int position) const;
     const std::vector<StrengthRatioItem>& items() const { return m_items; }
+    const VedicRenderContext& context() const { return m_context; }
 
 private:
     std::vector<StrengthRatioItem> m_items;

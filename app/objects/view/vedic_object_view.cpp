@@ -82,8 +82,28 @@ std::shared_ptr<const PlanetPalette> bodyPalette(const VedicObjectSources& sourc
 
 } // namespace
 
-VedicRenderContext vedicPageContext(const VedicObjectSources& sources, const ObjectBuildContext& build)
+VedicObjectSources withPageSources(VedicObjectSources sources, const ObjectBuildContext& build)
 {
+    if (const PageSources* page = build.page.get()) {
+        if (!sources.analysis) {
+            sources.analysis = page->analysis;
+        }
+        if (!sources.controller) {
+            sources.controller = page->controller;
+        }
+        if (!sources.palette) {
+            sources.palette = page->palette;
+        }
+        if (!sources.theme) {
+            sources.theme = page->theme;
+        }
+    }
+    return sources;
+}
+
+VedicRenderContext vedicPageContext(const VedicObjectSources& own, const ObjectBuildContext& build)
+{
+    const VedicObjectSources sources = withPageSources(own, build);
     VedicRenderContext context;
     context.mode = sources.controller ? sources.controller->mode() : DesignMode::display;
     context.largeScreen = isLargeLayout();
@@ -117,8 +137,9 @@ TextStyle objectBaseTextStyle(const ObjectBuildContext& build)
     return appTextStyle(request, build.font);
 }
 
-VedicPageValues vedicPageValues(const VedicObjectSources& sources, const ObjectBuildContext& build)
+VedicPageValues vedicPageValues(const VedicObjectSources& own, const ObjectBuildContext& build)
 {
+    const VedicObjectSources sources = withPageSources(own, build);
     VedicPageValues values;
     values.context = sources.context ? sources.context() : vedicPageContext(sources, build);
     if (!values.context.translate && build.translate) {
@@ -142,8 +163,9 @@ VedicPageValues vedicPageValues(const VedicObjectSources& sources, const ObjectB
 
 ObjectViewBuilder vedicObjectViewBuilder(VedicObjectSources sources)
 {
-    return [sources = std::move(sources)](
+    return [own = std::move(sources)](
                const DesignObject& object, const ObjectBuildContext& build) -> std::optional<LayoutNode> {
+        const VedicObjectSources sources = withPageSources(own, build);
         const VedicObjectSettings settings = vedicObjectSettingsOf(object, build);
         const VedicPageValues page = vedicPageValues(sources, build);
         VedicContentInputs inputs;

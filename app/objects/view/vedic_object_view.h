@@ -27,6 +27,9 @@ struct VedicObjectSources {
     std::shared_ptr<const ColorTheme> theme; // the graph colours; none: those of the application palette
 };
 
+// The sources with every member they leave empty taken from the page's sources of the build.
+VedicObjectSources withPageSources(VedicObjectSources sources, const ObjectBuildContext& build);
+
 // The table context of a page: the document's mode, the screen class, `designTextSize()` as the
 // base size, the base and divider colours of the application theme, the angle setting, the page's
 // translator and each body's palette colour made legible on the objects' background (an index

@@ -4,12 +4,15 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include "analysis/feature_runner.h"
 #include "common/errors.h"
 #include "common/platform/file_chooser.h"
 #include "common/platform/printing_service.h"
+#include "common/platform/share_service.h"
+#include "printing/pdf_share.h"
 #include "printing/print_document.h"
 #include "settings/translation_service.h"
 
@@ -22,7 +25,33 @@ QString tr(const KeyTranslator& translate, const QString& key)
     return translate ? translate(key) : kelvora::translate(key);
 }
 
+PdfPlatform& registeredPlatform()
+{
+    static PdfPlatform platform;
+    return platform;
+}
+
+template <typename Service> Service* orProgram(Service* given, Service* PdfPlatform::*member)
+{
+    return given ? given : registeredPlatform().*member;
+}
+
 } // namespace
+
+const PdfPlatform& pdfPlatform()
+{
+    return registeredPlatform();
+}
+
+PdfPlatformRegistration::PdfPlatformRegistration(PdfPlatform platform)
+    : m_previous(std::exchange(registeredPlatform(), platform))
+{
+}
+
+PdfPlatformRegistration::~PdfPlatformRegistration()
+{
+    registeredPlatform() = m_previous;
+}
 
 QPageLayout a4PrintPageLayout()
 {
@@ -48,8 +77,9 @@ bool savePdfFile(
     QWidget* context, const QByteArray& bytes, const QString& suggestedName, const PdfOutputServices& services)
 {
     const QPointer<QWidget> screen(context);
+    FileChooser* chooser = orProgram(services.chooser, &PdfPlatform::chooser);
     return runOncePerKind(FeatureKind::exportPrint, [&] {
-        if (!screen || !services.chooser) {
+        if (!screen || !chooser) {
             return false;
         }
         FileChooserRequest request;
@@ -58,7 +88,7 @@ bool savePdfFile(
             = {FileTypeFilter {tr(services.translate, QStringLiteral("uiPDF")), {QStringLiteral("pdf")}, {}}};
         // The question below is the only one; the platform dialog must not ask as well.
         request.confirmOverwrite = false;
-        const std::optional<QString> path = services.chooser->saveFile(request);
+        const std::optional<QString> path = chooser->saveFile(request);
         if (!path || path->isEmpty() || !screen) {
             return false;
         }
@@ -86,16 +116,29 @@ bool printOrExportDocument(QWidget* context, const QByteArray& bytes, const QStr
     Q_UNUSED(pageLayout);
     Q_UNUSED(dynamicLayout);
     const QPointer<QWidget> screen(context);
+    PrintingService* printing = orProgram(services.printing, &PdfPlatform::printing);
     return runOncePerKind(FeatureKind::exportPrint, [&] {
-        if (!screen || !services.printing) {
+        if (!screen || !printing) {
             return false;
         }
-        const PrintOutcome outcome = services.printing->printPdf(bytes, jobName);
+        const PrintOutcome outcome = printing->printPdf(bytes, jobName);
         if (outcome == PrintOutcome::failed) {
             throw StateError(QStringLiteral("Printing failed."));
         }
         return outcome == PrintOutcome::printed;
     });
+}
+
+bool sharePdfDocument(
+    QWidget* view, const QByteArray& bytes, const QString& fileName, const PdfOutputServices& services)
+{
+    const QPointer<QWidget> screen(view);
+    ShareService* share = orProgram(services.share, &PdfPlatform::share);
+    const QString folder = services.shareFolder.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+        : services.shareFolder;
+    return runOncePerKind(
+        FeatureKind::exportPrint, [&] { return screen && share && sharePdfDocument(*share, folder, bytes, fileName); });
 }
 
 } // namespace kelvora

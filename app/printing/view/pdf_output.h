@@ -15,16 +15,38 @@ namespace kelvora {
 
 class FileChooser;
 class PrintingService;
+class ShareService;
 
-// Where finished PDFs go. Only one save or print of a PDF runs at a time in the whole program
-// (`FeatureKind::exportPrint`).
+// Where finished PDFs go. Only one save, print or share of a PDF runs at a time in the whole
+// program (`FeatureKind::exportPrint`). A service left empty is the program's own (`PdfPlatform`).
 struct PdfOutputServices {
     FileChooser* chooser = nullptr;
     PrintingService* printing = nullptr;
+    ShareService* share = nullptr;
+    QString shareFolder; // where the private share folder is made; empty: the user's cache folder
     FileWriteSteps* writeSteps = nullptr; // none: the real file operations
     // Asks whether to replace the existing file `fileName`; none: the "uiOverwrite" question.
     std::function<bool(QWidget* parent, const QString& fileName)> confirmOverwrite;
     KeyTranslator translate; // none: the process-wide translation
+};
+
+// The platform services the program registered for finished PDFs. The runner registers them for
+// as long as they live; none outside the program.
+struct PdfPlatform {
+    FileChooser* chooser = nullptr;
+    PrintingService* printing = nullptr;
+    ShareService* share = nullptr;
+};
+const PdfPlatform& pdfPlatform();
+class PdfPlatformRegistration {
+public:
+    explicit PdfPlatformRegistration(PdfPlatform platform);
+    ~PdfPlatformRegistration();
+    PdfPlatformRegistration(const PdfPlatformRegistration&) = delete;
+    PdfPlatformRegistration& operator=(const PdfPlatformRegistration&) = delete;
+
+private:
+    PdfPlatform m_previous;
 };
 
 // The default page format handed to the printing service: A4 with 2 cm margins.
@@ -41,6 +63,13 @@ bool savePdfFile(
 // another save or print runs or the screen is gone. StateError when printing failed.
 bool printOrExportDocument(QWidget* context, const QByteArray& bytes, const QString& jobName,
     const QPageLayout& pageLayout, bool dynamicLayout, const PdfOutputServices& services);
+
+// Writes the bytes to the user's private share folder under the file name and hands the file to
+// the share service (on this desktop: shown in the file manager). False when another save, print
+// or share runs, the screen is gone, there is no share service, or the user dismissed the share.
+// IoError when the file cannot be written.
+bool sharePdfDocument(
+    QWidget* view, const QByteArray& bytes, const QString& fileName, const PdfOutputServices& services);
 
 // The overwrite question: "uiOverwrite", "ui0AlreadyExists" with the file name, "cancel" and
 // "uiOverwrite2"; the object name of the dialog is "pdf-overwrite".

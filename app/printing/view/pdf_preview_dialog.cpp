@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/view/help_button.h"
+#include "common/view/material_icon.h"
 #include "common/view/notice_area.h"
 #include "printing/view/print_preview_panel.h"
 #include "settings/translation_service.h"
@@ -43,6 +44,15 @@ PdfPreviewDialog::PdfPreviewDialog(PdfPreviewRequest request, QWidget* parent)
     m_formats->addItems({QStringLiteral("A4"), QStringLiteral("Letter")});
     m_formats->setCurrentIndex(m_request.pageLayout.pageSize().id() == QPageSize::Letter ? 1 : 0);
     header->addWidget(m_formats);
+    // The preview area's share, under the suggested file name; offered where a share service is.
+    m_share = new QToolButton(m_box);
+    m_share->setObjectName(QStringLiteral("pdf-preview-share"));
+    m_share->setIcon(materialIcon(QStringLiteral("share"), palette().color(QPalette::ButtonText), 20));
+    m_share->setToolTip(text(QStringLiteral("uiShare")));
+    m_share->setAccessibleName(m_share->toolTip());
+    m_share->setVisible(m_request.services.share || pdfPlatform().share);
+    connect(m_share, &QToolButton::clicked, this, &PdfPreviewDialog::share);
+    header->addWidget(m_share);
     m_save = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), text(QStringLiteral("save")), m_box);
     m_save->setObjectName(QStringLiteral("pdf-preview-save"));
     connect(m_save, &QPushButton::clicked, this, &PdfPreviewDialog::save);
@@ -93,6 +103,7 @@ void PdfPreviewDialog::refresh()
 {
     m_box->setGeometry(printDialogRect(size(), m_maximised));
     m_save->setEnabled(!m_saving);
+    m_share->setEnabled(!m_saving);
     m_close->setEnabled(!m_saving);
     m_maximise->setIcon(
         style()->standardIcon(m_maximised ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
@@ -108,6 +119,16 @@ void PdfPreviewDialog::setMaximised(bool maximised)
 
 void PdfPreviewDialog::save()
 {
+    output([this] { savePdfFile(this, m_request.bytes, m_request.title, m_request.services); });
+}
+
+void PdfPreviewDialog::share()
+{
+    output([this] { sharePdfDocument(this, m_request.bytes, m_request.title, m_request.services); });
+}
+
+void PdfPreviewDialog::output(const std::function<void()>& action)
+{
     if (m_saving) {
         return;
     }
@@ -115,7 +136,7 @@ void PdfPreviewDialog::save()
     refresh();
     const QPointer<PdfPreviewDialog> self(this);
     try {
-        savePdfFile(this, m_request.bytes, m_request.title, m_request.services);
+        action();
     } catch (const std::exception&) {
         if (self) {
             m_notices->showNotice(text(QStringLiteral("matchmakingSaveFailed")));

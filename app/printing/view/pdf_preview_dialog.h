@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QDialog>
 #include <QPageLayout>
@@ -29,8 +31,9 @@ struct PdfPreviewRequest {
 };
 
 // The PDF preview: a dimmed overlay over the window (tapping it closes) holding a box with the
-// title, Save, maximise, help and close, and the document's pages. The page formats "A4" and
-// "Letter" change only how the pages are shown; the bytes stay the same.
+// title, Save, maximise, help and close, and the document's pages with the preview area's page
+// formats and share. The page formats "A4" and "Letter" change only how the pages are shown; the
+// bytes stay the same.
 class PdfPreviewDialog : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +42,8 @@ public:
     ~PdfPreviewDialog() override;
 
     void save();
+    // Hands the bytes to the share service under the suggested file name.
+    void share();
     void setMaximised(bool maximised);
     bool isMaximised() const { return m_maximised; }
     bool isSaving() const { return m_saving; }
@@ -54,12 +59,15 @@ protected:
 private:
     QString text(const QString& key) const;
     void refresh();
+    // Runs a save or share: one at a time, Save, Share and Close off meanwhile, a failure noticed.
+    void output(const std::function<void()>& action);
 
     PdfPreviewRequest m_request;
     bool m_maximised = true;
     bool m_saving = false;
     QWidget* m_box;
     QPushButton* m_save;
+    QToolButton* m_share;
     QToolButton* m_maximise;
     QToolButton* m_close;
     QComboBox* m_formats;

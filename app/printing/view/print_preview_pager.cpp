@@ -5,9 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -54,16 +56,19 @@ void PrintPreviewSheet::setScale(double scale)
     update();
 }
 
+QRectF PrintPreviewSheet::scaledSheetRect() const
+{
+    const QRectF fit = sheetRect(QSizeF(size()) / m_scale);
+    return {fit.topLeft() * m_scale, fit.size() * m_scale};
+}
+
 void PrintPreviewSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre = rect().center();
-    painter.translate(centre);
     painter.scale(m_scale, m_scale);
-    painter.translate(-centre);
-    const QRectF sheet = sheetRect(size());
+    const QRectF sheet = sheetRect(QSizeF(size()) / m_scale);
     painter.fillRect(sheet, Qt::white);
     if (!m_image.isNull()) {
         painter.drawImage(sheet, m_image);
@@ -80,6 +85,112 @@ void PrintPreviewSheet::paintEvent(QPaintEvent*)
             sheet.left() + PrintGeometry::numberLeft * unit, sheet.top(), sheet.width(), bottom - sheet.top());
         painter.drawText(box, Qt::AlignLeft | Qt::AlignBottom, m_number);
     }
+}
+
+// ---- Pan and zoom ------------------------------------------------------------------------------
+
+PrintPreviewView::PrintPreviewView(QWidget* parent)
+    : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setAlignment(Qt::AlignCenter);
+    m_sheet = new PrintPreviewSheet;
+    m_sheet->setObjectName(QStringLiteral("chart-page-sheet"));
+    m_sheet->installEventFilter(this);
+    setWidget(m_sheet);
+}
+
+void PrintPreviewView::setScale(double scale)
+{
+    m_sheet->setScale(scale);
+    m_sheet->setCursor(scale > 1.0 ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    layoutSheet();
+    centre();
+}
+
+void PrintPreviewView::layoutSheet()
+{
+    // At fit size the sheet is exactly the area, so no scroll bar shows.
+    const QSize size = (QSizeF(viewport()->size()) * m_sheet->scale()).toSize();
+    if (m_sheet->size() != size) {
+        m_sheet->resize(size);
+    }
+}
+
+void PrintPreviewView::centre()
+{
+    horizontalScrollBar()->setValue((horizontalScrollBar()->maximum() + horizontalScrollBar()->minimum()) / 2);
+    verticalScrollBar()->setValue((verticalScrollBar()->maximum() + verticalScrollBar()->minimum()) / 2);
+}
+
+void PrintPreviewView::resizeEvent(QResizeEvent* event)
+{
+    // The same part of the page stays in the middle of a resized area.
+    const auto middle = [](const QScrollBar* bar) {
+        const double length = bar->maximum() - bar->minimum() + bar->pageStep();
+        return length > 0 ? (bar->value() - bar->minimum() + bar->pageStep() / 2.0) / length : 0.5;
+    };
+    const double x = middle(horizontalScrollBar());
+    const double y = middle(verticalScrollBar());
+    QScrollArea::resizeEvent(event);
+    layoutSheet();
+    const auto restore = [](QScrollBar* bar, double at) {
+        const double length = bar->maximum() - bar->minimum() + bar->pageStep();
+        bar->setValue(bar->minimum() + qRound(at * length - bar->pageStep() / 2.0));
+    };
+    restore(horizontalScrollBar(), x);
+    restore(verticalScrollBar(), y);
+}
+
+void PrintPreviewView::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    if (event->angleDelta().y() != 0) {
+        Q_EMIT zoomAsked(event->angleDelta().y() > 0);
+    }
+    event->accept();
+}
+
+bool PrintPreviewView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_sheet) {
+        return QScrollArea::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && scale() > 1.0) {
+            m_dragging = true;
+            m_dragStart = mouse->globalPosition().toPoint();
+            m_scrollStart = {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+            m_sheet->setCursor(Qt::ClosedHandCursor);
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+        if (m_dragging) {
+            const QPoint moved = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_dragStart;
+            horizontalScrollBar()->setValue(m_scrollStart.x() - moved.x());
+            verticalScrollBar()->setValue(m_scrollStart.y() - moved.y());
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_dragging && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_dragging = false;
+            m_sheet->setCursor(scale() > 1.0 ? Qt::OpenHandCursor : Qt::ArrowCursor);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 // ---- Pager -------------------------------------------------------------------------------------
@@ -136,18 +247,19 @@ PrintPreviewPager::PrintPreviewPager(PrintDocument* document, bool busy, QWidget
     connect(retry, &QPushButton::clicked, this, &PrintPreviewPager::request);
     failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
     failureColumn->addStretch();
-    m_sheet = new PrintPreviewSheet(m_area);
-    m_sheet->setObjectName(QStringLiteral("chart-page-sheet"));
+    m_view = new PrintPreviewView(m_area);
+    m_view->setObjectName(QStringLiteral("chart-page-view"));
+    connect(m_view, &PrintPreviewView::zoomAsked, this, [this](bool in) { zoomBy(in ? 1.25 : 0.8); });
     m_area->addWidget(loading);
     m_area->addWidget(failure);
-    m_area->addWidget(m_sheet);
+    m_area->addWidget(m_view);
     column->addWidget(m_area, 1);
     request();
 }
 
 double PrintPreviewPager::scale() const
 {
-    return m_sheet->scale();
+    return m_view->scale();
 }
 
 void PrintPreviewPager::setBusy(bool busy)
@@ -181,7 +293,7 @@ void PrintPreviewPager::request()
             self->m_area->setCurrentIndex(1);
         } else {
             const bool bundle = self->m_document && self->m_document->isBundle();
-            self->m_sheet->setPage(
+            self->sheet()->setPage(
                 std::move(image), bundle ? printPageNumberText(index + 1, self->m_document->pageCount()) : QString());
             self->m_area->setCurrentIndex(2);
         }
@@ -223,12 +335,12 @@ void PrintPreviewPager::submitPageField()
 
 void PrintPreviewPager::zoomBy(double factor)
 {
-    m_sheet->setScale(std::clamp(m_sheet->scale() * factor, kMinScale, kMaxScale));
+    m_view->setScale(std::clamp(m_view->scale() * factor, kMinScale, kMaxScale));
 }
 
 void PrintPreviewPager::fitPage()
 {
-    m_sheet->setScale(1.0);
+    m_view->setScale(1.0);
 }
 
 } // namespace kelvora

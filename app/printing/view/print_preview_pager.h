@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 class QLabel;
@@ -14,8 +15,8 @@ namespace kelvora {
 class PrintDocument;
 
 // The sheet of the page on show: a white A4 sheet centred in the area, the page image filling
-// it, and for bundle prints "n / N" where the PDF prints it. Zoom scales the sheet about the
-// centre.
+// it, and for bundle prints "n / N" where the PDF prints it. Drawn at the view's scale: the
+// widget is the area's size times the scale, the sheet in it the fit sheet scaled alike.
 class PrintPreviewSheet : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,8 @@ public:
     const QString& numberText() const { return m_number; }
     // The sheet's rectangle at fit size for an area of `size`.
     static QRectF sheetRect(QSizeF size);
+    // The sheet's rectangle in this widget, at its scale.
+    QRectF scaledSheetRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +38,37 @@ private:
     QImage m_image;
     QString m_number;
     double m_scale = 1.0;
+};
+
+// The pan-and-zoom view of the sheet. At fit size the sheet fills the area; zoomed, the sheet
+// grows about the area's centre and pans by dragging, by the wheel and by the scroll bars, to
+// every edge of the page. Ctrl with the wheel zooms.
+class PrintPreviewView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit PrintPreviewView(QWidget* parent = nullptr);
+    PrintPreviewSheet* sheet() const { return m_sheet; }
+    double scale() const { return m_sheet->scale(); }
+    // A pure scale: the view centred, any panning dropped.
+    void setScale(double scale);
+
+Q_SIGNALS:
+    // Ctrl and the wheel: in (true) or out.
+    void zoomAsked(bool in);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutSheet();
+    void centre();
+
+    PrintPreviewSheet* m_sheet;
+    bool m_dragging = false;
+    QPoint m_dragStart;
+    QPoint m_scrollStart;
 };
 
 // Shows the pages of a print document one at a time: previous and next, a page number field,
@@ -60,7 +94,8 @@ public:
     int pageIndex() const { return m_index; }
     double scale() const;
     bool imageLoaded() const { return m_loaded; }
-    PrintPreviewSheet* sheet() const { return m_sheet; }
+    PrintPreviewSheet* sheet() const { return m_view->sheet(); }
+    PrintPreviewView* view() const { return m_view; }
 
 private:
     void request();
@@ -77,7 +112,7 @@ private:
     QToolButton* m_next;
     QStackedWidget* m_area;
     QLabel* m_failure;
-    PrintPreviewSheet* m_sheet;
+    PrintPreviewView* m_view;
 };
 
 } // namespace kelvora

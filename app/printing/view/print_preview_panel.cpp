@@ -17,7 +17,6 @@
 #include "analysis/current_chart_analysis.h"
 #include "common/view/help_button.h"
 #include "common/view/notice_area.h"
-#include "common/view/qt_platform.h"
 #include "common/view/screen_registry.h"
 #include "design/design_document_controller.h"
 #include "dialogs/view/dasa_range_dialog.h"
@@ -25,7 +24,6 @@
 #include "documents/view/main_screen.h"
 #include "documents/view/print_layout_designer.h"
 #include "drawing/font_service.h"
-#include "objects/chart_string_objects.h"
 #include "printing/pdf_fonts.h"
 #include "printing/print_layout_label.h"
 #include "printing/view/print_page_painter.h"
@@ -164,9 +162,11 @@ PrintPreviewPanel::PrintPreviewPanel(
         m_message->setText(text(QStringLiteral("printBundleChoose")));
         m_retry->hide();
         m_area->setCurrentIndex(messagePage);
-    } else if (!m_inputs.resultsPending) {
-        QTimer::singleShot(0, this, &PrintPreviewPanel::startPreparation);
     }
+    // Opened while the chart is still being computed, the panel prepares once its results arrive.
+    connect(
+        &CurrentChartAnalysis::instance(), &CurrentChartAnalysis::changed, this, &PrintPreviewPanel::prepareWhenAble);
+    prepareWhenAble();
     refresh();
 }
 
@@ -199,9 +199,29 @@ bool PrintPreviewPanel::hasRangeLayout() const
     });
 }
 
+bool PrintPreviewPanel::canPrepare() const
+{
+    return m_inputs.ready && !m_copy->printLayouts().isEmpty() && m_preparations.isOpen()
+        && !(m_inputs.resultsPending && m_inputs.resultsPending());
+}
+
+void PrintPreviewPanel::prepareWhenAble()
+{
+    if (m_startedLayout || m_prepareScheduled || !canPrepare()) {
+        return;
+    }
+    m_prepareScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_prepareScheduled = false;
+        if (!m_startedLayout) {
+            startPreparation();
+        }
+    });
+}
+
 void PrintPreviewPanel::startPreparation()
 {
-    if (!m_inputs.ready || m_copy->printLayouts().isEmpty() || !m_preparations.isOpen()) {
+    if (!canPrepare()) {
         return;
     }
     m_startedLayout = m_copy->currentPrintLayout();
@@ -353,9 +373,7 @@ void PrintPreviewPanel::resetInputs(PrintPanelInputs inputs)
         m_area->setCurrentIndex(messagePage);
     } else {
         m_area->setCurrentIndex(waitingPage);
-        if (!m_inputs.resultsPending) {
-            QTimer::singleShot(0, this, &PrintPreviewPanel::startPreparation);
-        }
+        prepareWhenAble();
     }
     refresh();
 }
@@ -423,25 +441,21 @@ PrintPanelInputs mainWindowPrintInputs(QWidget* window, const DesignDocumentCont
 {
     MainScreen* main = mainScreenOf(window);
     std::shared_ptr<ChartRecord> chart = main ? main->documents().activeChart().value() : nullptr;
-    auto analysis = currentChartAnalysis();
     PrintPanelInputs inputs;
     inputs.chartName = chart ? chart->name : QString();
-    inputs.resultsPending = chart && !analysis;
-    auto chooser = std::make_shared<QtFileChooser>(window);
-    auto printing = std::make_shared<QtPrintingService>(window);
-    inputs.services.chooser = chooser.get();
-    inputs.services.printing = printing.get();
+    inputs.resultsPending = [chart] { return chart && !currentChartAnalysis(); };
+    // The objects print from what the screen builds its pages with; the document prints them in
+    // print mode and in the print palette. The services stay empty: the program's own.
+    ObjectBuildContext screen = main ? main->pageContext() : ObjectBuildContext {};
     const auto theme = source.selectedTheme();
-    inputs.source = [chart, analysis, theme, window, chooser, printing]() {
+    screen.designTheme = theme ? *theme : defaultDesignTheme({});
+    inputs.source = [chart, screen, window]() {
         PrintSource s;
-        s.analysis = analysis;
+        // Read when the preparation runs: a dialog opened before the results waits for them.
+        s.analysis = chart ? currentChartAnalysis() : nullptr;
         s.record = chart;
         s.settings = globalSettings();
-        s.context.designTheme = theme ? *theme : defaultDesignTheme({});
-        ChartStringSources strings;
-        strings.record = [chart]() -> std::shared_ptr<const ChartRecord> { return chart; };
-        s.context.evaluateStringItem = chartStringItemEvaluator(std::move(strings));
-        s.context.activeChart = [chart]() -> std::shared_ptr<const ChartRecord> { return chart; };
+        s.context = screen;
         s.painter = std::make_shared<QtPrintPagePainter>();
         s.askRanges = [window](std::vector<DasaRangeLevel> levels, std::shared_ptr<const VimshottariTree> periods) {
             return showDasaRangeDialog(window, std::move(levels), std::move(periods));

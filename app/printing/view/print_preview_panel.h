@@ -35,7 +35,9 @@ struct PrintPanelInputs {
     QString bundleName;
     QString chartName; // empty: no chart open
     bool ready = true; // bundle print: a bundle with layouts is chosen
-    bool resultsPending = false; // a chart is open whose results are not computed yet
+    // Whether a chart is open whose results are not computed yet; the panel waits for them and
+    // prepares once the current chart's analysis arrives. None: never.
+    std::function<bool()> resultsPending;
     std::function<void(bool busy)> busyChanged;
     QWidget* header = nullptr; // bundle print: the bundle chooser, shown below the toolbar
     // The parts of a print besides the print copy: the chart, the settings, the painter, the
@@ -80,6 +82,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Ready, with layouts, and no results to wait for.
+    bool canPrepare() const;
+    // The first preparation of a panel that can prepare, after a turn of the event loop.
+    void prepareWhenAble();
     void prepare();
     void showDocument();
     void showFailure(const QString& key);
@@ -94,6 +100,7 @@ private:
     PrintPreparations m_preparations;
     std::optional<int> m_startedLayout;
     bool m_preparing = false;
+    bool m_prepareScheduled = false;
     bool m_busy = false;
     bool m_maximised = true;
     bool m_failed = false;

@@ -19,6 +19,7 @@
 #include "dialogs/view/city_search_field.h"
 #include "dialogs/view/new_city_dialog.h"
 #include "documents/view/menu_bar.h"
+#include "objects/varshaphala_tables.h"
 #include "settings/settings_store.h"
 #include "settings/translation_service.h"
 #include "settings_ui/default_location.h"
@@ -155,7 +156,9 @@ void LanguagePanel::chooseLanguage(const QString& code)
     selectLanguage(translationsOf(m_services), code);
     globalSettings().language = code;
     persistSettings(m_services);
-    // The base text size follows the stored language: 15 for Tamil, else 16.
+    // The base text size follows the stored language: 15 for Tamil, else 16; the page tables too,
+    // which the refresh below builds again.
+    applyLanguageTableTextSize(code);
     flipViewRefreshToggle();
     dismiss();
 }

@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -57,6 +59,50 @@ QString labelOf(const QString& key)
 {
     return translate(settingsLabelKey(key)).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
+
+// Covers the window under a dialog while the dialog shows: dims it, takes its input, and runs
+// `dismiss` on a press. Goes with the dialog.
+class OutsideClickBarrier : public QWidget {
+public:
+    OutsideClickBarrier(QWidget* window, QWidget* dialog, std::function<void()> dismiss)
+        : QWidget(window)
+        , m_dialog(dialog)
+        , m_dismiss(std::move(dismiss))
+    {
+        setObjectName(QStringLiteral("settingsBarrier"));
+        setGeometry(window->rect());
+        hide();
+        window->installEventFilter(this);
+        dialog->installEventFilter(this);
+        connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+        } else if (watched == m_dialog && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+            setVisible(event->type() == QEvent::Show);
+            raise();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138)); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (m_dialog && m_dismiss) {
+            m_dismiss();
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+
+private:
+    QPointer<QWidget> m_dialog;
+    std::function<void()> m_dismiss;
+};
 
 } // namespace
 
@@ -250,11 +296,22 @@ void SettingsDialog::saveSettings()
         [change = std::move(*change), services = m_services] { applySavedSettings(change, services); });
 }
 
-SettingsDialog* showSettingsDialog(QWidget* parent, const SettingsServices& services, const QString& initialCategory)
+SettingsDialog* openSettingsAt(QWidget* parent, const SettingsServices& services, const QString& section)
 {
-    auto* dialog = new SettingsDialog(services, initialCategory, settingsPageRegistry(), parent);
+    auto* dialog = new SettingsDialog(
+        services, section.isEmpty() ? QStringLiteral("calculation") : section, settingsPageRegistry(), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
+    if (parent) {
+        // A Qt-modal dialog would never see the click outside it. Outside is Close: not while the
+        // settings are being stored.
+        new OutsideClickBarrier(parent->window(), dialog, [dialog] {
+            if (!dialog->form().saving()) {
+                dialog->reject();
+            }
+        });
+    } else {
+        dialog->setModal(true);
+    }
     dialog->show();
     return dialog;
 }
@@ -262,7 +319,8 @@ SettingsDialog* showSettingsDialog(QWidget* parent, const SettingsServices& serv
 void installSettingsDialog(ScreenRegistry& registry, const SettingsServices& services)
 {
     addSettingsPages(settingsPageRegistry(), services);
-    registry.add(QStringLiteral("settings"), [services](QWidget* parent) { showSettingsDialog(parent, services); });
+    registry.addWithArgument(QStringLiteral("settings"),
+        [services](QWidget* parent, const QString& section) { openSettingsAt(parent, services, section); });
 }
 
 } // namespace kelvora

@@ -62,12 +62,14 @@ private:
     QPushButton* m_save = nullptr;
 };
 
-// Opens the settings dialog over `parent` (modal, deleted when closed) at a category or an
-// "appSettings" page; returns it.
-SettingsDialog* showSettingsDialog(
-    QWidget* parent, const SettingsServices& services, const QString& initialCategory = QStringLiteral("calculation"));
+// Opens the settings dialog at a section: a category ("calculation", the first, by default) or a
+// page of "appSettings" such as "syncTitle". Over a parent it lies above the parent's window, which
+// takes no input meanwhile, and a click outside the dialog closes it as Close does; without one it
+// is modal. Deleted when closed; returns it.
+SettingsDialog* openSettingsAt(
+    QWidget* parent, const SettingsServices& services, const QString& section = QStringLiteral("calculation"));
 
-// Registers the dialog under "settings", at its first category.
+// Registers the dialog under "settings"; the opener's argument is the section (empty: the default).
 void installSettingsDialog(ScreenRegistry& registry, const SettingsServices& services);
 
 } // namespace kelvora

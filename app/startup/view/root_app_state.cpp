@@ -412,9 +412,10 @@ RootState* makeRootAppState(
     openFileChannelPathsIn(FileOpenState::instance(), parts.documents);
     // Filled once the root state exists; the main screen is made later, from the start-up's result.
     auto settingsServices = std::make_shared<SettingsServices>();
-    parts.mainScreen
-        = [documents = parts.documents, window, updater, prompts, designChanges, frame, sessionStore, settingsServices,
-              inbox, notifications, preferences = parts.preferences.get()](const StartupResult& result) -> QWidget* {
+    auto applicationTheme = std::make_shared<QPointer<ApplicationTheme>>();
+    parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges, frame, sessionStore,
+                           settingsServices, inbox, notifications, applicationTheme,
+                           preferences = parts.preferences.get()](const StartupResult& result) -> QWidget* {
         MainScreenParts screen;
         screen.notifications = notifications;
         screen.preferences = preferences;
@@ -434,9 +435,18 @@ RootState* makeRootAppState(
             }
             return appearance->themes().current()->color(name);
         };
+        screen.colorTheme = [window]() -> const ColorTheme* {
+            auto* root = qobject_cast<RootAppState*>(window->data());
+            const AppearanceScheduler* appearance = root ? root->environment().appearance : nullptr;
+            return appearance && appearance->themes().current() ? &*appearance->themes().current() : nullptr;
+        };
         screen.northChartStyle = [] { return globalSettings().chartType == ChartStyle::northIndian; };
         const auto controller = result.designDocuments;
         auto* main = new MainScreen(std::move(screen));
+        // The page's objects take the theme's colours from their sources: drawn again in new ones.
+        if (*applicationTheme) {
+            QObject::connect(*applicationTheme, &ApplicationTheme::applied, main, &MainScreen::scheduleRebuild);
+        }
         placeChangeFontButton(main->menuBar()->fontPlace(), *settingsServices);
         if (auto* root = qobject_cast<RootAppState*>(window->data()); root && root->environment().appearance) {
             placeThemeMenuControl(main->menuBar()->themePlace(), *root->environment().appearance);
@@ -452,7 +462,8 @@ RootState* makeRootAppState(
     auto* state = new RootAppState(std::move(parts));
     *window = state;
     // The application's colours, font and locale follow the selected theme from here on.
-    new ApplicationTheme(*state->environment().appearance, fontService(), *state->environment().translations, state);
+    *applicationTheme = new ApplicationTheme(
+        *state->environment().appearance, fontService(), *state->environment().translations, state);
     SettingsServices settings;
     settings.preferences = state->environment().preferences;
     settings.appearance = state->environment().appearance;

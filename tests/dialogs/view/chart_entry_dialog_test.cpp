@@ -302,6 +302,43 @@ TEST(ChartEntryDialog, ATypedOffsetIsKeptAtTheCast)
     EXPECT_EQ(d.cast->dstOffset, QStringLiteral("+00:00"));
 }
 
+// The looked-up city of a modified chart gives the offsets again at the cast, like a picked one,
+// unless the chart's offsets are not its zone's at its own date (typed by hand: they stay).
+TEST(ChartEntryDialog, AModifiedChartsCityRefreshesItsOffsetsUnlessTheyWereTyped)
+{
+    const struct {
+        const char* what;
+        const char* zone;
+        const char* dst;
+        const char* newDate;
+        const char* castZone;
+        const char* castDst;
+    } cases[] = {
+        {"winter moved into summer", "+10:00", "+00:00", "15/01/2025", "+10:00", "+01:00"},
+        {"date kept", "+10:00", "+00:00", "15/07/2024", "+10:00", "+00:00"},
+        {"typed offset, date moved", "+10:05", "+00:00", "15/01/2025", "+10:05", "+00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dialog d;
+        d.chart = std::make_shared<ChartRecord>(test::delhiChart());
+        d.chart->cityId = sydney().city.id;
+        d.chart->date = QStringLiteral("15/07/2024");
+        d.chart->time = QStringLiteral("10:00:00");
+        d.chart->timeZone = QLatin1String(c.zone);
+        d.chart->dstOffset = QLatin1String(c.dst);
+        d.found = sydney();
+        d.open();
+        ASSERT_EQ(d.dialog->pickedCityId(), sydney().city.id);
+        EXPECT_EQ(d.dialog->dstField()->text(), QLatin1String(c.dst)); // shown as the chart has them
+        d.dialog->dateField()->setText(QLatin1String(c.newDate));
+        d.pressCast();
+        ASSERT_EQ(d.cast, d.chart);
+        EXPECT_EQ(d.chart->timeZone, QLatin1String(c.castZone));
+        EXPECT_EQ(d.chart->dstOffset, QLatin1String(c.castDst));
+    }
+}
+
 TEST(ChartEntryDialog, AFailedModifyShowsItsNoticeStaysOpenAndLeavesTheRecordAsItWas)
 {
     Dialog d;

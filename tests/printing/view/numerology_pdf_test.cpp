@@ -1,13 +1,17 @@
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include "analysis/application_default_place.h"
 #include "calculators/numerology_calculators.h"
 #include "common/errors.h"
+#include "common/moment.h"
 #include "common/platform/fake_platform.h"
 #include "common/view/screen_registry.h"
 #include "printing/view/numerology_pdf.h"
@@ -264,6 +268,35 @@ TEST(NumerologyPdf, RegistryOpensTheSixCalculators)
         EXPECT_EQ(dialog->kind(), kind);
         dialog->close();
     }
+}
+
+// "Today" of the calculators is the default place's date: at 11:00 UT on 1 January 2025 it is
+// already 2 January at Kiritimati (+14) and still 1 January at Pago Pago (-11). The default place
+// takes whichever of the two differs from the computer's own date.
+TEST(NumerologyPdf, TheCalculatorsStartFromTodayAtTheDefaultPlace)
+{
+    const Moment present = momentOfUtc(2025, 1, 1, 11, 0, 0);
+    fixPresentInstant(present);
+    const DefaultPlace saved = applicationDefaultPlace();
+    const auto restore = qScopeGuard([&] {
+        fixPresentInstant(std::nullopt);
+        setApplicationDefaultPlace(saved);
+    });
+    const bool computerOnTheFirst = toQDateTime(present).toLocalTime().date() == QDate(2025, 1, 1);
+    DefaultPlace place = saved;
+    place.zoneName = computerOnTheFirst ? QStringLiteral("Pacific/Kiritimati") : QStringLiteral("Pacific/Pago_Pago");
+    setApplicationDefaultPlace(place);
+
+    ScreenRegistry registry;
+    registerNumerologyScreens(registry, QStringLiteral("/nonexistent"));
+    QWidget window;
+    ASSERT_TRUE(registry.open(QStringLiteral("numDateCalculator"), &window));
+    auto* dialog = window.findChild<NumerologyCalculatorDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->referenceDateField(), nullptr);
+    EXPECT_EQ(dialog->referenceDateField()->text(),
+        computerOnTheFirst ? QStringLiteral("02/01/2025") : QStringLiteral("01/01/2025"));
+    dialog->close();
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "design/design_document_controller.h"
+#include "drawing/planet_palette.h"
+#include "objects/page_sources.h"
 #include "objects/view/object_views.h"
 #include "print_fixture.h"
 #include "printing/print_document.h"
@@ -126,6 +128,71 @@ TEST(PrintDocument, PageImagesAreCachedThreeAtATime)
     EXPECT_TRUE(pageImage(*document, 0).first);
     EXPECT_EQ(fixture.painter->images, 5); // page 0 left the cache when page 3 came
     EXPECT_THROW(document->printPageImage(4, [](auto, auto) {}), ArgumentError);
+}
+
+TEST(PrintDocument, PagesAreBuiltInPrintModeWithThePrintPalette)
+{
+    // A kind that keeps what its objects are built with.
+    ObjectKindRegistry registry;
+    registerDesignObjectKinds(registry);
+    std::vector<ObjectBuildContext> built;
+    registry.registerObjectKind(QStringLiteral("TextWidget"), QStringLiteral("text"),
+        [&](const DesignObject&, const ObjectBuildContext& build) -> std::optional<LayoutNode> {
+            built.push_back(build);
+            return std::nullopt;
+        });
+    PrintFixture fixture({layoutOf(QStringLiteral("A"), 1)}, &registry);
+
+    // The screen's page: its own controller, the live analysis slot, its theme and palette.
+    DesignDocumentController screenController(nullptr, nullptr, [](const QString& key) { return key; });
+    auto screen = std::make_shared<PageSources>();
+    screen->controller = &screenController;
+    screen->analysis = [] { return std::shared_ptr<const ChartAnalysis>(); };
+    screen->record = [] { return std::shared_ptr<const ChartRecord>(); };
+    screen->palette = std::make_shared<const PlanetPalette>();
+    ColorTheme theme;
+    theme.colors = {{QStringLiteral("documentObjectTitleBackground"), 0xFF014C81},
+        {QStringLiteral("documentObjectForeground"), 0xFFE0E0E0}, {QStringLiteral("weakStrength"), 0xFF123456}};
+    screen->theme = std::make_shared<const ColorTheme>(theme);
+    PrintSource source = fixture.source();
+    source.context.colors = ObjectThemeColors {0xFFE0E0E0, 0xFF202020, 0xFF014C81, 0xFFFFFFFF, 0xFF808080};
+    source.context.page = screen;
+    const auto analysis = source.analysis;
+    const auto record = source.record;
+
+    auto document = preparePrintDocument(source, std::nullopt, false);
+    document->pageTree(0);
+    ASSERT_EQ(built.size(), 1u);
+    const ObjectBuildContext& build = built.front();
+    const ObjectThemeColors& colors = build.colors;
+    EXPECT_EQ((std::array {
+                  colors.background, colors.foreground, colors.titleBackground, colors.titleForeground, colors.border}),
+        (std::array {kPrintPalette[1], kPrintPalette[2], kPrintPalette[3], kPrintPalette[4], kPrintPalette[5]}));
+    EXPECT_EQ(colors.titleBackground, 0xFFEEEEEEu);
+    ASSERT_TRUE(build.page);
+    EXPECT_EQ(build.page->controller, document->printController());
+    EXPECT_EQ(build.page->controller->mode(), DesignMode::print);
+    EXPECT_EQ(build.page->analysis(), analysis);
+    EXPECT_EQ(build.page->record(), record);
+    EXPECT_EQ(build.page->palette, screen->palette);
+    ASSERT_TRUE(build.page->theme);
+    EXPECT_EQ(build.page->theme->color(QStringLiteral("documentObjectTitleBackground")), kPrintPalette[3]);
+    EXPECT_EQ(build.page->theme->color(QStringLiteral("documentObjectForeground")), kPrintPalette[2]);
+    EXPECT_EQ(build.page->theme->color(QStringLiteral("documentObjectBorder")), kPrintPalette[5]);
+    EXPECT_EQ(build.page->theme->color(QStringLiteral("weakStrength")), 0xFF123456u);
+    // The screen's own page is left as it was.
+    EXPECT_EQ(screen->controller, &screenController);
+    EXPECT_EQ(screen->theme->color(QStringLiteral("documentObjectTitleBackground")), 0xFF014C81u);
+
+    // Without a screen page the objects still get the print's sources.
+    built.clear();
+    const PrintSource bare = fixture.source();
+    auto second = preparePrintDocument(bare, std::nullopt, false);
+    second->pageTree(0);
+    ASSERT_EQ(built.size(), 1u);
+    ASSERT_TRUE(built.front().page);
+    EXPECT_EQ(built.front().page->controller, second->printController());
+    EXPECT_EQ(built.front().page->analysis(), bare.analysis);
 }
 
 TEST(PrintDocument, PagePngDecodesBackToTheSamePixels)

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
@@ -6,12 +7,15 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "analysis/current_chart_analysis.h"
 #include "common/platform/fake_platform.h"
 #include "common/view/notice_area.h"
 #include "print_fixture.h"
@@ -137,6 +141,70 @@ TEST(PrintPreviewPager, ZoomStaysBetweenFitAndFive)
     EXPECT_DOUBLE_EQ(f.pager->scale(), 1.0);
 }
 
+// The sheet's corners in the view's viewport, where the user sees them.
+QRectF sheetInViewport(const PrintPreviewPager& pager)
+{
+    const PrintPreviewView* view = pager.view();
+    const QRectF sheet = view->sheet()->scaledSheetRect();
+    return sheet.translated(view->sheet()->mapTo(view->viewport(), QPoint(0, 0)));
+}
+
+TEST(PrintPreviewPager, ZoomedPagePansToEveryEdge)
+{
+    PagerFixture f(2, false);
+    PrintPreviewView* view = f.pager->view();
+    QScrollBar* across = view->horizontalScrollBar();
+    QScrollBar* down = view->verticalScrollBar();
+    // At fit size the sheet lies wholly in the area and nothing scrolls.
+    EXPECT_EQ(across->maximum(), 0);
+    EXPECT_EQ(down->maximum(), 0);
+    EXPECT_TRUE(QRectF(view->viewport()->rect()).contains(sheetInViewport(*f.pager)));
+
+    for (int i = 0; i < 4; ++i) {
+        f.button("chart-page-zoom-in")->click();
+    }
+    ASSERT_NEAR(f.pager->scale(), 2.44, 0.01);
+    ASSERT_GT(across->maximum(), 0);
+    ASSERT_GT(down->maximum(), 0);
+    // Zoomed about the centre; the scroll bars reach each corner of the page.
+    EXPECT_NEAR(across->value(), across->maximum() / 2.0, 1);
+    const QRectF area = view->viewport()->rect();
+    across->setValue(across->minimum());
+    down->setValue(down->minimum());
+    EXPECT_TRUE(area.contains(sheetInViewport(*f.pager).topLeft()));
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    const QPointF bottomRight = sheetInViewport(*f.pager).bottomRight();
+    EXPECT_TRUE(area.adjusted(0, 0, 1, 1).contains(bottomRight));
+
+    // A drag moves the page with the pointer: dragging right and down shows more of the top left.
+    QWidget* sheet = view->sheet();
+    const QPoint from = sheet->mapFrom(view->viewport(), view->viewport()->rect().center());
+    QTest::mousePress(sheet, Qt::LeftButton, {}, from);
+    QTest::mouseMove(sheet, from + QPoint(120, 90));
+    QTest::mouseRelease(sheet, Qt::LeftButton, {}, from + QPoint(120, 90));
+    EXPECT_EQ(across->value(), across->maximum() - 120);
+    EXPECT_EQ(down->value(), down->maximum() - 90);
+
+    // The wheel scrolls; with Ctrl it zooms. (A wheel over the sheet reaches the area's viewport.)
+    const int before = down->value();
+    QWidget* viewport = view->viewport();
+    const QPointF at = viewport->rect().center();
+    QWheelEvent wheel(
+        at, viewport->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_LT(down->value(), before);
+    QWheelEvent zoom(at, viewport->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &zoom);
+    EXPECT_NEAR(f.pager->scale(), 2.44 * 0.8, 0.01);
+
+    // Fit takes the scroll bars away again.
+    f.button("chart-page-fit")->click();
+    EXPECT_EQ(across->maximum(), 0);
+    EXPECT_EQ(down->maximum(), 0);
+}
+
 TEST(PrintPreviewPager, PageFieldAndNavigation)
 {
     PagerFixture f(7, true);
@@ -193,7 +261,8 @@ struct PanelFixture {
     PrintPreviewPanel* panel = nullptr;
     std::vector<bool> busyCalls;
 
-    explicit PanelFixture(const QList<PageLayout>& layouts, std::optional<std::vector<int>> bundle = std::nullopt)
+    explicit PanelFixture(const QList<PageLayout>& layouts, std::optional<std::vector<int>> bundle = std::nullopt,
+        std::function<bool()> resultsPending = {})
         : print(layouts)
     {
         window->resize(1000, 800);
@@ -207,6 +276,7 @@ struct PanelFixture {
         inputs.services.translate = [](const QString& key) { return key; };
         inputs.services.confirmOverwrite = [](QWidget*, const QString&) { return true; };
         inputs.busyChanged = [this](bool busy) { busyCalls.push_back(busy); };
+        inputs.resultsPending = std::move(resultsPending);
         panel = new PrintPreviewPanel(std::move(print.controller), std::move(inputs), window.get());
         panel->show();
     }
@@ -242,6 +312,29 @@ TEST(PrintPreviewPanel, PreparesOnOpenAndRestartsOnlyForAnotherLayout)
     EXPECT_EQ(f.child<QToolButton>("chart-preview-maximize")->toolTip(), QStringLiteral("maximizeWindow"));
     f.panel->setMaximised(true);
     EXPECT_EQ(f.panel->size(), QSize(1000, 800));
+}
+
+TEST(PrintPreviewPanel, OpenedBeforeTheResultsPreparesWhenTheyArrive)
+{
+    const auto clear = qScopeGuard([] { CurrentChartAnalysis::instance().setAnalysis(nullptr); });
+    CurrentChartAnalysis::instance().setAnalysis(nullptr);
+    PanelFixture f(
+        {layoutOf(QStringLiteral("A"), 2)}, std::nullopt, [] { return !CurrentChartAnalysis::instance().analysis(); });
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.panel->document(), nullptr);
+    EXPECT_FALSE(f.panel->preparing());
+    EXPECT_FALSE(f.child<QPushButton>("chart-preview-save")->isEnabled());
+
+    CurrentChartAnalysis::instance().setAnalysis(test::delhiAnalysis());
+    ASSERT_TRUE(f.shows());
+    EXPECT_EQ(f.panel->document()->pageCount(), 2);
+    EXPECT_EQ(f.panel->preparations().generation(), 1);
+    // Another analysis of the same chart does not prepare again.
+    CurrentChartAnalysis::instance().setAnalysis(nullptr);
+    CurrentChartAnalysis::instance().setAnalysis(test::delhiAnalysis());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.panel->preparations().generation(), 1);
 }
 
 TEST(PrintPreviewPanel, SavePdfLocksTheControlsAndReleasesThemAfterAFailure)
@@ -358,6 +451,42 @@ TEST(PdfPreviewDialog, ShowsThePagesSavesAndCloses)
     EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("pdf-preview-save"))->isEnabled());
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(PdfPreviewDialog, SharesTheBytesUnderTheSuggestedName)
+{
+    QWidget window;
+    window.resize(1000, 700);
+    window.show();
+    QTemporaryDir cache;
+    FakeShareService share;
+    PdfPreviewRequest request;
+    request.bytes = twoPagePdf();
+    request.title = QStringLiteral("Ravi-Sita.pdf");
+    request.titleKey = QStringLiteral("matchmaking");
+    request.pageLayout = a4PrintPageLayout();
+    request.services.translate = [](const QString& key) { return key; };
+
+    // No share service, none of the program's: nothing to offer.
+    {
+        PdfPreviewDialog bare(request, &window);
+        bare.show();
+        EXPECT_FALSE(bare.findChild<QToolButton*>(QStringLiteral("pdf-preview-share"))->isVisible());
+    }
+    request.services.share = &share;
+    request.services.shareFolder = cache.path();
+    PdfPreviewDialog dialog(request, &window);
+    dialog.show();
+    auto* button = dialog.findChild<QToolButton*>(QStringLiteral("pdf-preview-share"));
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("uiShare"));
+    button->click();
+    button->click();
+    ASSERT_EQ(share.shared.size(), 2);
+    EXPECT_EQ(share.shared[0], QStringList {cache.filePath(QStringLiteral("shared_pdfs/Ravi-Sita.pdf"))});
+    EXPECT_EQ(test::readFile(share.shared[0].front()), request.bytes);
+    EXPECT_NE(share.shared[1], share.shared[0]); // a second share never writes over the first file
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST(PrintPreviewPanel, NotReadyAsksForABundle)

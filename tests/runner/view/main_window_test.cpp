@@ -30,6 +30,7 @@
 #include "drawing/layout_node.h"
 #include "objects/vedic_table_texts.h"
 #include "objects/view/page_viewport_widget.h"
+#include "program_fixture.h"
 #include "runner.h"
 #include "runner_fixture.h"
 #include "settings/app_settings.h"
@@ -42,78 +43,6 @@
 
 using namespace kelvora;
 using namespace kelvora::test;
-
-namespace {
-
-template <typename Condition> bool waitFor(Condition condition, int milliseconds = 60000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > milliseconds) {
-            return false;
-        }
-        QTest::qWait(10);
-    }
-    return true;
-}
-
-MainScreen* mainScreenOf(MainWindow& window)
-{
-    return window.findChild<MainScreen*>();
-}
-
-int keyedNodes(const LayoutNode& node, const QString& key)
-{
-    int count = node.key == key ? 1 : 0;
-    for (const LayoutNode& child : node.children) {
-        count += keyedNodes(child, key);
-    }
-    return count;
-}
-
-// Starts the real program in a fresh home on the offscreen platform, shows its window at a fixed
-// size and hands it to `drive` once the home screen is up.
-void runProgram(const std::function<void(MainWindow&, MainScreen&)>& drive,
-    const std::function<void(PlatformServices&)>& prepare = {})
-{
-    int created = 0;
-    RunnerOptions options;
-    options.handOverToRunningInstance = false;
-    options.services = [&](QWidget*) { return fakeServices(created); };
-    options.runEventLoop = [&](MainWindow& window, PlatformServices& services) {
-        if (prepare) {
-            prepare(services);
-        }
-        window.show();
-        window.setWindowState(Qt::WindowNoState);
-        window.resize(1600, 900);
-        MainScreen* screen = nullptr;
-        EXPECT_TRUE(waitFor([&] {
-            screen = mainScreenOf(window);
-            return screen && screen->isVisible() && screen->bodyState() == BodyState::home;
-        }));
-        if (screen) {
-            drive(window, *screen);
-        }
-        return 0;
-    };
-    FileOpenState::instance() = FileOpenState {};
-    CurrentChartAnalysis::instance().setAnalysis(nullptr);
-    EXPECT_EQ(runKelvora(*qApp, {QStringLiteral("kelvora")}, options), 0);
-}
-
-QPushButton* buttonNamed(QWidget& root, const QString& name, const QString& text = {})
-{
-    for (QPushButton* button : root.findChildren<QPushButton*>(name)) {
-        if (button->isVisible() && (text.isEmpty() || button->text() == text)) {
-            return button;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
 
 TEST(MainWindow, ARecentChartClickedOnTheHomeScreenShowsItsBirthChartPage)
 {

@@ -19,6 +19,7 @@
 #include "dialogs/view/city_search_field.h"
 #include "drawing/font_service.h"
 #include "drawing/text_fit.h"
+#include "objects/varshaphala_tables.h"
 #include "settings/translation_service.h"
 #include "settings_ui/default_location.h"
 #include "settings_ui/settings_fixture.h"
@@ -117,6 +118,7 @@ TEST_F(QuickPanelsTest, TamilMakesTheTamilFontTheFirstFallbackAndTheSmallerBaseS
     EXPECT_EQ(flips, 1);
     EXPECT_EQ(dismissed, 1);
     EXPECT_EQ(baseTextSize(), 15);
+    EXPECT_EQ(tableConstantValue(), 15); // the page tables, rebuilt by the refresh
     const TextStyle fitted = restyleForFit({}, textFitSettingsFrom(globalSettings()), 12);
     ASSERT_TRUE(fitted.fontFamilyFallback);
     // Under the service's name for it: the family itself, or its local alias once local files serve.
@@ -126,6 +128,7 @@ TEST_F(QuickPanelsTest, TamilMakesTheTamilFontTheFirstFallbackAndTheSmallerBaseS
     LanguagePanel again(services, dismiss);
     again.chooseLanguage(QStringLiteral("en"));
     EXPECT_EQ(baseTextSize(), 16);
+    EXPECT_EQ(tableConstantValue(), 16);
     EXPECT_EQ(flips, 2);
     EXPECT_EQ(storedSettings(store)->language, QStringLiteral("en"));
 }

@@ -206,21 +206,41 @@ TEST_F(SettingsDialogTest, AppearanceIsAdoptedOnlyOnSaveWithoutTheOverlay)
     preparingViewTracker().removeOverlayHost();
 }
 
-TEST_F(SettingsDialogTest, TheSettingsButtonOpensTheDialog)
+TEST_F(SettingsDialogTest, TheRegisteredOpenerOpensAtItsSectionAndAClickOutsideClosesIt)
 {
     ScreenRegistry registry;
     installSettingsDialog(registry, services);
     QWidget window;
+    window.resize(800, 600);
     window.show();
-    ASSERT_TRUE(registry.open(QStringLiteral("settings"), &window));
-    auto* dialog = window.findChild<SettingsDialog*>();
-    ASSERT_TRUE(dialog);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(dialog->isModal());
-    EXPECT_EQ(dialog->form().category(), QStringLiteral("calculation"));
-    QPointer<SettingsDialog> gone(dialog);
-    dialog->close();
-    EXPECT_TRUE(QTest::qWaitFor([&gone] { return gone.isNull(); }, 2000)); // deleted on close
+    for (const auto& [section, category] :
+        {std::pair {"", "calculation"}, std::pair {"jamakol", "jamakol"}, std::pair {"syncTitle", "appSettings"}}) {
+        SCOPED_TRACE(section);
+        ASSERT_TRUE(registry.open(QStringLiteral("settings"), &window, QLatin1String(section)));
+        QPointer<SettingsDialog> dialog = window.findChild<SettingsDialog*>();
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->form().category(), QLatin1String(category));
+        // The window under it takes no input but a click, which closes the dialog as Close does.
+        QPointer<QWidget> barrier = window.findChild<QWidget*>(QStringLiteral("settingsBarrier"));
+        ASSERT_TRUE(barrier);
+        EXPECT_TRUE(barrier->isVisible());
+        EXPECT_EQ(barrier->geometry(), window.rect());
+        QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull() && barrier.isNull(); }, 2000)); // deleted on close
+    }
+    // Without a window to cover the dialog is modal.
+    ASSERT_TRUE(registry.open(QStringLiteral("settings"), nullptr));
+    QPointer<SettingsDialog> alone;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<SettingsDialog*>(top); found && found->isVisible()) {
+            alone = found;
+        }
+    }
+    ASSERT_TRUE(alone);
+    EXPECT_TRUE(alone->isModal());
+    alone->close();
+    EXPECT_TRUE(QTest::qWaitFor([&alone] { return alone.isNull(); }, 2000));
 }
 
 TEST_F(SettingsDialogTest, ShellLooksAsReviewed)

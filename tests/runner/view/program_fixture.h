@@ -1,0 +1,131 @@
+#pragma once
+
+#include <functional>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "analysis/current_chart_analysis.h"
+#include "common/method_channel.h"
+#include "common/platform/preferences.h"
+#include "documents/open_documents.h"
+#include "documents/tour_progress.h"
+#include "documents/view/main_screen.h"
+#include "drawing/layout_node.h"
+#include "runner.h"
+#include "runner_fixture.h"
+#include "shell/file_open_channel.h"
+#include "shell/view/main_window.h"
+#include "support/test_support.h"
+
+namespace kelvora::test {
+
+template <typename Condition> bool waitFor(Condition condition, int milliseconds = 60000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > milliseconds) {
+            return false;
+        }
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+inline MainScreen* mainScreenOf(MainWindow& window)
+{
+    return window.findChild<MainScreen*>();
+}
+
+inline int keyedNodes(const LayoutNode& node, const QString& key)
+{
+    int count = node.key == key ? 1 : 0;
+    for (const LayoutNode& child : node.children) {
+        count += keyedNodes(child, key);
+    }
+    return count;
+}
+
+// Starts the real program in the current home on the offscreen platform, shows its window at a
+// fixed size and hands it to `drive` once the home screen is up.
+inline void runProgram(const std::function<void(MainWindow&, MainScreen&)>& drive,
+    const std::function<void(PlatformServices&)>& prepare = {})
+{
+    int created = 0;
+    RunnerOptions options;
+    options.handOverToRunningInstance = false;
+    options.services = [&](QWidget*) { return fakeServices(created); };
+    options.runEventLoop = [&](MainWindow& window, PlatformServices& services) {
+        if (prepare) {
+            prepare(services);
+        }
+        window.show();
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(1600, 900);
+        MainScreen* screen = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            screen = mainScreenOf(window);
+            return screen && screen->isVisible() && screen->bodyState() == BodyState::home;
+        }));
+        if (screen) {
+            drive(window, *screen);
+        }
+        return 0;
+    };
+    FileOpenState::instance() = FileOpenState {};
+    CurrentChartAnalysis::instance().setAnalysis(nullptr);
+    EXPECT_EQ(runKelvora(*qApp, {QStringLiteral("kelvora")}, options), 0);
+}
+
+// The shown top-level widget of a type (a dialog the program opened), none while none shows.
+template <typename Widget> Widget* visibleTopLevel()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* shown = qobject_cast<Widget*>(widget); shown && shown->isVisible()) {
+            return shown;
+        }
+    }
+    return nullptr;
+}
+
+inline QPushButton* buttonNamed(QWidget& root, const QString& name, const QString& text = {})
+{
+    for (QPushButton* button : root.findChildren<QPushButton*>(name)) {
+        if (button->isVisible() && (text.isEmpty() || button->text() == text)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// A fixture chart copied into the home's documents folder; the guided tour is marked seen, so that
+// its overlay does not cover the page.
+inline QString chartInHome(const FreshHome& home, const QString& fixture = QStringLiteral("dump/delhi.kvra"))
+{
+    const QString chart = home.path() + QStringLiteral("/HOME/Documents/charts/") + QFileInfo(fixture).fileName();
+    QDir().mkpath(QFileInfo(chart).absolutePath());
+    QFile::remove(chart);
+    EXPECT_TRUE(QFile::copy(dataPath(fixture), chart));
+    QFile(chart).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    SettingsFilePreferences preferences;
+    TourProgress(preferences, QStringLiteral("main")).markTourStepsSeen(tourStepOrder());
+    return chart;
+}
+
+// Opens a chart file the way a second start hands it over (the file channel) and waits until its
+// page is shown.
+inline bool openChartPage(MainScreen& screen, const QString& path)
+{
+    MethodChannel::named(QLatin1String(kFileChannelName)).invokeMethod(QLatin1String(kOpenFileMethod), path);
+    return waitFor([&] { return screen.bodyState() == BodyState::page; });
+}
+
+} // namespace kelvora::test

@@ -1,0 +1,422 @@
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "analysis/current_chart_analysis.h"
+#include "common/moment.h"
+#include "documents/open_documents.h"
+#include "documents/view/document_page_view.h"
+#include "documents/view/main_screen.h"
+#include "drawing/layout_engine.h"
+#include "drawing/theme_palettes.h"
+#include "drawing/view/ashtakavarga_grid_painter.h"
+#include "drawing/view/contrast_shade.h"
+#include "objects/dasa_navigation.h"
+#include "objects/misc_object.h"
+#include "objects/view/chart_action_bar.h"
+#include "objects/view/kp_popups.h"
+#include "objects/view/page_viewport_widget.h"
+#include "objects/view/strength_graphs.h"
+#include "program_fixture.h"
+#include "settings/appearance_scheduler.h"
+#include "settings/color_theme.h"
+#include "startup/startup_sequence.h"
+#include "startup/view/root_app_state.h"
+#include "support/view/golden_image.h"
+
+using namespace kelvora;
+using namespace kelvora::test;
+
+namespace {
+
+LayoutSurface* pageSurface(MainScreen& screen)
+{
+    return screen.pageArea()->page()->viewport()->surface();
+}
+
+// The page tab named `name` made current as a click on it does, and the page drawn.
+bool showPage(MainScreen& screen, const QString& name)
+{
+    for (QPushButton* tab : screen.pageArea()->bar()->findChildren<QPushButton*>(QStringLiteral("pageTab"))) {
+        if (tab->text() == name) {
+            QTest::mouseClick(tab, Qt::LeftButton);
+            // The bar is built again with the page: the tab clicked is gone by then.
+            return waitFor(
+                [&] {
+                    const auto chart = screen.documents().activeChart().value();
+                    const auto& pages = screen.controller().mainLayouts().at(chart->view.layout).pages;
+                    return pages.at(chart->view.page).name == name && screen.bodyState() == BodyState::page;
+                },
+                5000);
+        }
+    }
+    ADD_FAILURE() << "no page tab " << name.toStdString();
+    return false;
+}
+
+// The rectangles of the page's nodes keyed `key`, in tree order (page units).
+std::vector<QRectF> keyedRectsOf(LayoutSurface* surface, const QString& key)
+{
+    std::vector<QRectF> rects;
+    for (const auto& [k, rect] : keyedRects(*surface->laidOut())) {
+        if (k == key) {
+            rects.push_back(rect);
+        }
+    }
+    return rects;
+}
+
+QPoint widgetPoint(LayoutSurface* surface, QPointF pagePoint)
+{
+    const double sx = surface->width() / surface->pageSize().width();
+    const double sy = surface->height() / surface->pageSize().height();
+    return QPoint(qRound(pagePoint.x() * sx), qRound(pagePoint.y() * sy));
+}
+
+// Clicks the centre of the first node keyed `key`, scrolled into view.
+bool clickKey(MainScreen& screen, const QString& key)
+{
+    LayoutSurface* surface = pageSurface(screen);
+    const std::vector<QRectF> rects = keyedRectsOf(surface, key);
+    if (rects.empty()) {
+        ADD_FAILURE() << "nothing on the page is keyed " << key.toStdString();
+        return false;
+    }
+    const QPoint at = widgetPoint(surface, rects.front().center());
+    screen.pageArea()->page()->viewport()->ensureVisible(at.x(), at.y());
+    QTest::mouseMove(surface, at);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+    return true;
+}
+
+// The dialog the page opened over the window, once its content is built.
+template <typename Content> Content* openedPopup(QPointer<DeferredDialogBody>& dialog)
+{
+    Content* content = nullptr;
+    waitFor(
+        [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* body = qobject_cast<DeferredDialogBody*>(top); body && body->isVisible() && body->content()) {
+                    if (auto* found = qobject_cast<Content*>(body->content())) {
+                        dialog = body;
+                        content = found;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        10000);
+    return content;
+}
+
+bool closesOnEscape(QPointer<DeferredDialogBody>& dialog)
+{
+    if (!dialog) {
+        return false;
+    }
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    return waitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 5000);
+}
+
+// The present is fixed, so that the running periods and the detailed info read the same every day.
+struct FixedPresent {
+    FixedPresent() { fixPresentInstant(momentOfUtc(2025, 1, 1, 6, 30, 0)); }
+    ~FixedPresent() { fixPresentInstant(std::nullopt); }
+};
+
+} // namespace
+
+TEST(ProgramPages, KpTablesOpenTheCuspAndBodyPopupsAndTheDetailedInfo)
+{
+    const FreshHome home;
+    const FixedPresent present;
+    const QString chart = chartInHome(home);
+    runProgram([&](MainWindow& window, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, chart));
+        ASSERT_TRUE(showPage(screen, QStringLiteral("KP")));
+        QTest::qWait(700); // the cross-fade
+
+        // The pointer is a hand over a cusp's row label, an arrow elsewhere.
+        LayoutSurface* surface = pageSurface(screen);
+        const std::vector<QRectF> cusps = keyedRectsOf(surface, QStringLiteral("open:cusp1"));
+        ASSERT_FALSE(cusps.empty());
+        EXPECT_TRUE(surface->actionAt(widgetPoint(surface, cusps.front().center())));
+        ASSERT_TRUE(clickKey(screen, QStringLiteral("open:cusp1")));
+        EXPECT_EQ(surface->cursor().shape(), Qt::PointingHandCursor);
+        QPointer<DeferredDialogBody> cuspDialog;
+        KpCuspPopup* cusp = openedPopup<KpCuspPopup>(cuspDialog);
+        ASSERT_TRUE(cusp);
+        EXPECT_EQ(cusp->house(), 0);
+        QTest::qWait(50);
+        expectMatchesReviewedImage(cuspDialog->grab().toImage().convertToFormat(QImage::Format_ARGB32),
+            QStringLiteral("golden/program_kp_cusp_popup.png"), 300);
+        EXPECT_TRUE(closesOnEscape(cuspDialog));
+
+        ASSERT_TRUE(clickKey(screen, QStringLiteral("open:moon")));
+        QPointer<DeferredDialogBody> bodyDialog;
+        KpBodyPopup* moon = openedPopup<KpBodyPopup>(bodyDialog);
+        ASSERT_TRUE(moon);
+        EXPECT_EQ(moon->body(), 1);
+        ASSERT_TRUE(moon->detailedInfoButton());
+        QTest::mouseClick(moon->detailedInfoButton(), Qt::LeftButton);
+        QPointer<DeferredDialogBody> infoDialog;
+        DetailedInfoDialog* info = openedPopup<DetailedInfoDialog>(infoDialog);
+        ASSERT_TRUE(info);
+        ASSERT_TRUE(waitFor([&] { return info->computations() > 0 && !info->veil()->isVisible(); }, 30000));
+        EXPECT_FALSE(info->lordChangeTree().children.empty());
+        EXPECT_TRUE(closesOnEscape(infoDialog));
+        EXPECT_TRUE(closesOnEscape(bodyDialog));
+        (void)window;
+    });
+}
+
+TEST(ProgramPages, AVimshottariPeriodTappedShowsItsSubPeriodsAndBackReturns)
+{
+    const FreshHome home;
+    const FixedPresent present;
+    const QString chart = chartInHome(home);
+    runProgram([&](MainWindow&, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, chart));
+        ASSERT_TRUE(showPage(screen, QStringLiteral("Dasa")));
+        QTest::qWait(700);
+        const auto record = screen.documents().activeChart().value();
+        const std::shared_ptr<DasaNavigation> navigation = dasaNavigationOf(record);
+        ASSERT_EQ(navigation->level(), 0);
+        const auto dasas = navigation->currentList();
+        ASSERT_EQ(dasas.size(), 9U);
+        EXPECT_TRUE(keyedRectsOf(pageSurface(screen), dasaBackActionKey()).empty());
+
+        ASSERT_TRUE(clickKey(screen, dasaRowActionKey(2)));
+        ASSERT_TRUE(waitFor([&] { return navigation->level() == 1; }, 5000));
+        EXPECT_EQ(navigation->lordPath().front(), dasas[2].lord);
+        EXPECT_EQ(navigation->currentList().data(), dasas[2].subPeriods.data());
+        EXPECT_EQ(record->view.dasaLevel, 1);
+        // The table shows the bhuktis: a back control and nine rows again.
+        EXPECT_EQ(keyedRectsOf(pageSurface(screen), dasaBackActionKey()).size(), 1U);
+        QTest::qWait(50);
+        expectMatchesReviewedImage(screen.pageArea()->grab().toImage().convertToFormat(QImage::Format_ARGB32),
+            QStringLiteral("golden/program_dasa_drill_down.png"), 600);
+
+        ASSERT_TRUE(clickKey(screen, dasaBackActionKey()));
+        ASSERT_TRUE(waitFor([&] { return navigation->level() == 0; }, 5000));
+        EXPECT_EQ(navigation->currentList().data(), dasas.data());
+        EXPECT_TRUE(keyedRectsOf(pageSurface(screen), dasaBackActionKey()).empty());
+    });
+}
+
+namespace {
+
+QStringList pageTexts(const LayoutNode& node)
+{
+    QStringList texts;
+    if (node.kind == LayoutKind::paragraph) {
+        texts << plainText(node.text);
+    }
+    for (const LayoutNode& child : node.children) {
+        texts << pageTexts(child);
+    }
+    return texts;
+}
+
+QStringList shownTexts(MainScreen& screen)
+{
+    return pageTexts(*pageSurface(screen)->laidOut()->node);
+}
+
+} // namespace
+
+TEST(ProgramPages, KpTablesOfAHoraryChartAreTitledHorary)
+{
+    const FreshHome home;
+    const QString chart = chartInHome(home, QStringLiteral("dump/horary_delhi.kvra"));
+    runProgram([&](MainWindow&, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, chart));
+        ASSERT_TRUE(showPage(screen, QStringLiteral("KP")));
+        const QStringList texts = shownTexts(screen);
+        EXPECT_TRUE(texts.contains(QStringLiteral("Cuspal Positions (Horary)"))) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.filter(QStringLiteral("(Natal)")).isEmpty()) << texts.join(u'|').toStdString();
+    });
+}
+
+namespace {
+
+// The shipped screen layouts with one more page of the objects that are on none of its pages: a
+// planetarium, the shadbala graph and the Sudarshan chakra. Written where the program keeps the
+// user's layouts, before it starts.
+void writeLayoutWithObjectsPage()
+{
+    QFile shipped(QStringLiteral(":/assets/main_layout.json"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    Json layouts = Json::parse(shipped.readAll().toStdString());
+    const auto object = [](const char* id, const char* type, int member, double x, double y, double w, double h) {
+        Json o = Json::object();
+        o["id"] = id;
+        o["type"] = type;
+        o["x"] = x;
+        o["y"] = y;
+        o["width"] = w;
+        o["height"] = h;
+        o["zIndex"] = 0;
+        o["properties"] = Json::object();
+        o["properties"]["objectType"] = member;
+        o["properties"]["showTitle"] = true;
+        return o;
+    };
+    Json page = Json::object();
+    page["id"] = "objects-page";
+    page["name"] = "Objects";
+    page["widgets"] = Json::array();
+    page["widgets"].push_back(object("sky-1", "MiscObjectsWidget", 0, 10, 10, 900, 600));
+    page["widgets"].push_back(object("shadbala-1", "VedicObjectWidget", 95, 920, 10, 600, 400));
+    page["widgets"].push_back(object("sudarshan-1", "VedicObjectWidget", 125, 920, 420, 500, 500));
+    layouts[0]["pages"].push_back(page);
+    const QString folder = applicationSupportFolder();
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/main_layout.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(layouts.dump(2)));
+}
+
+template <typename Painter> std::shared_ptr<const Painter> painterUnder(const LaidOutNode& node)
+{
+    if (auto painter = std::dynamic_pointer_cast<const Painter>(node.node->painter)) {
+        return painter;
+    }
+    for (const LaidOutNode& child : node.children) {
+        if (auto found = painterUnder<Painter>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+AppearanceScheduler& appearanceOf(MainWindow& window)
+{
+    auto* root = window.findChild<RootAppState*>();
+    EXPECT_TRUE(root && root->environment().appearance);
+    return *root->environment().appearance;
+}
+
+} // namespace
+
+TEST(ProgramPages, ThePlanetariumShowsTheSkyAtTheChartsPlaceAndADragTurnsIt)
+{
+    const FreshHome home;
+    const QString chart = chartInHome(home);
+    writeLayoutWithObjectsPage();
+    runProgram([&](MainWindow&, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, chart));
+        ASSERT_TRUE(showPage(screen, QStringLiteral("Objects")));
+        QTest::qWait(700);
+        const QStringList texts = shownTexts(screen);
+        EXPECT_FALSE(texts.contains(QStringLiteral(
+            "Horizon needs the chart location and calculated astronomical positions. Use Zodiac to view longitudes.")));
+        const SkySessions::Session* session = screen.pageArea()->page()->skySessions()->find(QStringLiteral("sky-1"));
+        ASSERT_TRUE(session);
+        EXPECT_TRUE(session->interactive);
+        EXPECT_EQ(session->chartId, screen.documents().activeChart().value()->id);
+        ASSERT_TRUE(session->latitude && session->longitude);
+        EXPECT_NEAR(*session->latitude, 28.6, 0.2); // Delhi
+        const double azimuth = session->state.azimuth;
+
+        // A drag to the right across the sky turns the view back by a quarter of the distance.
+        LayoutSurface* surface = pageSurface(screen);
+        const std::vector<QRectF> skies = keyedRectsOf(surface, QStringLiteral("skyview:sky-1"));
+        ASSERT_EQ(skies.size(), 1U);
+        const QPoint from = widgetPoint(surface, skies.front().center());
+        const QPoint to = widgetPoint(surface, skies.front().center() + QPointF(100, 0));
+        QTest::mousePress(surface, Qt::LeftButton, {}, from);
+        QTest::mouseMove(surface, to);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+        ASSERT_TRUE(waitFor([&] { return session->state.azimuth != azimuth; }, 5000));
+        EXPECT_NEAR(session->state.azimuth, azimuth - 25.0, 2.0);
+        EXPECT_TRUE(waitFor(
+            [&] { return shownTexts(screen).contains(QStringLiteral("%1° / 15°").arg(std::lround(azimuth - 25.0))); },
+            5000));
+
+        // The zoom buttons carry their hints.
+        const std::vector<QRectF> zoomIn = keyedRectsOf(surface, QStringLiteral("sky:zoom-in:sky-1"));
+        ASSERT_EQ(zoomIn.size(), 1U);
+        EXPECT_EQ(surface->tooltipAt(widgetPoint(surface, zoomIn.front().center())), QStringLiteral("Zoom in"));
+        ASSERT_TRUE(clickKey(screen, QStringLiteral("sky:zoom-in:sky-1")));
+        EXPECT_TRUE(waitFor([&] { return session->state.fieldOfView < 110; }, 5000));
+    });
+}
+
+TEST(ProgramPages, ChakraBodiesAndTheShadbalaGraphTakeTheThemesPlanetColours)
+{
+    const FreshHome home;
+    const QString chart = chartInHome(home);
+    writeLayoutWithObjectsPage();
+    runProgram([&](MainWindow& window, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, chart));
+        ASSERT_TRUE(showPage(screen, QStringLiteral("Objects")));
+        ASSERT_TRUE(attachedThemeColorSets());
+        const auto graphOf = [&] { return painterUnder<StrengthRatioGraph>(*pageSurface(screen)->laidOut()); };
+        const auto wheelOf = [&] { return painterUnder<AshtakavargaGridPainter>(*pageSurface(screen)->laidOut()); };
+        ASSERT_TRUE(graphOf());
+        ASSERT_TRUE(wheelOf());
+        const auto expectPalette = [&](const PlanetPalette& palette) {
+            const auto wheel = wheelOf();
+            ASSERT_EQ(wheel->inputs().bodyColours.size(), 14U);
+            for (int body = 0; body < 14; ++body) {
+                EXPECT_EQ(wheel->inputs().bodyColours[body].rgba(), palette.colorAt(body)) << body;
+            }
+            const auto graph = graphOf();
+            for (int position : {0, 7}) {
+                EXPECT_EQ(graph->labelColor(position),
+                    contrastingShade(QColor::fromRgba(palette.colorAt(position)),
+                        QColor::fromRgba(graph->context().secondaryTextColor),
+                        QColor::fromRgba(graph->context().panelColor)))
+                    << position;
+            }
+        };
+        // The theme blends in after the start: its final colours are what the page settles on.
+        ASSERT_TRUE(waitFor(
+            [&] { return wheelOf()->inputs().bodyColours[0].rgba() == attachedThemeColorSets()->planets.colorAt(0); },
+            5000));
+        expectPalette(attachedThemeColorSets()->planets);
+        const quint32 strong = graphOf()->context().successColor;
+        const quint32 weak = graphOf()->context().errorColor;
+
+        // The dark theme: the page is drawn again in its colours.
+        AppearanceScheduler& appearance = appearanceOf(window);
+        ASSERT_EQ(appearance.preferences().mode, AppearanceMode::light);
+        appearance.setDarkMode(true);
+        ASSERT_TRUE(waitFor([&] { return graphOf() && graphOf()->context().successColor != strong; }, 5000));
+        EXPECT_NE(graphOf()->context().errorColor, weak);
+        const ColorTheme* theme = &*appearance.themes().current();
+        EXPECT_EQ(graphOf()->context().successColor, theme->color(QStringLiteral("success")).value_or(0));
+        EXPECT_EQ(graphOf()->context().errorColor, theme->color(QStringLiteral("error")).value_or(0));
+        EXPECT_EQ(graphOf()->context().outlineColor, theme->color(QStringLiteral("surfaceVariant")).value_or(0));
+        ASSERT_TRUE(waitFor(
+            [&] { return wheelOf()->inputs().bodyColours[0].rgba() == attachedThemeColorSets()->planets.colorAt(0); },
+            5000));
+        expectPalette(attachedThemeColorSets()->planets);
+    });
+}
+
+TEST(ProgramPages, TheChartActionBarBesideThePageTabsClosesTheChart)
+{
+    const FreshHome home;
+    const QString chart = chartInHome(home);
+    runProgram([&](MainWindow&, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, chart));
+        ChartActionBar* actions = screen.pageArea()->actionBar();
+        ASSERT_TRUE(actions);
+        EXPECT_TRUE(actions->isVisible());
+        for (const char* name : {"save", "modify", "printLayouts", "print", "help", "close"}) {
+            ASSERT_TRUE(actions->button(QLatin1String(name))) << name;
+        }
+        // The chart read from its file has nothing to save.
+        EXPECT_FALSE(actions->button(QStringLiteral("save"))->isEnabled());
+        QTest::mouseClick(actions->button(QStringLiteral("close")), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return screen.bodyState() == BodyState::home; }, 5000));
+        EXPECT_TRUE(screen.documents().openDocuments().isEmpty());
+    });
+}
