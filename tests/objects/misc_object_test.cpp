@@ -431,5 +431,58 @@ TEST(SkySessions, KeepTheViewAcrossRebuildsAndRestartForAnotherChart)
     EXPECT_FALSE(sessions.runCommand(QStringLiteral("sky:zoom-in:[#sky1]")));
 }
 
+TEST(SkyView, ButtonRowsTooWideForTheObjectScrollSideways)
+{
+    DelhiInputs delhi;
+    int changes = 0;
+    delhi.inputs.sessions->onChanged = [&](const QString&) { ++changes; };
+    // 600 wide: both rows fit and take no gestures.
+    const LayoutNode wide = buildMiscObject(miscObject(Json::object()), delhi.inputs);
+    EXPECT_FALSE(hasKey(wide, QStringLiteral("skyrow:0:[#sky1]")));
+    EXPECT_FALSE(hasKey(wide, QStringLiteral("skyrow:1:[#sky1]")));
+
+    const DesignObject narrow = miscObject(Json::object(), 160, 500);
+    buildMiscObject(narrow, delhi.inputs);
+    SkySessions& sessions = *delhi.inputs.sessions;
+    const SkyViewState& state = sessions.find(QStringLiteral("[#sky1]"))->state;
+    const double overflow = (*state.rowOverflow)[1];
+    ASSERT_GT(overflow, 0);
+    ASSERT_GT((*state.rowOverflow)[0], 0);
+
+    // The wheel and a drag move the focus row, never past either end.
+    PageGesture wheel {PageGesture::Kind::scroll};
+    wheel.scrollDelta = 30;
+    EXPECT_TRUE(sessions.runGesture(QStringLiteral("skyrow:1:[#sky1]"), wheel));
+    EXPECT_EQ(state.rowOffsets[1], 30);
+    PageGesture drag {PageGesture::Kind::scaleUpdate};
+    drag.movement = {-1000, 0};
+    sessions.runGesture(QStringLiteral("skyrow:1:[#sky1]"), drag);
+    EXPECT_EQ(state.rowOffsets[1], overflow);
+    drag.movement = {5000, 0};
+    sessions.runGesture(QStringLiteral("skyrow:1:[#sky1]"), drag);
+    EXPECT_EQ(state.rowOffsets[1], 0);
+    EXPECT_EQ(state.rowOffsets[0], 0);
+    EXPECT_EQ(changes, 3);
+    // At an end a further push changes nothing and draws nothing again.
+    sessions.runGesture(QStringLiteral("skyrow:1:[#sky1]"), drag);
+    EXPECT_EQ(changes, 3);
+
+    // The row is drawn moved by its offset inside its clipped bar.
+    sessions.runGesture(QStringLiteral("skyrow:1:[#sky1]"), wheel);
+    const LayoutNode scrolled = buildMiscObject(narrow, delhi.inputs);
+    const LayoutNode* bar = findNode(scrolled, QStringLiteral("skyrow:1:[#sky1]"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->clip);
+    const LayoutNode* moved = nullptr;
+    forEachNode(*bar, [&](const LayoutNode& n) {
+        if (n.position && !moved) {
+            moved = &n;
+        }
+    });
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->position->x(), -30);
+    EXPECT_TRUE(hasKey(*moved, QStringLiteral("misc-focus-11")));
+}
+
 } // namespace
 } // namespace kelvora

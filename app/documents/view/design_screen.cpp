@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "common/view_refresh.h"
 #include "design/design_document_controller.h"
 #include "documents/design_layouts.h"
 #include "documents/view/document_status_bar.h"
@@ -11,6 +12,7 @@
 #include "objects/view/design_object_cards_view.h"
 #include "objects/view/object_palette.h"
 #include "objects/view/page_viewport_widget.h"
+#include "settings/app_settings.h"
 
 namespace kelvora {
 
@@ -34,6 +36,9 @@ DesignPageArea::DesignPageArea(DesignDocumentController& controller, const Objec
     m_canvas->showIn(*m_viewport);
     // The panel follows the page when it scrolls.
     m_viewport->setOnScrolled([canvas = m_canvas] { canvas->schedulePanelUpdate(); });
+    // North or South chosen while designing: the canvas shows the objects of that style.
+    connect(&viewRefreshToggle(), &ObservableBase::changed, m_canvas,
+        [canvas = m_canvas] { canvas->setChartStyle(globalSettings().chartType); });
     m_palette = new ObjectPalette(controller, registry, this);
     connect(m_palette, &ObjectPalette::cardsShownChanged, this, &DesignPageArea::showCards);
     // The list follows the page: another page chosen, objects added, moved or edited.

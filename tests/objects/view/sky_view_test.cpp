@@ -241,9 +241,10 @@ TEST(MiscObjectRender, TheSkyViewsAndTheTableMatchTheirReviewedImages)
 
 // One planetarium on a live surface, rebuilt whenever its view changes.
 struct LivePlanetarium {
-    explicit LivePlanetarium(const DesignDocumentController* controller = nullptr, Json properties = Json::object())
+    explicit LivePlanetarium(
+        const DesignDocumentController* controller = nullptr, Json properties = Json::object(), double width = 600)
         : sessions(std::make_shared<SkySessions>())
-        , object(kObjectId, QStringLiteral("MiscObjectsWidget"), 0, 0, 600, 500)
+        , object(kObjectId, QStringLiteral("MiscObjectsWidget"), 0, 0, width, 500)
     {
         object.properties = std::move(properties);
         MiscObjectSources sources;
@@ -255,14 +256,14 @@ struct LivePlanetarium {
         PageTaps taps;
         sessions->addTo(taps);
         rebuild();
-        surface.resize(600, 500);
+        surface.resize(int(width), 500);
         surface.setTaps(taps, controller);
         surface.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&surface));
     }
     void rebuild()
     {
-        surface.setTree(buildObject(registry, object), QSizeF(600, 500));
+        surface.setTree(buildObject(registry, object), QSizeF(object.width, 500));
         ++builds;
     }
     QRectF rectOf(const QString& key)
@@ -386,6 +387,27 @@ TEST(SkyViewOnScreen, AnotherChartRestartsFromTheStoredViewAndPrintDoesNotReact)
     EXPECT_EQ(printed.builds, builds);
     EXPECT_EQ(printed.state().azimuth, 180);
     EXPECT_EQ(findNode(*printed.surface.laidOut()->node, QStringLiteral("misc-toggle-view")), nullptr);
+}
+
+TEST(SkyViewOnScreen, ARowTooWideForTheObjectScrollsAndItsButtonsStillTakeClicks)
+{
+    test::useChartTestFonts();
+    LivePlanetarium live(nullptr, Json::object(), 200);
+    const QString row = QStringLiteral("skyrow:1:") + kObjectId;
+    const QRectF bar = live.rectOf(row);
+    ASSERT_GT((*live.state().rowOverflow)[1], 0);
+
+    // A click on a chip inside the row focuses its body; it does not start a scroll.
+    live.click(QStringLiteral("misc-focus-1"));
+    EXPECT_EQ(live.state().focusedBody, 1);
+    EXPECT_EQ(live.state().rowOffsets[1], 0);
+
+    // A drag to the left brings the later chips in; the wheel scrolls too.
+    live.drag(bar.center(), {-60, 0});
+    EXPECT_NEAR(live.state().rowOffsets[1], std::min(60.0, (*live.state().rowOverflow)[1]), 1e-9);
+    live.wheel(bar.center(), 120); // away from the user: back towards the start
+    EXPECT_NEAR(live.state().rowOffsets[1], std::max(0.0, std::min(60.0, (*live.state().rowOverflow)[1]) - 120), 1e-9);
+    EXPECT_EQ(live.state().rowOffsets[0], 0);
 }
 
 } // namespace

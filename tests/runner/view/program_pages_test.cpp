@@ -8,6 +8,7 @@
 
 #include "analysis/current_chart_analysis.h"
 #include "common/moment.h"
+#include "common/view/screen_registry.h"
 #include "documents/open_documents.h"
 #include "documents/view/document_page_view.h"
 #include "documents/view/main_screen.h"
@@ -18,12 +19,15 @@
 #include "objects/dasa_navigation.h"
 #include "objects/misc_object.h"
 #include "objects/view/chart_action_bar.h"
+#include "objects/view/design_canvas.h"
 #include "objects/view/kp_popups.h"
 #include "objects/view/page_viewport_widget.h"
 #include "objects/view/strength_graphs.h"
 #include "program_fixture.h"
+#include "settings/app_settings.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/color_theme.h"
+#include "settings_ui/view/quick_panels.h"
 #include "startup/startup_sequence.h"
 #include "startup/view/root_app_state.h"
 #include "support/view/golden_image.h"
@@ -274,6 +278,14 @@ void writeLayoutWithObjectsPage()
     page["widgets"].push_back(object("sky-1", "MiscObjectsWidget", 0, 10, 10, 900, 600));
     page["widgets"].push_back(object("shadbala-1", "VedicObjectWidget", 95, 920, 10, 600, 400));
     page["widgets"].push_back(object("sudarshan-1", "VedicObjectWidget", 125, 920, 420, 500, 500));
+    // Texts shown only in one chart style: "chartingStyle" 0 North, 1 South.
+    for (const auto& [id, style] : {std::pair {"north-only", 0}, std::pair {"south-only", 1}}) {
+        Json text = object(id, "TextWidget", 0, 1530, 10 + 60 * style, 300, 50);
+        text["properties"] = Json::object();
+        text["properties"]["text"] = id;
+        text["properties"]["chartingStyle"] = style;
+        page["widgets"].push_back(text);
+    }
     layouts[0]["pages"].push_back(page);
     const QString folder = applicationSupportFolder();
     QDir().mkpath(folder);
@@ -418,5 +430,44 @@ TEST(ProgramPages, TheChartActionBarBesideThePageTabsClosesTheChart)
         QTest::mouseClick(actions->button(QStringLiteral("close")), Qt::LeftButton);
         EXPECT_TRUE(waitFor([&] { return screen.bodyState() == BodyState::home; }, 5000));
         EXPECT_TRUE(screen.documents().openDocuments().isEmpty());
+    });
+}
+
+namespace {
+
+QStringList shownIds(const DesignCanvas& canvas)
+{
+    QStringList ids;
+    for (const DesignObject& object : canvas.shownObjects()) {
+        ids << object.id;
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST(ProgramPages, TheDesignCanvasShowsTheObjectsOfTheChartStyleChosenWhileDesigning)
+{
+    const FreshHome home;
+    const QString chart = chartInHome(home);
+    writeLayoutWithObjectsPage();
+    runProgram([&](MainWindow& window, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, chart));
+        ASSERT_TRUE(showPage(screen, QStringLiteral("Objects")));
+        ASSERT_EQ(globalSettings().chartType, ChartStyle::southIndian);
+        EXPECT_TRUE(shownTexts(screen).contains(QStringLiteral("south-only")));
+        EXPECT_FALSE(shownTexts(screen).contains(QStringLiteral("north-only")));
+        ASSERT_TRUE(screenRegistry().open(QStringLiteral("designMode"), &window));
+        DesignCanvas* canvas = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (canvas = screen.findChild<DesignCanvas*>()) != nullptr; }, 5000));
+        EXPECT_TRUE(shownIds(*canvas).contains(QStringLiteral("south-only")));
+        EXPECT_FALSE(shownIds(*canvas).contains(QStringLiteral("north-only")));
+
+        ASSERT_TRUE(screenRegistry().open(QStringLiteral("chartingType"), &window));
+        ChartingTypePanel* panel = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (panel = window.findChild<ChartingTypePanel*>()) != nullptr; }, 5000));
+        panel->chooseChartStyle(QStringLiteral("northIndian"));
+        EXPECT_TRUE(shownIds(*canvas).contains(QStringLiteral("north-only")));
+        EXPECT_FALSE(shownIds(*canvas).contains(QStringLiteral("south-only")));
     });
 }
