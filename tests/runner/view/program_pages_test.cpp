@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -7,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "analysis/current_chart_analysis.h"
+#include "astro/body_index.h"
 #include "common/moment.h"
 #include "common/view/screen_registry.h"
 #include "documents/open_documents.h"
 #include "documents/view/document_page_view.h"
 #include "documents/view/main_screen.h"
 #include "drawing/layout_engine.h"
+#include "drawing/page_taps.h"
 #include "drawing/theme_palettes.h"
 #include "drawing/view/ashtakavarga_grid_painter.h"
 #include "drawing/view/contrast_shade.h"
@@ -21,6 +25,7 @@
 #include "objects/view/chart_action_bar.h"
 #include "objects/view/design_canvas.h"
 #include "objects/view/kp_popups.h"
+#include "objects/view/nadi_analysis_dialog.h"
 #include "objects/view/page_viewport_widget.h"
 #include "objects/view/strength_graphs.h"
 #include "program_fixture.h"
@@ -81,11 +86,16 @@ QPoint widgetPoint(LayoutSurface* surface, QPointF pagePoint)
     return QPoint(qRound(pagePoint.x() * sx), qRound(pagePoint.y() * sy));
 }
 
-// Clicks the centre of the first node keyed `key`, scrolled into view.
-bool clickKey(MainScreen& screen, const QString& key)
+// Clicks the centre of the first node keyed `key` (inside the object `within`, when given),
+// scrolled into view.
+bool clickKey(MainScreen& screen, const QString& key, const QString& within = {})
 {
     LayoutSurface* surface = pageSurface(screen);
-    const std::vector<QRectF> rects = keyedRectsOf(surface, key);
+    std::vector<QRectF> rects = keyedRectsOf(surface, key);
+    if (!within.isEmpty()) {
+        const std::vector<QRectF> objects = keyedRectsOf(surface, within);
+        std::erase_if(rects, [&](const QRectF& rect) { return objects.empty() || !objects.front().contains(rect); });
+    }
     if (rects.empty()) {
         ADD_FAILURE() << "nothing on the page is keyed " << key.toStdString();
         return false;
@@ -161,7 +171,8 @@ TEST(ProgramPages, KpTablesOpenTheCuspAndBodyPopupsAndTheDetailedInfo)
             QStringLiteral("golden/program_kp_cusp_popup.png"), 300);
         EXPECT_TRUE(closesOnEscape(cuspDialog));
 
-        ASSERT_TRUE(clickKey(screen, QStringLiteral("open:moon")));
+        // The Moon's row of the planetary positions.
+        ASSERT_TRUE(clickKey(screen, QStringLiteral("open:moon"), QStringLiteral("[#a0024]")));
         QPointer<DeferredDialogBody> bodyDialog;
         KpBodyPopup* moon = openedPopup<KpBodyPopup>(bodyDialog);
         ASSERT_TRUE(moon);
@@ -250,7 +261,7 @@ TEST(ProgramPages, KpTablesOfAHoraryChartAreTitledHorary)
 namespace {
 
 // The shipped screen layouts with one more page of the objects that are on none of its pages: a
-// planetarium, the shadbala graph and the Sudarshan chakra. Written where the program keeps the
+// planetarium, the shadbala graph, the Sudarshan chakra and a Nadi table. Written where the program keeps the
 // user's layouts, before it starts.
 void writeLayoutWithObjectsPage()
 {
@@ -278,6 +289,7 @@ void writeLayoutWithObjectsPage()
     page["widgets"].push_back(object("sky-1", "MiscObjectsWidget", 0, 10, 10, 900, 600));
     page["widgets"].push_back(object("shadbala-1", "VedicObjectWidget", 95, 920, 10, 600, 400));
     page["widgets"].push_back(object("sudarshan-1", "VedicObjectWidget", 125, 920, 420, 500, 500));
+    page["widgets"].push_back(object("nadi-1", "NadiWidget", 0, 10, 620, 900, 330));
     // Texts shown only in one chart style: "chartingStyle" 0 North, 1 South.
     for (const auto& [id, style] : {std::pair {"north-only", 0}, std::pair {"south-only", 1}}) {
         Json text = object(id, "TextWidget", 0, 1530, 10 + 60 * style, 300, 50);
@@ -393,6 +405,27 @@ TEST(ProgramPages, ChakraBodiesAndTheShadbalaGraphTakeTheThemesPlanetColours)
             [&] { return wheelOf()->inputs().bodyColours[0].rgba() == attachedThemeColorSets()->planets.colorAt(0); },
             5000));
         expectPalette(attachedThemeColorSets()->planets);
+        // A body of the chakra opens its details, as a body of a table does.
+        {
+            LayoutSurface* surface = pageSurface(screen);
+            const std::vector<QRectF> wheels = keyedRectsOf(surface, QStringLiteral("chakra-wheel"));
+            ASSERT_EQ(wheels.size(), 1U);
+            const auto regions = wheelOf()->hitRegions(wheels.front().size());
+            ASSERT_FALSE(regions.empty());
+            // A planet's label (the ascendant's opens the first cusp).
+            const auto planet = std::find_if(regions.rbegin(), regions.rend(),
+                [](const auto& region) { return !region.first.startsWith(QLatin1String("open:cusp")); });
+            ASSERT_NE(planet, regions.rend());
+            const auto& [key, box] = *planet;
+            const QPoint at = widgetPoint(surface, wheels.front().topLeft() + box.center());
+            EXPECT_EQ(surface->actionAt(at), key);
+            QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+            QPointer<DeferredDialogBody> dialog;
+            KpBodyPopup* popup = openedPopup<KpBodyPopup>(dialog);
+            ASSERT_TRUE(popup);
+            EXPECT_EQ(pointActionKey(bodyKindOfIndex(popup->body())), key);
+            EXPECT_TRUE(closesOnEscape(dialog));
+        }
         const quint32 strong = graphOf()->context().successColor;
         const quint32 weak = graphOf()->context().errorColor;
 
@@ -469,5 +502,40 @@ TEST(ProgramPages, TheDesignCanvasShowsTheObjectsOfTheChartStyleChosenWhileDesig
         panel->chooseChartStyle(QStringLiteral("northIndian"));
         EXPECT_TRUE(shownIds(*canvas).contains(QStringLiteral("north-only")));
         EXPECT_FALSE(shownIds(*canvas).contains(QStringLiteral("south-only")));
+    });
+}
+
+TEST(ProgramPages, ANadiTableRowOpensItsAnalysis)
+{
+    const FreshHome home;
+    const QString chart = chartInHome(home);
+    writeLayoutWithObjectsPage();
+    runProgram([&](MainWindow&, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, chart));
+        ASSERT_TRUE(showPage(screen, QStringLiteral("Objects")));
+        QString first;
+        for (const auto& [key, rect] : keyedRects(*pageSurface(screen)->laidOut())) {
+            if (key.startsWith(QLatin1String("nadi:"))) {
+                first = key;
+                break;
+            }
+        }
+        ASSERT_FALSE(first.isEmpty());
+        ASSERT_TRUE(clickKey(screen, first));
+        NadiAnalysisDialog* dialog = nullptr;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (auto* shown = qobject_cast<NadiAnalysisDialog*>(top); shown && shown->isVisible()) {
+                        dialog = shown;
+                    }
+                }
+                return dialog != nullptr;
+            },
+            5000));
+        EXPECT_FALSE(dialog->titleText().isEmpty());
+        QPointer<NadiAnalysisDialog> alive(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_TRUE(waitFor([&] { return alive.isNull() || !alive->isVisible(); }, 5000));
     });
 }
