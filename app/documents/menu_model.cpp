@@ -139,7 +139,9 @@ std::vector<MenuEntry> mainMenus(const MenuState& state, const MenuCommands& com
     if (state.syncReady) {
         screens.add(file, "syncOpenCloud", syncOpen);
     }
-    if (state.syncReady && chart) {
+    // Modify, close and save need an active chart only: a user without a drive saves through the
+    // menu too. The cloud entries around them keep the sync condition.
+    if (chart) {
         file.push_back(command(QStringLiteral("modiyChart"),
             withShortcut(QStringLiteral("ui0CtrlM"), QStringLiteral("modiyChart")), run(commands.modifyChart)));
         file.push_back(

@@ -47,6 +47,7 @@ std::vector<AshtakavargaTableRow> buildAshtakavargaBinduRows(
         const BinduRow& bindus = table[static_cast<std::size_t>(contributor)];
         AshtakavargaTableRow row;
         row.label = contributor == 7 ? QStringLiteral("asc") : planetLabel(contributor, context);
+        row.body = contributor == 7 ? 13 : contributor;
         int sum = 0;
         for (int c = 0; c < 12; ++c) {
             const int b = bindus[signAt(c)];
@@ -80,6 +81,7 @@ std::vector<AshtakavargaTableRow> sarvashtakavargaRows(const ChartAnalysis& anal
         const SignValues& bindus = ashtakavargaTotalsOf(analysis, k);
         AshtakavargaTableRow row;
         row.label = k == 0 ? QStringLiteral("asc") : planetLabel(k - 1, context);
+        row.body = k == 0 ? 13 : k - 1;
         int sum = 0;
         for (std::size_t s = 0; s < 12; ++s) {
             row.cells[s] = number(bindus[s]);

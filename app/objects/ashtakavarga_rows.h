@@ -18,6 +18,7 @@ struct AshtakavargaTableRow {
     QString label;
     std::array<QString, 12> cells;
     QString total;
+    int body = 13; // whose colour the label takes: 0 Sun … 6 Saturn, 13 the ascendant
 };
 
 // The rows of one of the nine kinds ("sarashatakVargaTable", "binashtakVargaTableSun" …

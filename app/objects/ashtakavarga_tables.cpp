@@ -29,7 +29,8 @@ TextAlign alignOf(int column)
 std::vector<LayoutNode> pointsRowCells(const VedicObjectSettings& settings, int row, const AshtakavargaTableRow& record,
     const VedicRenderContext& context, BorderSide under)
 {
-    std::optional<quint32> labelColor = vedicBodyColor(row, context);
+    // The colour of the body the row names, not of its place in the table.
+    std::optional<quint32> labelColor = vedicBodyColor(record.body, context);
     if (!labelColor) {
         labelColor = vedicBodyColor(13, context);
     }

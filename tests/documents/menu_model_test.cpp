@@ -104,15 +104,20 @@ TEST(MenuModel, WithoutAChartFileHasTheFixedEntriesAndToolsEndAtRisingSetting)
     EXPECT_EQ(calls.ran, (QStringList {"new", "exit"}));
 }
 
-TEST(MenuModel, AChartAddsPrintingLayoutsAndDesignEntries)
+TEST(MenuModel, AChartAddsItsCommandsPrintingLayoutsAndDesignEntries)
 {
     Screens screens;
     Calls calls;
     const auto menus = buildMenus(false, chartState(), calls.commands(), screens.screens());
     EXPECT_EQ(keys(menus), (QStringList {"file", "chart", "numerology", "tools", "help"}));
+    // Without a drive the chart's own commands are there; the cloud entries are not.
     EXPECT_EQ(keys(menus[0].children),
-        (QStringList {
-            "newChart", "openChart", "saveChartAs", "_divider", "printLayouts", "print", "_divider", "exit"}));
+        (QStringList {"newChart", "openChart", "modiyChart", "closeChart", "saveChart", "saveChartAs", "_divider",
+            "printLayouts", "print", "_divider", "exit"}));
+    findEntry(menus[0].children, QStringLiteral("saveChart"))->action();
+    findEntry(menus[0].children, QStringLiteral("closeChart"))->action();
+    EXPECT_EQ(calls.ran, (QStringList {"save", "close"}));
+    calls.ran.clear();
     EXPECT_EQ(labels(menus[1].children), (QStringList {"Rasi", "KP"}));
     menus[1].children[1].action();
     EXPECT_EQ(calls.ran, (QStringList {"layout1"}));
@@ -157,7 +162,9 @@ TEST(MenuModel, UnregisteredScreensAreLeftOutWithTheirDividersAndMenus)
     Calls calls;
     const auto menus = buildMenus(false, chartState(), calls.commands(), screens.screens());
     EXPECT_EQ(keys(menus), (QStringList {"file", "chart", "tools"}));
-    EXPECT_EQ(keys(menus[0].children), (QStringList {"newChart", "openChart", "saveChartAs", "_divider", "exit"}));
+    EXPECT_EQ(keys(menus[0].children),
+        (QStringList {
+            "newChart", "openChart", "modiyChart", "closeChart", "saveChart", "saveChartAs", "_divider", "exit"}));
     EXPECT_EQ(keys(menus[2].children).mid(4, 2), (QStringList {"_divider", "ghatiCalculator"}));
     EXPECT_EQ(menus[2].children.back().key, QStringLiteral("risingSetting"));
 }

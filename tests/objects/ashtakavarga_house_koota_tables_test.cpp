@@ -1,4 +1,5 @@
 #include <cmath>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -71,23 +72,27 @@ TEST(AshtakavargaPointsTable, ShadesOddContributorsAndBoldsOnlyTheGrandTotal)
     EXPECT_EQ(texts[0][13], "");
 }
 
-TEST(AshtakavargaPointsTable, LabelsTakeTheBodyColourOfTheirRowElseEntryThirteen)
+TEST(AshtakavargaPointsTable, EachLabelTakesTheColourOfTheBodyItNames)
 {
     VedicRenderContext context = keyContext();
-    // The host knows colours for entries 0 to 4 and 13 only.
-    context.bodyColor = [](int body) -> std::optional<quint32> {
-        if (body < 5) {
-            return 0xFF000010u + static_cast<quint32>(body);
+    // A colour of its own for each body: 0xFF0000<body>; the ascendant is 13.
+    context.bodyColor = [](int body) -> std::optional<quint32> { return 0xFF000000u + static_cast<quint32>(body); };
+    const std::map<QString, quint32> expected {{QStringLiteral("sun"), 0}, {QStringLiteral("moon"), 1},
+        {QStringLiteral("mars"), 2}, {QStringLiteral("mercury"), 3}, {QStringLiteral("jupiter"), 4},
+        {QStringLiteral("venus"), 5}, {QStringLiteral("saturn"), 6}, {QStringLiteral("asc"), 13}};
+    // The sarvashtakavarga rows start with the ascendant; the binashtakavarga rows with Saturn.
+    for (const char* kind : {"sarashatakVargaTable", "binashtakVargaTableSun"}) {
+        SCOPED_TRACE(kind);
+        const auto rows = ashtakavargaTableRows(QLatin1String(kind), *test::delhiAnalysis(), context);
+        ASSERT_EQ(rows.size(), 10U); // header, eight contributors, total
+        for (int n = 0; n < 8; ++n) {
+            const AshtakavargaTableRow& record = rows[static_cast<std::size_t>(n + 1)];
+            ASSERT_TRUE(expected.contains(record.label)) << record.label.toStdString();
+            const auto cells = ashtakavargaPointsRow({}, n, record, context);
+            EXPECT_EQ(test::cellParagraph(cells[0])->text.style->color, 0xFF000000u + expected.at(record.label))
+                << record.label.toStdString();
+            EXPECT_EQ(weightOf(cells[0]), 700);
         }
-        return body == 13 ? std::optional<quint32>(0xFF00AA00u) : std::nullopt;
-    };
-    AshtakavargaTableRow record;
-    record.label = QStringLiteral("sun");
-    for (int n : {0, 4, 5, 7}) {
-        const auto cells = ashtakavargaPointsRow({}, n, record, context);
-        const quint32 expected = n < 5 ? 0xFF000010u + static_cast<quint32>(n) : 0xFF00AA00u;
-        EXPECT_EQ(test::cellParagraph(cells[0])->text.style->color, expected) << n;
-        EXPECT_EQ(weightOf(cells[0]), 700);
     }
 }
 

@@ -160,8 +160,8 @@ TEST(MainWindow, TheFileMenuOpensAChartClosesItAndEndsTheProgram)
             ASSERT_TRUE(chooseFileEntry(*screen, QStringLiteral("openChart")));
             ASSERT_TRUE(waitFor([&] { return screen->bodyState() == BodyState::page; }));
             EXPECT_EQ(screen->documents().activeChart().value()->name, QStringLiteral("delhi"));
-            // Without cloud sync the File menu holds no Close Chart entry: its shortcut closes it.
-            QTest::keyClick(screen, Qt::Key_F4, Qt::ControlModifier);
+            // Without cloud sync the File menu still holds the chart's own commands.
+            ASSERT_TRUE(chooseFileEntry(*screen, QStringLiteral("closeChart")));
             ASSERT_TRUE(waitFor([&] { return screen->bodyState() == BodyState::home; }));
             ASSERT_TRUE(chooseFileEntry(*screen, QStringLiteral("exit")));
             driven = true;
