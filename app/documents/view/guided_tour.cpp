@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "analysis/feature_runner.h"
@@ -81,6 +82,10 @@ TourOverlay::TourOverlay(TourHost& host, QList<QPointer<QWidget>> targets, QStri
     buttons->addWidget(m_next);
     column->addLayout(buttons);
     connect(m_skip, &QPushButton::clicked, this, &TourOverlay::skip);
+    // Escape ends the tour as Skip does; after the key's own handling, which must not outlive it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &TourOverlay::skip, Qt::QueuedConnection);
     connect(m_back, &QPushButton::clicked, this, &TourOverlay::back);
     connect(m_next, &QPushButton::clicked, this, &TourOverlay::next);
     showStep();

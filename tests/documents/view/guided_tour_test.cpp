@@ -101,6 +101,18 @@ TEST_F(GuidedTourTest, StartsAfter800msWithTheShownStepsAndSkipStoresThem)
     EXPECT_FALSE(again.tourHost()->running());
 }
 
+TEST_F(GuidedTourTest, EscapeEndsTheTourAsSkipDoes)
+{
+    MainScreen& s = show();
+    TourHost* host = s.tourHost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->running(); }, 2000));
+    const QStringList expected = host->runSteps();
+    QTest::keyClick(s.window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !host->running(); }, 2000));
+    EXPECT_EQ(TourHost::active(), nullptr);
+    EXPECT_EQ(stored(), expected);
+}
+
 TEST_F(GuidedTourTest, TheZoomStepMissedWithoutAChartRunsAloneOnceAChartIsOpen)
 {
     preferences.setValue(kProgressKey,
