@@ -245,11 +245,28 @@ bool OpenDocuments::closeWindow(const std::function<void()>& replacement)
     return true;
 }
 
+QString OpenDocuments::openDialogFolder() const
+{
+    // The folder of the last chart opened or saved that still exists; the first time the
+    // documents folder where there is one, else the home folder. A folder that is not there
+    // would be taken for a file name by the dialog.
+    for (const RecentChartEntry& entry : m_recent.entries()) {
+        const QFileInfo file(entry.path);
+        if (!entry.path.isEmpty() && file.absoluteDir().exists()) {
+            return file.absolutePath();
+        }
+    }
+    if (!m_services.documentsFolder.isEmpty() && QFileInfo(m_services.documentsFolder).isDir()) {
+        return m_services.documentsFolder;
+    }
+    return QDir::homePath();
+}
+
 void OpenDocuments::openChartFile()
 {
     FileChooserRequest request;
     request.title = key("openChart");
-    request.initialDirectory = m_services.documentsFolder;
+    request.initialDirectory = openDialogFolder();
     request.filters = {chartFileType(key("uiKelvoraChart"))};
     if (const auto path = m_services.fileChooser->openFile(request)) {
         openChartPath(*path);

@@ -115,6 +115,8 @@ public:
     void saveChartAsCommand();
 
 private:
+    // Where the open dialog starts.
+    QString openDialogFolder() const;
     void setActive(std::shared_ptr<ChartRecord> chart);
     void raiseRevision();
     void writeChart(ChartRecord& chart, const QString& path);

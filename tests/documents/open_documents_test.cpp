@@ -126,6 +126,31 @@ TEST_F(DocumentsTest, ClosingTheOnlyTabLeavesNoActiveChartAndCancelKeepsIt)
     EXPECT_EQ(documents->documentsRevision().value(), 1);
 }
 
+TEST_F(DocumentsTest, TheOpenDialogStartsInTheFolderOfTheLastChartElseDocumentsElseHome)
+{
+    make();
+    const auto startedIn = [&] {
+        chooser.requests.clear();
+        documents->openChartFile();
+        EXPECT_EQ(chooser.requests.size(), 1);
+        EXPECT_EQ(chooser.requests.front().filters.front().label, QStringLiteral("Kelvora Chart"));
+        EXPECT_TRUE(chooser.requests.front().suggestedName.isEmpty());
+        return chooser.requests.front().initialDirectory;
+    };
+    // No documents folder yet: the home folder, never a missing folder the dialog takes for a name.
+    ASSERT_FALSE(QFileInfo::exists(documentsFolder()));
+    EXPECT_EQ(startedIn(), QDir::homePath());
+    QDir().mkpath(documentsFolder());
+    EXPECT_EQ(startedIn(), documentsFolder());
+
+    // After a chart is saved elsewhere, that folder.
+    openNew(QStringLiteral("Elsewhere"));
+    const QString chosen = home.filePath(QStringLiteral("charts2/elsewhere"));
+    chooser.answers = {chosen};
+    documents->saveChartAsCommand();
+    EXPECT_EQ(startedIn(), home.filePath(QStringLiteral("charts2")));
+}
+
 TEST_F(DocumentsTest, OpeningAFileOfAnOpenChartOnlyBringsItsTabForward)
 {
     make();
