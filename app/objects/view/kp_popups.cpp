@@ -516,7 +516,9 @@ void registerRulingPlanetsPanel(ScreenRegistry& registry)
             return;
         }
         content->setAttribute(Qt::WA_DeleteOnClose);
-        content->resize(520, 420);
+        // Wide enough for the natal and transit tables side by side: a narrower panel cuts the
+        // transit lords off.
+        content->resize(content->sizeHint().expandedTo(QSize(520, 420)));
         content->show();
     });
 }

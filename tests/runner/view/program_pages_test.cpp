@@ -27,11 +27,13 @@
 #include "objects/view/kp_popups.h"
 #include "objects/view/nadi_analysis_dialog.h"
 #include "objects/view/page_viewport_widget.h"
+#include "objects/view/ruling_planets_view.h"
 #include "objects/view/strength_graphs.h"
 #include "program_fixture.h"
 #include "settings/app_settings.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/color_theme.h"
+#include "settings/translation_service.h"
 #include "settings_ui/view/quick_panels.h"
 #include "startup/startup_sequence.h"
 #include "startup/view/root_app_state.h"
@@ -537,5 +539,74 @@ TEST(ProgramPages, ANadiTableRowOpensItsAnalysis)
         QPointer<NadiAnalysisDialog> alive(dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_TRUE(waitFor([&] { return alive.isNull() || !alive->isVisible(); }, 5000));
+    });
+}
+
+// Tromsø in the midnight sun: the chart is calculated, every table of the four first pages is
+// filled, and the values that need the day's sunrise show the solar-event text.
+TEST(ProgramPages, APolarDayChartShowsItsPagesWithTheSunriseValuesUnavailable)
+{
+    const FreshHome home;
+    const FixedPresent present;
+    const QString chart = chartInHome(home, QStringLiteral("dump/tromso_june.kvra"));
+    runProgram([&](MainWindow&, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, chart));
+        ASSERT_TRUE(waitFor([] { return currentChartAnalysis() != nullptr; }, 30000));
+        EXPECT_FALSE(currentChartAnalysis()->natalDetails->sunriseDay);
+        const QString unavailable = translate(QStringLiteral("solarEventUnavailable"));
+        int unavailableValues = 0;
+        for (const char* page : {"Birth Chart", "Dasa", "KP", "Strength"}) {
+            SCOPED_TRACE(page);
+            ASSERT_TRUE(showPage(screen, QLatin1String(page)));
+            QTest::qWait(700); // the cross-fade
+            const LaidOutNode* laid = pageSurface(screen)->laidOut();
+            ASSERT_TRUE(laid);
+            const LayoutNode& tree = *laid->node;
+            int bodies = 0;
+            forEachNode(tree, [&](const LayoutNode& node) {
+                if (node.key == QLatin1String("vedic-body")) {
+                    ++bodies;
+                    EXPECT_FALSE(node.children.empty() || node.children.front().children.empty())
+                        << "an empty object frame";
+                }
+                if (node.kind == LayoutKind::paragraph && node.text.text == unavailable) {
+                    ++unavailableValues;
+                }
+            });
+            EXPECT_GT(bodies, 0);
+            EXPECT_EQ(keyedNodes(tree, QStringLiteral("vedic-error")), 0);
+        }
+        EXPECT_GT(unavailableValues, 0);
+    });
+}
+
+TEST(ProgramPages, TheRulingPlanetsDialogShowsTheTransitLordsBesideTheNatal)
+{
+    const FreshHome home;
+    const QString chart = chartInHome(home);
+    runProgram([&](MainWindow& window, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, chart));
+        ASSERT_TRUE(screenRegistry().open(QStringLiteral("rulingPlanets"), &window));
+        RulingPlanetsView* view = nullptr;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (top->isVisible() && top->objectName() == QLatin1String("rulingPlanetsPanel")) {
+                        view = top->findChild<RulingPlanetsView*>();
+                    }
+                }
+                return view != nullptr;
+            },
+            5000));
+        QTest::qWait(50);
+        auto* surface = view->findChild<LayoutSurface*>();
+        ASSERT_TRUE(surface);
+        // Both tables lie wholly inside the panel: none of the transit lords is cut off.
+        for (const char* table : {"ruling-planets-natal", "ruling-planets-transit"}) {
+            const std::vector<QRectF> rects = keyedRectsOf(surface, QLatin1String(table));
+            ASSERT_EQ(rects.size(), 1U) << table;
+            EXPECT_LE(rects.front().right(), surface->pageSize().width() + 0.5) << table;
+        }
+        view->window()->close();
     });
 }
