@@ -30,6 +30,16 @@ QString chartPathArgument(const QStringList& arguments)
     return {};
 }
 
+void bringToFront(QWidget& window)
+{
+    if (window.isMinimized()) {
+        window.showNormal();
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions options)
 {
     if (!options.startGate) {
@@ -55,8 +65,11 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
         return 1;
     }
 
+    // A running Kelvora of this user takes the path, or comes to the front: one program per
+    // support folder and session.
     const QString path = chartPathArgument(arguments);
-    if (options.handOverToRunningInstance && !path.isEmpty() && handPathToRunningInstance(path)) {
+    if (options.handOverToRunningInstance
+        && (path.isEmpty() ? activateRunningInstance() : handPathToRunningInstance(path))) {
         return 0;
     }
 
@@ -79,8 +92,10 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
 
     MethodChannel& channel = MethodChannel::named(QLatin1String(kFileChannelName));
     FileHandOverServer handOver(channel);
-    if (options.handOverToRunningInstance) {
-        handOver.listen();
+    QObject::connect(&handOver, &FileHandOverServer::activationRequested, &window, [&window] { bringToFront(window); });
+    if (options.handOverToRunningInstance && !handOver.listen() && !handOver.problem().isEmpty()) {
+        // Later starts cannot reach this one; they start on their own.
+        qWarning("Chart files cannot be handed to this window: %s", qUtf8Printable(handOver.problem()));
     }
     if (!path.isEmpty()) {
         try {

@@ -33,6 +33,9 @@ struct RunnerOptions {
 // Returns the exit code: 1 when the start gate fails, else the event loop's.
 int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions options = {});
 
+// Shows, raises and activates the window, as a later start asks.
+void bringToFront(QWidget& window);
+
 // The chart path among the arguments (after the program name), if any.
 QString chartPathArgument(const QStringList& arguments);
 

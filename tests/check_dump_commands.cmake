@@ -1,6 +1,8 @@
 # kelvora-dump's command line: refused input gives its reason on stderr, exit status 2 and nothing
-# on stdout; a settings file naming one key is read over the defaults by both commands; and
-# `panchang --days N` prints the days that N single-day calls print.
+# on stdout; a settings file naming one key is read over the defaults by both commands;
+# `panchang --days N` prints the days that N single-day calls print; files whose names are not
+# UTF-8 are read; a polar day or night is dumped with its sunrise values null; and a zone's offset
+# is that of the system's current rules.
 cmake_policy(VERSION 3.20)
 set(dir ${ROOT}/tests/data/dump)
 set(failed "")
@@ -14,8 +16,17 @@ function(run)
     set(status "${status}" PARENT_SCOPE)
 endfunction()
 
+# Chart files whose date or time cannot be (no 29 February in 2023, no 24th hour).
+file(READ ${dir}/delhi.kvra delhi)
+string(REPLACE "15/07/1985" "29/02/2023" leap "${delhi}")
+file(WRITE ${OUT}/leap_2023.kvra "${leap}")
+string(REPLACE "16:00:15" "24:00:00" midnight "${delhi}")
+file(WRITE ${OUT}/hour_24.kvra "${midnight}")
+
 # Each case: the arguments (","-separated) and a pattern the message on stderr must match.
 set(refused
+    "chart,${OUT}/leap_2023.kvra|Not a chart file .*leap_2023.kvra: Invalid chart date or time: 29/02/2023"
+    "strings,${OUT}/hour_24.kvra|Not a chart file .*hour_24.kvra: Invalid chart date or time: 15/07/1985 24:00:00"
     "|No command given"
     "horoscope|Unknown command: horoscope"
     "chart|No chart file given"
@@ -42,7 +53,9 @@ foreach(case IN LISTS refused)
     list(GET parts 1 pattern)
     string(REPLACE "," ";" arguments "${arguments}")
     run(${arguments})
-    if(NOT status EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "^kelvora-dump: ${pattern}")
+    # An unknown zone is named on the diagnostic output before the refusal.
+    if(NOT status EQUAL 2 OR NOT out STREQUAL ""
+            OR NOT err MATCHES "^(Time zone \"[^\"]*\" is not in the system's time-zone database\n)?kelvora-dump: ${pattern}")
         list(APPEND failed "[${arguments}]: exit ${status}, stdout ${out}, stderr ${err}")
     endif()
 endforeach()
@@ -103,6 +116,64 @@ else()
         endforeach()
         math(EXPR index "${index} + 1")
     endforeach()
+endif()
+
+# Names that are not UTF-8 (a Latin-1 "é" byte), for the chart and the settings file alike: the
+# shell hands the bytes over as they are.
+set(latin1 "${OUT}/latin1")
+file(REMOVE_RECURSE ${latin1})
+file(MAKE_DIRECTORY ${latin1})
+execute_process(COMMAND sh -c "cp \"$1\" \"$(printf 'caf\\351.kvra')\" && cp \"$2\" \"$(printf 'r\\351glages.json')\""
+        sh ${dir}/delhi.kvra ${OUT}/raman.json
+    WORKING_DIRECTORY ${latin1} RESULT_VARIABLE copied)
+execute_process(
+    COMMAND sh -c "exec \"$1\" chart \"$(printf 'caf\\351.kvra')\" --settings \"$(printf 'r\\351glages.json')\""
+        sh ${DUMP}
+    WORKING_DIRECTORY ${latin1} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT copied EQUAL 0 OR NOT status EQUAL 0)
+    list(APPEND failed "chart of a Latin-1 file name: copy ${copied}, exit ${status} ${err}")
+else()
+    string(JSON ayanamsa GET "${out}" settings ayanamsaType)
+    if(NOT ayanamsa STREQUAL "raman")
+        list(APPEND failed "chart of a Latin-1 file name: the settings file was not read (${ayanamsa})")
+    endif()
+endif()
+
+# Tromsø in the midnight sun and in the polar night: every table is dumped, the values that need
+# the day's sunrise are null.
+foreach(chart tromso_june tromso_december)
+    run(chart ${chart}.kvra --transit 2025-01-01T06:30:00Z)
+    if(NOT status EQUAL 0)
+        list(APPEND failed "${chart}: exit ${status} ${err}")
+        continue()
+    endif()
+    foreach(path "dayDetails;sunrise" "dayDetails;sunset" "dayDetails;nextSunrise" "dayDetails;weekday"
+            "birth;weekday" "shadbala" "bhavaBala")
+        string(JSON type ERROR_VARIABLE missing TYPE "${out}" ${path})
+        if(missing OR NOT type STREQUAL "NULL")
+            list(APPEND failed "${chart}: ${path} is ${type} ${missing}, not null")
+        endif()
+    endforeach()
+    string(JSON ayanamsa_type TYPE "${out}" dayDetails ayanamsa)
+    string(JSON cusps LENGTH "${out}" layers natal cusps)
+    string(JSON vimshottari LENGTH "${out}" dasas vimshottari)
+    string(JSON ashtakavarga LENGTH "${out}" ashtakavarga)
+    if(NOT ayanamsa_type STREQUAL "NUMBER" OR NOT cusps EQUAL 12 OR NOT vimshottari EQUAL 9
+            OR NOT ashtakavarga EQUAL 8)
+        list(APPEND failed "${chart}: ayanamsa ${ayanamsa_type}, ${cusps} cusps, ${vimshottari} dasas,"
+            " ${ashtakavarga} ashtakavarga rows")
+    endif()
+endforeach()
+
+# The clocks of the system's current zone rules: Mexico City keeps -06:00 all year since 2022.
+run(panchang --date 2023-07-15 --lat 19.42847 --lon -99.12766 --zone America/Mexico_City)
+if(NOT status EQUAL 0)
+    list(APPEND failed "panchang at Mexico City: exit ${status} ${err}")
+else()
+    string(JSON offset GET "${out}" utcOffsetSeconds)
+    if(NOT offset EQUAL -21600)
+        list(APPEND failed "panchang at Mexico City on 2023-07-15: utcOffsetSeconds ${offset}, not -21600")
+    endif()
 endif()
 
 if(failed)

@@ -9,6 +9,7 @@
 #include "charts/chart_moment.h"
 #include "charts/ephemeris.h"
 #include "charts/mean_planets.h"
+#include "charts/rising_point.h"
 #include "charts/sidereal_mode.h"
 #include "charts/time_zone.h"
 #include "common/errors.h"
@@ -84,7 +85,10 @@ NatalDerivedValues natalDerivedValues(const std::vector<ChartPoint>& points, con
     values.rashiPinda = std::move(pindas.rashiPinda);
     values.grahaPinda = std::move(pindas.grahaPinda);
     values.charaKarakas = charaKarakas(points, settings.karakas);
-    values.planetDayParts = computePlanetDayParts(details, birth.zoneOffset + birth.dstOffset, birth.place, settings);
+    if (details.sunriseDay) {
+        values.planetDayParts
+            = computePlanetDayParts(*details.sunriseDay, birth.zoneOffset + birth.dstOffset, birth.place, settings);
+    }
     values.shadowPoints = computeShadowPoints(points[body::sun].longitude);
     values.signStrengths = signStrengths(points, values.charaKarakas);
     values.signFlags = signOccupancyFlags(points);
@@ -419,8 +423,13 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         analysis->rotatedCusps = previous->rotatedCusps;
     } else {
         ensureMode();
-        analysis->rotatedCusps = share(computeRotatedHouses(
-            record.view.rotateOn, natalPoints, birth.place.latitude, natalCusps, birthJulianDay, settings));
+        try {
+            analysis->rotatedCusps = share(computeRotatedHouses(
+                record.view.rotateOn, natalPoints, birth.place.latitude, natalCusps, birthJulianDay, settings));
+        } catch (const PointDoesNotRiseError&) {
+            // Above the polar circles the body rotated on may never rise: only the rotated layer
+            // goes without, and its views show their placeholder.
+        }
     }
 
     const double moon = natalPoints[body::moon].longitude;
@@ -448,6 +457,8 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
             analysis->natalShadbala = share(shadbalaOfChart(chartStrengthInputOf(*analysis, settings)));
         } catch (const StateError&) {
             // Only the strength views go without; the rest of the chart stands.
+        } catch (const SolarEventUnavailableError&) {
+            // A birth day without sunrise or sunset (polar day or night) has no kala bala.
         }
     }
     const NatalDerivedValues& natalValues = *analysis->natalValues;
@@ -484,24 +495,29 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
             = computeChartDayDetails(returnLocal, returnUt, birth.dstOffset, birth.zoneOffset, record, at.latitude,
                 at.longitude, annual.cusps, annual.points, settings, birthPlaceText, SolarNoon::skipped);
 
-        const AnnualChartInput yearLord = annualChartInputOf(
-            natalCusps[0], annual.cusps[0], annual.points, details.isDayBirth, analysis->annualYear);
+        // A solar return without sunrise or sunset (polar day or night) has no day or night chart to
+        // choose the year lord and the sahams by: those go without, the rest of the year stands.
+        if (details.sunriseDay) {
+            const bool dayChart = details.sunriseDay->isDayBirth;
+            const AnnualChartInput yearLord
+                = annualChartInputOf(natalCusps[0], annual.cusps[0], annual.points, dayChart, analysis->annualYear);
 
-        SahamInput sahams;
-        for (int house = 0; house < 12; ++house) {
-            sahams.bhavaPoints[house] = annual.cusps[house].bhavaMiddle.value_or(annual.cusps[house].kpCusp);
-            sahams.kpCusps[house] = annual.cusps[house].kpCusp;
+            SahamInput sahams;
+            for (int house = 0; house < 12; ++house) {
+                sahams.bhavaPoints[house] = annual.cusps[house].bhavaMiddle.value_or(annual.cusps[house].kpCusp);
+                sahams.kpCusps[house] = annual.cusps[house].kpCusp;
+            }
+            sahams.planets = planetLongitudes(annual.points);
+            sahams.dayChart = dayChart;
+
+            AnnualValues values;
+            values.varsheshwaraCandidates = varsheshwaraCandidates(yearLord);
+            const auto sahamValues = sahamLongitudes(sahams);
+            std::copy(sahamValues.begin(), sahamValues.end(), values.annualSahams.begin());
+            analysis->annualValues = share(std::move(values));
         }
-        sahams.planets = planetLongitudes(annual.points);
-        sahams.dayChart = details.isDayBirth;
-
-        AnnualValues values;
-        values.varsheshwaraCandidates = varsheshwaraCandidates(yearLord);
-        const auto sahamValues = sahamLongitudes(sahams);
-        std::copy(sahamValues.begin(), sahamValues.end(), values.annualSahams.begin());
         analysis->muddhaPeriods = share(
             muddhaDasaPeriods(analysis->annualYear, returnLocal, annual.points[body::moon].longitude, settings));
-        analysis->annualValues = share(std::move(values));
         analysis->annualPoints = share(std::move(annual.points));
         analysis->annualCusps = share(std::move(annual.cusps));
         analysis->annualDetails = share(std::move(details));
@@ -538,8 +554,9 @@ SthiraStartInput sthiraStartInputOf(const std::vector<ChartPoint>& natalPoints,
 
 TimeLordInput timeLordInputOf(const ChartDayDetails& details)
 {
-    return TimeLordInput {dateOf(details.localMoment), weekdayOfLocal(details.localSunrise), details.ghatisSinceSunrise,
-        dateOf(details.localSunrise)};
+    const SunriseDayDetails& sunrise = details.sunrise();
+    return TimeLordInput {dateOf(details.localMoment), weekdayOfLocal(sunrise.localSunrise), sunrise.ghatisSinceSunrise,
+        dateOf(sunrise.localSunrise)};
 }
 
 ChartStrengthInput chartStrengthInputOf(const ChartAnalysis& analysis, const AppSettings& settings)
@@ -558,13 +575,14 @@ ChartStrengthInput chartStrengthInputOf(const ChartAnalysis& analysis, const App
     input.ayanamsa = details.ayanamsaValue;
     // Local wall times throughout: only their differences are read.
     input.birth = details.localMoment;
-    input.sunrise = details.localSunrise;
+    const SunriseDayDetails& sunrise = details.sunrise();
+    input.sunrise = sunrise.localSunrise;
     if (!details.localNoon) {
         throw StateError(QStringLiteral("The chart has no local noon"));
     }
     input.solarNoon = *details.localNoon;
-    input.sunset = details.localSunset;
-    input.nextSunrise = details.nextLocalSunrise;
+    input.sunset = sunrise.localSunset;
+    input.nextSunrise = sunrise.nextLocalSunrise;
     input.timeLords = kalaBalaLordPoints(timeLordInputOf(details));
     input.meanPlanets = meanPlanets(details.utMoment, static_cast<int>(dateOf(details.localMoment).year()));
     input.settings = strengthSettingsOf(settings);

@@ -117,14 +117,14 @@ struct ChartAnalysis {
     CuspList natalCusps; // 12
     CuspList transitCusps;
     CuspList progressionCusps;
-    CuspList rotatedCusps;
+    CuspList rotatedCusps; // none where the body it is rotated on never rises at the place
     CuspList annualCusps;
     std::shared_ptr<const ChartDayDetails> natalDetails;
     std::shared_ptr<const ChartDayDetails> transitDetails;
     std::shared_ptr<const ChartDayDetails> annualDetails;
     std::shared_ptr<const NatalDerivedValues> natalValues;
-    // The shadbala of Sun to Saturn, computed once with the natal layer; none when the birth day's
-    // solar events leave no day or night span to reckon the tribhaga bala from.
+    // The shadbala of Sun to Saturn, computed once with the natal layer; none when the birth day has
+    // no sunrise or sunset (polar day or night) or leaves no day or night span for the tribhaga bala.
     std::shared_ptr<const std::array<ShadbalaComponents, 7>> natalShadbala;
     VimshottariPeriods vimshottariPeriods;
     PeriodList yoginiPeriods;
@@ -136,7 +136,8 @@ struct ChartAnalysis {
     std::array<int, 12> triRashiLordsDay {0, 5, 6, 5, 4, 1, 3, 2, 6, 2, 4, 1};
     std::array<int, 12> triRashiLordsNight {4, 1, 3, 2, 0, 5, 6, 5, 6, 2, 4, 1};
     // The annual lists, Muddha and Patyayini periods and these values are none for a year before
-    // birth (a chart dated after the transit moment).
+    // birth (a chart dated after the transit moment); the values alone are none when the solar
+    // return's day has no sunrise or sunset.
     std::shared_ptr<const AnnualValues> annualValues;
     int annualYear = 0; // the record's, or the years completed at the transit moment when it had none
 
@@ -230,8 +231,9 @@ ChartAnalysisCaches& chartAnalysisCaches();
 // is only read. The transit moment and the annual year it chose when the record's view state had
 // none come back in the analysis (`keepChosenViewState`). The cache entry changes only on success.
 // Failures reach the caller: ArgumentError "Jamakol requires an Arudam number from 1 to 108"
-// before anything is computed, then the errors of `chartBirthOf`, SolarEventUnavailableError for
-// a polar day or night, and the errors of the layers.
+// before anything is computed, then the errors of `chartBirthOf` and the errors of the layers. A
+// polar day or night is no failure: the day details go without their sunrise values, and the
+// shadbala, the day's parts and the annual year lord and sahams that need them are none.
 std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<const ChartRecord>& record,
     const AppSettings& settings, const AnalysisEnvironment& environment,
     ChartAnalysisCaches& caches = chartAnalysisCaches());

@@ -265,11 +265,16 @@ Json birthElementsJson(const ChartAnalysis& analysis, const AppSettings& setting
     }
     const ChartDayDetails& details = *analysis.natalDetails;
     const Microseconds offset = details.localMoment - details.utMoment;
+    if (!details.sunriseDay) { // no vedic weekday without its sunrise (polar day or night)
+        birth["weekday"] = nullptr;
+        return birth;
+    }
+    const SunriseDayDetails& sunrise = *details.sunriseDay;
     Json weekday = Json::object();
-    weekday["index"] = weekdayOfLocal(details.localSunrise);
-    weekday["key"] = details.weekdayKey.toStdString();
-    weekday["start"] = iso(details.localSunrise - offset);
-    weekday["end"] = iso(details.nextLocalSunrise - offset);
+    weekday["index"] = weekdayOfLocal(sunrise.localSunrise);
+    weekday["key"] = sunrise.weekdayKey.toStdString();
+    weekday["start"] = iso(sunrise.localSunrise - offset);
+    weekday["end"] = iso(sunrise.nextLocalSunrise - offset);
     birth["weekday"] = std::move(weekday);
     return birth;
 }
@@ -285,17 +290,24 @@ Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& setting
     layers["natal"] = layerJson(*analysis.natalPoints, *analysis.natalCusps);
     layers["transit"] = layerJson(*analysis.transitPoints, *analysis.transitCusps);
     layers["progression"] = layerJson(*analysis.progressionPoints, *analysis.progressionCusps);
-    layers["rotated"] = layerJson(*analysis.natalPoints, *analysis.rotatedCusps);
+    // None where the body rotated on never rises at the place.
+    layers["rotated"]
+        = analysis.rotatedCusps ? layerJson(*analysis.natalPoints, *analysis.rotatedCusps) : Json(nullptr);
     if (analysis.annualPoints) { // none for a year before birth
         layers["annual"] = layerJson(*analysis.annualPoints, *analysis.annualCusps);
     }
 
+    // The values of the vedic day are null where the Sun does not rise or set that day.
+    const SunriseDayDetails* sunrise = details.sunriseDay ? &*details.sunriseDay : nullptr;
+    const auto dayMoment = [&](Moment SunriseDayDetails::*field) {
+        return sunrise ? Json(iso(sunrise->*field - offset)) : Json(nullptr);
+    };
     Json day = Json::object();
-    day["sunrise"] = iso(details.localSunrise - offset);
-    day["sunset"] = iso(details.localSunset - offset);
-    day["nextSunrise"] = iso(details.nextLocalSunrise - offset);
+    day["sunrise"] = dayMoment(&SunriseDayDetails::localSunrise);
+    day["sunset"] = dayMoment(&SunriseDayDetails::localSunset);
+    day["nextSunrise"] = dayMoment(&SunriseDayDetails::nextLocalSunrise);
     day["ayanamsa"] = details.ayanamsaValue;
-    day["weekday"] = details.weekdayKey.toStdString();
+    day["weekday"] = sunrise ? Json(sunrise->weekdayKey.toStdString()) : Json(nullptr);
 
     Json ashtakavarga = Json::array();
     for (const SignPointsRow& row : analysis.natalValues->binashtakVarga) {
@@ -313,16 +325,25 @@ Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& setting
         dasas["patyayini"] = periodsJson(*analysis.patyayiniPeriods, offset);
     }
 
-    const ChartStrengthInput strengthInput = chartStrengthInputOf(analysis, settings);
-    const auto shadbala = shadbalaOfChart(strengthInput);
-    const auto bhavaBala = bhavaBalaOfChart(strengthInput, shadbala);
-    Json shadbalaTotals = Json::array();
-    for (const ShadbalaComponents& planet : shadbala) {
-        shadbalaTotals.push_back(planet.totalShadbala);
-    }
-    Json bhavaTotals = Json::array();
-    for (const BhavaBalaComponents& house : bhavaBala) {
-        bhavaTotals.push_back(house.total);
+    // The strengths read the birth day's sunrise (kala bala): null without one.
+    Json shadbalaTotals = nullptr;
+    Json bhavaTotals = nullptr;
+    Json shadbalaComponents = nullptr;
+    Json bhavaBalaComponents = nullptr;
+    if (sunrise) {
+        const ChartStrengthInput strengthInput = chartStrengthInputOf(analysis, settings);
+        const auto shadbala = shadbalaOfChart(strengthInput);
+        const auto bhavaBala = bhavaBalaOfChart(strengthInput, shadbala);
+        shadbalaTotals = Json::array();
+        for (const ShadbalaComponents& planet : shadbala) {
+            shadbalaTotals.push_back(planet.totalShadbala);
+        }
+        bhavaTotals = Json::array();
+        for (const BhavaBalaComponents& house : bhavaBala) {
+            bhavaTotals.push_back(house.total);
+        }
+        shadbalaComponents = shadbalaComponentsJson(shadbala);
+        bhavaBalaComponents = bhavaBalaComponentsJson(bhavaBala);
     }
 
     Json dump = Json::object();
@@ -339,8 +360,8 @@ Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& setting
     // Added after the keys above, which keep their bytes for earlier comparisons.
     dump["ascendant"] = ascendantJson(analysis.natalCusps->front().kpCusp);
     dump["vedicHouses"] = vedicHousesJson(*analysis.natalCusps, settings);
-    dump["shadbalaComponents"] = shadbalaComponentsJson(shadbala);
-    dump["bhavaBalaComponents"] = bhavaBalaComponentsJson(bhavaBala);
+    dump["shadbalaComponents"] = std::move(shadbalaComponents);
+    dump["bhavaBalaComponents"] = std::move(bhavaBalaComponents);
     dump["ashtakavargaRows"] = ashtakavargaRowsJson(analysis.natalValues->binashtakVarga);
     dump["vimshottariBalance"] = vimshottariBalanceJson(analysis, offset);
     dump["birth"] = birthElementsJson(analysis, settings);

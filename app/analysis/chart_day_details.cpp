@@ -55,6 +55,14 @@ double sunLongitudeAt(Moment universal, const AppSettings& settings)
 
 } // namespace
 
+const SunriseDayDetails& ChartDayDetails::sunrise() const
+{
+    if (!sunriseDay) {
+        throw SolarEventUnavailableError();
+    }
+    return *sunriseDay;
+}
+
 int weekdayOfLocal(Moment local)
 {
     const std::chrono::weekday day {std::chrono::floor<std::chrono::days>(local)};
@@ -81,29 +89,39 @@ ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Micr
     const Microseconds offset = dstOffset + zoneOffset;
     const auto offsetMinutes = std::chrono::duration_cast<std::chrono::minutes>(offset);
     const SolarEventOptions options {settings.calcOnDiskCenter, settings.allowForRefraction};
-    const SolarDay day
-        = chartSolarDay(utMoment, static_cast<int>(offsetMinutes.count()), longitude, latitude, options, noon);
 
     ChartDayDetails details;
     details.utMoment = utMoment;
     details.latitude = latitude;
     details.longitude = longitude;
     details.localMoment = localMoment;
-    details.isDayBirth = day.isDayBirth;
-    details.localSunrise = day.sunrise + offset;
-    if (day.noon) {
-        details.localNoon = *day.noon + offset;
+    std::optional<SolarDay> day;
+    try {
+        day = chartSolarDay(utMoment, static_cast<int>(offsetMinutes.count()), longitude, latitude, options, noon);
+    } catch (const SolarEventUnavailableError&) {
+        // Polar day or night: only the values of the vedic day go without.
     }
-    details.localSunset = day.sunset + offset;
-    details.nextLocalSunrise = day.nextSunrise + offset;
-    details.sunAtSunrise = sunLongitudeAt(day.sunrise, settings);
-    details.sunAtSunset = sunLongitudeAt(day.sunset, settings);
+    if (day) {
+        SunriseDayDetails sunrise;
+        sunrise.isDayBirth = day->isDayBirth;
+        sunrise.localSunrise = day->sunrise + offset;
+        sunrise.localSunset = day->sunset + offset;
+        sunrise.nextLocalSunrise = day->nextSunrise + offset;
+        sunrise.sunAtSunrise = sunLongitudeAt(day->sunrise, settings);
+        sunrise.sunAtSunset = sunLongitudeAt(day->sunset, settings);
+        const Moment maandi
+            = mandiRiseMoment(day->sunrise, day->sunset, day->nextSunrise, day->isDayBirth, offsetMinutes);
+        sunrise.maandiMoment = maandi + offset;
+        sunrise.maandiLongitude = kpAscendantAt(julianDayOf(maandi), latitude, longitude, settings);
+        sunrise.ghatisSinceSunrise
+            = std::chrono::duration<double, std::ratio<3600>>(utMoment - day->sunrise).count() * 2.5;
+        sunrise.weekdayKey = QLatin1String(kWeekdayKeys[weekdayOfLocal(sunrise.localSunrise)]);
+        details.sunriseDay = std::move(sunrise);
+        if (day->noon) {
+            details.localNoon = *day->noon + offset;
+        }
+    }
 
-    const Moment maandi = mandiRiseMoment(day.sunrise, day.sunset, day.nextSunrise, day.isDayBirth, offsetMinutes);
-    details.maandiMoment = maandi + offset;
-    details.maandiLongitude = kpAscendantAt(julianDayOf(maandi), latitude, longitude, settings);
-
-    details.ghatisSinceSunrise = std::chrono::duration<double, std::ratio<3600>>(utMoment - day.sunrise).count() * 2.5;
     const double julianDay = julianDayOf(utMoment);
     details.ayanamsaValue = (settings.ayanamsaType == AyanamsaType::sayana ? 0.0 : ephemeris().ayanamsaAt(julianDay))
         + settings.ayanDiffOffset;
@@ -135,13 +153,12 @@ ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Micr
     details.dstText = formatUtcOffset(dstOffset);
     details.latitudeText = formatLatitudeDirection(latitude, translationService());
     details.longitudeText = formatLongitudeDirection(longitude, true, translationService());
-    details.weekdayKey = QLatin1String(kWeekdayKeys[weekdayOfLocal(details.localSunrise)]);
     details.arudamNumber = arudamNumber(record);
-    if (settings.jamakolUdayamMethod == JamakolUdayamMethod::roundedTamilMonth) {
+    if (day && settings.jamakolUdayamMethod == JamakolUdayamMethod::roundedTamilMonth) {
         // Reckoned in the Lahiri mode; the chart's mode is restored by the call.
         try {
             details.tamilSolarDate
-                = lahiriTamilSolarDate(day.sunrise, day.sunset, offset, longitude, latitude, options);
+                = lahiriTamilSolarDate(day->sunrise, day->sunset, offset, longitude, latitude, options);
         } catch (const SolarEventUnavailableError&) {
             details.tamilSolarDate.reset();
         }

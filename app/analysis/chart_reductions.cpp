@@ -119,8 +119,8 @@ Pindas computePindas(
     return pindas;
 }
 
-std::vector<PlanetDayPart> computePlanetDayParts(
-    const ChartDayDetails& natalDetails, Microseconds utcOffset, const GeoPosition& place, const AppSettings& settings)
+std::vector<PlanetDayPart> computePlanetDayParts(const SunriseDayDetails& natalDetails, Microseconds utcOffset,
+    const GeoPosition& place, const AppSettings& settings)
 {
     const Moment base = natalDetails.isDayBirth ? natalDetails.localSunrise : natalDetails.localSunset;
     const Moment until = natalDetails.isDayBirth ? natalDetails.localSunset : natalDetails.nextLocalSunrise;

@@ -14,7 +14,7 @@
 
 namespace kelvora {
 
-struct ChartDayDetails;
+struct SunriseDayDetails;
 
 // Bindu counts of one ashtakavarga row by sign, Aries first.
 struct SignPointsRow {
@@ -56,8 +56,8 @@ struct PlanetDayPart {
 // first part ruled by the weekday's lord; by night from the sunset, the first part ruled by the
 // lord of the fifth weekday from it. Ascendants at the birth place, whose clock is `utcOffset`
 // (zone and daylight saving) ahead of UTC.
-std::vector<PlanetDayPart> computePlanetDayParts(
-    const ChartDayDetails& natalDetails, Microseconds utcOffset, const GeoPosition& place, const AppSettings& settings);
+std::vector<PlanetDayPart> computePlanetDayParts(const SunriseDayDetails& natalDetails, Microseconds utcOffset,
+    const GeoPosition& place, const AppSettings& settings);
 
 // Keys of the shadow points, in the order of `computeShadowPoints`.
 inline constexpr std::array<const char*, 5> kShadowPointKeys = {"dhooma", "vyatipata", "parivesha", "chapa", "upaketu"};

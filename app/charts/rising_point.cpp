@@ -31,6 +31,11 @@ std::vector<double> siderealCusps(const HouseCusps& houses, double ayanamsa)
 
 } // namespace
 
+PointDoesNotRiseError::PointDoesNotRiseError()
+    : ArgumentError(QStringLiteral("The requested Ascendant does not rise at this latitude"))
+{
+}
+
 double armcOfRisingLongitude(double longitude, double obliquity, double latitude)
 {
     const double lambda = posMod(longitude, 360.0) * kRadians;
@@ -40,7 +45,7 @@ double armcOfRisingLongitude(double longitude, double obliquity, double latitude
     const double declination = std::asin(std::sin(lambda) * std::sin(epsilon));
     const double x = std::tan(phi) * std::tan(declination);
     if (!std::isfinite(x) || std::abs(x) > kRiseLimit) {
-        throw ArgumentError(QStringLiteral("The requested Ascendant does not rise at this latitude"));
+        throw PointDoesNotRiseError();
     }
     const double ascensionalDifference = std::asin(std::clamp(x, -1.0, 1.0));
     return posMod((rightAscension - ascensionalDifference) * kDegrees - 90.0, 360.0);

@@ -3,16 +3,24 @@
 #include <array>
 #include <vector>
 
+#include "common/errors.h"
+
 // The sidereal time at which a chosen ecliptic point rises, and the horary houses cast from it.
 
 namespace kelvora {
+
+// A point that never rises at the latitude (circumpolar there, or never above the horizon):
+// ArgumentError "The requested Ascendant does not rise at this latitude".
+class PointDoesNotRiseError : public ArgumentError {
+public:
+    PointDoesNotRiseError();
+};
 
 // The ARMC (right ascension of the meridian, degrees 0 to 360) at which the tropical ecliptic
 // longitude `longitude` stands on the eastern horizon at geographic latitude `latitude`, for the
 // obliquity `obliquity` (all degrees): the point's oblique ascension α − asin(tan φ tan δ), less
 // 90°. At latitude 0 that is the right ascension less 90°. A point that never rises or never sets
-// there (|tan φ tan δ| above 1 by more than rounding) fails with ArgumentError "The requested
-// Ascendant does not rise at this latitude".
+// there (|tan φ tan δ| above 1 by more than rounding) fails with PointDoesNotRiseError.
 double armcOfRisingLongitude(double longitude, double obliquity, double latitude);
 
 // What a horary chart's houses are cast from.

@@ -6,8 +6,8 @@
 
 #include "common/moment.h"
 
-// The one door to the time-zone database: ICU's, compiled into the library, so that historic
-// offsets are the same on every platform.
+// The one door to the time-zone database: the system's IANA database through QTimeZone (Debian's
+// `tzdata`), which the distribution keeps current as zones change their clocks.
 
 namespace kelvora {
 
@@ -22,7 +22,8 @@ struct ZoneOffsets {
 };
 
 // The offsets of a zone identifier ("Asia/Kolkata") at a universal instant. An identifier the
-// database does not know fails with ArgumentError "Unknown time zone: " and the identifier.
+// database does not know fails with ArgumentError "Unknown time zone: " and the identifier, and is
+// named once on the diagnostic output.
 ZoneOffsets zoneOffsetsAt(const QString& zoneName, Moment instant);
 
 // The same for a clock reading in that zone (its date read by the program's calendar rule). A

@@ -70,29 +70,34 @@ bool holdsOnlyPlacesSchema(const QSqlDatabase& db)
     return true;
 }
 
-bool passesCheck(const QString& path, const QString& connectionName)
+// Runs `work` on a connection of its own to the file, read-only unless `writable`, and closes it.
+template <typename Work> auto withConnection(const QString& path, bool writable, Work work)
 {
-    if (!QFileInfo(path).isFile() || !hasSqliteHeader(path)) {
-        return false;
-    }
-    bool valid = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, connectionName);
-        db.setDatabaseName(path);
+    const QString name = QStringLiteral("kelvora-places-file-%1").arg(g_connections.fetch_add(1));
+    struct Remover {
+        QString name;
+        ~Remover() { QSqlDatabase::removeDatabase(name); }
+    } remover {name};
+    QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, name);
+    db.setDatabaseName(path);
+    if (!writable) {
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery join(db);
-            valid = holdsOnlyPlacesSchema(db)
-                && join.exec(QStringLiteral(
-                    "SELECT c.id, c.name, c.latitude, c.longitude, c.timezone_id, s.id, s.name, s.country_id, "
-                    "co.id, co.name, co.iso2, co.iso3 FROM cities c JOIN states s ON c.state_id = s.id "
-                    "JOIN countries co ON s.country_id = co.id LIMIT 1"));
-            join.finish();
-            db.close();
-        }
     }
-    QSqlDatabase::removeDatabase(connectionName);
-    return valid;
+    struct Closer {
+        QSqlDatabase& db;
+        ~Closer() { db.close(); }
+    } closer {db};
+    return work(db);
+}
+
+// What the check of a file reads: the shape that `init` needs, or that and its pages and rows too.
+enum class CheckDepth { schema, whole };
+
+QString databaseProblem(const QString& path, CheckDepth depth);
+
+bool passesCheck(const QString& path)
+{
+    return databaseProblem(path, CheckDepth::schema).isEmpty();
 }
 
 void closeConnection(const QString& connectionName)
@@ -190,6 +195,127 @@ QString prefixPattern(const QString& text)
 
 } // namespace
 
+namespace {
+
+QString databaseProblem(const QString& path, CheckDepth depth)
+{
+    if (!QFileInfo(path).isFile()) {
+        return QStringLiteral("no file");
+    }
+    if (!hasSqliteHeader(path)) {
+        return QStringLiteral("not an SQLite database");
+    }
+    return withConnection(path, false, [depth](QSqlDatabase& db) -> QString {
+        if (!db.open()) {
+            return db.lastError().text();
+        }
+        if (depth == CheckDepth::schema) {
+            QSqlQuery join(db);
+            return holdsOnlyPlacesSchema(db) && join.exec(kJoinedQuery + QStringLiteral("LIMIT 1"))
+                ? QString()
+                : QStringLiteral("not the places schema");
+        }
+        QSqlQuery check(db);
+        if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next()) {
+            return QStringLiteral("the integrity check did not run: ") + check.lastError().text();
+        }
+        if (check.value(0).toString() != QLatin1String("ok")) {
+            return QStringLiteral("damaged: ") + check.value(0).toString();
+        }
+        check.finish();
+        if (!holdsOnlyPlacesSchema(db)) {
+            return QStringLiteral("not the places schema");
+        }
+        for (const char* table : {"cities", "states", "countries"}) {
+            QSqlQuery count(db);
+            if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)) || !count.next()) {
+                return QStringLiteral("no table ") + QLatin1String(table);
+            }
+            if (count.value(0).toLongLong() < 1) {
+                return QStringLiteral("no rows in ") + QLatin1String(table);
+            }
+        }
+        QSqlQuery join(db);
+        if (!join.exec(kJoinedQuery + QStringLiteral("LIMIT 1"))) {
+            return join.lastError().text();
+        }
+        return {};
+    });
+}
+
+} // namespace
+
+QString placesDatabaseProblem(const QString& path)
+{
+    return databaseProblem(path, CheckDepth::whole);
+}
+
+qint64 lastCityIdOf(const QString& path)
+{
+    return withConnection(path, false, [](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        if (!db.open() || !query.exec(QStringLiteral("SELECT MAX(id) FROM cities")) || !query.next()) {
+            throw DatabaseError(query.lastError().text());
+        }
+        return query.value(0).toLongLong();
+    });
+}
+
+QList<City> citiesAddedAfter(const QString& path, qint64 lastBundledId)
+{
+    if (!hasSqliteHeader(path)) {
+        return {};
+    }
+    return withConnection(path, false, [lastBundledId](QSqlDatabase& db) {
+        QList<City> cities;
+        if (!db.open()) {
+            return cities;
+        }
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.prepare(QStringLiteral("SELECT id, name, state_id, latitude, longitude, timezone_id FROM cities "
+                                          "WHERE id > ? ORDER BY id"))) {
+            return cities;
+        }
+        query.addBindValue(lastBundledId);
+        if (!query.exec()) {
+            return cities;
+        }
+        // A damaged page ends the walk; the rows before it are kept.
+        while (query.next()) {
+            cities.append(City {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toLongLong(),
+                query.value(3).toDouble(), query.value(4).toDouble(), zoneOf(query.value(5))});
+        }
+        return cities;
+    });
+}
+
+void addCitiesWithTheirIds(const QString& path, const QList<City>& cities)
+{
+    withConnection(path, true, [&cities](QSqlDatabase& db) {
+        if (!db.open() || !db.transaction()) {
+            throw DatabaseError(db.lastError().text());
+        }
+        QSqlQuery insert = prepared(db,
+            QStringLiteral("INSERT INTO cities (id, name, state_id, latitude, longitude, timezone_id) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"));
+        for (const City& city : cities) {
+            insert.addBindValue(city.id);
+            insert.addBindValue(city.name);
+            insert.addBindValue(city.stateId);
+            insert.addBindValue(city.latitude);
+            insert.addBindValue(city.longitude);
+            insert.addBindValue(
+                city.timeZoneId ? QVariant(*city.timeZoneId) : QVariant(QMetaType::fromType<QString>()));
+            execute(insert);
+        }
+        insert.finish();
+        if (!db.commit()) {
+            throw DatabaseError(db.lastError().text());
+        }
+    });
+}
+
 TzDatabaseManager::TzDatabaseManager(const QString& supportFolder)
     : m_path(QDir(supportFolder).filePath(QStringLiteral("tzdata.db")))
     , m_connectionName(QStringLiteral("kelvora-places-%1").arg(g_connections.fetch_add(1)))
@@ -256,7 +382,7 @@ QFuture<void> TzDatabaseManager::init()
         m_worker.get(),
         [this, promise] {
             if (!m_open) {
-                if (passesCheck(m_path, m_connectionName + QStringLiteral("-check"))) {
+                if (passesCheck(m_path)) {
                     m_open = openReadWrite(m_path, m_connectionName);
                 }
                 if (!m_open) {

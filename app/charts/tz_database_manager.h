@@ -26,6 +26,18 @@ public:
 // belong to the thread that made them); the caller gets a QFuture whose result rethrows the
 // operation's failure. Before `init` has succeeded each operation fails with StateError
 // notInitialisedMessage(); errors of SQLite reach the caller as DatabaseError.
+// Why the places database at `path` cannot be used, or an empty text when it can: the SQLite
+// header, SQLite's `PRAGMA quick_check`, a schema of the three tables and their indexes only, the
+// joined query, and at least one row in each table. Read-only: the file is not changed.
+QString placesDatabaseProblem(const QString& path);
+// The largest city id of the database at `path`; DatabaseError when it cannot be read.
+qint64 lastCityIdOf(const QString& path);
+// The cities of the database at `path` whose id is above `lastBundledId` (the ones the user
+// added), as many as can still be read; none when the file does not open.
+QList<City> citiesAddedAfter(const QString& path, qint64 lastBundledId);
+// Adds the cities under their own ids to the database at `path`; DatabaseError on failure.
+void addCitiesWithTheirIds(const QString& path, const QList<City>& cities);
+
 class TzDatabaseManager {
 public:
     explicit TzDatabaseManager(const QString& supportFolder);

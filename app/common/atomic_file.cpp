@@ -80,15 +80,32 @@ QString failure(const QString& path, const QString& reason)
     return QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-// The file that `path` names once symbolic links are followed; it need not exist yet.
-QString linkTarget(const QString& path)
+// The file that `path` names once symbolic links are followed; it need not exist yet. A link is
+// followed only when it and the file it ends at belong to the user: a link planted by someone else
+// in a shared folder must not make us replace their file, or a file of theirs named by our link.
+QString linkTarget(const QString& path, FileWriteSteps& steps)
 {
+    const auto refuse = [&path] {
+        return IoError(failure(path, QStringLiteral("the symbolic link or the file it names belongs to another user")));
+    };
     QString current = QFileInfo(path).absoluteFilePath();
+    bool followed = false;
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
         const QFileInfo info(current);
         if (!info.isSymbolicLink()) {
+            if (followed) {
+                const std::optional<uint> owner = steps.ownerOf(current, false);
+                if (owner && *owner != steps.currentUser()) {
+                    throw refuse();
+                }
+            }
             return current;
         }
+        const std::optional<uint> linkOwner = steps.ownerOf(current, true);
+        if (linkOwner && *linkOwner != steps.currentUser()) {
+            throw refuse();
+        }
+        followed = true;
         current = info.symLinkTarget();
     }
     throw IoError(failure(path, QStringLiteral("Too many levels of symbolic links")));
@@ -260,10 +277,35 @@ void FileWriteSteps::remove(const QString& path)
     QFile::remove(path);
 }
 
+std::optional<uint> FileWriteSteps::ownerOf(const QString& path, bool ofLink)
+{
+#ifdef Q_OS_UNIX
+    struct stat info { };
+    const QByteArray name = QFile::encodeName(path);
+    if ((ofLink ? ::lstat(name.constData(), &info) : ::stat(name.constData(), &info)) != 0) {
+        return std::nullopt;
+    }
+    return uint(info.st_uid);
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(ofLink);
+    return std::nullopt;
+#endif
+}
+
+uint FileWriteSteps::currentUser()
+{
+#ifdef Q_OS_UNIX
+    return uint(::geteuid());
+#else
+    return 0;
+#endif
+}
+
 void writeFileAtomically(const QString& path, const QByteArray& bytes, const QString& temporarySuffix,
     FileWriteSteps& steps, NewFileAccess access)
 {
-    const QString target = linkTarget(path);
+    const QString target = linkTarget(path, steps);
     QString temporary;
     QString error;
 #ifdef Q_OS_UNIX
@@ -342,15 +384,16 @@ IoError unreadableFile(const QString& path, const QString& reason)
     return IoError(QStringLiteral("Could not read %1: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
-// `tooLarge` throws.
-QByteArray readBoundedFile(const QString& path, qint64 limit, const std::function<void()>& tooLarge)
+// `tooLarge` throws. `nativeName` is the name the system knows the file by; `path` is shown.
+QByteArray readBoundedFile(
+    const QByteArray& nativeName, const QString& path, qint64 limit, const std::function<void()>& tooLarge)
 {
     const auto unreadable = [&path](const QString& reason) { return unreadableFile(path, reason); };
 #ifdef Q_OS_UNIX
     // The program's own resources (":/…") are read through Qt below.
     if (!path.startsWith(QLatin1Char(':'))) {
         // Non-blocking, so that opening a FIFO returns at once and is refused below.
-        const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        const Descriptor fd(::open(nativeName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         if (fd.get() < 0) {
             throw unreadable(systemError(errno));
         }
@@ -408,8 +451,14 @@ QByteArray readBoundedFile(const QString& path, qint64 limit, const std::functio
 
 QByteArray readWholeFile(const QString& path, StoredFileKind kind)
 {
+    return readWholeNativeFile(QFile::encodeName(path), kind);
+}
+
+QByteArray readWholeNativeFile(const QByteArray& nativeName, StoredFileKind kind)
+{
+    const QString path = QFile::decodeName(nativeName);
     const qint64 limit = readLimit(kind);
-    return readBoundedFile(path, limit, [&] {
+    return readBoundedFile(nativeName, path, limit, [&] {
         if (kind == StoredFileKind::chart) {
             throw ArgumentError(QStringLiteral("Chart exceeds the 32 MiB import limit."));
         }
@@ -419,8 +468,8 @@ QByteArray readWholeFile(const QString& path, StoredFileKind kind)
 
 QByteArray readWholeFile(const QString& path, qint64 limit)
 {
-    return readBoundedFile(
-        path, limit, [&] { throw unreadableFile(path, QStringLiteral("larger than %1 bytes").arg(limit)); });
+    return readBoundedFile(QFile::encodeName(path), path, limit,
+        [&] { throw unreadableFile(path, QStringLiteral("larger than %1 bytes").arg(limit)); });
 }
 
 } // namespace kelvora

@@ -1,8 +1,11 @@
 #include "documents/recent_charts.h"
 
+#include <optional>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include "common/atomic_file.h"
 #include "common/errors.h"
@@ -83,10 +86,24 @@ void RecentCharts::saveRecentCharts()
     m_preferences.setValue(QLatin1String(kRecentChartsKey), QString::fromStdString(jsonCompact(list)));
 }
 
+void RecentCharts::keepRawValue(const QByteArray& raw, FileWriteSteps& steps) const
+{
+    QDir().mkpath(m_supportFolder);
+    writeFileAtomically(QDir(m_supportFolder).filePath(QLatin1String(kBrokenRecentChartsFileName)), raw, steps);
+}
+
 void RecentCharts::loadRecentCharts(FileWriteSteps& steps)
 {
     m_entries.clear();
-    const auto text = m_preferences.string(QLatin1String(kRecentChartsKey));
+    const QString key = QLatin1String(kRecentChartsKey);
+    const auto value = m_preferences.value(key);
+    if (value && value->typeId() == QMetaType::QStringList) {
+        // An unquoted comma in the INI line splits the text into a list, whose text would be empty:
+        // the line as written is read instead, and kept aside as it was.
+        loadSplitValue(value->toStringList(), steps);
+        return;
+    }
+    const auto text = m_preferences.string(key);
     if (!text || text->trimmed().isEmpty()) {
         return;
     }
@@ -96,22 +113,55 @@ void RecentCharts::loadRecentCharts(FileWriteSteps& steps)
     } catch (const KelvoraError&) {
         // A list that does not read would fail every start: it is kept aside and the list starts
         // empty. When the copy cannot be written the text stays where it is, for the next start.
-        const QByteArray raw = m_preferences.rawValue(QLatin1String(kRecentChartsKey)).value_or(text->toUtf8());
+        const QByteArray raw = m_preferences.rawValue(key).value_or(text->toUtf8());
         try {
-            QDir().mkpath(m_supportFolder);
-            writeFileAtomically(QDir(m_supportFolder).filePath(QLatin1String(kBrokenRecentChartsFileName)), raw, steps);
-            m_preferences.remove(QLatin1String(kRecentChartsKey));
+            keepRawValue(raw, steps);
+            m_preferences.remove(key);
         } catch (const KelvoraError&) {
         }
         return;
     }
+    takeLoaded(std::move(stored), true);
+}
+
+void RecentCharts::loadSplitValue(const QStringList& parts, FileWriteSteps& steps)
+{
+    const QString key = QLatin1String(kRecentChartsKey);
+    const QByteArray raw = m_preferences.rawValue(key).value_or(parts.join(u',').toUtf8());
+    // The line as written keeps the quotes and spaces that the split dropped; the joined parts
+    // read when the line holds escapes.
+    std::optional<QList<RecentChartEntry>> stored;
+    for (const QString& candidate : {QString::fromUtf8(raw), parts.join(u',')}) {
+        try {
+            stored = decodeEntries(candidate);
+            break;
+        } catch (const KelvoraError&) {
+        }
+    }
+    bool kept = true;
+    try {
+        keepRawValue(raw, steps);
+    } catch (const KelvoraError&) {
+        kept = false; // the stored line stays, the only copy of the raw value, for the next start
+    }
+    if (stored) {
+        takeLoaded(std::move(*stored), kept);
+    } else if (kept) {
+        m_preferences.remove(key);
+    }
+}
+
+void RecentCharts::takeLoaded(QList<RecentChartEntry> stored, bool storeAgain)
+{
     for (RecentChartEntry& e : stored) {
         e.path = loadedPath(e.path);
         if (QFileInfo::exists(e.path) && m_entries.size() < kMaxRecentCharts) {
             m_entries.append(std::move(e));
         }
     }
-    saveRecentCharts();
+    if (storeAgain) {
+        saveRecentCharts();
+    }
 }
 
 void RecentCharts::loadRecentCharts()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -45,6 +46,11 @@ public:
 private:
     QString storedPath(const QString& path) const;
     QString loadedPath(const QString& stored) const;
+    void keepRawValue(const QByteArray& raw, FileWriteSteps& steps) const;
+    // A stored value that the INI file split on unquoted commas.
+    void loadSplitValue(const QStringList& parts, FileWriteSteps& steps);
+    // Places the stored paths, drops entries whose file is gone, keeps ten; stores the list again.
+    void takeLoaded(QList<RecentChartEntry> stored, bool storeAgain);
 
     Preferences& m_preferences;
     QString m_chartsFolder;

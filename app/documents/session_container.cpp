@@ -2,10 +2,15 @@
 
 #include <memory>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "common/atomic_file.h"
 #include "common/errors.h"
 #include "common/platform/secure_store.h"
 
@@ -150,11 +155,52 @@ SessionKey sessionKey(SecureStore& store)
         // A value that is no key cannot have sealed any session; a new key loses nothing.
     }
     QByteArray fresh(kSessionKeySize, Qt::Uninitialized);
-    if (RAND_bytes(bytesOf(fresh), static_cast<int>(fresh.size())) != 1
-        || !store.write(QLatin1String(kKeyName), QString::fromLatin1(fresh.toBase64()))) {
+    if (RAND_bytes(bytesOf(fresh), static_cast<int>(fresh.size())) != 1 || !storeSessionKey(store, fresh)) {
         wipeBytes(fresh);
         return {};
     }
+    return {SessionKeyStatus::ready, fresh};
+}
+
+bool storeSessionKey(SecureStore& store, const QByteArray& key)
+{
+    return store.write(QLatin1String(kKeyName), QString::fromLatin1(key.toBase64()));
+}
+
+SessionKey sessionKeyFile(const QString& path)
+{
+    if (QFileInfo::exists(path)) {
+        try {
+            QByteArray text = readWholeFile(path, kSessionKeySize * 2);
+            QByteArray bytes = QByteArray::fromBase64(text.trimmed());
+            wipeBytes(text);
+            if (bytes.size() == kSessionKeySize) {
+                return {SessionKeyStatus::ready, bytes};
+            }
+            wipeBytes(bytes);
+            // A file that holds no key sealed no session: a new key loses nothing.
+        } catch (const KelvoraError&) {
+            return {};
+        }
+    }
+    QByteArray fresh(kSessionKeySize, Qt::Uninitialized);
+    if (RAND_bytes(bytesOf(fresh), static_cast<int>(fresh.size())) != 1) {
+        return {};
+    }
+    QByteArray text = fresh.toBase64();
+    try {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QFileInfo::exists(folder)) {
+            QDir().mkpath(folder);
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        writeFileAtomically(path, text, NewFileAccess::owner);
+    } catch (const KelvoraError&) {
+        wipeBytes(text);
+        wipeBytes(fresh);
+        return {};
+    }
+    wipeBytes(text);
     return {SessionKeyStatus::ready, fresh};
 }
 

@@ -42,6 +42,14 @@ struct SessionKey {
 // would make the last session unreadable once the store is back.
 SessionKey sessionKey(SecureStore& store);
 
+// Keeps `key` under "chart_session_key_v1"; false when the store is unavailable.
+bool storeSessionKey(SecureStore& store, const QByteArray& key);
+
+// The key kept in a private file (base64, mode 0600) where no secure store answers: read when the
+// file holds one, else created with 32 random bytes. Unavailable when the file cannot be read or
+// written; a file that holds no key gets a new one.
+SessionKey sessionKeyFile(const QString& path);
+
 // Overwrites the bytes with zeros in a way the compiler keeps.
 void wipeBytes(QByteArray& bytes);
 

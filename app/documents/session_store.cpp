@@ -10,6 +10,7 @@
 
 #include "common/atomic_file.h"
 #include "common/errors.h"
+#include "common/platform/preferences.h"
 #include "common/platform/secure_store.h"
 #include "common/view_refresh.h"
 #include "design/design_document_controller.h"
@@ -202,10 +203,7 @@ void TabSessionStore::readTabSession()
 {
     QDir().mkpath(QFileInfo(sessionPath()).absolutePath());
     m_unexpectedEnd = QFileInfo::exists(runMarkerPath());
-    const SessionKey key = sessionKey(*m_services.secureStore);
-    if (key.status == SessionKeyStatus::ready) {
-        m_key = key.bytes;
-    }
+    m_key = loadKey();
     m_saved.reset();
     if (!m_key.isEmpty() && QFileInfo::exists(sessionPath())) {
         try {
@@ -229,6 +227,43 @@ void TabSessionStore::readTabSession()
     m_started = true;
 }
 
+QByteArray TabSessionStore::loadKey()
+{
+    const QString& file = m_services.keyFile;
+    if (!file.isEmpty() && QFileInfo::exists(file)) {
+        // The key that sealed the sessions of runs without a secure store; it moves there once one
+        // answers, so that the last session still opens.
+        SessionKey kept = sessionKeyFile(file);
+        if (kept.status == SessionKeyStatus::ready) {
+            if (storeSessionKey(*m_services.secureStore, kept.bytes)) {
+                QFile::remove(file);
+            } else {
+                m_keyInFile = true;
+            }
+            return kept.bytes;
+        }
+    }
+    SessionKey key = sessionKey(*m_services.secureStore);
+    if (key.status != SessionKeyStatus::ready && !file.isEmpty()) {
+        key = sessionKeyFile(file);
+        m_keyInFile = key.status == SessionKeyStatus::ready;
+    }
+    return key.status == SessionKeyStatus::ready ? key.bytes : QByteArray();
+}
+
+void TabSessionStore::tellKeyPlace()
+{
+    Preferences* preferences = m_services.preferences;
+    const QString told = QLatin1String(kSessionKeyFileToldKey);
+    if (!m_services.tell || (preferences && preferences->boolean(told).value_or(false))) {
+        return;
+    }
+    m_services.tell(translate(QStringLiteral("uiTheSessionKeyIsKeptInYourSettingsFolder")));
+    if (preferences) {
+        preferences->setValue(told, true);
+    }
+}
+
 void TabSessionStore::offerRestore(RestoreCallbacks callbacks)
 {
     if (m_offered) {
@@ -238,6 +273,8 @@ void TabSessionStore::offerRestore(RestoreCallbacks callbacks)
     // Told once the window can show it.
     if (m_services.tell && m_started && m_key.isEmpty()) {
         m_services.tell(translate(QStringLiteral("uiOpenTabsCannotBeKeptTheKeyringIsUnavailable")));
+    } else if (m_started && m_keyInFile) {
+        tellKeyPlace();
     }
     if (m_unreadable && m_services.tell) {
         m_services.tell(translate(QStringLiteral("uiThePreviousTabSessionCouldNotBeRead")));

@@ -19,6 +19,7 @@ namespace kelvora {
 class DesignDocumentController;
 class FileWriteSteps;
 class OpenDocuments;
+class Preferences;
 class SecureStore;
 struct ChartRecord;
 struct OpenDocument;
@@ -38,10 +39,19 @@ using SessionTimerFactory = std::function<std::unique_ptr<SessionTimer>(bool rep
 inline constexpr std::chrono::milliseconds kSessionDebounce {400};
 inline constexpr std::chrono::milliseconds kSessionPeriod {30000};
 inline constexpr std::chrono::milliseconds kRestoreStep {16};
+// Preference set once the user was told that the session key is kept in the private key file.
+inline constexpr char kSessionKeyFileToldKey[] = "sessionKeyFileTold";
+// The private key file's name, in the user's settings folder.
+inline constexpr char kSessionKeyFileName[] = "chart_session.key";
 
 struct SessionStoreServices {
     QString supportFolder; // the session lives in its "session"
     SecureStore* secureStore = nullptr; // required
+    // Where the session key is kept, owner only, when no secure store answers; empty: tabs are
+    // then not kept.
+    QString keyFile;
+    // Remembers that the user was told where the key is, so that it is said once.
+    Preferences* preferences = nullptr;
     std::function<RestoreTabsChoice()> restoreTabs; // none: "ask"
     // The restore question with translated title and text; true restores. None: start fresh.
     std::function<bool(const QString& title, const QString& text)> askRestore;
@@ -101,12 +111,16 @@ public:
 
     bool started() const { return m_started; }
     bool unexpectedEnd() const { return m_unexpectedEnd; }
+    // The key is kept in the private key file: no secure store answered.
+    bool keyInFile() const { return m_keyInFile; }
     bool autosaveAttached() const { return m_attached; }
     // Documents of the session read at start, until the restore took them.
     qsizetype savedDocumentCount() const;
 
 private:
     std::unique_ptr<SessionTimer> makeTimer(bool repeating, std::function<void()> fire);
+    QByteArray loadKey();
+    void tellKeyPlace();
     void restoreStep();
     void finishRestore();
     void attachAutosave(bool restored);
@@ -122,6 +136,7 @@ private:
     bool m_suspended = false;
     bool m_unexpectedEnd = false;
     bool m_unreadable = false;
+    bool m_keyInFile = false;
     std::shared_ptr<ChartRecord> m_rememberedChart;
     std::unique_ptr<SessionTimer> m_debounce;
     std::unique_ptr<SessionTimer> m_period;

@@ -27,19 +27,22 @@ std::optional<int> weekdayOfKey(const QString& weekdayKey)
 }
 
 RulingPlanets rulingPlanetsOf(
-    std::span<const HouseCusp> cusps, std::span<const ChartPoint> positions, const QString& weekdayKey)
+    std::span<const HouseCusp> cusps, std::span<const ChartPoint> positions, const std::optional<QString>& weekdayKey)
 {
     if (cusps.empty() || positions.size() < 2) {
         throw ArgumentError(QStringLiteral("The ruling planets need the first cusp and the Moon"));
     }
-    const std::optional<int> weekday = weekdayOfKey(weekdayKey);
-    if (!weekday) {
-        throw ArgumentError(QStringLiteral("No weekday %1").arg(weekdayKey));
+    std::optional<int> dayLord;
+    if (weekdayKey) {
+        const std::optional<int> weekday = weekdayOfKey(*weekdayKey);
+        if (!weekday) {
+            throw ArgumentError(QStringLiteral("No weekday %1").arg(*weekdayKey));
+        }
+        dayLord = dayLordOfWeekday(*weekday);
     }
     const HouseCusp& ascendant = cusps.front();
     const ChartPoint& moon = positions[1];
-    return {planetSignLord(ascendant), positionStarLord(ascendant), planetSignLord(moon), pointStarLord(moon),
-        dayLordOfWeekday(*weekday)};
+    return {planetSignLord(ascendant), positionStarLord(ascendant), planetSignLord(moon), pointStarLord(moon), dayLord};
 }
 
 } // namespace kelvora

@@ -17,7 +17,7 @@ struct RulingPlanets {
     int ascStarLord = 0;
     int moonSignLord = 0;
     int moonStarLord = 0;
-    int dayLord = 0;
+    std::optional<int> dayLord; // none when the day has no sunrise (polar day or night)
 
     friend bool operator==(const RulingPlanets&, const RulingPlanets&) = default;
 };
@@ -27,9 +27,9 @@ int dayLordOfWeekday(int weekday);
 // The weekday of a key "sunday" … "saturday"; none for any other text.
 std::optional<int> weekdayOfKey(const QString& weekdayKey);
 
-// The lords from the first cusp, the Moon (position 1) and the weekday key of the day details.
-// ArgumentError without cusps, without a Moon or for an unknown weekday key.
+// The lords from the first cusp, the Moon (position 1) and the weekday key of the day details, none
+// for a day without sunrise. ArgumentError without cusps, without a Moon or for an unknown key.
 RulingPlanets rulingPlanetsOf(
-    std::span<const HouseCusp> cusps, std::span<const ChartPoint> positions, const QString& weekdayKey);
+    std::span<const HouseCusp> cusps, std::span<const ChartPoint> positions, const std::optional<QString>& weekdayKey);
 
 } // namespace kelvora

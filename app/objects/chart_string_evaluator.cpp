@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include "analysis/chart_layer_names.h"
+#include "analysis/current_chart_analysis.h"
 #include "analysis/current_periods.h"
 #include "astro/angle_format.h"
 #include "astro/astro_names.h"
@@ -267,7 +268,8 @@ const QHash<QString, Rule>& rules()
         {QStringLiteral("timeZone"), {nullptr, [](const Evaluation& e) { return e.details.timeZoneText; }}},
         {QStringLiteral("dst"), {nullptr, [](const Evaluation& e) { return e.details.dstText; }}},
         {QStringLiteral("gmt"), {nullptr, [](const Evaluation& e) { return dateText(e.details.utMoment); }}},
-        {QStringLiteral("hinduWeekday"), {nullptr, [](const Evaluation& e) { return e.tr(e.details.weekdayKey); }}},
+        {QStringLiteral("hinduWeekday"),
+            {nullptr, [](const Evaluation& e) { return e.tr(e.details.sunrise().weekdayKey); }}},
         {QStringLiteral("ascendantNumber"),
             {nullptr, [](const Evaluation& e) { return QString::number(e.details.ascendantHoraryNumber); }}},
         {QStringLiteral("moonNumber"),
@@ -282,39 +284,42 @@ const QHash<QString, Rule>& rules()
             {nullptr, [](const Evaluation& e) { return signRelative(e.details.ayanamsaValue, e.ms()); }}},
         {QStringLiteral("obliquity"),
             {nullptr, [](const Evaluation& e) { return formatHoursHms(e.details.eclipticObliquity, e.ms()); }}},
-        {QStringLiteral("sunrise"), {nullptr, [](const Evaluation& e) { return clockText(e.details.localSunrise); }}},
-        {QStringLiteral("sunset"), {nullptr, [](const Evaluation& e) { return clockText(e.details.localSunset); }}},
+        {QStringLiteral("sunrise"),
+            {nullptr, [](const Evaluation& e) { return clockText(e.details.sunrise().localSunrise); }}},
+        {QStringLiteral("sunset"),
+            {nullptr, [](const Evaluation& e) { return clockText(e.details.sunrise().localSunset); }}},
         {QStringLiteral("nextdaySunrise"),
-            {nullptr, [](const Evaluation& e) { return clockText(e.details.nextLocalSunrise); }}},
+            {nullptr, [](const Evaluation& e) { return clockText(e.details.sunrise().nextLocalSunrise); }}},
         {QStringLiteral("sunriseDegree"),
             {nullptr,
                 [](const Evaluation& e) {
-                    const double d = e.details.sunAtSunrise;
+                    const double d = e.details.sunrise().sunAtSunrise;
                     return signRelative(d, e.ms()) + QLatin1Char(' ') + e.tr(signAbbreviation(shownSign(d, e.ms())));
                 }}},
         {QStringLiteral("sunsetDegree"),
             {nullptr,
                 [](const Evaluation& e) {
-                    const double d = e.details.sunAtSunset;
+                    const double d = e.details.sunrise().sunAtSunset;
                     return signRelative(d, e.ms()) + QLatin1Char(' ') + e.tr(signAbbreviation(shownSign(d, e.ms())));
                 }}},
         {QStringLiteral("mandiRising"),
             {nullptr,
                 [](const Evaluation& e) {
-                    return dateText(e.details.maandiMoment) + QLatin1Char(' ') + clockText(e.details.maandiMoment);
+                    return dateText(e.details.sunrise().maandiMoment) + QLatin1Char(' ')
+                        + clockText(e.details.sunrise().maandiMoment);
                 }}},
         {QStringLiteral("ishtkaal"),
             {nullptr,
                 [](const Evaluation& e) {
-                    return formatHoursHms(e.details.ghatisSinceSunrise, e.ms()) + QLatin1Char(' ')
+                    return formatHoursHms(e.details.sunrise().ghatisSinceSunrise, e.ms()) + QLatin1Char(' ')
                         + e.tr(QStringLiteral("ghati"));
                 }}},
         {QStringLiteral("akas"),
             {nullptr,
                 [](const Evaluation& e) {
-                    const Microseconds length = e.details.isDayBirth
-                        ? e.details.localSunset - e.details.localSunrise
-                        : e.details.nextLocalSunrise - e.details.localSunset;
+                    const Microseconds length = e.details.sunrise().isDayBirth
+                        ? e.details.sunrise().localSunset - e.details.sunrise().localSunrise
+                        : e.details.sunrise().nextLocalSunrise - e.details.sunrise().localSunset;
                     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(length);
                     return formatHoursHms(static_cast<double>(seconds.count()) / 3600.0, e.ms());
                 }}},
@@ -477,6 +482,8 @@ ChartStringValue evaluateChartString(
     }
     try {
         result.value = rule.value(Evaluation {inputs, *inputs.analysis, *details, layer, translate});
+    } catch (const SolarEventUnavailableError&) {
+        result.value = translate(QString::fromLatin1(kSolarEventUnavailableKey)); // polar day or night
     } catch (const KelvoraError& error) {
         // A layer or record the chart lacks leaves this one value empty; the page goes on.
         qWarning("Chart string %s not evaluated: %s", qPrintable(key), qPrintable(error.message()));

@@ -5,6 +5,7 @@
 
 #include "astro/astro_names.h"
 #include "common/number_format.h"
+#include "objects/vedic_chart_values.h"
 #include "objects/vedic_table_frame.h"
 #include "vedic/bhava_bala.h"
 #include "vedic/chart_kind.h"
@@ -113,7 +114,9 @@ LayoutNode vedicObjectBhavaBala(const VedicObjectSettings& settings, const Chart
     const AppSettings& appSettings, const VedicRenderContext& context)
 {
     if (!analysis.natalShadbala) {
-        return vedicTableFrame(settings, QStringLiteral("bhavabalaTable"), context, std::nullopt);
+        return natalDayWithoutSunrise(analysis)
+            ? vedicSolarEventUnavailableFrame(settings, QStringLiteral("bhavabalaTable"), context)
+            : vedicTableFrame(settings, QStringLiteral("bhavabalaTable"), context, std::nullopt);
     }
     const ChartStrengthInput chart = chartStrengthInputOf(analysis, appSettings);
     return bhavaBalaTableObject(

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "analysis/current_chart_analysis.h"
 #include "astro/angle_format.h"
 #include "astro/astro_names.h"
 #include "astro/varga.h"
@@ -109,7 +110,7 @@ JaiminiSpecialPoints jaiminiSpecialPointsOf(const ChartAnalysis& analysis)
     const std::vector<ChartPoint>& bodies = analysis.pointsOf(ChartLayer::natal);
     const std::vector<HouseCusp>& houses = analysis.cuspsOf(ChartLayer::natal);
     const std::optional<SunriseReckoning> day = natalSunriseOf(analysis);
-    if (!analysis.natalValues || !day) {
+    if (!analysis.natalValues || !analysis.natalDetails || (!day && !natalDayWithoutSunrise(analysis))) {
         throw StateError(QStringLiteral("The chart has no natal values"));
     }
     if (houses.size() < 12) {
@@ -121,9 +122,11 @@ JaiminiSpecialPoints jaiminiSpecialPointsOf(const ChartAnalysis& analysis)
     const double rising = houseMiddle(houses[0]);
 
     JaiminiSpecialPoints points;
-    points.horaLagna = jaiminiHoraLagna(day->ghatisSinceSunrise, sun, rising);
-    points.varnada = varnadaSign(rising, *day);
-    points.pranapada = pranapadaLongitude(day->ghatisSinceSunrise, sun);
+    if (day) {
+        points.horaLagna = jaiminiHoraLagna(day->ghatisSinceSunrise, sun, rising);
+        points.varnada = varnadaSign(rising, *day);
+        points.pranapada = pranapadaLongitude(day->ghatisSinceSunrise, sun);
+    }
     points.arudha = bhavaPadaSign(houses[0].kpCusp, bodies, false);
     points.upapada = bhavaPadaSign(houses[11].kpCusp, bodies, true);
     const SthiraStartInput sthira = sthiraStartInputOf(bodies, houses, values);
@@ -148,9 +151,12 @@ std::vector<QString> jaiminiSpecialPointTexts(const JaiminiSpecialPoints& points
 {
     const auto sign = [&](int index) { return vedicKeyText(signNameKey(index), context); };
     const auto body = [&](int index) { return vedicKeyText(bodyFullNameKey(index), context); };
-    return {signNameAndDegrees(points.horaLagna, context), sign(points.varnada),
-        signNameAndDegrees(points.pranapada, context), sign(points.arudha), sign(points.upapada), body(points.brahma),
-        body(points.maheshvara), body(points.rudra)};
+    const QString unavailable = context.tr(QString::fromLatin1(kSolarEventUnavailableKey));
+    const auto degrees = [&](std::optional<double> longitude) {
+        return longitude ? signNameAndDegrees(*longitude, context) : unavailable;
+    };
+    return {degrees(points.horaLagna), points.varnada ? sign(*points.varnada) : unavailable, degrees(points.pranapada),
+        sign(points.arudha), sign(points.upapada), body(points.brahma), body(points.maheshvara), body(points.rudra)};
 }
 
 LayoutNode jaiminiSpecialPointsTable(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "analysis/chart_analysis.h"
@@ -28,9 +29,10 @@ LayoutNode jaiminiAspectsList(
 
 // The values of the special points table. Signs 0..11, bodies 0..8.
 struct JaiminiSpecialPoints {
-    double horaLagna = 0.0; // the Jaimini hora lagna, degrees
-    int varnada = 0;
-    double pranapada = 0.0; // degrees
+    // The three reckoned from the sunrise; none on a day without one (polar day or night).
+    std::optional<double> horaLagna; // the Jaimini hora lagna, degrees
+    std::optional<int> varnada;
+    std::optional<double> pranapada; // degrees
     int arudha = 0; // the pada of the first house, as the "bhavaPadas" chart places it
     int upapada = 0; // the pada of the twelfth house, as the "upapadaLagnaJaimini" chart places it
     int brahma = 0; // never Saturn or a node

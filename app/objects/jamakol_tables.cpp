@@ -212,19 +212,22 @@ TextStyle JamakolContext::style(double fontSize, int weight, std::optional<quint
 
 std::optional<JamakolChartInputs> jamakolChartInputsOf(const ChartAnalysis* analysis)
 {
-    if (!analysis || !analysis->natalDetails || !analysis->natalPoints || analysis->natalPoints->empty()) {
+    // A day without sunrise or sunset (polar day or night) has no jamakol.
+    if (!analysis || !analysis->natalDetails || !analysis->natalDetails->sunriseDay || !analysis->natalPoints
+        || analysis->natalPoints->empty()) {
         return std::nullopt;
     }
     const ChartDayDetails& details = *analysis->natalDetails;
+    const SunriseDayDetails& day = *details.sunriseDay;
     JamakolChartInputs chart;
     chart.question = details.utMoment;
     chart.localQuestion = details.localMoment;
-    chart.localSunrise = details.localSunrise;
-    chart.localSunset = details.localSunset;
-    chart.nextLocalSunrise = details.nextLocalSunrise;
+    chart.localSunrise = day.localSunrise;
+    chart.localSunset = day.localSunset;
+    chart.nextLocalSunrise = day.nextLocalSunrise;
     chart.arudamNumber = details.arudamNumber;
     chart.tamilSolarDate = details.tamilSolarDate;
-    chart.maandiAscendant = details.maandiLongitude;
+    chart.maandiAscendant = day.maandiLongitude;
     const auto& points = *analysis->natalPoints;
     chart.positions.assign(points.begin(), points.begin() + std::min<std::ptrdiff_t>(kSkyBodies, std::ssize(points)));
     return chart;

@@ -1,5 +1,6 @@
 #include "objects/ruling_planets_table.h"
 
+#include "analysis/current_chart_analysis.h"
 #include "astro/astro_names.h"
 #include "common/errors.h"
 #include "objects/vedic_table_frame.h"
@@ -27,12 +28,15 @@ quint32 foregroundOf(const VedicRenderContext& context)
 }
 
 std::vector<LayoutNode> tableRow(
-    int row, const QString& labelKey, int lord, bool shortNames, const VedicRenderContext& context)
+    int row, const QString& labelKey, std::optional<int> lord, bool shortNames, const VedicRenderContext& context)
 {
     const int labelWeight = context.light() ? 400 : 700;
     LayoutNode label = textNode(context.tr(labelKey), textStyle(foregroundOf(context), labelWeight));
-    const QString lordKey = shortNames ? bodyLabel(lord) : bodyFullNameKey(lord);
-    LayoutNode name = textNode(vedicKeyText(lordKey, context), textStyle(vedicBodyColor(lord, context), 500));
+    // The day lord of a day without sunrise (polar day or night) is unavailable.
+    LayoutNode name = lord
+        ? textNode(vedicKeyText(shortNames ? bodyLabel(*lord) : bodyFullNameKey(*lord), context),
+            textStyle(vedicBodyColor(*lord, context), 500))
+        : textNode(context.tr(QString::fromLatin1(kSolarEventUnavailableKey)), textStyle(foregroundOf(context), 400));
     const std::optional<quint32> fill
         = row % 2 == 1 ? std::optional<quint32>(colorWithOpacity(foregroundOf(context), 0.05)) : std::nullopt;
     const BorderSide rule = vedicDividerRule(context);
@@ -57,7 +61,8 @@ std::optional<RulingPlanets> rulingPlanetsOfVariant(const ChartAnalysis* chart, 
         return std::nullopt;
     }
     try {
-        return rulingPlanetsOf(*cusps, *points, details->weekdayKey);
+        return rulingPlanetsOf(*cusps, *points,
+            details->sunriseDay ? std::optional<QString>(details->sunriseDay->weekdayKey) : std::nullopt);
     } catch (const ArgumentError&) {
         return std::nullopt; // no Moon or no weekday: as incomplete as a missing list
     }
@@ -78,8 +83,9 @@ LayoutNode rulingPlanetsTable(const ChartAnalysis* chart, RulingPlanetsVariant v
         textStyle(foregroundOf(context), 700));
     LayoutNode separator = sizedNode(std::nullopt, 1.0);
     separator.fill = context.themeDividerColor;
-    const std::pair<const char*, int> rows[] = {{"ascSgl", lords->ascSignLord}, {"ascStl", lords->ascStarLord},
-        {"moonSgl", lords->moonSignLord}, {"moonStl", lords->moonStarLord}, {"dayLord", lords->dayLord}};
+    const std::pair<const char*, std::optional<int>> rows[]
+        = {{"ascSgl", lords->ascSignLord}, {"ascStl", lords->ascStarLord}, {"moonSgl", lords->moonSignLord},
+            {"moonStl", lords->moonStarLord}, {"dayLord", lords->dayLord}};
     std::vector<std::vector<LayoutNode>> cells;
     for (int i = 0; i < 5; ++i) {
         cells.push_back(tableRow(i, QLatin1String(rows[i].first), rows[i].second, shortNames, context));

@@ -6,6 +6,7 @@
 
 #include "astro/astro_names.h"
 #include "common/number_format.h"
+#include "objects/vedic_chart_values.h"
 #include "objects/vedic_table_frame.h"
 #include "vedic/chart_kind.h"
 
@@ -205,7 +206,9 @@ LayoutNode vedicObjectShadbala(
     const VedicObjectSettings& settings, const ChartAnalysis& analysis, const VedicRenderContext& context)
 {
     if (!analysis.natalShadbala) {
-        return vedicTableFrame(settings, QStringLiteral("shadbalaTable"), context, std::nullopt);
+        return natalDayWithoutSunrise(analysis)
+            ? vedicSolarEventUnavailableFrame(settings, QStringLiteral("shadbalaTable"), context)
+            : vedicTableFrame(settings, QStringLiteral("shadbalaTable"), context, std::nullopt);
     }
     return shadbalaTable(settings, *analysis.natalShadbala, context);
 }
@@ -223,6 +226,9 @@ std::vector<StrengthRatioItem> shadbalaGraphItems(const ShadbalaOfChart& planets
 LayoutNode vedicObjectShadbalaGraph(const VedicObjectSettings& settings, const ChartAnalysis& analysis,
     const VedicRenderContext& context, const StrengthGraphFactory& graph)
 {
+    if (natalDayWithoutSunrise(analysis)) {
+        return vedicSolarEventUnavailableFrame(settings, QStringLiteral("shadbala"), context);
+    }
     std::optional<LayoutNode> content;
     if (analysis.natalShadbala && graph) {
         content = vedicBodyFill(settings, graph(shadbalaGraphItems(*analysis.natalShadbala), context));

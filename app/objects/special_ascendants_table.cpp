@@ -1,5 +1,6 @@
 #include "objects/special_ascendants_table.h"
 
+#include "analysis/current_chart_analysis.h"
 #include "astro/angle_format.h"
 #include "astro/astro_names.h"
 #include "common/errors.h"
@@ -58,16 +59,20 @@ std::vector<SpecialAscendantTexts> specialAscendantTexts(
     const std::optional<SunriseReckoning> day = natalSunriseOf(analysis);
     const auto& houses = analysis.cuspsOf(ChartLayer::natal);
     const auto& bodies = analysis.pointsOf(ChartLayer::natal);
-    if (!day || houses.empty() || bodies.empty()) {
-        throw StateError(QStringLiteral("The chart lacks its sunrise, houses or bodies"));
+    if (!analysis.natalDetails || houses.empty() || bodies.empty()) {
+        throw StateError(QStringLiteral("The chart lacks its houses or bodies"));
     }
-    const double jaimini = jaiminiHoraLagna(day->ghatisSinceSunrise, bodies[0].longitude, houseMiddle(houses[0]));
+    // The lagnas reckoned from the sunrise are unavailable on a day without one (polar day or night).
+    const QString unavailable = context.tr(QString::fromLatin1(kSolarEventUnavailableKey));
+    const auto fromSunrise = [&](auto lagna) { return day ? signNameAndDegrees(lagna(*day), context) : unavailable; };
     return {
-        {QStringLiteral("bhavaLagna"), signNameAndDegrees(bhavaLagna(*day), context)},
-        {QStringLiteral("horaLagna"), signNameAndDegrees(horaLagna(*day), context)},
-        {QStringLiteral("ghatikaLagna"), signNameAndDegrees(ghatikaLagna(*day), context)},
+        {QStringLiteral("bhavaLagna"), fromSunrise([](const SunriseReckoning& d) { return bhavaLagna(d); })},
+        {QStringLiteral("horaLagna"), fromSunrise([](const SunriseReckoning& d) { return horaLagna(d); })},
+        {QStringLiteral("ghatikaLagna"), fromSunrise([](const SunriseReckoning& d) { return ghatikaLagna(d); })},
         {QStringLiteral("geminiLagnas"), QString(), true},
-        {QStringLiteral("horaLagna"), signNameAndDegrees(jaimini, context)},
+        {QStringLiteral("horaLagna"), fromSunrise([&](const SunriseReckoning& d) {
+             return jaiminiHoraLagna(d.ghatisSinceSunrise, bodies[0].longitude, houseMiddle(houses[0]));
+         })},
         {QStringLiteral("induLagna"), vedicKeyText(signNameKey(induLagnaSign(analysis)), context)},
     };
 }

@@ -130,7 +130,7 @@ LayoutNode viewOf(VarshPhalaObject kind, const QString& key, const VedicObjectSe
     case VarshaphalaView::planetaryPositions:
         return vedicObjectPlanetaryPositions(key, settings, *analysis, context);
     case VarshaphalaView::harshaBala: {
-        const bool dayBirth = analysis->annualDetails ? analysis->annualDetails->isDayBirth : true;
+        const bool dayBirth = analysis->annualDetails ? analysis->annualDetails->sunrise().isDayBirth : true;
         return harshaBalaTable(settings, points, HarshaChart {houses, dayBirth}, context);
     }
     case VarshaphalaView::panchvargeeyaBala:
@@ -161,7 +161,7 @@ LayoutNode viewOf(VarshPhalaObject kind, const QString& key, const VedicObjectSe
             return emptyFrame(settings, key, context);
         }
         const AnnualChartInput input = annualChartInputOf(
-            natal[0], houses[0], points, analysis->annualDetails->isDayBirth, analysis->annualYear);
+            natal[0], houses[0], points, analysis->annualDetails->sunrise().isDayBirth, analysis->annualYear);
         return varsheshwaraTable(settings,
             varsheshwaraRows(analysis->annualValues->varsheshwaraCandidates, input, points, context), context);
     }

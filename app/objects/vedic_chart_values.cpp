@@ -77,6 +77,9 @@ const SignValues& ekadhipatiyaReducedOf(const ChartAnalysis& analysis, int kindI
 
 std::vector<PlanetDayPart> planetDayPartsOf(const ChartAnalysis& analysis)
 {
+    if (natalDayWithoutSunrise(analysis)) {
+        throw SolarEventUnavailableError(); // the day's parts run from its sunrise or sunset
+    }
     std::vector<PlanetDayPart> parts = natalValuesOf(analysis, "upagrahas").planetDayParts;
     std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.planet < b.planet; });
     return parts;
@@ -100,12 +103,18 @@ const std::array<double, 5>& dhoomaadiPointsOf(const ChartAnalysis& analysis)
     return natalValuesOf(analysis, "upagrahas").shadowPoints;
 }
 
+bool natalDayWithoutSunrise(const ChartAnalysis& analysis)
+{
+    return analysis.natalDetails && !analysis.natalDetails->sunriseDay;
+}
+
 std::optional<SunriseReckoning> natalSunriseOf(const ChartAnalysis& analysis)
 {
-    if (!analysis.natalDetails) {
+    if (!analysis.natalDetails || !analysis.natalDetails->sunriseDay) {
         return std::nullopt;
     }
-    return SunriseReckoning {analysis.natalDetails->sunAtSunrise, analysis.natalDetails->ghatisSinceSunrise};
+    const SunriseDayDetails& day = *analysis.natalDetails->sunriseDay;
+    return SunriseReckoning {day.sunAtSunrise, day.ghatisSinceSunrise};
 }
 
 } // namespace kelvora

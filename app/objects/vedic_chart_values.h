@@ -41,7 +41,11 @@ std::array<double, 7> gulikaadiPointsOf(const ChartAnalysis& analysis);
 // The five dhoomaadi points in the order of the shadow points. StateError without natal values.
 const std::array<double, 5>& dhoomaadiPointsOf(const ChartAnalysis& analysis);
 
-// The sunrise reckoning of the natal day; none without the natal day details.
+// Whether the natal day has no sunrise or sunset (polar day or night): what is reckoned from them
+// shows the solar-event text.
+bool natalDayWithoutSunrise(const ChartAnalysis& analysis);
+
+// The sunrise reckoning of the natal day; none without the natal day details or its sunrise.
 std::optional<SunriseReckoning> natalSunriseOf(const ChartAnalysis& analysis);
 
 } // namespace kelvora

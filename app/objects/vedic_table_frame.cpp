@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/current_chart_analysis.h"
 #include "astro/astro_names.h"
 #include "vedic/chart_kind.h"
 
@@ -157,6 +158,16 @@ LayoutNode titledObjectColumn(
     column.crossAxisAlignment = CrossAxisAlignment::start;
     column.mainAxisAlignment = MainAxisAlignment::start;
     return column;
+}
+
+LayoutNode vedicSolarEventUnavailableFrame(
+    const VedicObjectSettings& settings, const QString& titleKey, const VedicRenderContext& context)
+{
+    LayoutNode text = vedicCellText(context.tr(QString::fromLatin1(kSolarEventUnavailableKey)), settings, context, 400,
+        std::nullopt, TextAlign::center);
+    LayoutNode note = paddingNode(Insets::all(8.0), std::move(text));
+    note.key = QStringLiteral("solar-event-unavailable");
+    return vedicTableFrame(settings, titleKey, context, std::move(note));
 }
 
 LayoutNode vedicTableFrame(const VedicObjectSettings& settings, const QString& titleKey,

@@ -67,6 +67,11 @@ LayoutNode titledObjectColumn(
 LayoutNode vedicTableFrame(const VedicObjectSettings& settings, const QString& titleKey,
     const VedicRenderContext& context, std::optional<LayoutNode> content);
 
+// The frame of an object whose values all need the day's sunrise, on a day without one (polar day
+// or night): the solar-event text in its body (key "solar-event-unavailable").
+LayoutNode vedicSolarEventUnavailableFrame(
+    const VedicObjectSettings& settings, const QString& titleKey, const VedicRenderContext& context);
+
 // Text of a cell in the foreground colour at the base size, left-aligned unless asked otherwise.
 LayoutNode vedicCellText(const QString& text, const VedicObjectSettings& settings, const VedicRenderContext& context,
     int weight, std::optional<quint32> color = std::nullopt, TextAlign align = TextAlign::left);

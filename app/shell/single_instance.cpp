@@ -81,9 +81,11 @@ bool isHandOverPath(const QString& path)
     return QDir::isAbsolutePath(path) && !path.contains(QChar(0)) && QFileInfo(path).isFile();
 }
 
-bool handPathToRunningInstance(const QString& path, const QString& socketName, int timeoutMs)
+namespace {
+
+// Sends one line to this user's running program; true when it answered that it took it.
+bool sendToRunningInstance(const QByteArray& line, const QString& socketName, int timeoutMs)
 {
-    const QByteArray line = path.toUtf8();
     if (socketName.isEmpty() || line.size() > kMaxHandOverLineBytes) {
         return false;
     }
@@ -105,6 +107,18 @@ bool handPathToRunningInstance(const QString& path, const QString& socketName, i
         return false;
     }
     return socket.readAll().startsWith("ok");
+}
+
+} // namespace
+
+bool handPathToRunningInstance(const QString& path, const QString& socketName, int timeoutMs)
+{
+    return !path.isEmpty() && sendToRunningInstance(path.toUtf8(), socketName, timeoutMs);
+}
+
+bool activateRunningInstance(const QString& socketName, int timeoutMs)
+{
+    return sendToRunningInstance({}, socketName, timeoutMs);
 }
 
 FileHandOverServer::FileHandOverServer(MethodChannel& channel, QObject* parent)
@@ -136,11 +150,54 @@ void FileHandOverServer::setTimeouts(std::chrono::milliseconds idle, std::chrono
 bool FileHandOverServer::listen(const QString& socketName)
 {
     m_name = socketName;
+    m_problem.clear();
     if (m_name.isEmpty()) {
+        return false;
+    }
+    if (!clearSocketPath()) {
         return false;
     }
     m_watch->start();
     return listenOnName();
+}
+
+bool FileHandOverServer::clearSocketPath()
+{
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(m_name);
+    struct stat info { };
+    if (::lstat(path.constData(), &info) != 0) {
+        return true; // nothing there
+    }
+    const bool ours = info.st_uid == ::geteuid();
+    if (S_ISSOCK(info.st_mode)) {
+        QLocalSocket probe;
+        probe.connectToServer(m_name);
+        if (probe.waitForConnected(200)) {
+            // The same check as the listener's: a program of another user is no running Kelvora.
+            const bool same = peerIsThisUser(probe);
+            probe.abort();
+            m_watch->stop();
+            if (!same) {
+                m_problem = QStringLiteral("Another user listens at %1").arg(m_name);
+            }
+            m_name.clear(); // a start of this user listens already: it keeps the name
+            return false;
+        }
+    }
+    // Left behind by a program that ended without closing it, or made by mistake.
+    if (ours && (S_ISDIR(info.st_mode) ? ::rmdir(path.constData()) == 0 : ::unlink(path.constData()) == 0)) {
+        return true;
+    }
+    m_problem = S_ISDIR(info.st_mode) ? QStringLiteral("A folder that cannot be removed stands at %1").arg(m_name)
+        : ours                        ? QStringLiteral("Cannot remove %1").arg(m_name)
+                                      : QStringLiteral("Another user's file stands at %1").arg(m_name);
+    m_watch->stop();
+    m_name.clear();
+    return false;
+#else
+    return true;
+#endif
 }
 
 bool FileHandOverServer::listenOnName()
@@ -151,6 +208,9 @@ bool FileHandOverServer::listenOnName()
     if (m_server->serverError() != QAbstractSocket::AddressInUseError) {
         return false; // tried again by the watch
     }
+#ifdef Q_OS_UNIX
+    return clearSocketPath() && m_server->listen(m_name);
+#else
     QLocalSocket probe;
     probe.connectToServer(m_name);
     if (probe.waitForConnected(200)) {
@@ -160,9 +220,9 @@ bool FileHandOverServer::listenOnName()
         m_name.clear();
         return false;
     }
-    // A socket left behind by a program that ended without closing it.
     QLocalServer::removeServer(m_name);
     return m_server->listen(m_name);
+#endif
 }
 
 void FileHandOverServer::keepListening()
@@ -220,7 +280,9 @@ void FileHandOverServer::readLine(QLocalSocket* socket)
         // The handler reaches into the documents: whatever it throws must not end the program.
         try {
             const QString path = QString::fromUtf8(line);
-            if (isHandOverPath(path)) {
+            if (line.isEmpty()) {
+                ok = true; // a start without a path
+            } else if (isHandOverPath(path)) {
                 m_channel.invokeMethod(QLatin1String(kOpenFileMethod), path);
                 Q_EMIT pathReceived(path);
                 ok = true;
@@ -228,6 +290,9 @@ void FileHandOverServer::readLine(QLocalSocket* socket)
         } catch (...) {
             ok = false;
         }
+    }
+    if (ok) {
+        Q_EMIT activationRequested();
     }
     socket->write(ok ? "ok\n" : "error\n");
     socket->flush();

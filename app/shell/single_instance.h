@@ -25,13 +25,21 @@ QString fileHandOverSocketName();
 bool handPathToRunningInstance(
     const QString& path, const QString& socketName = fileHandOverSocketName(), int timeoutMs = 1500);
 
+// Asks a running Kelvora of this user to come to the front, as a later start without a path does;
+// true when one answered. Another user's listener is left at once, as above.
+bool activateRunningInstance(const QString& socketName = fileHandOverSocketName(), int timeoutMs = 1500);
+
 // True for what a later start may hand over: an absolute path to an existing regular file (links
 // followed).
 bool isHandOverPath(const QString& path);
 
 // Listens for paths from later starts of the same user and passes each to the "openFile" method of
-// the file channel. A connection may send one line holding an `isHandOverPath` path within the
-// idle timeout; anything else is dropped. The server listens again when its socket goes away (an
+// the file channel. A connection may send one line holding an `isHandOverPath` path, or an empty
+// line that asks the window to the front, within the idle timeout; anything else is dropped.
+// Before it listens, what stands at the socket path is looked at: a socket where this user's
+// program answers keeps the name for that program; a stale socket, file or empty folder of this
+// user is removed; anything else (another user's listener or leftover, a folder with contents) is
+// kept and named in `problem`. The server listens again when its socket goes away (an
 // accept that fails makes Qt close it), and no failure of the channel escapes.
 class FileHandOverServer : public QObject {
     Q_OBJECT
@@ -44,10 +52,18 @@ public:
     // that it still listens (1 s); tests make both short.
     void setTimeouts(std::chrono::milliseconds idle, std::chrono::milliseconds watch);
 
+    // Why the server does not listen on its name although no program of this user does; empty
+    // otherwise.
+    QString problem() const { return m_problem; }
+
 Q_SIGNALS:
     void pathReceived(const QString& path);
+    // A later start handed something over: the window comes to the front.
+    void activationRequested();
 
 private:
+    // False when the name cannot be taken: this user's program listens there, or `problem` says why.
+    bool clearSocketPath();
     bool listenOnName();
     void keepListening();
     void acceptConnection();
@@ -56,6 +72,7 @@ private:
     QLocalServer* m_server;
     QTimer* m_watch;
     QString m_name;
+    QString m_problem;
     std::chrono::milliseconds m_idleTimeout {2000};
     int m_openConnections = 0;
 };

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <zip.h>
 
+#include "charts/tz_database_manager.h"
 #include "common/atomic_file.h"
 #include "common/errors.h"
 
@@ -39,23 +41,49 @@ Archive openArchive(const QByteArray& bytes, const QString& archiveName)
     return Archive(archive);
 }
 
+struct MemberCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using Member = std::unique_ptr<zip_file_t, MemberCloser>;
+
+// A member is read in chunks up to its real end, whatever size the archive declares for it: no
+// more than the limit is ever held, and the bytes read must be the size declared. Reading to the
+// end is also what makes libzip compare the member's CRC-32, which fails the last read.
 QByteArray readMember(zip_t* archive, zip_int64_t index, const QString& archiveName, const QString& name)
 {
+    const auto refused = [&](const QString& reason) {
+        return IoError(QStringLiteral("Could not read %1 in archive %2: %3").arg(name, archiveName, reason));
+    };
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
-        throw IoError(QStringLiteral("Could not read %1 in archive %2").arg(name, archiveName));
+        throw refused(QStringLiteral("no size"));
     }
-    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+    if (stat.size > static_cast<zip_uint64_t>(kArchiveMemberLimit)) {
+        throw refused(QStringLiteral("larger than %1 MiB").arg(kArchiveMemberLimit / (1024 * 1024)));
+    }
+    const Member file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
     if (!file) {
-        throw IoError(QStringLiteral("Could not read %1 in archive %2: %3")
-                          .arg(name, archiveName, QString::fromUtf8(zip_strerror(archive))));
+        throw refused(QString::fromUtf8(zip_strerror(archive)));
     }
-    QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
-    const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
-    zip_fclose(file);
-    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
-        throw IoError(QStringLiteral("Could not read %1 in archive %2").arg(name, archiveName));
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(stat.size));
+    char chunk[65536];
+    for (;;) {
+        const zip_int64_t read = zip_fread(file.get(), chunk, sizeof chunk);
+        if (read < 0) { // a damaged stream, or a CRC-32 or size that does not match
+            throw refused(QString::fromUtf8(zip_file_strerror(file.get())));
+        }
+        if (read == 0) {
+            break;
+        }
+        if (bytes.size() + read > kArchiveMemberLimit) {
+            throw refused(QStringLiteral("larger than %1 MiB").arg(kArchiveMemberLimit / (1024 * 1024)));
+        }
+        bytes.append(chunk, static_cast<qsizetype>(read));
+    }
+    if (static_cast<zip_uint64_t>(bytes.size()) != stat.size) {
+        throw refused(QStringLiteral("%1 bytes where the archive declares %2").arg(bytes.size()).arg(stat.size));
     }
     return bytes;
 }
@@ -162,9 +190,41 @@ void checkDownloadableAssets(DataAssetDownloader& downloader, const QString& sup
             break;
         }
     }
-    if (!QFileInfo::exists(support.filePath(QLatin1String(kPlacesDatabaseFileName)))) {
+    const QString places = support.filePath(QLatin1String(kPlacesDatabaseFileName));
+    if (!QFileInfo::exists(places)) {
         downloader.downloadDataAsset(supportFolder, QLatin1String(kPlacesAssetName),
             {QLatin1String(kPlacesDatabaseFileName)}, supportFolder, progress);
+    } else if (const QString problem = placesDatabaseProblem(places); !problem.isEmpty()) {
+        qWarning("The places database is replaced: %s", qPrintable(problem));
+        repairPlacesDatabase(downloader, supportFolder, progress);
+    }
+}
+
+void repairPlacesDatabase(DataAssetDownloader& downloader, const QString& supportFolder, const AssetProgress& progress)
+{
+    const QDir support(supportFolder);
+    const QString places = support.filePath(QLatin1String(kPlacesDatabaseFileName));
+    // The fresh copy is made beside the downloads and only moved into place once it is whole.
+    const QString staging
+        = QDir(support.filePath(QLatin1String(kAssetDownloadsFolderName))).filePath(QStringLiteral("places-repair"));
+    QDir(staging).removeRecursively();
+    makeFolder(staging);
+    const auto cleanUp = qScopeGuard([&staging] { QDir(staging).removeRecursively(); });
+    downloader.downloadDataAsset(
+        supportFolder, QLatin1String(kPlacesAssetName), {QLatin1String(kPlacesDatabaseFileName)}, staging, progress);
+    const QString fresh = QDir(staging).filePath(QLatin1String(kPlacesDatabaseFileName));
+    if (const QString problem = placesDatabaseProblem(fresh); !problem.isEmpty()) {
+        throw IoError(QStringLiteral("The places database could not be repaired: ") + problem);
+    }
+    // The cities the user added come after the shipped ones; those still readable are kept.
+    addCitiesWithTheirIds(fresh, citiesAddedAfter(places, lastCityIdOf(fresh)));
+    // A journal of the damaged file must not be played into the new one.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        QFile::remove(places + QLatin1String(suffix));
+    }
+    FileWriteSteps steps;
+    if (const QString error = steps.replace(fresh, places); !error.isEmpty()) {
+        throw IoError(QStringLiteral("Could not write %1: %2").arg(places, error));
     }
 }
 

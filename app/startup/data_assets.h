@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -51,18 +52,31 @@ private:
     FileWriteSteps* m_steps = nullptr;
 };
 
+// The most bytes one archive member may hold (the places database is about 13 MB).
+inline constexpr qint64 kArchiveMemberLimit = qint64(64) * 1024 * 1024;
+
 // Writes the named members of a ZIP archive (`archive`: the bytes) into `targetFolder` under their
 // file names, each through an atomic write. A name with a folder part is refused before anything is
-// written, so that no member lands outside the folder. IoError names what failed.
+// written, so that no member lands outside the folder. Each member is read to its real end; one
+// over `kArchiveMemberLimit`, or whose bytes disagree with its declared size or checksum, is
+// refused. IoError names what failed.
 void extractArchiveFiles(const QByteArray& archive, const QString& archiveName, const QStringList& fileNames,
     const QString& targetFolder, FileWriteSteps& steps, const std::function<void(int placed)>& placedOne = {});
 
 // Makes sure the data sets are in the support folder: every font file of `fontFileNames`
 // present and not empty in "<support>/google_fonts" (else the whole "googlefonts" archive is
-// asked for, once), and "<support>/tzdata.db" present (else "tzdata"). A damaged database is left
-// for the places database to refuse. Throws the downloader's error.
+// asked for, once), and "<support>/tzdata.db" present (else "tzdata") and sound (else repaired).
+// Runs at every start-up attempt, so a retry after a failed repair repairs again. Throws the
+// downloader's error, or the repair's.
 void checkDownloadableAssets(DataAssetDownloader& downloader, const QString& supportFolder,
     const QStringList& fontFileNames, const AssetProgress& progress);
+
+// Replaces a damaged "<support>/tzdata.db" (see `placesDatabaseProblem`) with the "tzdata" archive's,
+// unpacked into "<support>/.asset-downloads/places-repair" first, keeping the cities the user
+// added (ids above the archive's last) that can still be read. IoError "The places database could
+// not be repaired: <reason>" when the archive's copy fails the check too; the damaged file then
+// stays as it was.
+void repairPlacesDatabase(DataAssetDownloader& downloader, const QString& supportFolder, const AssetProgress& progress);
 
 // Deletes the partial and complete downloads of both archives in "<support>/.asset-downloads":
 // "<name>.zip", ".zip.part", ".zip.part.http.json" and ".zip.part.http.json.pending". IoError when

@@ -50,8 +50,8 @@ void computeAllLayers(const ChartRecord& record, const AppSettings& settings)
     const LayerPositions annual = computePlacePositions(julianDayOf(annualUt), 28.6139, 77.209, settings);
     const ChartDayDetails annualDetails = computeChartDayDetails(annualLocal, annualUt, Microseconds::zero(), offset,
         record, 28.6139, 77.209, annual.cusps, annual.points, settings, {}, SolarNoon::skipped);
-    benchmark::DoNotOptimize(
-        natalDetails.ghatisSinceSunrise + transitDetails.ghatisSinceSunrise + annualDetails.ghatisSinceSunrise);
+    benchmark::DoNotOptimize(natalDetails.sunrise().ghatisSinceSunrise + transitDetails.sunrise().ghatisSinceSunrise
+        + annualDetails.sunrise().ghatisSinceSunrise);
 }
 
 void BM_FiveLayersAndDayDetails(benchmark::State& state)

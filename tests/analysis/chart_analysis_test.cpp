@@ -394,14 +394,69 @@ TEST_F(ChartAnalysisTest, JamakolWithoutArudamNumberFailsBeforeAnyPosition)
     EXPECT_NO_THROW(compute());
 }
 
-TEST_F(ChartAnalysisTest, APolarBirthFailsWithTheSolarEventError)
+// Tromsø (69.65 N) in the midnight sun and in the polar night: only what needs the day's sunrise
+// or sunset goes without; the positions, houses, dasas, ashtakavarga and the annual layer stand.
+TEST_F(ChartAnalysisTest, APolarDayOrNightLeavesOutOnlyWhatNeedsTheSunrise)
 {
-    record->latitude = QStringLiteral("78.2232"); // Longyearbyen, polar night
-    record->longitude = QStringLiteral("15.6267");
-    record->date = QStringLiteral("21/12/2000");
+    struct Case {
+        const char* date;
+        const char* dst;
+    };
+    for (const Case& c : {Case {"21/06/1990", "+01:00"}, Case {"21/12/1990", "+00:00"}}) {
+        SCOPED_TRACE(c.date);
+        record = std::make_shared<ChartRecord>(test::delhiChart());
+        record->latitude = QStringLiteral("69.65");
+        record->longitude = QStringLiteral("18.96");
+        record->date = QLatin1String(c.date);
+        record->time = QStringLiteral("12:00:00");
+        record->timeZone = QStringLiteral("+01:00");
+        record->dstOffset = QLatin1String(c.dst);
+        const auto analysis = compute();
+
+        EXPECT_EQ(analysis->natalPoints->size(), 13u);
+        EXPECT_EQ(analysis->natalCusps->size(), 12u);
+        EXPECT_EQ(analysis->vimshottariPeriods->size(), 9u);
+        EXPECT_EQ(analysis->jaiminiCharaPeriods->size(), 36u);
+        EXPECT_EQ(analysis->natalValues->binashtakVarga.size(), 8u);
+        ASSERT_TRUE(analysis->annualPoints);
+        EXPECT_EQ(analysis->muddhaPeriods->size(), 9u);
+
+        EXPECT_FALSE(analysis->natalDetails->sunriseDay);
+        EXPECT_THROW((void)analysis->natalDetails->sunrise(), SolarEventUnavailableError);
+        EXPECT_THROW(timeLordInputOf(*analysis->natalDetails), SolarEventUnavailableError);
+        EXPECT_TRUE(analysis->natalValues->planetDayParts.empty());
+        EXPECT_FALSE(analysis->natalShadbala);
+
+        const Json dump = chartAnalysisJson(*analysis, settings);
+        for (const char* key : {"sunrise", "sunset", "nextSunrise", "weekday"}) {
+            EXPECT_TRUE(dump["dayDetails"][key].is_null()) << key;
+        }
+        EXPECT_TRUE(dump["dayDetails"]["ayanamsa"].is_number());
+        EXPECT_TRUE(dump["birth"]["weekday"].is_null());
+        EXPECT_TRUE(dump["birth"]["tithi"].is_object());
+        EXPECT_TRUE(dump["shadbala"].is_null());
+    }
+}
+
+// The Moon of the Tromsø midsummer birth is circumpolar: the layer rotated on it cannot be cast,
+// and only that layer goes without.
+TEST_F(ChartAnalysisTest, ALayerRotatedOnABodyThatNeverRisesIsLeftOut)
+{
+    record->latitude = QStringLiteral("69.65");
+    record->longitude = QStringLiteral("18.96");
+    record->date = QStringLiteral("21/06/1990");
+    record->time = QStringLiteral("12:00:00");
     record->timeZone = QStringLiteral("+01:00");
-    settings.houseSystemKP = HouseSystem::equalhouse; // Placidus has no cusps up there
-    EXPECT_THROW(compute(), SolarEventUnavailableError);
+    record->dstOffset = QStringLiteral("+01:00");
+    record->view.rotateOn = QStringLiteral("moon");
+    const auto analysis = compute();
+    EXPECT_FALSE(analysis->rotatedCusps);
+    EXPECT_THROW((void)analysis->cuspsOf(ChartLayer::rotated), StateError);
+    EXPECT_EQ(analysis->natalCusps->size(), 12u);
+    EXPECT_TRUE(chartAnalysisJson(*analysis, settings)["layers"]["rotated"].is_null());
+
+    record->view.rotateOn = QStringLiteral("iv"); // a house rotation needs no rising
+    EXPECT_EQ(compute()->rotatedCusps->size(), 12u);
 }
 
 TEST_F(ChartAnalysisTest, AChartDatedAfterTheTransitMomentAnalysesWithoutItsAnnualLayer)
@@ -526,8 +581,8 @@ TEST(ChartStrengthInput, TheDayLordIsTheLordOfTheVedicDayFromSunrise)
     ChartAnalysisCaches caches;
     const auto beforeSunrise = sundayAtDelhi("01:30:00", caches);
     const auto afterSunrise = sundayAtDelhi("10:00:00", caches);
-    EXPECT_EQ(beforeSunrise->natalDetails->weekdayKey, QStringLiteral("saturday"));
-    EXPECT_EQ(afterSunrise->natalDetails->weekdayKey, QStringLiteral("sunday"));
+    EXPECT_EQ(beforeSunrise->natalDetails->sunrise().weekdayKey, QStringLiteral("saturday"));
+    EXPECT_EQ(afterSunrise->natalDetails->sunrise().weekdayKey, QStringLiteral("sunday"));
 
     // Between midnight and sunrise the day still belongs to Saturday, so Saturn is its lord, as
     // its hora lord counts from Saturday's sunrise; after sunrise the Sun. Year and month lords
@@ -556,8 +611,8 @@ TEST(ChartStrengthInput, TheDayLordIsTheLordOfTheVedicDayFromSunrise)
         }
         return -1;
     };
-    EXPECT_EQ(dayLordAt(day.localSunrise), body::sun);
-    EXPECT_EQ(dayLordAt(day.localSunrise - Microseconds(1)), body::saturn);
+    EXPECT_EQ(dayLordAt(day.sunrise().localSunrise), body::sun);
+    EXPECT_EQ(dayLordAt(day.sunrise().localSunrise - Microseconds(1)), body::saturn);
 }
 
 } // namespace

@@ -38,40 +38,41 @@ double hoursOf(Microseconds span)
 TEST(ChartDayDetails, GhatisCountFromTheSunrise)
 {
     const ChartDayDetails noon = chennaiDetails(momentOfUtc(2024, 3, 6, 12, 0, 0));
-    const ChartDayDetails hourAfter = chennaiDetails(noon.localSunrise + std::chrono::hours(1));
-    EXPECT_EQ(hourAfter.localSunrise, noon.localSunrise);
-    EXPECT_DOUBLE_EQ(hourAfter.ghatisSinceSunrise, 2.5);
-    EXPECT_EQ(noon.weekdayKey, QStringLiteral("wednesday"));
+    const ChartDayDetails hourAfter = chennaiDetails(noon.sunrise().localSunrise + std::chrono::hours(1));
+    EXPECT_EQ(hourAfter.sunrise().localSunrise, noon.sunrise().localSunrise);
+    EXPECT_DOUBLE_EQ(hourAfter.sunrise().ghatisSinceSunrise, 2.5);
+    EXPECT_EQ(noon.sunrise().weekdayKey, QStringLiteral("wednesday"));
     EXPECT_EQ(noon.dateText, QStringLiteral("06/03/2024 Wednesday"));
     EXPECT_EQ(noon.timeText, QStringLiteral("12:00:00"));
     EXPECT_EQ(noon.timeZoneText, QStringLiteral("+05:30"));
     EXPECT_EQ(noon.dstText, QStringLiteral("+00:00"));
     EXPECT_EQ(noon.latitudeText, QStringLiteral("13°04'57.720\" N"));
     EXPECT_EQ(noon.longitudeText, QStringLiteral("080°16'14.520\" E"));
-    EXPECT_TRUE(noon.isDayBirth);
-    EXPECT_LT(noon.localSunrise, noon.localNoon);
-    EXPECT_LT(noon.localNoon, noon.localSunset);
-    EXPECT_LT(noon.localSunset, noon.nextLocalSunrise);
+    EXPECT_TRUE(noon.sunrise().isDayBirth);
+    EXPECT_LT(noon.sunrise().localSunrise, noon.localNoon);
+    EXPECT_LT(noon.localNoon, noon.sunrise().localSunset);
+    EXPECT_LT(noon.sunrise().localSunset, noon.sunrise().nextLocalSunrise);
 }
 
 TEST(ChartDayDetails, BeforeSunriseBelongsToThePreviousDay)
 {
     const ChartDayDetails early = chennaiDetails(momentOfUtc(2024, 3, 6, 3, 0, 0));
-    EXPECT_EQ(early.weekdayKey, QStringLiteral("tuesday"));
-    EXPECT_EQ(localDateTime(early.localSunrise, 0).date, std::chrono::year_month_day(std::chrono::year(2024) / 3 / 5));
-    EXPECT_FALSE(early.isDayBirth);
-    EXPECT_GT(early.ghatisSinceSunrise, 50.0);
+    EXPECT_EQ(early.sunrise().weekdayKey, QStringLiteral("tuesday"));
+    EXPECT_EQ(localDateTime(early.sunrise().localSunrise, 0).date,
+        std::chrono::year_month_day(std::chrono::year(2024) / 3 / 5));
+    EXPECT_FALSE(early.sunrise().isDayBirth);
+    EXPECT_GT(early.sunrise().ghatisSinceSunrise, 50.0);
 }
 
 TEST(ChartDayDetails, SunsetIsStillDayAndSundayMaandiIsTwentySixThirtieths)
 {
     // Sunday 3 March 2024.
     const ChartDayDetails noon = chennaiDetails(momentOfUtc(2024, 3, 3, 12, 0, 0));
-    const ChartDayDetails atSunset = chennaiDetails(noon.localSunset);
-    EXPECT_TRUE(atSunset.isDayBirth);
-    EXPECT_EQ(noon.weekdayKey, QStringLiteral("sunday"));
-    const double dayHours = hoursOf(noon.localSunset - noon.localSunrise);
-    EXPECT_NEAR(hoursOf(noon.maandiMoment - noon.localSunrise), dayHours * 26.0 / 30.0, 1e-9);
+    const ChartDayDetails atSunset = chennaiDetails(noon.sunrise().localSunset);
+    EXPECT_TRUE(atSunset.sunrise().isDayBirth);
+    EXPECT_EQ(noon.sunrise().weekdayKey, QStringLiteral("sunday"));
+    const double dayHours = hoursOf(noon.sunrise().localSunset - noon.sunrise().localSunrise);
+    EXPECT_NEAR(hoursOf(noon.sunrise().maandiMoment - noon.sunrise().localSunrise), dayHours * 26.0 / 30.0, 1e-9);
 }
 
 TEST(ChartDayDetails, AyanamsaObliquityHoraryNumbersAndTheModeLeftAsFound)
@@ -94,14 +95,21 @@ TEST(ChartDayDetails, AyanamsaObliquityHoraryNumbersAndTheModeLeftAsFound)
     }
 }
 
-TEST(ChartDayDetails, PolarNightFails)
+TEST(ChartDayDetails, APolarNightLeavesOnlyTheVedicDayOut)
 {
     // Equal houses exist at every latitude, so that only the Sun can fail here.
     AppSettings settings = newSettings();
     settings.houseSystemKP = HouseSystem::equalhouse;
     settings.houseSystemVedic = HouseSystem::equalhouse;
+    const ChartDayDetails details = chennaiDetails(momentOfUtc(2024, 12, 21, 12, 0, 0), settings, 80.0, 20.0);
+    EXPECT_FALSE(details.sunriseDay);
+    EXPECT_FALSE(details.localNoon);
+    EXPECT_EQ(details.dateText, QStringLiteral("21/12/2024 Saturday"));
+    EXPECT_GT(details.ayanamsaValue, 23.0);
+    EXPECT_GT(details.eclipticObliquity, 23.0);
+    // Whoever asks for the sunrise itself still gets the solar-event failure.
     try {
-        chennaiDetails(momentOfUtc(2024, 12, 21, 12, 0, 0), settings, 80.0, 20.0);
+        (void)details.sunrise();
         FAIL();
     } catch (const SolarEventUnavailableError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Solar event is unavailable for this date and location"));
@@ -162,7 +170,7 @@ TEST(ChartDayDetails, AskTheLibraryForTheFourSolarEventsTheyShowAndNoMore)
     const ChartDayDetails details = computeChartDayDetails(local, universal, Microseconds::zero(), kIst,
         test::delhiChart(), kChennaiLatitude, kChennaiLongitude, layer.cusps, layer.points, settings);
     EXPECT_EQ(counting.riseTransitCalls(), 4);
-    EXPECT_LT(details.localNoon, details.localSunset);
+    EXPECT_LT(details.localNoon, details.sunrise().localSunset);
 
     // A layer that does not read its noon skips that search; nothing else changes.
     const ChartDayDetails withoutNoon
@@ -170,9 +178,9 @@ TEST(ChartDayDetails, AskTheLibraryForTheFourSolarEventsTheyShowAndNoMore)
             kChennaiLongitude, layer.cusps, layer.points, settings, {}, SolarNoon::skipped);
     EXPECT_EQ(counting.riseTransitCalls(), 4 + 3);
     EXPECT_FALSE(withoutNoon.localNoon.has_value());
-    EXPECT_EQ(withoutNoon.localSunrise, details.localSunrise);
-    EXPECT_EQ(withoutNoon.localSunset, details.localSunset);
-    EXPECT_EQ(withoutNoon.nextLocalSunrise, details.nextLocalSunrise);
-    EXPECT_EQ(withoutNoon.maandiLongitude, details.maandiLongitude);
-    EXPECT_EQ(withoutNoon.sunAtSunset, details.sunAtSunset);
+    EXPECT_EQ(withoutNoon.sunrise().localSunrise, details.sunrise().localSunrise);
+    EXPECT_EQ(withoutNoon.sunrise().localSunset, details.sunrise().localSunset);
+    EXPECT_EQ(withoutNoon.sunrise().nextLocalSunrise, details.sunrise().nextLocalSunrise);
+    EXPECT_EQ(withoutNoon.sunrise().maandiLongitude, details.sunrise().maandiLongitude);
+    EXPECT_EQ(withoutNoon.sunrise().sunAtSunset, details.sunrise().sunAtSunset);
 }

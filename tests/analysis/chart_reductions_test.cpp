@@ -96,7 +96,7 @@ TEST(ShadowPoints, ClassicalChainFromTheSun)
 
 TEST(PlanetDayParts, DayAndNightRulersOfASunday)
 {
-    ChartDayDetails details;
+    SunriseDayDetails details;
     // Sunday 3 March 2024, wall times of the place.
     details.localSunrise = momentOfUtc(2024, 3, 3, 6, 0, 0);
     details.localSunset = momentOfUtc(2024, 3, 3, 18, 0, 0);
@@ -125,7 +125,7 @@ TEST(PlanetDayParts, DayAndNightRulersOfASunday)
 // a second shared by two parts is asked of the library once.
 TEST(PlanetDayParts, AscendantsAreTheHousesOfTheirSecondAskedOnce)
 {
-    ChartDayDetails details;
+    SunriseDayDetails details;
     details.localSunrise = momentOfUtc(2024, 3, 3, 6, 0, 0);
     details.localSunset = momentOfUtc(2024, 3, 3, 18, 0, 7); // parts of 1:30:00.875, not whole seconds
     details.nextLocalSunrise = momentOfUtc(2024, 3, 4, 6, 0, 0);

@@ -156,7 +156,9 @@ TEST(CurrentSlot, TheDefaultComputationFillsTheSlotFromTheRecord)
     EXPECT_NE(chart->view.varshphalYear, -1);
 }
 
-TEST(CurrentSlot, APolarChartShowsTheSolarEventText)
+// A polar night leaves out only the values that need a sunrise: the chart is shown, without the
+// solar-event text.
+TEST(CurrentSlot, APolarChartIsShownWithoutItsSunriseValues)
 {
     auto chart = std::make_shared<ChartRecord>(test::delhiChart());
     chart->latitude = QStringLiteral("78.2232"); // Longyearbyen in the polar night
@@ -172,9 +174,9 @@ TEST(CurrentSlot, APolarChartShowsTheSolarEventText)
     ChartAnalysisRefresh refresh({[&] { return chart; }, {}, {}}, slot, caches, progress);
     refresh.refreshChartAnalysis();
     settings = saved;
-    EXPECT_EQ(slot.analysis(), nullptr);
-    ASSERT_TRUE(refresh.analysisError().has_value());
-    EXPECT_EQ(*refresh.analysisError(), QStringLiteral("solarEventUnavailable"));
+    ASSERT_NE(slot.analysis(), nullptr);
+    EXPECT_FALSE(refresh.analysisError().has_value());
+    EXPECT_FALSE(slot.analysis()->natalDetails->sunriseDay);
 }
 
 } // namespace

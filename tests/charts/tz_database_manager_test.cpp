@@ -375,7 +375,7 @@ TEST_F(ShippedPlaces, WellKnownCitiesHaveTheirIanaZones)
         EXPECT_EQ(matches, 1);
         ++checked;
     }
-    EXPECT_EQ(checked, 50);
+    EXPECT_EQ(checked, 52);
 }
 
 TEST_F(ShippedPlaces, TheDefaultCityIsChennaiAndTheSearchUsesTheNameIndex)

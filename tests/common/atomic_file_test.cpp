@@ -210,6 +210,67 @@ TEST(AtomicFile, WritesThroughSymbolicLinksWhichStayLinks)
     EXPECT_EQ(test::readFile(dir.filePath(QStringLiteral("real/new.kvra"))), QByteArray("created"));
 }
 
+// Gives the chosen paths (links themselves, or the files they name) to another user: tests run as
+// root, which owns every file they make.
+class OtherOwnerSteps : public FileWriteSteps {
+public:
+    QStringList otherLinks;
+    QStringList otherFiles;
+    std::optional<uint> ownerOf(const QString& path, bool ofLink) override
+    {
+        if ((ofLink ? otherLinks : otherFiles).contains(QFileInfo(path).absoluteFilePath())) {
+            return currentUser() + 1000;
+        }
+        return FileWriteSteps::ownerOf(path, ofLink);
+    }
+};
+
+// A link in a shared sticky folder is followed only when it and the file it names are the user's.
+TEST(AtomicFile, ALinkOrATargetOfAnotherUserIsRefusedAndNothingIsWritten)
+{
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    QDir().mkpath(shared);
+    ::chmod(QFile::encodeName(shared).constData(), 01777);
+    const QString theirs = dir.filePath(QStringLiteral("their.kvra"));
+    writePlain(theirs, "their chart");
+    const QString link = shared + QStringLiteral("/chart.kvra");
+    ASSERT_EQ(::symlink(QFile::encodeName(theirs).constData(), QFile::encodeName(link).constData()), 0);
+
+    struct Case {
+        const char* what;
+        bool linkIsTheirs, fileIsTheirs;
+    };
+    for (const Case& c : {Case {"their link to their file", true, true}, Case {"their link to my file", true, false},
+             Case {"my link to their file", false, true}}) {
+        SCOPED_TRACE(c.what);
+        OtherOwnerSteps steps;
+        if (c.linkIsTheirs) {
+            steps.otherLinks << link;
+        }
+        if (c.fileIsTheirs) {
+            steps.otherFiles << theirs;
+        }
+        try {
+            writeFileAtomically(link, "mine", steps);
+            FAIL() << "written through";
+        } catch (const IoError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("belongs to another user"))) << error.what();
+        }
+        EXPECT_EQ(test::readFile(theirs), QByteArray("their chart"));
+        EXPECT_TRUE(QFileInfo(link).isSymbolicLink());
+        EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList {QStringLiteral("chart.kvra")});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("their.kvra")});
+    }
+
+    // The user's own link to the user's own file is written through.
+    OtherOwnerSteps mine;
+    writeFileAtomically(link, "mine", mine);
+    EXPECT_EQ(test::readFile(theirs), QByteArray("mine"));
+    EXPECT_TRUE(QFileInfo(link).isSymbolicLink());
+}
+
 TEST(AtomicFile, TwoProcessesWritingOneFileNeverShowATornOrMissingFile)
 {
     QTemporaryDir dir;

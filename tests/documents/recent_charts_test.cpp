@@ -119,3 +119,43 @@ TEST_F(RecentChartsTest, ABrokenStoredListStartsEmptyAndIsKeptAside)
     recent.loadRecentCharts();
     EXPECT_TRUE(recent.entries().isEmpty());
 }
+
+// A list written into the INI file without quotes reads as many values split at its commas; the
+// line as written still holds the whole list.
+TEST_F(RecentChartsTest, AnUnquotedStoredListIsReadWholeAndItsRawValueKept)
+{
+    const QString ini = home.filePath(QStringLiteral("Kelvora.ini"));
+    const QByteArray line
+        = R"([{"id":"1","name":"Doe, John","path":"a.kvra"},{"id":"2","name":"B","path":"gone.kvra"},)"
+          R"({"id":"3","name":"C","path":"c.kvra"}])";
+    touch(charts() + QStringLiteral("/a.kvra"));
+    touch(charts() + QStringLiteral("/c.kvra"));
+    const QString kept = support() + QLatin1Char('/') + QLatin1String(kBrokenRecentChartsFileName);
+    const QList<RecentChartEntry> expected {{QStringLiteral("1"), QStringLiteral("Doe, John"), charts() + "/a.kvra"},
+        {QStringLiteral("3"), QStringLiteral("C"), charts() + "/c.kvra"}};
+    for (const bool copyWritten : {false, true}) {
+        SCOPED_TRACE(copyWritten ? "copy written" : "copy fails");
+        writeBytes(ini, "[General]\nrecentCharts=" + line + "\n");
+        SettingsFilePreferences stored(ini);
+        RecentCharts recent(stored, charts(), support());
+        FailingWrite failing;
+        FileWriteSteps steps;
+        recent.loadRecentCharts(copyWritten ? steps : failing);
+        EXPECT_EQ(recent.entries(), expected);
+        if (!copyWritten) {
+            // The line is the only copy of what was stored: it stays for the next start.
+            EXPECT_FALSE(QFile::exists(kept));
+            EXPECT_TRUE(readFile(ini).contains(line));
+            continue;
+        }
+        EXPECT_EQ(readFile(kept), line);
+        // Stored again as one text, which the next start reads without a copy.
+        QFile::remove(kept);
+        SettingsFilePreferences reopened(ini);
+        EXPECT_EQ(reopened.value(QLatin1String(kRecentChartsKey))->typeId(), QMetaType::QString);
+        RecentCharts again(reopened, charts(), support());
+        again.loadRecentCharts();
+        EXPECT_EQ(again.entries(), expected);
+        EXPECT_FALSE(QFile::exists(kept));
+    }
+}

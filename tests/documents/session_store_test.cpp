@@ -8,6 +8,8 @@
 #include "documents/session_container.h"
 #include "documents/session_store.h"
 #include "documents_fixture.h"
+#include "settings/translation_service.h"
+#include "support/test_support.h"
 
 namespace kelvora::test {
 namespace {
@@ -173,6 +175,8 @@ protected:
     QStringList asked; // titles of the restore question
     bool answer = true;
     QStringList told;
+    QString keyFile; // none: no key file where the keyring is unavailable
+    MemoryPreferences preferences;
     std::shared_ptr<TabSessionStore> store;
 
     // The documents hold the store, whose timers live on the clock: both go first.
@@ -188,6 +192,8 @@ protected:
         SessionStoreServices s;
         s.supportFolder = supportFolder();
         s.secureStore = &keyring;
+        s.keyFile = keyFile;
+        s.preferences = &preferences;
         s.restoreTabs = [this] { return restore; };
         s.askRestore = [this](const QString& title, const QString&) {
             asked << title;
@@ -539,6 +545,57 @@ TEST_F(SessionStoreTest, WithTheKeyringUnavailableNothingIsWrittenAndTheKeyStays
     keyring.available = true;
     EXPECT_EQ(keyring.values.value(QStringLiteral("chart_session_key_v1")), key);
     EXPECT_EQ(told.size(), 1);
+}
+
+// Desktops without a keyring daemon keep the key in the private key file and recover as any other.
+TEST_F(SessionStoreTest, WithoutAKeyringTheKeyFileKeepsTheTabsAndTheUserIsToldOnce)
+{
+    keyFile = supportFolder() + QStringLiteral("/config/chart_session.key");
+    const QString keptThere = translate(QStringLiteral("uiTheSessionKeyIsKeptInYourSettingsFolder"));
+    keyring.available = false;
+    previousRunWithTwoTabs(false);
+    EXPECT_TRUE(store->keyInFile());
+    EXPECT_EQ(told, QStringList {keptThere});
+    EXPECT_EQ(modeBits(keyFile), 0600);
+    EXPECT_EQ(modeBits(QFileInfo(keyFile).absolutePath()), 0700);
+    // Still sealed: neither a chart name nor the key is readable in the session file.
+    const QByteArray sealed = readWholeFile(sessionPath(), StoredFileKind::chart);
+    EXPECT_EQ(sealed.left(8), QByteArrayLiteral("KVSESSN1"));
+    EXPECT_FALSE(sealed.contains("Second"));
+    EXPECT_FALSE(sealed.contains(readWholeFile(keyFile, StoredFileKind::settings).trimmed()));
+
+    // The run was killed: the next start without a keyring recovers both tabs, and says nothing more.
+    start();
+    offer();
+    EXPECT_EQ(asked, QStringList {translate(QStringLiteral("uiRecoverPreviousSession"))});
+    EXPECT_EQ(tabNames(), (QStringList {QStringLiteral("First"), QStringLiteral("Second")}));
+    EXPECT_EQ(told, QStringList {keptThere});
+    EXPECT_TRUE(keyring.values.isEmpty());
+
+    // Once a keyring answers, the key moves there and the session still opens.
+    keyring.available = true;
+    store->writeSessionNow();
+    start();
+    offer();
+    EXPECT_FALSE(store->keyInFile());
+    EXPECT_FALSE(QFile::exists(keyFile));
+    EXPECT_EQ(tabNames(), (QStringList {QStringLiteral("First"), QStringLiteral("Second")}));
+    EXPECT_EQ(told, QStringList {keptThere});
+
+    // A key file that holds no key sealed nothing: it gets a new key. One that cannot be read keeps
+    // the tabs from being kept this run.
+    keyring.available = false;
+    writeBytes(keyFile, "not a key");
+    start();
+    offer();
+    EXPECT_TRUE(store->keyInFile());
+    EXPECT_EQ(QByteArray::fromBase64(readWholeFile(keyFile, StoredFileKind::settings)).size(), 32);
+    QFile::remove(keyFile);
+    QDir().mkpath(keyFile);
+    start();
+    offer();
+    EXPECT_FALSE(store->keyInFile());
+    EXPECT_EQ(told.last(), translate(QStringLiteral("uiOpenTabsCannotBeKeptTheKeyringIsUnavailable")));
 }
 
 TEST_F(SessionStoreTest, AnOrderlyCloseWritesTheLastSessionAndRemovesTheMarker)

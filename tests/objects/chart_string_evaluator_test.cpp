@@ -9,6 +9,7 @@
 #include "astro/angle_format.h"
 #include "objects/chart_string_evaluator.h"
 #include "objects/chart_string_objects.h"
+#include "settings/translation_service.h"
 #include "support/chart_fixtures.h"
 #include "support/delhi_analysis.h"
 #include "support/english_texts_fixture.h"
@@ -49,9 +50,9 @@ struct StringFixture {
         details.timeZoneText = QStringLiteral("+05:30");
         details.dstText = QStringLiteral("+00:00");
         details.localMoment = momentOfUtc(2000, 1, 1, 10, 59, 59);
-        details.localSunrise = momentOfUtc(2000, 1, 1, 7, 0, 0);
-        details.localSunset = momentOfUtc(2000, 1, 1, 17, 30, 0);
-        details.nextLocalSunrise = momentOfUtc(2000, 1, 2, 7, 0, 30);
+        details.sunriseDay.emplace().localSunrise = momentOfUtc(2000, 1, 1, 7, 0, 0);
+        details.sunriseDay->localSunset = momentOfUtc(2000, 1, 1, 17, 30, 0);
+        details.sunriseDay->nextLocalSunrise = momentOfUtc(2000, 1, 2, 7, 0, 30);
         details.longitude = 77.209;
         analysis->natalDetails = std::make_shared<const ChartDayDetails>(details);
 
@@ -166,10 +167,27 @@ TEST(ChartStringEvaluator, AkasIsTheDayForADayBirthAndTheNightAfterSunset)
     StringFixture f;
     EXPECT_EQ(f("akas").value, QStringLiteral("10:30:00"));
     setDetails(f, [](ChartDayDetails& d) {
-        d.isDayBirth = false;
+        d.sunriseDay->isDayBirth = false;
         d.localMoment = momentOfUtc(2000, 1, 1, 20, 0, 0);
     });
     EXPECT_EQ(f("akas").value, QStringLiteral("13:30:30")); // 17:30:00 to 07:00:30
+}
+
+// A day without sunrise or sunset (polar day or night): every value reckoned from the sunrise
+// shows the solar-event text, the others are still shown.
+TEST(ChartStringEvaluator, ValuesOfADayWithoutSunriseShowTheSolarEventText)
+{
+    StringFixture f;
+    setDetails(f, [](ChartDayDetails& d) { d.sunriseDay.reset(); });
+    const QString unavailable = translate(QStringLiteral("solarEventUnavailable"));
+    ASSERT_TRUE(unavailable.startsWith(QStringLiteral("Sunrise or sunset is unavailable")));
+    for (const char* key : {"hinduWeekday", "sunrise", "sunset", "nextdaySunrise", "sunriseDegree", "sunsetDegree",
+             "mandiRising", "ishtkaal", "akas"}) {
+        EXPECT_EQ(f(key).value, unavailable) << key;
+    }
+    EXPECT_EQ(f("date").value, QStringLiteral("01/01/2000 Saturday"));
+    EXPECT_EQ(f("time").value, QStringLiteral("10:59:59"));
+    EXPECT_FALSE(f("rashi").value.isEmpty());
 }
 
 TEST(ChartStringEvaluator, KeysWithoutARuleAndWithoutAChartAreEmpty)

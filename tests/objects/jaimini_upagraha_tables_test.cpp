@@ -257,7 +257,7 @@ TEST(GulikaadiTable, DayAndNightBirthsShowTheirOwnParts)
         SCOPED_TRACE(c.time);
         const auto analysis = delhiAt(QLatin1String(c.time));
         const ChartDayDetails& details = *analysis->natalDetails;
-        ASSERT_EQ(details.isDayBirth, c.day);
+        ASSERT_EQ(details.sunrise().isDayBirth, c.day);
         std::vector<PlanetDayPart> parts = analysis->natalValues->planetDayParts;
         ASSERT_EQ(parts.size(), 7u);
         const std::vector<QStringList> rows
@@ -268,11 +268,11 @@ TEST(GulikaadiTable, DayAndNightBirthsShowTheirOwnParts)
             const QStringList& row = rows[static_cast<std::size_t>(part.planet) + 1];
             EXPECT_EQ(row[2], segmentTimeRange(part));
             if (c.day) {
-                EXPECT_GE(part.start, details.localSunrise);
-                EXPECT_LT(part.end, details.localSunset);
+                EXPECT_GE(part.start, details.sunrise().localSunrise);
+                EXPECT_LT(part.end, details.sunrise().localSunset);
             } else {
-                EXPECT_GE(part.start, details.localSunset);
-                EXPECT_LT(part.end, details.nextLocalSunrise);
+                EXPECT_GE(part.start, details.sunrise().localSunset);
+                EXPECT_LT(part.end, details.sunrise().nextLocalSunrise);
             }
             const UpagrahaLongitudeTexts start = upagrahaLongitudeTexts(part.ascendantAtStart, keyContext());
             const UpagrahaLongitudeTexts end = upagrahaLongitudeTexts(part.ascendantAtEnd, keyContext());
@@ -433,8 +433,8 @@ ChartAnalysis randomJaiminiChart(std::mt19937& random)
     values->signFlags = signOccupancyFlags(bodies);
     chart.natalValues = values;
     auto details = std::make_shared<ChartDayDetails>();
-    details->sunAtSunrise = std::fmod(longitudes[0] + 359.5, 360.0);
-    details->ghatisSinceSunrise = std::uniform_real_distribution<double>(0.0, 60.0)(random);
+    details->sunriseDay.emplace().sunAtSunrise = std::fmod(longitudes[0] + 359.5, 360.0);
+    details->sunriseDay->ghatisSinceSunrise = std::uniform_real_distribution<double>(0.0, 60.0)(random);
     chart.natalDetails = details;
     return chart;
 }
@@ -492,13 +492,13 @@ TEST(JaiminiSpecialPoints, ValuesFollowTheBirthTimeAndTheCharts)
     const auto& houses = *chart.natalCusps;
     auto details = std::make_shared<ChartDayDetails>(*chart.natalDetails);
     // At sunrise the hora lagna is the first house's middle; an hour later the Sun plus 30°.
-    details->ghatisSinceSunrise = 0.0;
+    details->sunriseDay->ghatisSinceSunrise = 0.0;
     chart.natalDetails = details;
-    EXPECT_NEAR(jaiminiSpecialPointsOf(chart).horaLagna, *houses[0].bhavaMiddle, 1e-9);
+    EXPECT_NEAR(*jaiminiSpecialPointsOf(chart).horaLagna, *houses[0].bhavaMiddle, 1e-9);
     details = std::make_shared<ChartDayDetails>(*details);
-    details->ghatisSinceSunrise = 2.5;
+    details->sunriseDay->ghatisSinceSunrise = 2.5;
     chart.natalDetails = details;
-    EXPECT_NEAR(jaiminiSpecialPointsOf(chart).horaLagna, std::fmod(bodies[0].longitude + 30.0, 360.0), 1e-9);
+    EXPECT_NEAR(*jaiminiSpecialPointsOf(chart).horaLagna, std::fmod(bodies[0].longitude + 30.0, 360.0), 1e-9);
 
     // The arudha and the upapada are the padas the "bhavaPadas" and "upapadaLagnaJaimini" charts
     // place for the first and the twelfth house.
@@ -530,6 +530,27 @@ TEST(JaiminiSpecialPoints, AChartLackingItsValuesShowsAnEmptyFrame)
     const LayoutNode frame = vedicObjectContent(VedicObject::jaiminiSpecialPoints, {}, inputsOf(&chart));
     EXPECT_TRUE(findNode(frame, QStringLiteral("vedic-title")));
     EXPECT_FALSE(findNode(frame, QStringLiteral("vedic-table")));
+}
+
+// On a day without sunrise (polar day or night) the three points reckoned from it show the
+// solar-event text and the five others stand.
+TEST(JaiminiSpecialPoints, ADayWithoutSunriseLeavesOutOnlyThePointsOfTheSunrise)
+{
+    std::mt19937 random(3);
+    ChartAnalysis chart = randomJaiminiChart(random);
+    const JaiminiSpecialPoints daily = jaiminiSpecialPointsOf(chart);
+    auto details = std::make_shared<ChartDayDetails>(*chart.natalDetails);
+    details->sunriseDay.reset();
+    chart.natalDetails = details;
+    const JaiminiSpecialPoints polar = jaiminiSpecialPointsOf(chart);
+    EXPECT_FALSE(polar.horaLagna || polar.varnada || polar.pranapada);
+    EXPECT_EQ(polar.arudha, daily.arudha);
+    EXPECT_EQ(polar.brahma, daily.brahma);
+    const std::vector<QString> texts = jaiminiSpecialPointTexts(polar, keyContext());
+    for (const std::size_t row : {0u, 1u, 2u}) {
+        EXPECT_EQ(texts[row], QStringLiteral("solarEventUnavailable"));
+    }
+    EXPECT_EQ(texts[3], jaiminiSpecialPointTexts(daily, keyContext())[3]);
 }
 
 TEST(JaiminiSpecialPoints, TheDelhiChartsArudhaIsItsBhavaPadaOfTheFirstHouse)

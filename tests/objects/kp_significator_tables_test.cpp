@@ -160,6 +160,30 @@ ChartAnalysis delhiMorning(int hour, int minute)
     return analysis;
 }
 
+// On a day without sunrise (polar day or night) the four lords of the Ascendant and the Moon stand
+// and the day lord shows the solar-event text.
+TEST(RulingPlanets, ADayWithoutSunriseHasNoDayLord)
+{
+    ChartAnalysis polar = delhiMorning(6, 15);
+    auto details = std::make_shared<ChartDayDetails>(*polar.natalDetails);
+    details->sunriseDay.reset();
+    polar.natalDetails = details;
+    const ChartAnalysis daily = delhiMorning(6, 15);
+    const std::optional<RulingPlanets> lords = rulingPlanetsOfVariant(&polar, RulingPlanetsVariant::natal);
+    ASSERT_TRUE(lords);
+    EXPECT_FALSE(lords->dayLord);
+    EXPECT_EQ(lords->ascStarLord, rulingPlanetsOfVariant(&daily, RulingPlanetsVariant::natal)->ascStarLord);
+
+    RulingPlanetsSettings settings;
+    settings.variant = false;
+    const auto rows
+        = tableCellTexts(rulingPlanetsView(settings, &polar, english()), QStringLiteral("ruling-planets-table"));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[4][0], QStringLiteral("Day Lord"));
+    EXPECT_TRUE(rows[4][1].startsWith(QStringLiteral("Sunrise or sunset is unavailable"))) << rows[4][1].toStdString();
+    EXPECT_NE(rows[0][1], rows[4][1]);
+}
+
 TEST(RulingPlanets, DayLordFollowsTheSunriseAndIncompleteDataShowsADash)
 {
     const ChartAnalysis before = delhiMorning(5, 0);
@@ -192,7 +216,7 @@ TEST(RulingPlanets, DayLordFollowsTheSunriseAndIncompleteDataShowsADash)
 
     // Sign lords and the day lord are never nodes; star lords may be.
     const RulingPlanets lords = *rulingPlanetsOfVariant(&after, RulingPlanetsVariant::natal);
-    for (const int lord : {lords.ascSignLord, lords.moonSignLord, lords.dayLord}) {
+    for (const int lord : {lords.ascSignLord, lords.moonSignLord, *lords.dayLord}) {
         EXPECT_LE(lord, 6);
     }
     EXPECT_EQ(dayLordOfWeekday(4), Ju);

@@ -79,8 +79,8 @@ inline ChartAnalysis vedicFixtureChart()
     analysis.natalValues = values;
 
     auto details = std::make_shared<ChartDayDetails>();
-    details->sunAtSunrise = 100.0;
-    details->ghatisSinceSunrise = 12.5;
+    details->sunriseDay.emplace().sunAtSunrise = 100.0;
+    details->sunriseDay->ghatisSinceSunrise = 12.5;
     analysis.natalDetails = details;
     return analysis;
 }

@@ -348,8 +348,8 @@ TEST(SpecialAscendants, LagnasOfTheSunriseAndTheInduLagna)
 {
     ChartAnalysis analysis = test::vedicFixtureChart();
     auto details = std::make_shared<ChartDayDetails>(*analysis.natalDetails);
-    details->sunAtSunrise = 100.0;
-    details->ghatisSinceSunrise = 10.5;
+    details->sunriseDay->sunAtSunrise = 100.0;
+    details->sunriseDay->ghatisSinceSunrise = 10.5;
     analysis.natalDetails = details;
     const auto rows = tableCellTexts(vedicObjectSpecialAscendants({}, analysis, keyContext()));
     ASSERT_EQ(rows.size(), 6u);

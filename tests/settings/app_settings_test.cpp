@@ -394,6 +394,8 @@ TEST(StoredSettingsFile, AnUnreadableIniKeepsTheOriginalThroughTheReset)
     } cases[] = {
         {"unquoted comma", "[General]\nsettings=" + listValue + "\nother=1\n", listValue, false},
         {"format error", "[General]\nother=1\n[[[bad\nsettings=\"{}\"\n", {}, true},
+        // Past the 1 MiB that a settings file is otherwise read to.
+        {"format error over 1 MiB", "[General]\nother=" + QByteArray(3 << 19, 'x') + "\n[[[bad\n", {}, true},
     };
     for (const auto& c : cases) {
         for (const bool folderWritable : {true, false}) {

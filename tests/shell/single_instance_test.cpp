@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -395,4 +396,133 @@ TEST_F(HandOver, AnotherUserNeitherReachesNorImpersonatesTheRunningProgram)
     int status = 0;
     ::waitpid(listener, &status, 0);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the path reached another user's program";
+}
+
+TEST_F(HandOver, AnEmptyLineAsksTheWindowForwardAndOpensNothing)
+{
+    int asked = 0;
+    QObject::connect(&server, &FileHandOverServer::activationRequested, [&asked] { ++asked; });
+    std::atomic<bool> done = false;
+    bool answered = false;
+    std::thread second([&] {
+        answered = activateRunningInstance(socket, 5000);
+        done = true;
+    });
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    second.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(state.pendingOpenPath.has_value());
+    // A handed path brings the window forward too; a refused one does not.
+    EXPECT_TRUE(handOver(chart));
+    EXPECT_FALSE(handOver(files.filePath(QStringLiteral("missing.kvra"))));
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(activateRunningInstance(socket + QStringLiteral("-none"), 500));
+}
+
+// What a start finds at the socket path before it listens.
+TEST(HandOverSocketPath, OwnLeftoversAreRemovedAndWhatCannotBeIsReported)
+{
+    ensureApplication();
+    MethodChannel channel {QStringLiteral("kelvora/files")};
+    QTemporaryDir runtime;
+    const QString name = runtime.filePath(QStringLiteral("kelvora-files"));
+    const QByteArray path = QFile::encodeName(name);
+    const auto writeTo = [](const QString& file, const QByteArray& bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    const auto staleSocket = [&path] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = addressOf(path);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd); // bound, never listened: what a killed program leaves
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool listens;
+    } cases[] = {
+        {"nothing", [] {}, true},
+        {"a stale socket", staleSocket, true},
+        {"an empty folder", [&path] { ASSERT_EQ(::mkdir(path.constData(), 0700), 0); }, true},
+        {"a file", [&] { writeTo(name, "x"); }, true},
+        {"a folder with contents",
+            [&] {
+                ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
+                writeTo(name + QStringLiteral("/kept"), "x");
+            },
+            false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(name).removeRecursively();
+        QFile::remove(name);
+        c.make();
+        FileHandOverServer server(channel);
+        EXPECT_EQ(server.listen(name), c.listens);
+        EXPECT_EQ(server.problem().isEmpty(), c.listens) << server.problem().toStdString();
+        if (!c.listens) {
+            EXPECT_TRUE(QFileInfo::exists(name + QStringLiteral("/kept"))); // nothing of the user's lost
+        }
+    }
+
+    // This user's running program keeps the name, and nothing is reported.
+    QDir(name).removeRecursively();
+    FileHandOverServer running(channel);
+    ASSERT_TRUE(running.listen(name));
+    FileHandOverServer later(channel);
+    EXPECT_FALSE(later.listen(name));
+    EXPECT_TRUE(later.problem().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(name));
+}
+
+TEST(HandOverSocketPath, AnotherUsersListenerIsReportedAndLeftAlone)
+{
+    ensureApplication();
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "Needs root to listen as another user";
+    }
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QString name = shared.filePath(QStringLiteral("kelvora-files"));
+    const QByteArray path = QFile::encodeName(name);
+    const pid_t listener = spawn(
+        [&path] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const sockaddr_un address = addressOf(path);
+            if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+                || ::listen(fd, 4) != 0) {
+                return 2;
+            }
+            ::sleep(20);
+            return 0;
+        },
+        kNobody);
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(name) && clock.elapsed() < 10000) {
+        ::usleep(10000);
+    }
+    int status = 0;
+    if (::waitpid(listener, &status, WNOHANG) == listener) {
+        GTEST_SKIP() << "Cannot listen as nobody here";
+    }
+    MethodChannel channel {QStringLiteral("kelvora/files")};
+    FileHandOverServer server(channel);
+    EXPECT_FALSE(server.listen(name));
+    EXPECT_TRUE(server.problem().contains(QLatin1String("Another user"))) << server.problem().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(name)); // not taken from its owner
+    // A later start gives that listener neither a path nor a request to come forward.
+    EXPECT_FALSE(activateRunningInstance(name, 1000));
+    ::kill(listener, SIGKILL);
+    ::waitpid(listener, &status, 0);
+
+    // Once it is gone, what it left is not ours to remove either.
+    FileHandOverServer after(channel);
+    EXPECT_FALSE(after.listen(name));
+    EXPECT_TRUE(after.problem().contains(QLatin1String("Another user"))) << after.problem().toStdString();
 }

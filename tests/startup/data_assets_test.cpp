@@ -1,10 +1,17 @@
+#include <functional>
+#include <optional>
+
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "charts/tz_database_manager.h"
 #include "common/atomic_file.h"
 #include "common/errors.h"
 #include "common/json.h"
@@ -63,6 +70,128 @@ QByteArray makeZip(const QString& folder, const QList<std::pair<QString, QByteAr
     return readFile(QString::fromUtf8(path));
 }
 
+// CRC-32 of the ZIP format (reflected polynomial 0xEDB88320).
+quint32 zipCrc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+void putLe(QByteArray& out, quint64 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) {
+        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+// A ZIP archive of one stored member written by hand, so that it may declare any uncompressed size
+// for its data (with a ZIP64 field when that does not fit in 32 bits); the checksum is the data's.
+QByteArray zipDeclaring(const QString& name, const QByteArray& data, quint64 declaredSize)
+{
+    const QByteArray fileName = name.toUtf8();
+    const bool zip64 = declaredSize >= 0xFFFFFFFFull;
+    QByteArray extra;
+    if (zip64) {
+        putLe(extra, 0x0001, 2);
+        putLe(extra, 16, 2);
+        putLe(extra, declaredSize, 8);
+        putLe(extra, quint64(data.size()), 8);
+    }
+    const auto header = [&](QByteArray& out, bool central) {
+        putLe(out, central ? 0x02014b50 : 0x04034b50, 4);
+        if (central) {
+            putLe(out, 45, 2); // made by
+        }
+        putLe(out, 45, 2); // needed to extract
+        putLe(out, 0, 2); // flags
+        putLe(out, 0, 2); // stored
+        putLe(out, 0, 4); // time and date
+        putLe(out, zipCrc32(data), 4);
+        putLe(out, zip64 ? 0xFFFFFFFFull : quint64(data.size()), 4);
+        putLe(out, zip64 ? 0xFFFFFFFFull : declaredSize, 4);
+        putLe(out, quint64(fileName.size()), 2);
+        putLe(out, quint64(extra.size()), 2);
+        if (central) {
+            putLe(out, 0, 2); // comment
+            putLe(out, 0, 2); // disk
+            putLe(out, 0, 2); // internal attributes
+            putLe(out, 0, 4); // external attributes
+            putLe(out, 0, 4); // offset of the local header
+        }
+        out.append(fileName);
+        out.append(extra);
+    };
+    QByteArray zip;
+    header(zip, false);
+    zip.append(data);
+    const qsizetype centralStart = zip.size();
+    header(zip, true);
+    const qsizetype centralSize = zip.size() - centralStart;
+    putLe(zip, 0x06054b50, 4);
+    putLe(zip, 0, 4); // disks
+    putLe(zip, 1, 2);
+    putLe(zip, 1, 2);
+    putLe(zip, quint64(centralSize), 4);
+    putLe(zip, quint64(centralStart), 4);
+    putLe(zip, 0, 2);
+    return zip;
+}
+
+// A places database of `cities` cities (ids 1 ..) in one state of one country, and the city the
+// user added (id `cities` + 1) when `added`.
+void writePlaces(const QString& path, int cities, bool added)
+{
+    QFile::remove(path);
+    const QString name = QStringLiteral("places-made");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        for (const char* statement :
+            {"CREATE TABLE countries (id INTEGER PRIMARY KEY, name TEXT, iso2 TEXT, iso3 TEXT)",
+                "CREATE TABLE states (id INTEGER PRIMARY KEY, name TEXT, country_id INTEGER)",
+                "CREATE TABLE cities (id INTEGER PRIMARY KEY, name TEXT, state_id INTEGER, latitude REAL, "
+                "longitude REAL, timezone_id TEXT)",
+                "INSERT INTO countries VALUES (1, 'India', 'IN', 'IND')",
+                "INSERT INTO states VALUES (1, 'Tamil Nadu', 1)", "BEGIN"}) {
+            ASSERT_TRUE(query.exec(QLatin1String(statement))) << query.lastError().text().toStdString();
+        }
+        ASSERT_TRUE(query.prepare(QStringLiteral("INSERT INTO cities VALUES (?, ?, 1, 13.0, 80.0, 'Asia/Kolkata')")));
+        for (int id = 1; id <= cities + (added ? 1 : 0); ++id) {
+            query.addBindValue(id);
+            query.addBindValue(
+                id > cities ? QStringLiteral("Newtown") : QStringLiteral("Town %1 of the shipped list").arg(id));
+            ASSERT_TRUE(query.exec());
+        }
+        ASSERT_TRUE(query.exec(QStringLiteral("COMMIT")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+std::optional<QString> cityName(const QString& path, qint64 id)
+{
+    const QString name = QStringLiteral("places-read");
+    std::optional<QString> found;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        if (db.open() && query.exec(QStringLiteral("SELECT name FROM cities WHERE id = %1").arg(id)) && query.next()) {
+            found = query.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return found;
+}
+
 const QStringList kFonts {
     QStringLiteral("A-Regular.ttf"), QStringLiteral("A-Bold.ttf"), QStringLiteral("B-Regular.ttf")};
 
@@ -78,7 +207,8 @@ protected:
         for (const QString& name : kFonts) {
             writeFile(fonts + QLatin1Char('/') + name, "font");
         }
-        writeFile(support + QStringLiteral("/tzdata.db"), "db");
+        QDir().mkpath(support);
+        writePlaces(support + QStringLiteral("/tzdata.db"), 1, false);
     }
 };
 
@@ -110,7 +240,7 @@ TEST_F(DataAssetCheck, OneMissingOrEmptyFontAsksForTheWholeFontArchiveOnce)
     }
 }
 
-TEST_F(DataAssetCheck, AMissingPlacesDatabaseIsAskedForAndADamagedOneIsLeftAlone)
+TEST_F(DataAssetCheck, AMissingPlacesDatabaseIsAskedForAndADamagedOneIsRepairedAside)
 {
     prepareAll();
     QFile::remove(support + QStringLiteral("/tzdata.db"));
@@ -120,11 +250,88 @@ TEST_F(DataAssetCheck, AMissingPlacesDatabaseIsAskedForAndADamagedOneIsLeftAlone
     EXPECT_EQ(downloader.requests[0].requiredFiles, QStringList {QStringLiteral("tzdata.db")});
     EXPECT_EQ(downloader.requests[0].targetFolder, support);
 
-    downloader.requests.clear();
+    // The archive's copy is unpacked aside; this downloader places none, so the repair fails and
+    // the damaged file stays for the next attempt, which asks again.
     writeFile(support + QStringLiteral("/tzdata.db"), "not a database");
-    checkDownloadableAssets(downloader, support, kFonts, {});
-    EXPECT_TRUE(downloader.requests.isEmpty());
-    EXPECT_EQ(readFile(support + QStringLiteral("/tzdata.db")), QByteArray("not a database"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        downloader.requests.clear();
+        try {
+            checkDownloadableAssets(downloader, support, kFonts, {});
+            ADD_FAILURE() << "repaired from nothing";
+        } catch (const IoError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The places database could not be repaired")))
+                << e.message().toStdString();
+        }
+        ASSERT_EQ(downloader.requests.size(), 1);
+        EXPECT_EQ(downloader.requests[0].assetName, QStringLiteral("tzdata"));
+        EXPECT_EQ(downloader.requests[0].targetFolder, support + QStringLiteral("/.asset-downloads/places-repair"));
+        EXPECT_EQ(readFile(support + QStringLiteral("/tzdata.db")), QByteArray("not a database"));
+    }
+}
+
+// Each damaged database is replaced by the archive's, with the user's added city wherever it could
+// still be read; the database then passes the whole check (pages, schema, rows).
+TEST_F(DataAssetCheck, ADamagedPlacesDatabaseIsReplacedKeepingTheAddedCityWhereReadable)
+{
+    constexpr int kShipped = 3000; // some dozens of pages
+    const QString shippedDb = dir.filePath(QStringLiteral("shipped/tzdata.db"));
+    QDir().mkpath(QFileInfo(shippedDb).absolutePath());
+    writePlaces(shippedDb, kShipped, false);
+    const QString archive = dir.filePath(QStringLiteral("tzdata.zip"));
+    writeFile(archive, makeZip(dir.path(), {{QStringLiteral("tzdata.db"), readFile(shippedDb)}}));
+    const QString users = dir.filePath(QStringLiteral("users.db"));
+    writePlaces(users, kShipped, true);
+    const QByteArray good = readFile(users);
+    ASSERT_GT(good.size(), 16 * 4096);
+
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> damage;
+        bool keepsAddedCity;
+    };
+    const Case cases[] = {
+        {"empty file", [](const QString& path) { writeFile(path, QByteArray()); }, false},
+        {"truncated to half", [&](const QString& path) { writeFile(path, good.left(good.size() / 2)); }, false},
+        {"a page overwritten",
+            [&](const QString& path) {
+                QByteArray bytes = good;
+                for (int i = 0; i < 4096; ++i) {
+                    bytes[5 * 4096 + i] = static_cast<char>((i * 7919) % 251);
+                }
+                writeFile(path, bytes);
+            },
+            false},
+        {"a missing table",
+            [&](const QString& path) {
+                writeFile(path, good);
+                const QString name = QStringLiteral("places-damage");
+                {
+                    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                    db.setDatabaseName(path);
+                    ASSERT_TRUE(db.open());
+                    QSqlQuery(db).exec(QStringLiteral("DROP TABLE countries"));
+                }
+                QSqlDatabase::removeDatabase(name);
+            },
+            true},
+    };
+    BundledAssetArchives bundled({{QStringLiteral("tzdata"), archive}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(support).removeRecursively();
+        prepareAll();
+        const QString places = support + QStringLiteral("/tzdata.db");
+        c.damage(places);
+        ASSERT_FALSE(placesDatabaseProblem(places).isEmpty());
+        checkDownloadableAssets(bundled, support, kFonts, {});
+        EXPECT_EQ(placesDatabaseProblem(places), QString());
+        EXPECT_EQ(cityName(places, 1), QStringLiteral("Town 1 of the shipped list"));
+        EXPECT_EQ(cityName(places, kShipped), QStringLiteral("Town %1 of the shipped list").arg(kShipped));
+        if (c.keepsAddedCity) {
+            EXPECT_EQ(cityName(places, kShipped + 1), QStringLiteral("Newtown"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(support + QStringLiteral("/.asset-downloads/places-repair")));
+    }
 }
 
 TEST_F(DataAssetCheck, AFailedDownloadFailsTheCheckWithItsText)
@@ -147,7 +354,8 @@ TEST_F(DataAssetCheck, TheBundledArchivePlacesOnlyTheRequiredFilesAndReportsItsP
             {{QStringLiteral("A-Regular.ttf"), "ar"}, {QStringLiteral("A-Bold.ttf"), "ab"},
                 {QStringLiteral("B-Regular.ttf"), "br"}, {QStringLiteral("Extra.ttf"), "x"}}));
     BundledAssetArchives bundled({{QStringLiteral("googlefonts"), archive}});
-    writeFile(support + QStringLiteral("/tzdata.db"), "db");
+    QDir().mkpath(support);
+    writePlaces(support + QStringLiteral("/tzdata.db"), 1, false);
     QStringList reports;
     checkDownloadableAssets(bundled, support, kFonts, [&](const QString& text, std::optional<double> fraction) {
         reports << (fraction ? text + QStringLiteral(" %1").arg(*fraction, 0, 'f', 2) : text);
@@ -185,6 +393,41 @@ TEST_F(DataAssetCheck, ArchiveFailuresNameWhatIsWrongAndWriteNothingOutsideTheTa
         }
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("evil"))));
+}
+
+// Whatever size a member declares, it is refused or read to its real end: a member that claims
+// 64 GiB is not allocated, and one that claims less or more than it holds is never written short.
+TEST_F(DataAssetCheck, DeclaredMemberSizesAreNeverTrusted)
+{
+    QByteArray data;
+    for (int i = 0; i < 5000; ++i) {
+        data.append(static_cast<char>('a' + i % 26));
+    }
+    FileWriteSteps steps;
+    const QString target = dir.filePath(QStringLiteral("sizes"));
+    struct Case {
+        const char* what;
+        quint64 declared;
+        bool readable;
+    };
+    for (const Case& c :
+        {Case {"as declared", quint64(data.size()), true}, Case {"understated", quint64(data.size() / 2), false},
+            Case {"overstated", quint64(data.size() * 2), false}, Case {"64 GiB", quint64(64) << 30, false}}) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(target + QStringLiteral("/tzdata.db"));
+        const QByteArray zip = zipDeclaring(QStringLiteral("tzdata.db"), data, c.declared);
+        try {
+            extractArchiveFiles(zip, QStringLiteral("tzdata.zip"), {QStringLiteral("tzdata.db")}, target, steps);
+            EXPECT_TRUE(c.readable) << "accepted";
+            EXPECT_EQ(readFile(target + QStringLiteral("/tzdata.db")), data); // to its real end
+        } catch (const IoError& e) {
+            EXPECT_FALSE(c.readable) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Could not read tzdata.db in archive tzdata.zip")))
+                << e.message().toStdString();
+            EXPECT_FALSE(QFile::exists(target + QStringLiteral("/tzdata.db")));
+        }
+    }
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(DataAssetCheck, AFailedWriteKeepsTheFileThatWasThere)

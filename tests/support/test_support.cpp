@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <sstream>
+#include <sys/stat.h>
 #include <vector>
 
 #include <QCoreApplication>
@@ -26,6 +27,15 @@ bool processEventsUntil(const std::function<bool()>& done)
 QString dataPath(const QString& name)
 {
     return QStringLiteral(KELVORA_TEST_DATA "/") + name;
+}
+
+int modeBits(const QString& path)
+{
+    struct stat info { };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        return -1;
+    }
+    return int(info.st_mode & 07777);
 }
 
 QByteArray readFile(const QString& path)

@@ -27,6 +27,9 @@ QByteArray readFile(const QString& path);
 // Writes a whole file, making its folder; a failure fails the running test.
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// The permission bits of a file or folder (0600, 0755 …), links not followed; -1 when it is missing.
+int modeBits(const QString& path);
+
 // Runs the Swiss Ephemeris command-line program with the Debian data files and returns its
 // standard output. Used as an independent oracle for astronomical values.
 std::string runSwetest(const QStringList& arguments);

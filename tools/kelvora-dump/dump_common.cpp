@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "charts/ephemeris.h"
@@ -14,15 +16,42 @@
 
 namespace kelvora {
 
-AppSettings dumpSettings(const QString& path)
+namespace {
+
+QList<QByteArray>& nativeArguments()
+{
+    static QList<QByteArray> arguments;
+    return arguments;
+}
+
+} // namespace
+
+void keepNativeArguments(int argc, char** argv)
+{
+    nativeArguments().clear();
+    for (int i = 0; i < argc; ++i) {
+        nativeArguments().append(QByteArray(argv[i]));
+    }
+}
+
+QByteArray nativeArgument(int index)
+{
+    if (index >= 0 && index < nativeArguments().size()) {
+        return nativeArguments().at(index);
+    }
+    return QFile::encodeName(QCoreApplication::arguments().value(index));
+}
+
+AppSettings dumpSettings(const QByteArray& nativePath)
 {
     Json settingsMap = settingsToJson(newSettings());
-    if (path.isEmpty()) {
+    if (nativePath.isEmpty()) {
         return settingsFromJson(settingsMap);
     }
+    const QString path = QFile::decodeName(nativePath);
     try {
         // A settings file may name only the keys it changes; the others keep their defaults.
-        const Json given = parseJson(readWholeFile(path, StoredFileKind::settings));
+        const Json given = parseJson(readWholeNativeFile(nativePath, StoredFileKind::settings));
         if (!given.is_object()) {
             throw TypeError(QStringLiteral("not a JSON map"));
         }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -24,10 +26,16 @@ public:
     }
 };
 
+// Keeps the command line as the system gave it, after QCoreApplication took its own options out.
+void keepNativeArguments(int argc, char** argv);
+// Argument `index` of `QCoreApplication::arguments()` as the system's bytes: a file name that is not
+// valid in the locale's encoding has no QString that names it, so files are opened by these.
+QByteArray nativeArgument(int index);
+
 // The settings of a settings file read over the defaults: the file may name only the keys it
-// changes. An empty path gives the defaults. DumpInputError when the file cannot be read, is not
+// changes. An empty name gives the defaults. DumpInputError when the file cannot be read, is not
 // a JSON map or holds a value the settings refuse.
-AppSettings dumpSettings(const QString& path);
+AppSettings dumpSettings(const QByteArray& nativePath);
 
 // The ephemeris files of the run, for as long as the object lives: read where the build found them
 // (`ephemerisFolder`) when every one is there at the size of its resource, else copied from the

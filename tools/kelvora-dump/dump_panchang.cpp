@@ -75,7 +75,10 @@ PanchangRequest dayRequest(PanchangRequest request, QDate date, const QString& z
 
 int dumpPanchang(const QStringList& arguments)
 {
+    // The program's name and the command come before these arguments.
+    constexpr int kFirstPanchangArgument = 2;
     QString dateText, latitudeText, longitudeText, zone, offsetText, settingsPath, daysText;
+    QByteArray settingsFile;
     for (int i = 0; i < arguments.size(); i += 2) {
         const QString& name = arguments.at(i);
         QString* target = name == QStringLiteral("--date") ? &dateText
@@ -93,6 +96,9 @@ int dumpPanchang(const QStringList& arguments)
             return usageError(QStringLiteral("No value for ") + name);
         }
         *target = arguments.at(i + 1);
+        if (target == &settingsPath) {
+            settingsFile = nativeArgument(i + 1 + kFirstPanchangArgument);
+        }
     }
     if (dateText.isEmpty() || latitudeText.isEmpty() || longitudeText.isEmpty()) {
         return usageError(QStringLiteral("--date, --lat and --lon are required"));
@@ -116,7 +122,7 @@ int dumpPanchang(const QStringList& arguments)
                 throw DumpInputError(QStringLiteral("Invalid days (1 to %1): %2").arg(kMaxDays).arg(daysText));
             }
         }
-        request.settings = dumpSettings(settingsPath);
+        request.settings = dumpSettings(settingsFile);
         request.latitude = numberArgument(latitudeText, "latitude", 90.0);
         request.longitude = numberArgument(longitudeText, "longitude", 180.0);
         request.sunriseDay = true;

@@ -55,7 +55,8 @@ int usageError(const QString& message)
 
 struct ChartArguments {
     QString chartPath;
-    QString settingsPath;
+    QByteArray chartFile; // the system's name of the chart file
+    QByteArray settingsFile;
     QString transitText;
 };
 
@@ -64,6 +65,7 @@ struct ChartArguments {
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    keepNativeArguments(argc, argv);
     const PanchangWorkersUntilExit panchangWorkers;
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
@@ -83,7 +85,9 @@ int main(int argc, char* argv[])
     if (arguments.size() < 2 || arguments.at(1).startsWith(QStringLiteral("--"))) {
         return usageError(QStringLiteral("No chart file given"));
     }
-    ChartArguments given {arguments.at(1), {}, {}};
+    // Arguments counted from the command, which follows the program's name.
+    constexpr int kFirst = 1;
+    ChartArguments given {arguments.at(1), nativeArgument(1 + kFirst), {}, {}};
     for (int i = 2; i < arguments.size(); i += 2) {
         const QString& name = arguments.at(i);
         if (name != QStringLiteral("--settings") && name != QStringLiteral("--transit")) {
@@ -92,17 +96,24 @@ int main(int argc, char* argv[])
         if (i + 1 >= arguments.size()) {
             return usageError(QStringLiteral("No value for ") + name);
         }
-        (name == QStringLiteral("--settings") ? given.settingsPath : given.transitText) = arguments.at(i + 1);
+        if (name == QStringLiteral("--settings")) {
+            given.settingsFile = nativeArgument(i + 1 + kFirst);
+        } else {
+            given.transitText = arguments.at(i + 1);
+        }
     }
 
     AppSettings settings;
     std::shared_ptr<ChartRecord> record;
     AnalysisEnvironment environment {fallbackDefaultPlace(), {}};
     try {
-        settings = dumpSettings(given.settingsPath);
-        const QByteArray chartText = readWholeFile(given.chartPath, StoredFileKind::chart);
+        settings = dumpSettings(given.settingsFile);
+        const QByteArray chartText = readWholeNativeFile(given.chartFile, StoredFileKind::chart);
         try {
             record = std::make_shared<ChartRecord>(chartRecordFromJson(parseJson(chartText)));
+            // A date, time, offset or coordinate that does not read (29/02/2023, 24:00:00) is a
+            // wrong file, not a failed calculation.
+            chartBirthOf(*record);
         } catch (const std::exception& error) {
             throw DumpInputError(
                 QStringLiteral("Not a chart file %1: %2").arg(given.chartPath, QString::fromUtf8(error.what())));

@@ -26,13 +26,6 @@ const databaseName = 'tzdata.db';
 const defaultCityId = 133210;
 const chennaiPosition = 77112;
 
-// Zones newer than the ICU the program links (Debian 12: ICU 72) are written as the zone they
-// were split from, which kept the same clocks before the split.
-const zoneSplitFrom = new Map([
-    ['America/Ciudad_Juarez', 'America/Ojinaga'], // 2022g
-    ['America/Coyhaique', 'America/Punta_Arenas'], // 2025b
-]);
-
 const schema = `
 CREATE TABLE countries (id INTEGER PRIMARY KEY, name TEXT NOT NULL, iso2 TEXT NOT NULL, iso3 TEXT NOT NULL);
 CREATE TABLE states (id INTEGER PRIMARY KEY, name TEXT NOT NULL, country_id INTEGER NOT NULL);
@@ -117,7 +110,7 @@ function assignZones(rows) {
     const byState = new Map();
     const byCountry = new Map();
     for (const row of rows) {
-        const answers = find(row.latitude, row.longitude).map((zone) => zoneSplitFrom.get(zone) ?? zone);
+        const answers = find(row.latitude, row.longitude);
         row.zone = answers.find((zone) => !zone.startsWith('Etc/')) ?? null;
         row.seaZone = answers[0] ?? null;
         if (row.zone) {

@@ -1,5 +1,14 @@
 #include "common/platform/preferences.h"
 
+#include <fcntl.h>
+#include <limits>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include "common/atomic_file.h"
@@ -27,6 +36,52 @@ std::optional<QByteArray> iniValueText(const QByteArray& file, const QByteArray&
         }
     }
     return found;
+}
+
+constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerFolder = kOwnerFile | QFileDevice::ExeOwner;
+
+// Creates the folder (owner only) and an empty owner-only file when they are missing, so that the
+// first write of QSettings, which keeps the mode of the file it replaces, never makes one that
+// others can read. `privateFolder` also closes a folder that exists: the user's own settings
+// folder, never a folder a caller named.
+void prepareSettingsFile(const QString& path, bool privateFolder)
+{
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, kOwnerFolder);
+    } else if (privateFolder) {
+        QFile::setPermissions(folder, kOwnerFolder);
+    }
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+#endif
+}
+
+// QSettings writes through "<name>.XXXXXX" (six random letters and digits) and renames it; a kill
+// between the two leaves the copy, full of the user's settings, beside the file. Removed under
+// QSettings' own lock, so that no write in progress loses its copy. A suffix of lower-case letters
+// alone ("backup") is taken for a name the user gave.
+void removeLeftTemporaryCopies(const QString& path)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(0)) {
+        return;
+    }
+    const QFileInfo file(path);
+    const QRegularExpression copy(
+        QStringLiteral("^%1\\.(?![a-z]{6}$)[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(file.fileName())));
+    QDir folder(file.absolutePath());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (copy.match(name).hasMatch()) {
+            folder.remove(name);
+        }
+    }
 }
 
 } // namespace
@@ -89,12 +144,26 @@ std::optional<long long> Preferences::integer(const QString& key) const
 SettingsFilePreferences::SettingsFilePreferences()
     : m_settings(std::make_unique<QSettings>(
         QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kelvora"), QStringLiteral("Kelvora")))
+    , m_privateFolder(true)
 {
+    removeLeftTemporaryCopies(m_settings->fileName());
 }
 
 SettingsFilePreferences::SettingsFilePreferences(const QString& path)
     : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat))
 {
+    removeLeftTemporaryCopies(m_settings->fileName());
+}
+
+void SettingsFilePreferences::write()
+{
+    const QString path = m_settings->fileName();
+    prepareSettingsFile(path, m_privateFolder);
+    m_settings->sync();
+    // A file made before it was kept private is mended by its next write.
+    if (QFileInfo::exists(path)) {
+        QFile::setPermissions(path, kOwnerFile);
+    }
 }
 
 SettingsFilePreferences::~SettingsFilePreferences() = default;
@@ -110,13 +179,13 @@ std::optional<QVariant> SettingsFilePreferences::value(const QString& key) const
 void SettingsFilePreferences::setValue(const QString& key, const QVariant& value)
 {
     m_settings->setValue(key, value);
-    m_settings->sync();
+    write();
 }
 
 void SettingsFilePreferences::remove(const QString& key)
 {
     m_settings->remove(key);
-    m_settings->sync();
+    write();
 }
 
 QString SettingsFilePreferences::problem() const
@@ -132,10 +201,16 @@ QString SettingsFilePreferences::problem() const
     return {};
 }
 
+QString SettingsFilePreferences::fileName() const
+{
+    return m_settings->fileName();
+}
+
 QByteArray SettingsFilePreferences::storedBytes() const
 {
     try {
-        return readWholeFile(m_settings->fileName(), StoredFileKind::settings);
+        // Whole whatever its size: these bytes become the copy kept of a file that does not read.
+        return readWholeFile(m_settings->fileName(), std::numeric_limits<qint64>::max());
     } catch (const KelvoraError&) {
         return {};
     }

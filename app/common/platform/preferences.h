@@ -35,7 +35,8 @@ public:
     bool contains(const QString& key) const { return value(key).has_value(); }
 };
 
-// Preferences in an INI file of the user's configuration folder.
+// Preferences in an INI file of the user's configuration folder. The file holds natives' names and
+// chart paths: it is created and kept readable by the user alone.
 class SettingsFilePreferences : public Preferences {
 public:
     SettingsFilePreferences(); // the user's own file
@@ -48,9 +49,13 @@ public:
     QString problem() const override;
     QByteArray storedBytes() const override;
     std::optional<QByteArray> rawValue(const QString& key) const override;
+    QString fileName() const; // the INI file; its folder is the user's private settings folder
 
 private:
+    void write(); // syncs to the file, kept private (0600 in a 0700 folder)
+
     std::unique_ptr<QSettings> m_settings;
+    bool m_privateFolder = false; // the user's own folder is closed; a given path's folder only when made
 };
 
 // Preferences held in memory, for tests and developer tools.

@@ -1,6 +1,8 @@
 #include "startup/view/root_app_state.h"
 
+#include <QDir>
 #include <QEasingCurve>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QMessageBox>
 #include <QPropertyAnimation>
@@ -351,7 +353,9 @@ RootState* makeRootAppState(
 {
     static NoFileChooser noChooser;
     RootAppStateParts parts;
-    parts.preferences = std::make_unique<SettingsFilePreferences>();
+    auto settingsFile = std::make_unique<SettingsFilePreferences>();
+    const QString settingsFolder = QFileInfo(settingsFile->fileName()).absolutePath();
+    parts.preferences = std::move(settingsFile);
     // The window is known once the state exists; the documents' dialogs and close ask for it then.
     auto window = std::make_shared<QPointer<QWidget>>();
     const auto windowOf = [window]() -> QWidget* { return *window ? (*window)->window() : nullptr; };
@@ -377,6 +381,8 @@ RootState* makeRootAppState(
         SessionStoreServices session;
         session.supportFolder = applicationSupportFolder();
         session.secureStore = secureStore;
+        session.keyFile = QDir(settingsFolder).filePath(QLatin1String(kSessionKeyFileName));
+        session.preferences = parts.preferences.get();
         session.restoreTabs = restoreTabs;
         session.askRestore
             = [windowOf](const QString& title, const QString& text) { return askRestoreTabs(windowOf(), title, text); };

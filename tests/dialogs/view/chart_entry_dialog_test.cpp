@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/chart_analysis.h"
+#include "common/errors.h"
 #include "dialogs/view/chart_entry_dialog.h"
 #include "dialogs/view/city_search_field.h"
 #include "settings/app_settings.h"
@@ -35,6 +36,16 @@ Place sydney()
     return place;
 }
 
+Place mexicoCity()
+{
+    Place place;
+    place.city = City {
+        108000, QStringLiteral("Mexico City"), 2900, 19.42847, -99.12766, QStringLiteral("America/Mexico_City")};
+    place.state = State {2900, QStringLiteral("Mexico City")};
+    place.country.name = QStringLiteral("Mexico");
+    return place;
+}
+
 // 09:05:07 on 3 April 2025.
 LocalDateTime fixedNow()
 {
@@ -51,6 +62,7 @@ struct Dialog {
     std::shared_ptr<ChartRecord> cast;
     int computations = 0;
     bool realComputation = false;
+    bool failingComputation = false; // the computation fails as the engine does on a bad chart
     std::function<void()> duringComputation;
     std::vector<QString> notices;
     std::optional<Place> found; // the answer of the lookup by city id
@@ -67,7 +79,7 @@ struct Dialog {
         services.translations = translations;
         services.search = [](const QString& text) {
             QList<Place> places;
-            for (const Place& place : {chennaiPlace(), sydney()}) {
+            for (const Place& place : {chennaiPlace(), sydney(), mexicoCity()}) {
                 if (place.city.name.startsWith(text, Qt::CaseInsensitive)) {
                     places.append(place);
                 }
@@ -81,6 +93,9 @@ struct Dialog {
             ++computations;
             if (duringComputation) {
                 duringComputation();
+            }
+            if (failingComputation) {
+                throw StateError(QStringLiteral("Natal positions are unavailable."));
             }
             if (realComputation) {
                 const AnalysisEnvironment environment {fallbackDefaultPlace(), [] { return momentOfUtc(2025, 1, 1); }};
@@ -287,6 +302,26 @@ TEST(ChartEntryDialog, ChoosingACityTakesItsOffsetsForTheEnteredMoment)
     EXPECT_EQ(d.cast->cityId, 2147714);
 }
 
+// Mexico City has kept -06:00 all year since October 2022; zone rules older than that read -05:00
+// for a summer birth.
+TEST(ChartEntryDialog, AMexicoCityBirthTakesTheClocksOffsetAndIsCastAtItsUniversalTime)
+{
+    Dialog d;
+    d.open();
+    d.dialog->nameField()->setText(QStringLiteral("Mexico"));
+    d.dialog->dateField()->setText(QStringLiteral("15/07/2023"));
+    d.dialog->timeField()->setText(QStringLiteral("12:00:00"));
+    d.typeCity(QStringLiteral("Mex"));
+    d.chooseCity(0);
+    EXPECT_EQ(d.dialog->timeZoneField()->text(), QStringLiteral("-06:00"));
+    EXPECT_EQ(d.dialog->dstField()->text(), QStringLiteral("+00:00"));
+    d.pressCast();
+    ASSERT_NE(d.cast, nullptr);
+    EXPECT_EQ(d.cast->timeZone, QStringLiteral("-06:00"));
+    EXPECT_EQ(d.cast->dstOffset, QStringLiteral("+00:00"));
+    EXPECT_EQ(isoUtcText(chartBirthOf(*d.cast).universal), QStringLiteral("2023-07-15T18:00:00Z"));
+}
+
 TEST(ChartEntryDialog, ATypedOffsetIsKeptAtTheCast)
 {
     Dialog d;
@@ -345,9 +380,8 @@ TEST(ChartEntryDialog, AFailedModifyShowsItsNoticeStaysOpenAndLeavesTheRecordAsI
     d.chart = std::make_shared<ChartRecord>(test::delhiChart());
     d.chart->id = newChartId();
     const ChartRecord copy = *d.chart;
-    d.realComputation = true;
+    d.failingComputation = true;
     d.open();
-    // No sunset at latitude 89 in June: the solar events fail.
     d.dialog->nameField()->setText(QStringLiteral("Pole"));
     d.dialog->dateField()->setText(QStringLiteral("21/06/2024"));
     d.dialog->latitudeField()->setText(QStringLiteral("89"));

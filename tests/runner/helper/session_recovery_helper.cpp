@@ -5,7 +5,8 @@
 //   session_recovery_helper recover <store>
 //     answers the restore question with Restore and prints one JSON line: the question's title,
 //     the restored tabs in order (name, unsaved) and the active tab's name.
-// <store> is the file that stands in for the keyring, so that the key survives the kill.
+// <store> is the file that stands in for the keyring, so that the key survives the kill; "nobackend"
+// stands for a desktop without a keyring daemon, where every call of the store is unavailable.
 #include <cstdio>
 
 #include <QApplication>
@@ -194,7 +195,14 @@ int main(int argc, char** argv)
     static int created = 0;
     options.services = [store](QWidget*) {
         PlatformServiceFactory f = test::fakeServices(created);
-        f.secureStore = [store] { return std::make_unique<FileSecureStore>(store); };
+        f.secureStore = [store]() -> std::unique_ptr<SecureStore> {
+            if (store == QLatin1String("nobackend")) {
+                auto none = std::make_unique<MemorySecureStore>();
+                none->available = false;
+                return none;
+            }
+            return std::make_unique<FileSecureStore>(store);
+        };
         return f;
     };
     options.runEventLoop = [&](MainWindow& window, PlatformServices&) {

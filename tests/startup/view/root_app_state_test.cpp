@@ -81,22 +81,29 @@ void writePlacesDatabase(const QString& path, bool withCountries)
     QSqlDatabase::removeDatabase(name);
 }
 
-// Places the required files with a few bytes each, or fails while `failWith` is set.
+// Places the required files with a few bytes each (a places database for "tzdata.db"), or fails
+// while `failWith` is set.
 class FakeDownloader : public DataAssetDownloader {
 public:
     QStringList assets;
     QString failWith;
+    QString failOnly; // with `failWith`: only this asset fails
     void downloadDataAsset(const QString&, const QString& assetName, const QStringList& requiredFiles,
         const QString& targetFolder, const AssetProgress& progress) override
     {
         assets << assetName;
-        if (!failWith.isEmpty()) {
+        if (!failWith.isEmpty() && (failOnly.isEmpty() || failOnly == assetName)) {
             throw IoError(failWith);
         }
         progress(QStringLiteral("Preparing ") + assetName, std::nullopt);
         QDir().mkpath(targetFolder);
         for (const QString& name : requiredFiles) {
-            QFile file(QDir(targetFolder).filePath(name));
+            const QString path = QDir(targetFolder).filePath(name);
+            if (name == QLatin1String(kPlacesDatabaseFileName)) {
+                writePlacesDatabase(path, true); // the data-asset check reads it
+                continue;
+            }
+            QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("data");
         }
@@ -410,7 +417,9 @@ TEST_F(StartupHarness, TheSettingsCityFromThePlacesDatabaseBecomesTheDefaultPlac
     }
 }
 
-TEST_F(StartupHarness, APlacesDatabaseWithoutCountriesShowsItsMessageAndStaysAsItWas)
+// A damaged places database is replaced from the archive at start-up; when that fails the error
+// screen says so, the file stays as it was, and Retry repairs again.
+TEST_F(StartupHarness, APlacesDatabaseWithoutCountriesIsRepairedAndRetryRepairsAgain)
 {
     QDir().mkpath(support);
     const QString path = support + QStringLiteral("/tzdata.db");
@@ -418,20 +427,20 @@ TEST_F(StartupHarness, APlacesDatabaseWithoutCountriesShowsItsMessageAndStaysAsI
     const QByteArray before = readFile(path);
     ASSERT_FALSE(before.isEmpty());
     services.places = std::make_shared<TzDatabasePlaces>();
+    downloader.failWith = QStringLiteral("Could not reach the download server");
+    downloader.failOnly = QStringLiteral("tzdata");
     make();
     state->start();
     waitForError();
-    EXPECT_EQ(state->errorText(), TzDatabaseManager::invalidDatabaseMessage());
-    EXPECT_EQ(state->startupScreen()->findChild<StartupParagraph*>(QStringLiteral("startupError"))->text(),
-        translateWithArgs(QStringLiteral("uiInitializationError0"), {TzDatabaseManager::invalidDatabaseMessage()}));
-    EXPECT_EQ(downloader.assets, QStringList {QStringLiteral("googlefonts")}); // the file is not replaced
+    EXPECT_EQ(state->errorText(), QStringLiteral("Could not reach the download server"));
+    EXPECT_EQ(downloader.assets, (QStringList {QStringLiteral("googlefonts"), QStringLiteral("tzdata")}));
     EXPECT_EQ(readFile(path), before);
 
-    // Mended in place, the same manager opens it on retry.
-    QFile::remove(path);
-    writePlacesDatabase(path, true);
+    downloader.failWith.clear();
     button("startupRetry")->click();
     waitForContent();
+    EXPECT_EQ(downloader.assets.count(QStringLiteral("tzdata")), 2); // the repair ran again
+    EXPECT_EQ(placesDatabaseProblem(path), QString());
     EXPECT_EQ(applicationDefaultPlace().latitude, 13.25);
 }
 
