@@ -1,5 +1,6 @@
 #include "startup/data_assets.h"
 
+#include <atomic>
 #include <memory>
 
 #include <QDir>
@@ -17,8 +18,15 @@ namespace kelvora {
 
 namespace {
 
+// Counted so that a test can see every handle closed on every path.
+std::atomic<int> openHandles {0};
+
 struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const
+    {
+        zip_discard(archive);
+        --openHandles;
+    }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
@@ -38,11 +46,16 @@ Archive openArchive(const QByteArray& bytes, const QString& archiveName)
         throw IoError(QStringLiteral("Could not open archive %1: %2").arg(archiveName, reason));
     }
     zip_error_fini(&error);
+    ++openHandles;
     return Archive(archive);
 }
 
 struct MemberCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
+    void operator()(zip_file_t* file) const
+    {
+        zip_fclose(file);
+        --openHandles;
+    }
 };
 using Member = std::unique_ptr<zip_file_t, MemberCloser>;
 
@@ -62,10 +75,12 @@ QByteArray readMember(zip_t* archive, zip_int64_t index, const QString& archiveN
     if (stat.size > static_cast<zip_uint64_t>(kArchiveMemberLimit)) {
         throw refused(QStringLiteral("larger than %1 MiB").arg(kArchiveMemberLimit / (1024 * 1024)));
     }
-    const Member file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
-    if (!file) {
+    zip_file_t* opened = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+    if (!opened) {
         throw refused(QString::fromUtf8(zip_strerror(archive)));
     }
+    ++openHandles;
+    const Member file(opened);
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(stat.size));
     char chunk[65536];
@@ -103,6 +118,11 @@ void makeFolder(const QString& path)
 }
 
 } // namespace
+
+int openArchiveHandles()
+{
+    return openHandles.load();
+}
 
 void extractArchiveFiles(const QByteArray& archive, const QString& archiveName, const QStringList& fileNames,
     const QString& targetFolder, FileWriteSteps& steps, const std::function<void(int placed)>& placedOne)

@@ -55,6 +55,10 @@ private:
 // The most bytes one archive member may hold (the places database is about 13 MB).
 inline constexpr qint64 kArchiveMemberLimit = qint64(64) * 1024 * 1024;
 
+// The archive and member handles of the reader that are open now: none once a read has ended,
+// however it ended.
+int openArchiveHandles();
+
 // Writes the named members of a ZIP archive (`archive`: the bytes) into `targetFolder` under their
 // file names, each through an atomic write. A name with a folder part is refused before anything is
 // written, so that no member lands outside the folder. Each member is read to its real end; one

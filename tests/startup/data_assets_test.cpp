@@ -426,6 +426,7 @@ TEST_F(DataAssetCheck, DeclaredMemberSizesAreNeverTrusted)
                 << e.message().toStdString();
             EXPECT_FALSE(QFile::exists(target + QStringLiteral("/tzdata.db")));
         }
+        EXPECT_EQ(openArchiveHandles(), 0); // closed on every path
     }
     EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
