@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include "analysis/application_default_place.h"
+#include "charts/date_time_fields.h"
 #include "charts/date_time_text.h"
 #include "charts/time_zone.h"
 #include "common/errors.h"
@@ -39,9 +40,23 @@ ChartRecord chartAt(const QDateTime& clock, const DefaultPlace& place)
     return chart;
 }
 
-QDateTime readClock(const ChartMakerSources& sources)
+// "Now" is the present instant read on the default place's clock, whatever the computer's zone;
+// a place whose zone the database does not know is read on the computer's clock.
+QDateTime readClock(const ChartMakerSources& sources, const DefaultPlace& place)
 {
-    return sources.clock ? sources.clock() : QDateTime::currentDateTime();
+    if (sources.clock) {
+        return sources.clock();
+    }
+    const Moment now = presentInstant();
+    LocalDateTime wall;
+    try {
+        wall = nowAtDefaultCity(place.zoneName.isEmpty() ? std::nullopt : std::optional(place.zoneName), now);
+    } catch (const ArgumentError&) {
+        wall = nowAtDefaultCity(std::nullopt, now);
+    }
+    const QDate date(int(wall.date.year()), int(unsigned(wall.date.month())), int(unsigned(wall.date.day())));
+    // Only the reading's fields are used: a fixed spec keeps them as they are.
+    return QDateTime(date, QTime(wall.hour, wall.minute, wall.second, wall.microsecond / 1000), Qt::UTC);
 }
 
 DefaultPlace readPlace(const ChartMakerSources& sources)
@@ -76,15 +91,17 @@ ChartRecord makeRandomHoraryChart(const QDateTime& clock, const DefaultPlace& pl
 
 void openQuickChart(OpenDocuments& documents, const ChartMakerSources& sources)
 {
-    openMadeChart(documents, makeQuickChart(readClock(sources), readPlace(sources)));
+    const DefaultPlace place = readPlace(sources);
+    openMadeChart(documents, makeQuickChart(readClock(sources, place), place));
 }
 
 void openRandomHoraryChart(OpenDocuments& documents, const ChartMakerSources& sources)
 {
-    const QDateTime clock = readClock(sources);
+    const DefaultPlace place = readPlace(sources);
+    const QDateTime clock = readClock(sources, place);
     const int number
         = sources.draw ? sources.draw(1, 249) : static_cast<int>(QRandomGenerator::global()->bounded(1, 250));
-    openMadeChart(documents, makeRandomHoraryChart(clock, readPlace(sources), number));
+    openMadeChart(documents, makeRandomHoraryChart(clock, place, number));
 }
 
 } // namespace kelvora

@@ -13,7 +13,8 @@ class OpenDocuments;
 
 // Where the home screen's chart makers take the present, the place and the horary number from.
 struct ChartMakerSources {
-    std::function<QDateTime()> clock; // the computer's local clock; none: the system clock
+    // The clock reading at the default place; none: the present instant on that place's clock.
+    std::function<QDateTime()> clock;
     std::function<DefaultPlace()> place; // none: `applicationDefaultPlace()`
     std::function<int(int lowest, int highest)> draw; // a uniform whole number; none: the global generator
 };

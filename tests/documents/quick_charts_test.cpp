@@ -1,10 +1,13 @@
 #include <random>
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
+#include "charts/chart_moment.h"
 #include "charts/date_time_text.h"
+#include "common/moment.h"
 #include "documents/quick_charts.h"
 #include "documents_fixture.h"
 
@@ -85,6 +88,35 @@ TEST_F(QuickChartsTest, QuickChartIsTheClockAtTheDefaultPlaceInANewActiveTab)
     EXPECT_FALSE(QDir(documentsFolder()).exists());
     EXPECT_TRUE(documents->recentCharts().entries().isEmpty());
     EXPECT_FALSE(preferences.contains(QStringLiteral("recentCharts")));
+}
+
+TEST_F(QuickChartsTest, NowIsThePresentInstantOnTheDefaultPlacesClockWhateverTheComputersZone)
+{
+    make();
+    // 2027-01-01 19:14 UTC: 00:44 the next day in Chennai, 14:14 in New York.
+    fixPresentInstant(momentOfUtc(2027, 1, 1, 19, 14, 0));
+    const auto unfix = qScopeGuard([] { fixPresentInstant(std::nullopt); });
+    const DefaultPlace newYork {5128581, 40.71427, -74.00597, QStringLiteral("America/New_York")};
+    struct Case {
+        DefaultPlace place;
+        const char* date;
+        const char* time;
+        const char* zone;
+    };
+    for (const Case& c :
+        {Case {chennai, "02/01/2027", "00:44:00", "+05:30"}, Case {newYork, "01/01/2027", "14:14:00", "-05:00"}}) {
+        SCOPED_TRACE(c.place.zoneName.toStdString());
+        ChartMakerSources now = sources();
+        now.clock = nullptr;
+        now.place = [&c] { return c.place; };
+        openQuickChart(*documents, now);
+        const ChartRecord& chart = *documents->openDocuments().back()->chart;
+        EXPECT_EQ(chart.date, QLatin1String(c.date));
+        EXPECT_EQ(chart.time, QLatin1String(c.time));
+        EXPECT_EQ(chart.timeZone, QLatin1String(c.zone));
+        // The chart's moment is the present instant.
+        EXPECT_EQ(chartUniversalMoment(chart), momentOfUtc(2027, 1, 1, 19, 14, 0));
+    }
 }
 
 TEST_F(QuickChartsTest, OffsetsAreThoseOfTheZoneAtTheChartsOwnDate)

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "analysis/application_default_place.h"
 #include "charts/chart_moment.h"
 #include "charts/date_time_fields.h"
 #include "common/errors.h"
@@ -89,10 +90,8 @@ ChartEntryDialog::ChartEntryDialog(
         m_services.settings = &globalSettings();
     }
     if (!m_services.now) {
-        m_services.now = [] {
-            return nowAtDefaultCity(
-                std::nullopt, std::chrono::time_point_cast<Microseconds>(std::chrono::system_clock::now()));
-        };
+        // The present instant on the default place's clock, not the computer's wall clock.
+        m_services.now = [] { return nowAtApplicationDefaultPlace(); };
     }
     if (!m_services.randomNumber) {
         m_services.randomNumber = [](int largest) { return QRandomGenerator::global()->bounded(1, largest + 1); };

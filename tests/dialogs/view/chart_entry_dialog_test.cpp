@@ -6,14 +6,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "analysis/application_default_place.h"
 #include "analysis/chart_analysis.h"
 #include "common/errors.h"
+#include "common/moment.h"
 #include "dialogs/view/chart_entry_dialog.h"
 #include "dialogs/view/city_search_field.h"
 #include "settings/app_settings.h"
@@ -63,6 +66,7 @@ struct Dialog {
     int computations = 0;
     bool realComputation = false;
     bool failingComputation = false; // the computation fails as the engine does on a bad chart
+    bool programClock = false; // the dialog's own "now" rather than the fixed clock
     std::function<void()> duringComputation;
     std::vector<QString> notices;
     std::optional<Place> found; // the answer of the lookup by city id
@@ -88,7 +92,9 @@ struct Dialog {
         };
         services.placeById = [this](qint64) { return QtFuture::makeReadyFuture(std::optional<Place>(found)); };
         services.defaultCity = chennaiPlace();
-        services.now = fixedNow;
+        if (!programClock) {
+            services.now = fixedNow;
+        }
         services.compute = [this](const std::shared_ptr<ChartRecord>& record) -> std::shared_ptr<const ChartAnalysis> {
             ++computations;
             if (duringComputation) {
@@ -174,6 +180,22 @@ TEST(ChartEntryDialog, ANewChartIsNamedDayFirstWhileItsDateFollowsTheUsersOrder)
     EXPECT_FALSE(d.cast->cloudGuid.has_value());
     EXPECT_FALSE(d.dialog->isVisible());
     EXPECT_NE(d.caches.takePreparedAnalysis(d.cast), nullptr);
+}
+
+TEST(ChartEntryDialog, NowIsThePresentInstantOnTheDefaultPlacesClock)
+{
+    // 2027-01-01 19:14 UTC is 00:44 the next day in Chennai, the default place, whatever the
+    // computer's own zone.
+    fixPresentInstant(momentOfUtc(2027, 1, 1, 19, 14, 0));
+    const auto unfix = qScopeGuard([] { fixPresentInstant(std::nullopt); });
+    ASSERT_EQ(applicationDefaultPlace().zoneName, QStringLiteral("Asia/Kolkata"));
+    Dialog d;
+    d.programClock = true;
+    d.open(true);
+    QTest::mouseClick(d.dialog->nowButton(), Qt::LeftButton);
+    EXPECT_EQ(d.dialog->dateField()->text(), QStringLiteral("01/02/2027")); // the settings' month-first order
+    EXPECT_EQ(d.dialog->timeField()->text(), QStringLiteral("00:44:00"));
+    EXPECT_EQ(d.dialog->timeZoneField()->text(), QStringLiteral("+05:30"));
 }
 
 TEST(ChartEntryDialog, TheJamakolNumberIsCheckedAgainstItsRange)

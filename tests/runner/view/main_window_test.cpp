@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -94,7 +95,9 @@ TEST(MainWindow, QuickChartOnTheHomeScreenShowsThePageOfAChartNamedAfterTheClock
             return quick != nullptr;
         }));
         EXPECT_EQ(quick->text(), QStringLiteral("Quick Chart"));
-        const QDateTime before = QDateTime::currentDateTime();
+        // Now on the default place's clock (Chennai on a fresh start), whatever the computer's zone.
+        const QDateTime chennai = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Asia/Kolkata"));
+        const QDateTime before(chennai.date(), chennai.time());
         QTest::mouseClick(quick, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return screen.bodyState() == BodyState::page; }));
         const auto chart = screen.documents().activeChart().value();
