@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "analysis/application_default_place.h"
 #include "analysis/feature_runner.h"
 #include "charts/date_time_text.h"
 #include "common/number_format.h"
@@ -171,7 +172,8 @@ LocalDateTime DateTimeTextField::now() const
     if (m_environment.now) {
         return m_environment.now();
     }
-    return nowAtDefaultCity(std::nullopt, std::chrono::time_point_cast<Microseconds>(std::chrono::system_clock::now()));
+    // The present instant on the default place's clock, as every "now" of the program.
+    return nowAtApplicationDefaultPlace();
 }
 
 QString DateTimeTextField::errorMessage() const

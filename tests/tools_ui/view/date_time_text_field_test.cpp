@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/feature_runner.h"
+#include "common/moment.h"
 #include "settings/app_settings.h"
 #include "tools_ui/view/date_time_text_field.h"
 
@@ -56,6 +58,19 @@ void settle()
 {
     QApplication::processEvents();
     QApplication::processEvents();
+}
+
+TEST(DateTimeTextField, NowIsThePresentInstantOnTheDefaultPlacesClock)
+{
+    // 2027-01-01 19:14 UTC is 00:44 the next day in Chennai, the default place.
+    fixPresentInstant(momentOfUtc(2027, 1, 1, 19, 14, 0));
+    const auto unfix = qScopeGuard([] { fixPresentInstant(std::nullopt); });
+    const DateTimeTextField field(true);
+    const LocalDateTime now = field.now();
+    EXPECT_EQ(
+        now.date, std::chrono::year_month_day(std::chrono::year(2027), std::chrono::January, std::chrono::day(2)));
+    EXPECT_EQ(now.hour, 0);
+    EXPECT_EQ(now.minute, 44);
 }
 
 TEST(DateTimeTextField, ArrowKeysStepTheUnitUnderTheCaret)
