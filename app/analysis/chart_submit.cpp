@@ -1,7 +1,6 @@
 #include "analysis/chart_submit.h"
 
-#include <QDate>
-
+#include "analysis/application_default_place.h"
 #include "charts/date_time_fields.h"
 #include "charts/date_time_text.h"
 #include "charts/time_zone.h"
@@ -23,13 +22,6 @@ std::optional<QString> textOrNone(const QString& text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-std::chrono::year_month_day todayOnClock()
-{
-    const QDate now = QDate::currentDate();
-    return std::chrono::year_month_day {std::chrono::year {now.year()},
-        std::chrono::month {static_cast<unsigned>(now.month())}, std::chrono::day {static_cast<unsigned>(now.day())}};
 }
 
 } // namespace
@@ -124,7 +116,7 @@ ChartSubmitOutcome submitChartDialog(ChartDialogState& state, const ChartSubmitH
     if (state.busy) {
         return ChartSubmitOutcome::ignored;
     }
-    const std::chrono::year_month_day today = todayOnClock();
+    const std::chrono::year_month_day today = nowAtApplicationDefaultPlace().date;
     if (const auto date = parseDateText(state.fields.date, monthFirst, today)) {
         state.fields.date = *date;
     }

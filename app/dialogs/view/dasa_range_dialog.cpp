@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "analysis/application_default_place.h"
 #include "common/errors.h"
 #include "settings/translation_service.h"
 
@@ -22,13 +23,6 @@ namespace {
 QString keyOf(DasaRangeLevel level, const char* suffix)
 {
     return QStringLiteral("dasa-range-") + dasaRangeLevelName(level) + QLatin1String(suffix);
-}
-
-std::chrono::year_month_day systemToday()
-{
-    const QDate d = QDate::currentDate();
-    return {std::chrono::year(d.year()), std::chrono::month(static_cast<unsigned>(d.month())),
-        std::chrono::day(static_cast<unsigned>(d.day()))};
 }
 
 } // namespace
@@ -149,7 +143,7 @@ QString DasaRangeDialog::tr(const QString& key) const
 
 std::chrono::year_month_day DasaRangeDialog::today() const
 {
-    return m_environment.today ? m_environment.today() : systemToday();
+    return m_environment.today ? m_environment.today() : nowAtApplicationDefaultPlace().date;
 }
 
 void DasaRangeDialog::confirm()
