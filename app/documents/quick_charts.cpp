@@ -55,7 +55,7 @@ QDateTime readClock(const ChartMakerSources& sources, const DefaultPlace& place)
         wall = nowAtDefaultCity(std::nullopt, now);
     }
     const QDate date(int(wall.date.year()), int(unsigned(wall.date.month())), int(unsigned(wall.date.day())));
-    // Only the reading's fields are used: a fixed spec keeps them as they are.
+    // Only the reading's fields are used: read as UTC they stay as they are.
     return QDateTime(date, QTime(wall.hour, wall.minute, wall.second, wall.microsecond / 1000), Qt::UTC);
 }
 
