@@ -308,6 +308,19 @@ void writeLayoutWithObjectsPage()
     file.write(QByteArray::fromStdString(layouts.dump(2)));
 }
 
+// The program started with that page in the user's layouts, the Delhi chart open and the page shown.
+void runOnObjectsPage(const std::function<void(MainWindow&, MainScreen&)>& drive)
+{
+    const FreshHome home;
+    const QString chart = chartInHome(home);
+    writeLayoutWithObjectsPage();
+    runProgram([&](MainWindow& window, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, chart));
+        ASSERT_TRUE(showPage(screen, QStringLiteral("Objects")));
+        drive(window, screen);
+    });
+}
+
 template <typename Painter> std::shared_ptr<const Painter> painterUnder(const LaidOutNode& node)
 {
     if (auto painter = std::dynamic_pointer_cast<const Painter>(node.node->painter)) {
@@ -332,12 +345,7 @@ AppearanceScheduler& appearanceOf(MainWindow& window)
 
 TEST(ProgramPages, ThePlanetariumShowsTheSkyAtTheChartsPlaceAndADragTurnsIt)
 {
-    const FreshHome home;
-    const QString chart = chartInHome(home);
-    writeLayoutWithObjectsPage();
-    runProgram([&](MainWindow&, MainScreen& screen) {
-        ASSERT_TRUE(openChartPage(screen, chart));
-        ASSERT_TRUE(showPage(screen, QStringLiteral("Objects")));
+    runOnObjectsPage([&](MainWindow&, MainScreen& screen) {
         QTest::qWait(700);
         const QStringList texts = shownTexts(screen);
         EXPECT_FALSE(texts.contains(QStringLiteral(
@@ -376,12 +384,7 @@ TEST(ProgramPages, ThePlanetariumShowsTheSkyAtTheChartsPlaceAndADragTurnsIt)
 
 TEST(ProgramPages, ChakraBodiesAndTheShadbalaGraphTakeTheThemesPlanetColours)
 {
-    const FreshHome home;
-    const QString chart = chartInHome(home);
-    writeLayoutWithObjectsPage();
-    runProgram([&](MainWindow& window, MainScreen& screen) {
-        ASSERT_TRUE(openChartPage(screen, chart));
-        ASSERT_TRUE(showPage(screen, QStringLiteral("Objects")));
+    runOnObjectsPage([&](MainWindow& window, MainScreen& screen) {
         ASSERT_TRUE(attachedThemeColorSets());
         const auto graphOf = [&] { return painterUnder<StrengthRatioGraph>(*pageSurface(screen)->laidOut()); };
         const auto wheelOf = [&] { return painterUnder<AshtakavargaGridPainter>(*pageSurface(screen)->laidOut()); };
@@ -483,12 +486,7 @@ QStringList shownIds(const DesignCanvas& canvas)
 
 TEST(ProgramPages, TheDesignCanvasShowsTheObjectsOfTheChartStyleChosenWhileDesigning)
 {
-    const FreshHome home;
-    const QString chart = chartInHome(home);
-    writeLayoutWithObjectsPage();
-    runProgram([&](MainWindow& window, MainScreen& screen) {
-        ASSERT_TRUE(openChartPage(screen, chart));
-        ASSERT_TRUE(showPage(screen, QStringLiteral("Objects")));
+    runOnObjectsPage([&](MainWindow& window, MainScreen& screen) {
         ASSERT_EQ(globalSettings().chartType, ChartStyle::southIndian);
         EXPECT_TRUE(shownTexts(screen).contains(QStringLiteral("south-only")));
         EXPECT_FALSE(shownTexts(screen).contains(QStringLiteral("north-only")));
@@ -509,12 +507,7 @@ TEST(ProgramPages, TheDesignCanvasShowsTheObjectsOfTheChartStyleChosenWhileDesig
 
 TEST(ProgramPages, ANadiTableRowOpensItsAnalysis)
 {
-    const FreshHome home;
-    const QString chart = chartInHome(home);
-    writeLayoutWithObjectsPage();
-    runProgram([&](MainWindow&, MainScreen& screen) {
-        ASSERT_TRUE(openChartPage(screen, chart));
-        ASSERT_TRUE(showPage(screen, QStringLiteral("Objects")));
+    runOnObjectsPage([&](MainWindow&, MainScreen& screen) {
         QString first;
         for (const auto& [key, rect] : keyedRects(*pageSurface(screen)->laidOut())) {
             if (key.startsWith(QLatin1String("nadi:"))) {
