@@ -144,7 +144,7 @@ QComboBox* SettingsPageWidget::addFramedChoice(
 }
 
 QCheckBox* SettingsPageWidget::addSwitch(
-    const QString& key, const QString& secondLine, bool on, std::function<void(bool)> toggle)
+    const QString& key, const QString& secondLine, bool on, std::function<void(bool)> toggle, const QString& captionKey)
 {
     auto* row = new QWidget(m_content);
     auto* line = new QHBoxLayout(row);
@@ -157,8 +157,9 @@ QCheckBox* SettingsPageWidget::addSwitch(
     state->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(state);
     line->addLayout(texts, 1);
-    auto* box = new QCheckBox(row);
+    auto* box = new QCheckBox(captionKey.isEmpty() ? QString() : translate(captionKey), row);
     box->setObjectName(key);
+    box->setAccessibleName(translate(captionKey.isEmpty() ? key : captionKey));
     box->setChecked(on);
     line->addWidget(box);
     connect(box, &QCheckBox::toggled, this,

@@ -47,7 +47,10 @@ protected:
     QComboBox* addFramedChoice(
         const QString& key, const QStringList& labels, int current, std::function<void(int)> choose);
     // The label, a second line in a smaller secondary style (named `key` + "-state") and a switch.
-    QCheckBox* addSwitch(const QString& key, const QString& secondLine, bool on, std::function<void(bool)> toggle);
+    // A switch whose setting reads the other way from its row (on means something the row does not name) shows
+    // that setting's name as its caption, so the box and its words agree.
+    QCheckBox* addSwitch(const QString& key, const QString& secondLine, bool on, std::function<void(bool)> toggle,
+        const QString& captionKey = {});
     QLabel* addHeading(const QString& key);
     // A plain text entry, or a heading with a line under it.
     QWidget* addText(const QString& key, const QString& secondKey = {});

@@ -30,9 +30,10 @@ void StrengthSettingsPage::buildRows()
     addSwitch(QStringLiteral("expForPadas"), translate(padas ? QStringLiteral("yes") : QStringLiteral("no")), padas,
         [&s](bool on) { s.expForPadas = on ? ExpForPadas::trueVal : ExpForPadas::falseVal; });
     // On means the mean solar return: the opposite wording of the node switch.
-    addSwitch(QStringLiteral("varshaphalSolarReturnType"),
+    addSwitch(
+        QStringLiteral("varshaphalSolarReturnType"),
         translate(s.useMeanSolarReturn ? QStringLiteral("mean") : QStringLiteral("true")), s.useMeanSolarReturn,
-        [&s](bool on) { s.useMeanSolarReturn = on; });
+        [&s](bool on) { s.useMeanSolarReturn = on; }, QStringLiteral("useMeanSolarReturn"));
 }
 
 } // namespace kelvora

@@ -183,6 +183,11 @@ TEST_F(SettingsPagesTest, VedicPageOfANewRecordAndItsSwitches)
     EXPECT_EQ(stateText(*dialog, QStringLiteral("expForPadas")), QStringLiteral("No"));
     EXPECT_FALSE(find<QCheckBox>(*dialog, QStringLiteral("varshaphalSolarReturnType"))->isChecked());
     EXPECT_EQ(stateText(*dialog, QStringLiteral("varshaphalSolarReturnType")), QStringLiteral("True"));
+    // Off reads "True" (the true return): the box names what ticking it means, not the row.
+    EXPECT_EQ(find<QCheckBox>(*dialog, QStringLiteral("varshaphalSolarReturnType"))->text(),
+        QStringLiteral("Use the mean solar return"));
+    EXPECT_EQ(find<QCheckBox>(*dialog, QStringLiteral("expForPadas"))->accessibleName(),
+        QStringLiteral("Exception for 1,4,7 Padas"));
 
     find<QCheckBox>(*dialog, QStringLiteral("varshaphalSolarReturnType"))->setChecked(true);
     EXPECT_EQ(stateText(*dialog, QStringLiteral("varshaphalSolarReturnType")), QStringLiteral("Mean"));
