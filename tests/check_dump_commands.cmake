@@ -140,18 +140,27 @@ else()
 endif()
 
 # Tromsø in the midnight sun and in the polar night: every table is dumped, the values that need
-# the day's sunrise are null.
+# the day's sunrise are null, the strengths that need none are numbers.
 foreach(chart tromso_june tromso_december)
     run(chart ${chart}.kvra --transit 2025-01-01T06:30:00Z)
     if(NOT status EQUAL 0)
         list(APPEND failed "${chart}: exit ${status} ${err}")
         continue()
     endif()
-    foreach(path "dayDetails;sunrise" "dayDetails;sunset" "dayDetails;nextSunrise" "dayDetails;weekday"
-            "birth;weekday" "shadbala" "bhavaBala")
-        string(JSON type ERROR_VARIABLE missing TYPE "${out}" ${path})
-        if(missing OR NOT type STREQUAL "NULL")
-            list(APPEND failed "${chart}: ${path} is ${type} ${missing}, not null")
+    set(expected
+        "NULL dayDetails sunrise" "NULL dayDetails sunset" "NULL dayDetails nextSunrise" "NULL dayDetails weekday"
+        "NULL birth weekday" "NULL shadbala 0" "NULL bhavaBala 11" "NULL shadbalaComponents 6 kaala"
+        "NULL shadbalaComponents 6 total" "NULL bhavaBalaComponents 0 lordStrength"
+        "NUMBER shadbalaComponents 0 sthana" "NUMBER shadbalaComponents 6 paksha"
+        "NUMBER shadbalaComponents 3 natonnata" "NUMBER shadbalaComponents 4 cheshta"
+        "NUMBER bhavaBalaComponents 0 dig")
+    foreach(case IN LISTS expected)
+        separate_arguments(case UNIX_COMMAND "${case}")
+        list(POP_FRONT case want)
+        string(JSON type ERROR_VARIABLE missing TYPE "${out}" ${case})
+        if(missing OR NOT type STREQUAL want)
+            list(JOIN case " " path)
+            list(APPEND failed "${chart}: ${path} is ${type} ${missing}, not ${want}")
         endif()
     endforeach()
     string(JSON ayanamsa_type TYPE "${out}" dayDetails ayanamsa)

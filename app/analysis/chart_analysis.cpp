@@ -449,16 +449,21 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
     if (natalKept) {
         analysis->natalValues = previous->natalValues;
         analysis->natalShadbala = previous->natalShadbala;
+        analysis->natalShadbalaWhereKnown = previous->natalShadbalaWhereKnown;
     } else {
         ensureMode();
         analysis->natalValues
             = share(natalDerivedValues(natalPoints, natalCusps, *analysis->natalDetails, birth, settings));
         try {
-            analysis->natalShadbala = share(shadbalaOfChart(chartStrengthInputOf(*analysis, settings)));
+            const ChartStrengthInput strengths = chartStrengthInputOf(*analysis, settings);
+            if (strengths.solarDayKnown) {
+                analysis->natalShadbala = share(shadbalaOfChart(strengths));
+            } else {
+                // Polar day or night: the strengths that need the day's sunrise go without.
+                analysis->natalShadbalaWhereKnown = share(shadbalaWhereKnown(strengths));
+            }
         } catch (const StateError&) {
             // Only the strength views go without; the rest of the chart stands.
-        } catch (const SolarEventUnavailableError&) {
-            // A birth day without sunrise or sunset (polar day or night) has no kala bala.
         }
     }
     const NatalDerivedValues& natalValues = *analysis->natalValues;
@@ -575,15 +580,24 @@ ChartStrengthInput chartStrengthInputOf(const ChartAnalysis& analysis, const App
     input.ayanamsa = details.ayanamsaValue;
     // Local wall times throughout: only their differences are read.
     input.birth = details.localMoment;
-    const SunriseDayDetails& sunrise = details.sunrise();
-    input.sunrise = sunrise.localSunrise;
-    if (!details.localNoon) {
-        throw StateError(QStringLiteral("The chart has no local noon"));
+    if (details.sunriseDay) {
+        const SunriseDayDetails& sunrise = *details.sunriseDay;
+        input.sunrise = sunrise.localSunrise;
+        if (!details.localNoon) {
+            throw StateError(QStringLiteral("The chart has no local noon"));
+        }
+        input.solarNoon = *details.localNoon;
+        input.sunset = sunrise.localSunset;
+        input.nextSunrise = sunrise.nextLocalSunrise;
+        input.timeLords = kalaBalaLordPoints(timeLordInputOf(details));
+    } else {
+        input.solarDayKnown = false;
+        // The year and month lords count to the civil date; the weekday and hora lords, which
+        // run from the sunrise, stay unset.
+        input.timeLords = kalaBalaLordPoints(TimeLordInput {dateOf(details.localMoment), 0, 0.0});
+        input.timeLords.weekdayLordPoints = {};
+        input.timeLords.horaLordPoints = {};
     }
-    input.solarNoon = *details.localNoon;
-    input.sunset = sunrise.localSunset;
-    input.nextSunrise = sunrise.nextLocalSunrise;
-    input.timeLords = kalaBalaLordPoints(timeLordInputOf(details));
     input.meanPlanets = meanPlanets(details.utMoment, static_cast<int>(dateOf(details.localMoment).year()));
     input.settings = strengthSettingsOf(settings);
     return input;

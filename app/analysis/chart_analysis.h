@@ -126,6 +126,9 @@ struct ChartAnalysis {
     // The shadbala of Sun to Saturn, computed once with the natal layer; none when the birth day has
     // no sunrise or sunset (polar day or night) or leaves no day or night span for the tribhaga bala.
     std::shared_ptr<const std::array<ShadbalaComponents, 7>> natalShadbala;
+    // Only for a birth day without sunrise or sunset: every component that needs neither, the
+    // others none (`shadbalaWhereKnown`).
+    std::shared_ptr<const std::array<KnownShadbalaComponents, 7>> natalShadbalaWhereKnown;
     VimshottariPeriods vimshottariPeriods;
     PeriodList yoginiPeriods;
     PeriodList ashtottariPeriods;
@@ -233,7 +236,8 @@ ChartAnalysisCaches& chartAnalysisCaches();
 // Failures reach the caller: ArgumentError "Jamakol requires an Arudam number from 1 to 108"
 // before anything is computed, then the errors of `chartBirthOf` and the errors of the layers. A
 // polar day or night is no failure: the day details go without their sunrise values, and the
-// shadbala, the day's parts and the annual year lord and sahams that need them are none.
+// shadbala (but for what of it needs no sunrise), the day's parts and the annual year lord and
+// sahams that need them are none.
 std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<const ChartRecord>& record,
     const AppSettings& settings, const AnalysisEnvironment& environment,
     ChartAnalysisCaches& caches = chartAnalysisCaches());
@@ -256,7 +260,8 @@ SthiraStartInput sthiraStartInputOf(const std::vector<ChartPoint>& natalPoints,
 
 // What the shadbala and bhava bala of the natal chart are computed from: the natal planets and
 // houses (KP cusps, bhava middles as the kendra points), the birth day's solar events, time lords
-// and mean planets.
+// and mean planets. A birth day without sunrise or sunset gives an input whose solar day is
+// unknown, with the year and month lords alone.
 ChartStrengthInput chartStrengthInputOf(const ChartAnalysis& analysis, const AppSettings& settings);
 
 } // namespace kelvora

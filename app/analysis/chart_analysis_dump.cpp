@@ -132,57 +132,63 @@ Json vedicHousesJson(const std::vector<HouseCusp>& cusps, const AppSettings& set
     return houses;
 }
 
-Json shadbalaComponentsJson(const std::array<ShadbalaComponents, 7>& shadbala)
+// A strength that needs a sunrise the birth day lacks is null, and so is every total over one.
+Json dividedJson(const std::optional<double>& value, double divisor)
+{
+    return value ? Json(*value / divisor) : Json(nullptr);
+}
+
+Json shadbalaComponentsJson(const std::array<KnownShadbalaComponents, 7>& shadbala)
 {
     Json planets = Json::array();
     for (int planet = 0; planet < 7; ++planet) {
-        const ShadbalaComponents& c = shadbala[static_cast<std::size_t>(planet)];
+        const KnownShadbalaComponents& c = shadbala[static_cast<std::size_t>(planet)];
         const double minimum = shadbalaMinimums[static_cast<std::size_t>(planet)];
         Json json = Json::object();
         json["planet"] = bodyFullNameKey(planet).toStdString();
-        json["uchcha"] = c.uchchaBala;
-        json["saptavargaja"] = c.saptavargajaBala;
-        json["ojayugma"] = c.ojaYugmaBala;
-        json["kendradi"] = c.kendradiBala;
-        json["drekkana"] = c.drekkanaBala;
-        json["sthana"] = c.sthanaBala;
-        json["dig"] = c.digBala;
-        json["natonnata"] = c.natonnataBala;
-        json["paksha"] = c.pakshaBala;
-        json["tribhaga"] = c.tribhagaBala;
-        json["varsha"] = c.varshaBala;
-        json["masa"] = c.masaBala;
-        json["dina"] = c.dinaBala;
-        json["hora"] = c.horaBala;
-        json["ayana"] = c.ayanaBala;
-        json["declination"] = c.declination;
-        json["yuddha"] = c.yuddhaBala;
-        json["kaala"] = c.kaalaBala;
-        json["cheshta"] = c.cheshtaBala;
-        json["cheshtaKendra"] = c.cheshtaKendra;
-        json["cheshtaValue"] = c.cheshtaValue;
-        json["naisargika"] = c.naisargikaBala;
-        json["drik"] = c.drikBala;
-        json["total"] = c.totalShadbala;
-        json["rupas"] = c.totalShadbala / 60.0;
+        json["uchcha"] = optionalJson(c.uchchaBala);
+        json["saptavargaja"] = optionalJson(c.saptavargajaBala);
+        json["ojayugma"] = optionalJson(c.ojaYugmaBala);
+        json["kendradi"] = optionalJson(c.kendradiBala);
+        json["drekkana"] = optionalJson(c.drekkanaBala);
+        json["sthana"] = optionalJson(c.sthanaBala);
+        json["dig"] = optionalJson(c.digBala);
+        json["natonnata"] = optionalJson(c.natonnataBala);
+        json["paksha"] = optionalJson(c.pakshaBala);
+        json["tribhaga"] = optionalJson(c.tribhagaBala);
+        json["varsha"] = optionalJson(c.varshaBala);
+        json["masa"] = optionalJson(c.masaBala);
+        json["dina"] = optionalJson(c.dinaBala);
+        json["hora"] = optionalJson(c.horaBala);
+        json["ayana"] = optionalJson(c.ayanaBala);
+        json["declination"] = optionalJson(c.declination);
+        json["yuddha"] = optionalJson(c.yuddhaBala);
+        json["kaala"] = optionalJson(c.kaalaBala);
+        json["cheshta"] = optionalJson(c.cheshtaBala);
+        json["cheshtaKendra"] = optionalJson(c.cheshtaKendra);
+        json["cheshtaValue"] = optionalJson(c.cheshtaValue);
+        json["naisargika"] = optionalJson(c.naisargikaBala);
+        json["drik"] = optionalJson(c.drikBala);
+        json["total"] = optionalJson(c.totalShadbala);
+        json["rupas"] = dividedJson(c.totalShadbala, 60.0);
         json["requiredMinimum"] = minimum;
-        json["ratio"] = c.totalShadbala / minimum;
+        json["ratio"] = dividedJson(c.totalShadbala, minimum);
         planets.push_back(std::move(json));
     }
     return planets;
 }
 
-Json bhavaBalaComponentsJson(const std::array<BhavaBalaComponents, 12>& bhavaBala)
+Json bhavaBalaComponentsJson(const std::array<KnownBhavaBalaComponents, 12>& bhavaBala)
 {
     Json houses = Json::array();
     for (int house = 0; house < 12; ++house) {
-        const BhavaBalaComponents& c = bhavaBala[static_cast<std::size_t>(house)];
+        const KnownBhavaBalaComponents& c = bhavaBala[static_cast<std::size_t>(house)];
         Json json = Json::object();
         json["house"] = house + 1;
-        json["lordStrength"] = c.lordStrength;
+        json["lordStrength"] = optionalJson(c.lordStrength);
         json["dig"] = c.digBala;
         json["drik"] = c.drikBala;
-        json["total"] = c.total;
+        json["total"] = optionalJson(c.total);
         houses.push_back(std::move(json));
     }
     return houses;
@@ -325,26 +331,20 @@ Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& setting
         dasas["patyayini"] = periodsJson(*analysis.patyayiniPeriods, offset);
     }
 
-    // The strengths read the birth day's sunrise (kala bala): null without one.
-    Json shadbalaTotals = nullptr;
-    Json bhavaTotals = nullptr;
-    Json shadbalaComponents = nullptr;
-    Json bhavaBalaComponents = nullptr;
-    if (sunrise) {
-        const ChartStrengthInput strengthInput = chartStrengthInputOf(analysis, settings);
-        const auto shadbala = shadbalaOfChart(strengthInput);
-        const auto bhavaBala = bhavaBalaOfChart(strengthInput, shadbala);
-        shadbalaTotals = Json::array();
-        for (const ShadbalaComponents& planet : shadbala) {
-            shadbalaTotals.push_back(planet.totalShadbala);
-        }
-        bhavaTotals = Json::array();
-        for (const BhavaBalaComponents& house : bhavaBala) {
-            bhavaTotals.push_back(house.total);
-        }
-        shadbalaComponents = shadbalaComponentsJson(shadbala);
-        bhavaBalaComponents = bhavaBalaComponentsJson(bhavaBala);
+    // What of the strengths needs the birth day's sunrise is null without one.
+    const ChartStrengthInput strengthInput = chartStrengthInputOf(analysis, settings);
+    const auto shadbala = shadbalaWhereKnown(strengthInput);
+    const auto bhavaBala = bhavaBalaOfChart(strengthInput, shadbala);
+    Json shadbalaTotals = Json::array();
+    for (const KnownShadbalaComponents& planet : shadbala) {
+        shadbalaTotals.push_back(optionalJson(planet.totalShadbala));
     }
+    Json bhavaTotals = Json::array();
+    for (const KnownBhavaBalaComponents& house : bhavaBala) {
+        bhavaTotals.push_back(optionalJson(house.total));
+    }
+    Json shadbalaComponents = shadbalaComponentsJson(shadbala);
+    Json bhavaBalaComponents = bhavaBalaComponentsJson(bhavaBala);
 
     Json dump = Json::object();
     dump["moment"] = iso(analysis.birth.universal);

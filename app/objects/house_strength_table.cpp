@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "analysis/current_chart_analysis.h"
 #include "astro/astro_names.h"
 #include "common/number_format.h"
 #include "objects/vedic_chart_values.h"
@@ -28,10 +29,13 @@ double houseDrishtiBala(const HouseStrengthRecord& house, JupiterDrikBala weight
     return drishtiTerm(house.aspects, weight);
 }
 
-std::array<HouseStrengthRecord, 12> houseStrengthRecords(
-    const ChartStrengthInput& chart, const std::array<ShadbalaComponents, 7>& shadbala)
+namespace {
+
+template <typename V>
+std::array<HouseStrengthRecord, 12> recordsOf(
+    const ChartStrengthInput& chart, const std::array<ShadbalaValues<V>, 7>& shadbala)
 {
-    const std::array<BhavaBalaComponents, 12> bala = bhavaBalaOfChart(chart, shadbala);
+    const std::array<BhavaBalaValues<V>, 12> bala = bhavaBalaOfChart(chart, shadbala);
     std::array<HouseStrengthRecord, 12> houses;
     for (int h = 0; h < 12; ++h) {
         const auto i = static_cast<std::size_t>(h);
@@ -46,6 +50,20 @@ std::array<HouseStrengthRecord, 12> houseStrengthRecords(
     return houses;
 }
 
+} // namespace
+
+std::array<HouseStrengthRecord, 12> houseStrengthRecords(
+    const ChartStrengthInput& chart, const std::array<ShadbalaComponents, 7>& shadbala)
+{
+    return recordsOf(chart, shadbala);
+}
+
+std::array<HouseStrengthRecord, 12> houseStrengthRecords(
+    const ChartStrengthInput& chart, const std::array<KnownShadbalaComponents, 7>& shadbala)
+{
+    return recordsOf(chart, shadbala);
+}
+
 LayoutNode houseTable(const VedicObjectSettings& settings, const std::array<HouseStrengthRecord, 12>& houses,
     JupiterDrikBala weight, const VedicRenderContext& context)
 {
@@ -57,6 +75,8 @@ LayoutNode houseTable(const VedicObjectSettings& settings, const std::array<Hous
         std::optional<quint32> fill;
         bool rule;
     };
+    const QString unavailable = context.tr(QString::fromLatin1(kSolarEventUnavailableKey));
+    const auto strength = [&](const std::optional<double>& value) { return value ? fixed(*value, 2) : unavailable; };
     const quint32 headerTint = vedicHeaderTint(context);
     const quint32 degreeTint = vedicOddRowTint(context);
     const std::vector<RowSpec> specs = {
@@ -68,14 +88,14 @@ LayoutNode houseTable(const VedicObjectSettings& settings, const std::array<Hous
         {context.tr(QStringLiteral("Degree")),
             [&](const HouseStrengthRecord& h) { return context.tr(QString::number(wholeDegreeInSign(h.longitude))); },
             500, degreeTint, true},
-        {context.tr(QStringLiteral("fromLord")), [](const HouseStrengthRecord& h) { return fixed(h.lordStrength, 2); },
+        {context.tr(QStringLiteral("fromLord")), [&](const HouseStrengthRecord& h) { return strength(h.lordStrength); },
             500, std::nullopt, false},
         {context.tr(QStringLiteral("digBala")), [](const HouseStrengthRecord& h) { return fixed(h.digBala, 2); }, 500,
             std::nullopt, false},
         {context.tr(QStringLiteral("drishti")),
             [weight](const HouseStrengthRecord& h) { return fixed(houseDrishtiBala(h, weight), 2); }, 500, std::nullopt,
             false},
-        {context.tr(QStringLiteral("total")), [](const HouseStrengthRecord& h) { return fixed(h.total, 2); }, 700,
+        {context.tr(QStringLiteral("total")), [&](const HouseStrengthRecord& h) { return strength(h.total); }, 700,
             std::nullopt, false},
     };
     std::vector<std::vector<LayoutNode>> rows;
@@ -84,7 +104,13 @@ LayoutNode houseTable(const VedicObjectSettings& settings, const std::array<Hous
             = spec.rule ? std::optional(vedicBorderRule(settings)) : std::optional<BorderSide>();
         auto cell = [&](const QString& text, int column, int fontWeight) {
             const Insets padding = column == 0 ? Insets {5, 1, 5, 1} : Insets {3, 1, 3, 1};
-            return vedicCell(vedicCellText(text, settings, context, fontWeight), {padding, spec.fill, rule, {}});
+            LayoutNode content = vedicCellText(text, settings, context, fontWeight);
+            if (text == unavailable) {
+                // One line, cut short: the row keeps the height of the rows of figures.
+                content.softWrap = false;
+                content.ellipsis = true;
+            }
+            return vedicCell(std::move(content), {padding, spec.fill, rule, {}});
         };
         std::vector<LayoutNode> cells;
         cells.push_back(cell(spec.label, 0, 700));
@@ -113,14 +139,16 @@ LayoutNode bhavaBalaTableObject(const VedicObjectSettings& settings, const std::
 LayoutNode vedicObjectBhavaBala(const VedicObjectSettings& settings, const ChartAnalysis& analysis,
     const AppSettings& appSettings, const VedicRenderContext& context)
 {
-    if (!analysis.natalShadbala) {
+    if (!analysis.natalShadbala && !analysis.natalShadbalaWhereKnown) {
         return natalDayWithoutSunrise(analysis)
             ? vedicSolarEventUnavailableFrame(settings, QStringLiteral("bhavabalaTable"), context)
             : vedicTableFrame(settings, QStringLiteral("bhavabalaTable"), context, std::nullopt);
     }
     const ChartStrengthInput chart = chartStrengthInputOf(analysis, appSettings);
-    return bhavaBalaTableObject(
-        settings, houseStrengthRecords(chart, *analysis.natalShadbala), chart.settings.jupiterDrikBala, context);
+    const std::array<HouseStrengthRecord, 12> houses = analysis.natalShadbala
+        ? houseStrengthRecords(chart, *analysis.natalShadbala)
+        : houseStrengthRecords(chart, *analysis.natalShadbalaWhereKnown);
+    return bhavaBalaTableObject(settings, houses, chart.settings.jupiterDrikBala, context);
 }
 
 } // namespace kelvora

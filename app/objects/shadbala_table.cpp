@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <type_traits>
 
+#include "analysis/current_chart_analysis.h"
 #include "astro/astro_names.h"
 #include "common/number_format.h"
 #include "objects/vedic_chart_values.h"
@@ -16,79 +19,90 @@ namespace {
 
 const QString kEmDash = QString(QChar(0x2014));
 
+// A value as the table shows it; one that needs a sunrise the birth day lacks shows the key of
+// the solar-event text.
 QString value(double x)
 {
     return fixed(x, 2);
 }
 
-using Cell = std::function<QString(const ShadbalaComponents&, int planet)>;
-
-Cell number(double ShadbalaComponents::*field)
+QString value(const std::optional<double>& x)
 {
-    return [field](const ShadbalaComponents& p, int) { return value(p.*field); };
+    return x ? fixed(*x, 2) : QString::fromLatin1(kSolarEventUnavailableKey);
 }
 
-Cell ratio(double ShadbalaComponents::*field, const std::array<double, 7>& divisors)
+// `f` of the values, unknown where one of them is.
+template <typename F> double whereKnown(F f, double x, double y = 0.0)
 {
-    return [field, divisors](const ShadbalaComponents& p, int planet) {
-        return value(p.*field / divisors[static_cast<std::size_t>(planet)]);
-    };
+    return f(x, y);
 }
 
-struct RowSpec {
-    const char* numbering;
-    const char* label;
-    Cell cell;
-    bool rule;
-    bool bold;
-};
-
-} // namespace
-
-int shadbalaRank(int planet, const ShadbalaOfChart& planets)
+template <typename F>
+std::optional<double> whereKnown(F f, const std::optional<double>& x, const std::optional<double>& y = 0.0)
 {
-    const double own = planets[static_cast<std::size_t>(planet)].totalShadbala / 60.0;
+    return x && y ? std::optional<double>(f(*x, *y)) : std::nullopt;
+}
+
+double ishtaPhala(double uchcha, double cheshtaValue)
+{
+    return std::sqrt(uchcha * cheshtaValue);
+}
+
+double kashtaPhala(double uchcha, double cheshtaValue)
+{
+    return std::sqrt((60.0 - uchcha) * (60.0 - cheshtaValue));
+}
+
+int rankAmong(int planet, const std::array<double, 7>& totals)
+{
+    const double own = totals[static_cast<std::size_t>(planet)] / 60.0;
     int rank = 7;
     for (int other = 0; other < 7; ++other) {
-        if (other != planet && own > planets[static_cast<std::size_t>(other)].totalShadbala / 60.0) {
+        if (other != planet && own > totals[static_cast<std::size_t>(other)] / 60.0) {
             --rank;
         }
     }
     return rank;
 }
 
-double ishtaPhalaOf(const ShadbalaComponents& planet)
+// The seven totals, none where one of them is unknown.
+template <typename V> std::optional<std::array<double, 7>> totalsOf(const std::array<ShadbalaValues<V>, 7>& planets)
 {
-    return std::sqrt(planet.uchchaBala * planet.cheshtaValue);
-}
-
-double kashtaPhalaOf(const ShadbalaComponents& planet)
-{
-    return std::sqrt((60.0 - planet.uchchaBala) * (60.0 - planet.cheshtaValue));
-}
-
-double shadbalaInRupasOf(const ShadbalaComponents& planet)
-{
-    return planet.totalShadbala / 60.0;
-}
-
-double shadbalaRatioOf(const ShadbalaComponents& planet, int index)
-{
-    return planet.totalShadbala / shadbalaMinimums[static_cast<std::size_t>(index)];
-}
-
-std::array<double, 7> shadbalaRatios(const ShadbalaOfChart& planets)
-{
-    std::array<double, 7> ratios {};
-    for (int i = 0; i < 7; ++i) {
-        ratios[static_cast<std::size_t>(i)] = shadbalaRatioOf(planets[static_cast<std::size_t>(i)], i);
+    std::array<double, 7> totals {};
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        const V& total = planets[i].totalShadbala;
+        if constexpr (std::is_same_v<V, double>) {
+            totals[i] = total;
+        } else if (total) {
+            totals[i] = *total;
+        } else {
+            return std::nullopt;
+        }
     }
-    return ratios;
+    return totals;
 }
 
-std::vector<ShadbalaRowTexts> shadbalaTableTexts(const ShadbalaOfChart& planets, bool shortKeys)
+template <typename V>
+std::vector<ShadbalaRowTexts> tableTexts(const std::array<ShadbalaValues<V>, 7>& planets, bool shortKeys)
 {
-    using C = ShadbalaComponents;
+    using C = ShadbalaValues<V>;
+    using Cell = std::function<QString(const C&, int planet)>;
+    struct RowSpec {
+        const char* numbering;
+        const char* label;
+        Cell cell;
+        bool rule;
+        bool bold;
+    };
+    const auto number = [](V C::*field) -> Cell { return [field](const C& p, int) { return value(p.*field); }; };
+    const auto divided
+        = [](const V& x, double divisor) { return whereKnown([divisor](double a, double) { return a / divisor; }, x); };
+    const auto ratio = [divided](V C::*field, const std::array<double, 7>& divisors) -> Cell {
+        return [field, divisors, divided](const C& p, int planet) {
+            return value(divided(p.*field, divisors[static_cast<std::size_t>(planet)]));
+        };
+    };
+    const std::optional<std::array<double, 7>> totals = totalsOf(planets);
     const std::vector<RowSpec> specs = {
         {"", "ucchaBala", number(&C::uchchaBala), false, false},
         {"", "saptavargajaBala", number(&C::saptavargajaBala), false, false},
@@ -111,26 +125,36 @@ std::vector<ShadbalaRowTexts> shadbalaTableTexts(const ShadbalaOfChart& planets,
         {"5.", "naisargikaBala", number(&C::naisargikaBala), true, true},
         {"6.", "drikaBala", number(&C::drikBala), true, true},
         {"", "totalShadBala", number(&C::totalShadbala), false, true},
-        {"", "shadBalaInRupas", [](const C& p, int) { return value(shadbalaInRupasOf(p)); }, true, true},
+        {"", "shadBalaInRupas", [divided](const C& p, int) { return value(divided(p.totalShadbala, 60.0)); }, true,
+            true},
         {"", "minimumRequired",
             [](const C&, int planet) { return value(shadbalaMinimums[static_cast<std::size_t>(planet)]); }, true,
             false},
-        {"", "percentOfRequired", [](const C& p, int planet) { return value(shadbalaRatioOf(p, planet)); }, true,
-            false},
+        {"", "percentOfRequired",
+            [divided](const C& p, int planet) {
+                return value(divided(p.totalShadbala, shadbalaMinimums[static_cast<std::size_t>(planet)]));
+            },
+            true, false},
         {"", "sthanaBalaRequired", ratio(&C::sthanaBala, sthanaBalaDivisors), false, false},
         {"", "digBalaRequired", ratio(&C::digBala, digBalaDivisors), false, false},
         {"", "kaalaBalaRequired", ratio(&C::kaalaBala, kaalaBalaDivisors), false, false},
         {"", "chestaBalaRequired",
-            [](const C& p, int planet) {
+            [divided](const C& p, int planet) {
                 const auto divisor = cheshtaBalaDivisors[static_cast<std::size_t>(planet)];
-                return divisor ? value(p.cheshtaBala / *divisor) : kEmDash;
+                return divisor ? value(divided(p.cheshtaBala, *divisor)) : kEmDash;
             },
             false, false},
         {"", "ayanaBalaRequired", ratio(&C::ayanaBala, ayanaBalaDivisors), true, false},
-        {"", "rank", [&planets](const C&, int planet) { return QString::number(shadbalaRank(planet, planets)); }, true,
-            false},
-        {"", "ishtaPhala", [](const C& p, int) { return value(ishtaPhalaOf(p)); }, false, false},
-        {"", "kashtaPhala", [](const C& p, int) { return value(kashtaPhalaOf(p)); }, false, false},
+        {"", "rank",
+            [&totals](const C&, int planet) {
+                return totals ? QString::number(rankAmong(planet, *totals))
+                              : QString::fromLatin1(kSolarEventUnavailableKey);
+            },
+            true, false},
+        {"", "ishtaPhala", [](const C& p, int) { return value(whereKnown(ishtaPhala, p.uchchaBala, p.cheshtaValue)); },
+            false, false},
+        {"", "kashtaPhala",
+            [](const C& p, int) { return value(whereKnown(kashtaPhala, p.uchchaBala, p.cheshtaValue)); }, false, false},
     };
     std::vector<ShadbalaRowTexts> rows;
     ShadbalaRowTexts header;
@@ -154,6 +178,52 @@ std::vector<ShadbalaRowTexts> shadbalaTableTexts(const ShadbalaOfChart& planets,
     return rows;
 }
 
+} // namespace
+
+int shadbalaRank(int planet, const ShadbalaOfChart& planets)
+{
+    return rankAmong(planet, *totalsOf(planets));
+}
+
+double ishtaPhalaOf(const ShadbalaComponents& planet)
+{
+    return ishtaPhala(planet.uchchaBala, planet.cheshtaValue);
+}
+
+double kashtaPhalaOf(const ShadbalaComponents& planet)
+{
+    return kashtaPhala(planet.uchchaBala, planet.cheshtaValue);
+}
+
+double shadbalaInRupasOf(const ShadbalaComponents& planet)
+{
+    return planet.totalShadbala / 60.0;
+}
+
+double shadbalaRatioOf(const ShadbalaComponents& planet, int index)
+{
+    return planet.totalShadbala / shadbalaMinimums[static_cast<std::size_t>(index)];
+}
+
+std::array<double, 7> shadbalaRatios(const ShadbalaOfChart& planets)
+{
+    std::array<double, 7> ratios {};
+    for (int i = 0; i < 7; ++i) {
+        ratios[static_cast<std::size_t>(i)] = shadbalaRatioOf(planets[static_cast<std::size_t>(i)], i);
+    }
+    return ratios;
+}
+
+std::vector<ShadbalaRowTexts> shadbalaTableTexts(const ShadbalaOfChart& planets, bool shortKeys)
+{
+    return tableTexts(planets, shortKeys);
+}
+
+std::vector<ShadbalaRowTexts> shadbalaTableTexts(const KnownShadbalaOfChart& planets, bool shortKeys)
+{
+    return tableTexts(planets, shortKeys);
+}
+
 std::vector<LayoutNode> shadbalaRow(int row, bool rule, bool bold, const QString& numbering, const QString& label,
     const std::array<QString, 7>& values, const VedicObjectSettings& settings, const VedicRenderContext& context)
 {
@@ -161,9 +231,15 @@ std::vector<LayoutNode> shadbalaRow(int row, bool rule, bool bold, const QString
     const int weight = bold ? (light ? 400 : 700) : (light ? 300 : 400);
     const BorderSide under = rule ? vedicBorderRule(settings) : vedicDividerRule(context);
     const std::optional<quint32> tint = vedicRowTint(row, context);
+    const QString unavailable = context.tr(QString::fromLatin1(kSolarEventUnavailableKey));
     auto cell = [&](const QString& text, int column) {
         LayoutNode content = vedicCellText(
             text, settings, context, weight, std::nullopt, column < 2 ? TextAlign::left : TextAlign::center);
+        if (text == unavailable) {
+            // One line, cut short: a row of the long text keeps the height of the rows of figures.
+            content.softWrap = false;
+            content.ellipsis = true;
+        }
         if (light) {
             content.text.style->fontSize = context.baseFontSize * 0.8;
         }
@@ -179,18 +255,20 @@ std::vector<LayoutNode> shadbalaRow(int row, bool rule, bool bold, const QString
     return cells;
 }
 
-LayoutNode shadbalaTable(
-    const VedicObjectSettings& settings, const ShadbalaOfChart& planets, const VedicRenderContext& context)
+namespace {
+
+LayoutNode tableOfTexts(
+    const VedicObjectSettings& settings, const std::vector<ShadbalaRowTexts>& texts, const VedicRenderContext& context)
 {
     const bool light = context.light();
-    const std::vector<ShadbalaRowTexts> texts = shadbalaTableTexts(planets, light);
+    const QString unavailableKey = QString::fromLatin1(kSolarEventUnavailableKey);
     std::vector<std::vector<LayoutNode>> rows;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const ShadbalaRowTexts& t = texts[i];
         std::array<QString, 7> values = t.values;
-        if (i == 0) {
-            for (QString& key : values) {
-                key = vedicKeyText(key, context);
+        for (QString& text : values) {
+            if (i == 0 || text == unavailableKey) {
+                text = vedicKeyText(text, context);
             }
         }
         rows.push_back(shadbalaRow(static_cast<int>(i), t.rule, t.bold, t.numbering, vedicKeyText(t.labelKey, context),
@@ -202,15 +280,32 @@ LayoutNode shadbalaTable(
         vedicTable(std::move(rows), {first, second, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}));
 }
 
+} // namespace
+
+LayoutNode shadbalaTable(
+    const VedicObjectSettings& settings, const ShadbalaOfChart& planets, const VedicRenderContext& context)
+{
+    return tableOfTexts(settings, shadbalaTableTexts(planets, context.light()), context);
+}
+
+LayoutNode shadbalaTable(
+    const VedicObjectSettings& settings, const KnownShadbalaOfChart& planets, const VedicRenderContext& context)
+{
+    return tableOfTexts(settings, shadbalaTableTexts(planets, context.light()), context);
+}
+
 LayoutNode vedicObjectShadbala(
     const VedicObjectSettings& settings, const ChartAnalysis& analysis, const VedicRenderContext& context)
 {
-    if (!analysis.natalShadbala) {
-        return natalDayWithoutSunrise(analysis)
-            ? vedicSolarEventUnavailableFrame(settings, QStringLiteral("shadbalaTable"), context)
-            : vedicTableFrame(settings, QStringLiteral("shadbalaTable"), context, std::nullopt);
+    if (analysis.natalShadbala) {
+        return shadbalaTable(settings, *analysis.natalShadbala, context);
     }
-    return shadbalaTable(settings, *analysis.natalShadbala, context);
+    if (analysis.natalShadbalaWhereKnown) {
+        return shadbalaTable(settings, *analysis.natalShadbalaWhereKnown, context);
+    }
+    return natalDayWithoutSunrise(analysis)
+        ? vedicSolarEventUnavailableFrame(settings, QStringLiteral("shadbalaTable"), context)
+        : vedicTableFrame(settings, QStringLiteral("shadbalaTable"), context, std::nullopt);
 }
 
 std::vector<StrengthRatioItem> shadbalaGraphItems(const ShadbalaOfChart& planets)

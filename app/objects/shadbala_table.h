@@ -18,6 +18,8 @@ namespace kelvora {
 // chart's one `shadbalaOfChart`, so the table agrees with the strengths elsewhere in the program.
 
 using ShadbalaOfChart = std::array<ShadbalaComponents, 7>;
+// A birth day without sunrise or sunset: the components that need none (`shadbalaWhereKnown`).
+using KnownShadbalaOfChart = std::array<KnownShadbalaComponents, 7>;
 
 // 7 less the number of planets whose total is strictly smaller: the strongest gets 1, planets tied
 // share the worse rank, and a total that is not a number never counts.
@@ -40,7 +42,10 @@ struct ShadbalaRowTexts {
     bool bold = false;
 };
 // The 33 rows; the header's values are the planet keys ("Su" … when `shortKeys`), untranslated.
+// A value that needs a sunrise the birth day lacks, and every total, ratio and rank over one, is
+// the key "solarEventUnavailable", untranslated; the phalas and the required minimums need none.
 std::vector<ShadbalaRowTexts> shadbalaTableTexts(const ShadbalaOfChart& planets, bool shortKeys);
+std::vector<ShadbalaRowTexts> shadbalaTableTexts(const KnownShadbalaOfChart& planets, bool shortKeys);
 
 // One row of nine cells; the numbering and the label are shown as given.
 std::vector<LayoutNode> shadbalaRow(int row, bool rule, bool bold, const QString& numbering, const QString& label,
@@ -48,8 +53,12 @@ std::vector<LayoutNode> shadbalaRow(int row, bool rule, bool bold, const QString
 
 LayoutNode shadbalaTable(
     const VedicObjectSettings& settings, const ShadbalaOfChart& planets, const VedicRenderContext& context);
+LayoutNode shadbalaTable(
+    const VedicObjectSettings& settings, const KnownShadbalaOfChart& planets, const VedicRenderContext& context);
 
-// The framed "shadbalaTable"; the empty frame when the chart's shadbala could not be computed.
+// The framed "shadbalaTable"; for a birth day without sunrise or sunset the components it still
+// gives, with the solar-event text in the other cells; the empty frame when the chart's shadbala
+// could not be computed.
 LayoutNode vedicObjectShadbala(
     const VedicObjectSettings& settings, const ChartAnalysis& analysis, const VedicRenderContext& context);
 
@@ -57,7 +66,8 @@ LayoutNode vedicObjectShadbala(
 std::vector<StrengthRatioItem> shadbalaGraphItems(const ShadbalaOfChart& planets);
 
 // The framed "shadbala" graph of the chart's ratios; the empty frame without the chart's shadbala
-// or a graph factory.
+// or a graph factory, and the solar-event text for a birth day without sunrise or sunset (every
+// bar is a total).
 LayoutNode vedicObjectShadbalaGraph(const VedicObjectSettings& settings, const ChartAnalysis& analysis,
     const VedicRenderContext& context, const StrengthGraphFactory& graph);
 

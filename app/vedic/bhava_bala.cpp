@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "astro/astro_names.h"
 #include "common/errors.h"
@@ -27,6 +28,26 @@ double cuspOf(const ChartStrengthInput& chart, int house)
 double drikOfCusp(const ChartStrengthInput& chart, double cusp)
 {
     return drishtiTerm(aspectsOnHouse(chart.planetLongitudes, cusp), chart.settings.jupiterDrikBala);
+}
+
+template <typename V>
+std::array<BhavaBalaValues<V>, 12> housesOf(
+    const ChartStrengthInput& chart, const std::array<ShadbalaValues<V>, 7>& planets)
+{
+    std::array<BhavaBalaValues<V>, 12> houses;
+    for (int h = 0; h < 12; ++h) {
+        const double cusp = chart.cuspLongitudes[static_cast<std::size_t>(h)];
+        BhavaBalaValues<V>& house = houses[static_cast<std::size_t>(h)];
+        house.lordStrength = planets[static_cast<std::size_t>(signLordOfLongitude(cusp))].totalShadbala;
+        house.digBala = bhavaDigBala(cusp, h);
+        house.drikBala = drikOfCusp(chart, cusp);
+        if constexpr (std::is_same_v<V, double>) {
+            house.total = house.lordStrength + house.digBala + house.drikBala;
+        } else if (house.lordStrength) {
+            house.total = *house.lordStrength + house.digBala + house.drikBala;
+        }
+    }
+    return houses;
 }
 
 } // namespace
@@ -92,16 +113,13 @@ std::array<BhavaBalaComponents, 12> bhavaBalaOfChart(const ChartStrengthInput& c
 std::array<BhavaBalaComponents, 12> bhavaBalaOfChart(
     const ChartStrengthInput& chart, const std::array<ShadbalaComponents, 7>& planets)
 {
-    std::array<BhavaBalaComponents, 12> houses;
-    for (int h = 0; h < 12; ++h) {
-        const double cusp = chart.cuspLongitudes[static_cast<std::size_t>(h)];
-        BhavaBalaComponents& house = houses[static_cast<std::size_t>(h)];
-        house.lordStrength = planets[static_cast<std::size_t>(signLordOfLongitude(cusp))].totalShadbala;
-        house.digBala = bhavaDigBala(cusp, h);
-        house.drikBala = drikOfCusp(chart, cusp);
-        house.total = house.lordStrength + house.digBala + house.drikBala;
-    }
-    return houses;
+    return housesOf(chart, planets);
+}
+
+std::array<KnownBhavaBalaComponents, 12> bhavaBalaOfChart(
+    const ChartStrengthInput& chart, const std::array<KnownShadbalaComponents, 7>& planets)
+{
+    return housesOf(chart, planets);
 }
 
 } // namespace kelvora

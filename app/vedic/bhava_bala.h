@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "vedic/shadbala.h"
 
@@ -27,17 +28,24 @@ double houseDrikBala(const ChartStrengthInput& chart, int house);
 // lord strength + directional strength + drishti term.
 double houseBhavaBalaTotal(const ChartStrengthInput& chart, int house);
 
-struct BhavaBalaComponents {
-    double lordStrength = 0.0;
-    double digBala = 0.0;
+// The components of one house: `double` for a complete bhava bala, `std::optional<double>` where
+// the lord's strength may need a sunrise the birth day lacks.
+template <typename V> struct BhavaBalaValues {
+    V lordStrength {};
+    double digBala = 0.0; // the house's own, known on any day
     double drikBala = 0.0;
-    double total = 0.0;
+    V total {};
 };
+using BhavaBalaComponents = BhavaBalaValues<double>;
+using KnownBhavaBalaComponents = BhavaBalaValues<std::optional<double>>;
 
 // The bhava bala of the twelve houses at once, equal to the single functions above; the second
-// form takes the chart's `shadbalaOfChart` when the caller has it already.
+// form takes the chart's `shadbalaOfChart` when the caller has it already, the third the chart's
+// `shadbalaWhereKnown` (a lord strength unknown leaves the total unknown).
 std::array<BhavaBalaComponents, 12> bhavaBalaOfChart(const ChartStrengthInput& chart);
 std::array<BhavaBalaComponents, 12> bhavaBalaOfChart(
     const ChartStrengthInput& chart, const std::array<ShadbalaComponents, 7>& shadbala);
+std::array<KnownBhavaBalaComponents, 12> bhavaBalaOfChart(
+    const ChartStrengthInput& chart, const std::array<KnownShadbalaComponents, 7>& shadbala);
 
 } // namespace kelvora

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 
 #include "astro/astro_names.h"
 #include "astro/body_index.h"
 #include "astro/chart_point.h"
 #include "astro/planet_relations.h"
 #include "astro/varga.h"
+#include "charts/solar_events.h"
 #include "common/errors.h"
 #include "common/math_util.h"
 #include "settings/app_settings.h"
@@ -65,6 +68,46 @@ double hoursBetween(Moment from, Moment to)
 {
     return static_cast<double>((to - from).count()) / 3'600'000'000.0;
 }
+
+// Sums in the order given, so that a complete shadbala adds to the last bit as the single
+// functions do; a sum over an unknown value is unknown.
+double sumOf(std::initializer_list<double> values)
+{
+    double sum = *values.begin();
+    for (const double* v = values.begin() + 1; v != values.end(); ++v) {
+        sum += *v;
+    }
+    return sum;
+}
+
+std::optional<double> sumOf(std::initializer_list<std::optional<double>> values)
+{
+    if (std::any_of(values.begin(), values.end(), [](const std::optional<double>& v) { return !v; })) {
+        return std::nullopt;
+    }
+    double sum = **values.begin();
+    for (const std::optional<double>* v = values.begin() + 1; v != values.end(); ++v) {
+        sum += **v;
+    }
+    return sum;
+}
+
+// How a component that needs the day's solar events is read: as it is, or unknown where the
+// day has none.
+struct ReadAll {
+    template <typename F> double operator()(const F& f) const { return f(); }
+};
+
+struct ReadWhereKnown {
+    template <typename F> std::optional<double> operator()(const F& f) const
+    {
+        try {
+            return f();
+        } catch (const SolarEventUnavailableError&) {
+            return std::nullopt;
+        }
+    }
+};
 
 // The components of one chart, each evaluated on demand as the single functions describe.
 class Evaluator {
@@ -184,11 +227,19 @@ public:
         return angularDistance(longitude(planet), point) / 3.0;
     }
 
+    void requireSolarDay() const
+    {
+        if (!m_chart.solarDayKnown) {
+            throw SolarEventUnavailableError();
+        }
+    }
+
     double natonnata(int planet) const
     {
         if (planet == mercury) {
             return 60.0;
         }
+        requireSolarDay();
         const double t = hoursBetween(m_chart.solarNoon, m_chart.birth);
         const double x = std::fabs(posMod(t + 12.0, 24.0) - 12.0);
         return planet == sun || planet == jupiter || planet == venus ? 60.0 - 5.0 * x : 5.0 * x;
@@ -214,6 +265,10 @@ public:
 
     double tribhaga(int planet) const
     {
+        if (!m_chart.solarDayKnown && planet == jupiter) {
+            return 60.0; // Jupiter owns every third
+        }
+        requireSolarDay();
         const ChartStrengthInput& c = m_chart;
         const bool dayBirth = c.birth >= c.sunrise && c.birth < c.sunset;
         const Moment start = dayBirth ? c.sunrise : c.sunset;
@@ -231,8 +286,17 @@ public:
 
     double varsha(int planet) const { return m_chart.timeLords.yearLordPoints[at(planet)]; }
     double masa(int planet) const { return m_chart.timeLords.monthLordPoints[at(planet)]; }
-    double dina(int planet) const { return m_chart.timeLords.weekdayLordPoints[at(planet)]; }
-    double hora(int planet) const { return m_chart.timeLords.horaLordPoints[at(planet)]; }
+    // The weekday and the hora run from the sunrise.
+    double dina(int planet) const
+    {
+        requireSolarDay();
+        return m_chart.timeLords.weekdayLordPoints[at(planet)];
+    }
+    double hora(int planet) const
+    {
+        requireSolarDay();
+        return m_chart.timeLords.horaLordPoints[at(planet)];
+    }
 
     AyanaValues ayana(int planet) const
     {
@@ -360,35 +424,61 @@ public:
             + drik(planet);
     }
 
-    ShadbalaComponents components(int planet, double yuddhaValue) const
+    // Every component of every planet; `read` reads those that need the day's solar events.
+    template <typename V, typename Read> std::array<ShadbalaValues<V>, 7> chartComponents(Read read) const
     {
-        ShadbalaComponents c;
+        // The pre-war strengths of all warring planets at once; a planet's war share only reads
+        // the pairs it belongs to, so the shares equal those of `yuddhaBala`.
+        std::optional<std::array<double, 7>> preWar;
+        auto warringPreWar = [&]() -> const std::array<double, 7>& {
+            if (!preWar) {
+                std::array<double, 7> strengths {};
+                for (int j = mars; j <= saturn; ++j) {
+                    if (atWar(j)) {
+                        strengths[at(j)] = preWarStrength(j);
+                    }
+                }
+                preWar = strengths;
+            }
+            return *preWar;
+        };
+        std::array<ShadbalaValues<V>, 7> result;
+        for (int p = sun; p <= saturn; ++p) {
+            const V yuddhaValue = atWar(p) ? read([&] { return warShare(p, warringPreWar()); }) : V(0.0);
+            result[at(p)] = components<V>(p, yuddhaValue, read);
+        }
+        return result;
+    }
+
+    template <typename V, typename Read> ShadbalaValues<V> components(int planet, V yuddhaValue, Read read) const
+    {
+        ShadbalaValues<V> c;
         c.uchchaBala = uchcha(planet);
         c.saptavargajaBala = saptavargaja(planet);
         c.ojaYugmaBala = ojaYugma(planet);
         c.kendradiBala = kendradi(planet);
         c.drekkanaBala = drekkana(planet);
-        c.sthanaBala = c.uchchaBala + c.saptavargajaBala + c.ojaYugmaBala + c.kendradiBala + c.drekkanaBala;
+        c.sthanaBala = sumOf({c.uchchaBala, c.saptavargajaBala, c.ojaYugmaBala, c.kendradiBala, c.drekkanaBala});
         c.digBala = dig(planet);
-        c.natonnataBala = natonnata(planet);
+        c.natonnataBala = read([&] { return natonnata(planet); });
         c.pakshaBala = paksha(planet);
-        c.tribhagaBala = tribhaga(planet);
+        c.tribhagaBala = read([&] { return tribhaga(planet); });
         c.varshaBala = varsha(planet);
         c.masaBala = masa(planet);
-        c.dinaBala = dina(planet);
-        c.horaBala = hora(planet);
+        c.dinaBala = read([&] { return dina(planet); });
+        c.horaBala = read([&] { return hora(planet); });
         const AyanaValues ayanaPair = ayana(planet);
         c.declination = ayanaPair.declination;
         c.ayanaBala = ayanaPair.ayanaBala;
         c.yuddhaBala = yuddhaValue;
-        c.kaalaBala = c.natonnataBala + c.pakshaBala + c.tribhagaBala + c.varshaBala + c.masaBala + c.dinaBala
-            + c.horaBala + c.ayanaBala + c.yuddhaBala;
+        c.kaalaBala = sumOf({c.natonnataBala, c.pakshaBala, c.tribhagaBala, c.varshaBala, c.masaBala, c.dinaBala,
+            c.horaBala, c.ayanaBala, c.yuddhaBala});
         c.cheshtaKendra = cheshtaKendraOf(planet);
-        c.cheshtaValue = c.cheshtaKendra / 3.0;
-        c.cheshtaBala = planet >= mars ? c.cheshtaValue : 0.0;
+        c.cheshtaValue = cheshtaKendraOf(planet) / 3.0;
+        c.cheshtaBala = planet >= mars ? c.cheshtaValue : V(0.0);
         c.naisargikaBala = naisargikaBala(planet);
         c.drikBala = drik(planet);
-        c.totalShadbala = c.sthanaBala + c.digBala + c.kaalaBala + c.cheshtaBala + c.naisargikaBala + c.drikBala;
+        c.totalShadbala = sumOf({c.sthanaBala, c.digBala, c.kaalaBala, c.cheshtaBala, c.naisargikaBala, c.drikBala});
         return c;
     }
 
@@ -537,23 +627,12 @@ double totalShadbala(const ChartStrengthInput& chart, int planet)
 
 std::array<ShadbalaComponents, 7> shadbalaOfChart(const ChartStrengthInput& chart)
 {
-    const Evaluator e(chart);
-    // The pre-war strengths of all warring planets at once; a planet's war share only reads the
-    // pairs it belongs to, so the shares equal those of `yuddhaBala`.
-    std::array<double, 7> preWar {};
-    bool anyWar = false;
-    for (int j = mars; j <= saturn; ++j) {
-        if (e.atWar(j)) {
-            preWar[at(j)] = e.preWarStrength(j);
-            anyWar = true;
-        }
-    }
-    std::array<ShadbalaComponents, 7> result;
-    for (int p = sun; p <= saturn; ++p) {
-        const double yuddha = anyWar && e.atWar(p) ? e.warShare(p, preWar) : 0.0;
-        result[at(p)] = e.components(p, yuddha);
-    }
-    return result;
+    return Evaluator(chart).chartComponents<double>(ReadAll {});
+}
+
+std::array<KnownShadbalaComponents, 7> shadbalaWhereKnown(const ChartStrengthInput& chart)
+{
+    return Evaluator(chart).chartComponents<std::optional<double>>(ReadWhereKnown {});
 }
 
 } // namespace kelvora

@@ -41,6 +41,9 @@ StrengthSettings strengthSettingsOf(const AppSettings& settings);
 //  - `birth` and the solar events of the birth day: the sunrise at or before the birth, the
 //    solar noon, the sunset after that sunrise and the sunrise after that sunset. All instants;
 //    only their differences are read, so local or UTC does not matter.
+//  - `solarDayKnown`: false where the Sun neither rises nor sets on the birth day (polar day or
+//    night); the solar events and the weekday and hora lord points are then unknown, and every
+//    component that needs them throws SolarEventUnavailableError.
 //  - `timeLords`: the year, month, weekday and hora lord points (`kalaBalaLordPoints`).
 //  - `meanPlanets`: the mean and apex longitudes of the birth instant (`meanPlanets`).
 //  - `settings`: the strength settings.
@@ -54,6 +57,7 @@ struct ChartStrengthInput {
     Moment solarNoon {};
     Moment sunset {};
     Moment nextSunrise {};
+    bool solarDayKnown = true;
     TimeLordPoints timeLords;
     MeanPlanets meanPlanets;
     StrengthSettings settings;
@@ -85,7 +89,10 @@ double sthanaBala(const ChartStrengthInput& chart, int planet);
 // Directional strength: 60 opposite the planet's zero-strength house, 0 on it.
 double digBala(const ChartStrengthInput& chart, int planet);
 
-// Temporal strength (kaala bala) and its nine parts.
+// Temporal strength (kaala bala) and its nine parts. The day and night strength (Mercury's
+// excepted), the thirds of the day (Jupiter's excepted), the weekday and hora lords, the war
+// between planets and the sum need the birth day's solar events; the lunar phase, the year and
+// month lords (counted to the civil date) and the ayana strength do not.
 double natonnataBala(const ChartStrengthInput& chart, int planet); // day and night strength
 double pakshaBala(const ChartStrengthInput& chart, int planet); // lunar-phase strength
 // 60 for the lord of the birth's third of the day or night; Jupiter always. A day or night span
@@ -121,35 +128,44 @@ double drikBala(const ChartStrengthInput& chart, int planet);
 // sthana + dig + kaala + cheshta + naisargika + drik.
 double totalShadbala(const ChartStrengthInput& chart, int planet);
 
-// Every component of one planet at once, equal to the single functions above.
-struct ShadbalaComponents {
-    double uchchaBala = 0.0;
-    double saptavargajaBala = 0.0;
-    double ojaYugmaBala = 0.0;
-    double kendradiBala = 0.0;
-    double drekkanaBala = 0.0;
-    double sthanaBala = 0.0;
-    double digBala = 0.0;
-    double natonnataBala = 0.0;
-    double pakshaBala = 0.0;
-    double tribhagaBala = 0.0;
-    double varshaBala = 0.0;
-    double masaBala = 0.0;
-    double dinaBala = 0.0;
-    double horaBala = 0.0;
-    double declination = 0.0;
-    double ayanaBala = 0.0;
-    double yuddhaBala = 0.0;
-    double kaalaBala = 0.0;
-    double cheshtaKendra = 0.0;
-    double cheshtaValue = 0.0;
-    double cheshtaBala = 0.0;
-    double naisargikaBala = 0.0;
-    double drikBala = 0.0;
-    double totalShadbala = 0.0;
+// Every component of one planet at once, equal to the single functions above: `double` for a
+// complete shadbala, `std::optional<double>` where a value may need a sunrise the day lacks.
+template <typename V> struct ShadbalaValues {
+    V uchchaBala {};
+    V saptavargajaBala {};
+    V ojaYugmaBala {};
+    V kendradiBala {};
+    V drekkanaBala {};
+    V sthanaBala {};
+    V digBala {};
+    V natonnataBala {};
+    V pakshaBala {};
+    V tribhagaBala {};
+    V varshaBala {};
+    V masaBala {};
+    V dinaBala {};
+    V horaBala {};
+    V declination {};
+    V ayanaBala {};
+    V yuddhaBala {};
+    V kaalaBala {};
+    V cheshtaKendra {};
+    V cheshtaValue {};
+    V cheshtaBala {};
+    V naisargikaBala {};
+    V drikBala {};
+    V totalShadbala {};
 };
+using ShadbalaComponents = ShadbalaValues<double>;
+// None where the value needs the birth day's sunrise or sunset and the day has none.
+using KnownShadbalaComponents = ShadbalaValues<std::optional<double>>;
 
-// The shadbala of Sun to Saturn, by index.
+// The shadbala of Sun to Saturn, by index. A birth day without sunrise or sunset throws
+// SolarEventUnavailableError.
 std::array<ShadbalaComponents, 7> shadbalaOfChart(const ChartStrengthInput& chart);
+// The same for any birth day: equal to `shadbalaOfChart` where the day has its solar events;
+// without them (polar day or night) every value that needs them, and every sum, ratio or war share
+// over such a value, is none.
+std::array<KnownShadbalaComponents, 7> shadbalaWhereKnown(const ChartStrengthInput& chart);
 
 } // namespace kelvora

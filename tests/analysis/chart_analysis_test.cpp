@@ -426,6 +426,21 @@ TEST_F(ChartAnalysisTest, APolarDayOrNightLeavesOutOnlyWhatNeedsTheSunrise)
         EXPECT_THROW(timeLordInputOf(*analysis->natalDetails), SolarEventUnavailableError);
         EXPECT_TRUE(analysis->natalValues->planetDayParts.empty());
         EXPECT_FALSE(analysis->natalShadbala);
+        ASSERT_TRUE(analysis->natalShadbalaWhereKnown);
+        double yearLordPoints = 0.0;
+        double monthLordPoints = 0.0;
+        for (const KnownShadbalaComponents& planet : *analysis->natalShadbalaWhereKnown) {
+            EXPECT_TRUE(planet.sthanaBala && planet.pakshaBala && planet.ayanaBala && planet.drikBala);
+            EXPECT_FALSE(planet.dinaBala || planet.horaBala || planet.kaalaBala || planet.totalShadbala);
+            yearLordPoints += planet.varshaBala.value_or(0.0);
+            monthLordPoints += planet.masaBala.value_or(0.0);
+        }
+        // The year and month lords count to the civil date: one of each.
+        EXPECT_EQ(yearLordPoints, 15.0);
+        EXPECT_EQ(monthLordPoints, 30.0);
+        const ChartStrengthInput strengths = chartStrengthInputOf(*analysis, settings);
+        EXPECT_FALSE(strengths.solarDayKnown);
+        EXPECT_THROW(shadbalaOfChart(strengths), SolarEventUnavailableError);
 
         const Json dump = chartAnalysisJson(*analysis, settings);
         for (const char* key : {"sunrise", "sunset", "nextSunrise", "weekday"}) {
@@ -434,7 +449,23 @@ TEST_F(ChartAnalysisTest, APolarDayOrNightLeavesOutOnlyWhatNeedsTheSunrise)
         EXPECT_TRUE(dump["dayDetails"]["ayanamsa"].is_number());
         EXPECT_TRUE(dump["birth"]["weekday"].is_null());
         EXPECT_TRUE(dump["birth"]["tithi"].is_object());
-        EXPECT_TRUE(dump["shadbala"].is_null());
+        for (std::size_t planet = 0; planet < 7; ++planet) {
+            SCOPED_TRACE(planet);
+            EXPECT_TRUE(dump["shadbala"][planet].is_null());
+            const Json& components = dump["shadbalaComponents"][planet];
+            for (const char* key : {"dina", "hora", "kaala", "total", "rupas", "ratio"}) {
+                EXPECT_TRUE(components[key].is_null()) << key;
+            }
+            for (const char* key : {"sthana", "dig", "paksha", "varsha", "masa", "ayana", "cheshta", "drik"}) {
+                EXPECT_TRUE(components[key].is_number()) << key;
+            }
+        }
+        for (std::size_t house = 0; house < 12; ++house) {
+            SCOPED_TRACE(house);
+            EXPECT_TRUE(dump["bhavaBala"][house].is_null());
+            EXPECT_TRUE(dump["bhavaBalaComponents"][house]["lordStrength"].is_null());
+            EXPECT_TRUE(dump["bhavaBalaComponents"][house]["dig"].is_number());
+        }
     }
 }
 

@@ -104,5 +104,26 @@ TEST(BhavaBala, WholeChartEqualsTheSingleHouses)
     }
 }
 
+// Without the day's sunrise no lord has a total strength: each house keeps its directional and
+// aspect strengths, its lord strength and total are unknown.
+TEST(BhavaBala, ADayWithoutSunriseOrSunsetKeepsTheHousesOwnStrengths)
+{
+    const ChartStrengthInput day = delhiChart1985();
+    ChartStrengthInput polar = day;
+    polar.solarDayKnown = false;
+    const auto complete = bhavaBalaOfChart(day);
+    const auto onDay = bhavaBalaOfChart(day, shadbalaWhereKnown(day));
+    const auto withoutSunrise = bhavaBalaOfChart(polar, shadbalaWhereKnown(polar));
+    for (std::size_t h = 0; h < 12; ++h) {
+        SCOPED_TRACE(h);
+        EXPECT_EQ(onDay[h].lordStrength, complete[h].lordStrength);
+        EXPECT_EQ(onDay[h].total, complete[h].total);
+        EXPECT_FALSE(withoutSunrise[h].lordStrength);
+        EXPECT_FALSE(withoutSunrise[h].total);
+        EXPECT_EQ(withoutSunrise[h].digBala, complete[h].digBala);
+        EXPECT_EQ(withoutSunrise[h].drikBala, complete[h].drikBala);
+    }
+}
+
 } // namespace
 } // namespace kelvora

@@ -1,5 +1,8 @@
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -536,6 +539,106 @@ TEST(Shadbala, WholeChartEqualsTheSingleComponents)
         EXPECT_NEAR(all[body::venus].yuddhaBala, -all[body::saturn].yuddhaBala, 1e-12);
         EXPECT_NEAR(
             all[body::mars].yuddhaBala + all[body::mercury].yuddhaBala + all[body::jupiter].yuddhaBala, 0.0, 1e-9);
+    }
+}
+
+// Every component by name, in the complete and in the partial shadbala.
+struct Component {
+    const char* name;
+    double ShadbalaComponents::*complete;
+    std::optional<double> KnownShadbalaComponents::*known;
+};
+#define KELVORA_COMPONENT(field)                                                                                       \
+    Component                                                                                                          \
+    {                                                                                                                  \
+#field, &ShadbalaComponents::field, &KnownShadbalaComponents::field                                            \
+    }
+const Component components[]
+    = {KELVORA_COMPONENT(uchchaBala), KELVORA_COMPONENT(saptavargajaBala), KELVORA_COMPONENT(ojaYugmaBala),
+        KELVORA_COMPONENT(kendradiBala), KELVORA_COMPONENT(drekkanaBala), KELVORA_COMPONENT(sthanaBala),
+        KELVORA_COMPONENT(digBala), KELVORA_COMPONENT(natonnataBala), KELVORA_COMPONENT(pakshaBala),
+        KELVORA_COMPONENT(tribhagaBala), KELVORA_COMPONENT(varshaBala), KELVORA_COMPONENT(masaBala),
+        KELVORA_COMPONENT(dinaBala), KELVORA_COMPONENT(horaBala), KELVORA_COMPONENT(declination),
+        KELVORA_COMPONENT(ayanaBala), KELVORA_COMPONENT(yuddhaBala), KELVORA_COMPONENT(kaalaBala),
+        KELVORA_COMPONENT(cheshtaKendra), KELVORA_COMPONENT(cheshtaValue), KELVORA_COMPONENT(cheshtaBala),
+        KELVORA_COMPONENT(naisargikaBala), KELVORA_COMPONENT(drikBala), KELVORA_COMPONENT(totalShadbala)};
+#undef KELVORA_COMPONENT
+
+TEST(ShadbalaWhereKnown, EqualsTheCompleteShadbalaOnADayWithSunriseAndSunset)
+{
+    ChartStrengthInput wars = delhiChart1985();
+    wars.planetLongitudes[body::mars] = 150.2;
+    wars.planetLongitudes[body::jupiter] = 149.7;
+    for (const ChartStrengthInput& chart : {delhiChart1985(), wars}) {
+        const auto complete = shadbalaOfChart(chart);
+        const auto known = shadbalaWhereKnown(chart);
+        for (int p = body::sun; p <= body::saturn; ++p) {
+            for (const Component& c : components) {
+                SCOPED_TRACE(testing::Message() << p << " " << c.name);
+                const auto i = static_cast<std::size_t>(p);
+                ASSERT_TRUE(known[i].*c.known);
+                EXPECT_EQ(*(known[i].*c.known), complete[i].*c.complete); // to the last bit
+            }
+        }
+    }
+}
+
+// Polar day or night: the solar events and the weekday and hora lords are unknown. Mars and
+// Saturn are at war, which weighs strengths that need the sunrise.
+TEST(ShadbalaWhereKnown, ADayWithoutSunriseOrSunsetLeavesOutOnlyWhatNeedsThem)
+{
+    const ChartStrengthInput day = chartAt(with(with(spread, body::mars, 100.0), body::saturn, 100.5));
+    ChartStrengthInput polar = day;
+    polar.solarDayKnown = false;
+    polar.sunrise = polar.solarNoon = polar.sunset = polar.nextSunrise = Moment {};
+    polar.timeLords.weekdayLordPoints = {};
+    polar.timeLords.horaLordPoints = {};
+
+    const auto complete = shadbalaOfChart(day);
+    const auto known = shadbalaWhereKnown(polar);
+    for (int p = body::sun; p <= body::saturn; ++p) {
+        const std::set<std::string> unknown = [&] {
+            std::set<std::string> names {"dinaBala", "horaBala", "kaalaBala", "totalShadbala"};
+            if (p != body::mercury) {
+                names.insert("natonnataBala");
+            }
+            if (p != body::jupiter) {
+                names.insert("tribhagaBala");
+            }
+            if (p == body::mars || p == body::saturn) {
+                names.insert("yuddhaBala");
+            }
+            return names;
+        }();
+        for (const Component& c : components) {
+            SCOPED_TRACE(testing::Message() << p << " " << c.name);
+            const std::optional<double>& value = known[static_cast<std::size_t>(p)].*c.known;
+            if (unknown.contains(c.name)) {
+                EXPECT_FALSE(value);
+            } else {
+                ASSERT_TRUE(value);
+                EXPECT_EQ(*value, complete[static_cast<std::size_t>(p)].*c.complete);
+            }
+        }
+    }
+    EXPECT_EQ(*known[body::mercury].natonnataBala, 60.0);
+    EXPECT_EQ(*known[body::jupiter].tribhagaBala, 60.0);
+    EXPECT_EQ(*known[body::venus].yuddhaBala, 0.0);
+
+    // Whoever needs the complete values keeps the failure.
+    const std::function<void()> complete_calls[] = {
+        [&] { (void)shadbalaOfChart(polar); },
+        [&] { (void)totalShadbala(polar, body::mercury); },
+        [&] { (void)kaalaBala(polar, body::jupiter); },
+        [&] { (void)natonnataBala(polar, body::sun); },
+        [&] { (void)tribhagaBala(polar, body::moon); },
+        [&] { (void)dinaBala(polar, body::venus); },
+        [&] { (void)horaBala(polar, body::venus); },
+        [&] { (void)yuddhaBala(polar, body::mars); },
+        [&] { (void)bhavaBalaOfChart(polar); },
+    };
+    for (const auto& call : complete_calls) {
+        EXPECT_THROW(call(), SolarEventUnavailableError);
     }
 }
 

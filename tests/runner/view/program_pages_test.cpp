@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include <QApplication>
 #include <QPointer>
@@ -22,6 +24,7 @@
 #include "drawing/view/contrast_shade.h"
 #include "objects/dasa_navigation.h"
 #include "objects/misc_object.h"
+#include "objects/vedic_table_texts.h"
 #include "objects/view/chart_action_bar.h"
 #include "objects/view/design_canvas.h"
 #include "objects/view/kp_popups.h"
@@ -43,31 +46,6 @@ using namespace kelvora;
 using namespace kelvora::test;
 
 namespace {
-
-LayoutSurface* pageSurface(MainScreen& screen)
-{
-    return screen.pageArea()->page()->viewport()->surface();
-}
-
-// The page tab named `name` made current as a click on it does, and the page drawn.
-bool showPage(MainScreen& screen, const QString& name)
-{
-    for (QPushButton* tab : screen.pageArea()->bar()->findChildren<QPushButton*>(QStringLiteral("pageTab"))) {
-        if (tab->text() == name) {
-            QTest::mouseClick(tab, Qt::LeftButton);
-            // The bar is built again with the page: the tab clicked is gone by then.
-            return waitFor(
-                [&] {
-                    const auto chart = screen.documents().activeChart().value();
-                    const auto& pages = screen.controller().mainLayouts().at(chart->view.layout).pages;
-                    return pages.at(chart->view.page).name == name && screen.bodyState() == BodyState::page;
-                },
-                5000);
-        }
-    }
-    ADD_FAILURE() << "no page tab " << name.toStdString();
-    return false;
-}
 
 // The rectangles of the page's nodes keyed `key`, in tree order (page units).
 std::vector<QRectF> keyedRectsOf(LayoutSurface* surface, const QString& key)
@@ -571,6 +549,100 @@ TEST(ProgramPages, APolarDayChartShowsItsPagesWithTheSunriseValuesUnavailable)
         }
         EXPECT_GT(unavailableValues, 0);
     });
+}
+
+namespace {
+
+// The cell texts of the table in the page's object titled `title`.
+std::vector<QStringList> tableTitled(const LayoutNode& page, const QString& title)
+{
+    const LayoutNode* frame = nullptr;
+    std::function<void(const LayoutNode&)> visit = [&](const LayoutNode& node) {
+        for (const LayoutNode& child : node.children) {
+            if (!frame && child.key == QLatin1String("vedic-title") && nodeText(child) == title
+                && findNode(node, QStringLiteral("vedic-table"))) {
+                frame = &node;
+            }
+        }
+        for (const LayoutNode& child : node.children) {
+            if (!frame) {
+                visit(child);
+            }
+        }
+    };
+    visit(page);
+    return frame ? tableCellTexts(*frame) : std::vector<QStringList> {};
+}
+
+} // namespace
+
+// Tromsø in the midnight sun and in the polar night: the Strength page casts every shadbala and
+// bhava bala value that needs no sunrise, and the solar-event text stands in the others.
+TEST(ProgramPages, APolarChartsStrengthTablesShowEveryValueThatNeedsNoSunrise)
+{
+    for (const char* fixture : {"dump/tromso_june.kvra", "dump/tromso_december.kvra"}) {
+        SCOPED_TRACE(fixture);
+        const FreshHome home;
+        const FixedPresent present;
+        const QString chart = chartInHome(home, QLatin1String(fixture));
+        runProgram([&](MainWindow&, MainScreen& screen) {
+            ASSERT_TRUE(openChartPage(screen, chart));
+            ASSERT_TRUE(waitFor([] { return currentChartAnalysis() != nullptr; }, 30000));
+            ASSERT_TRUE(showPage(screen, QStringLiteral("Strength")));
+            QTest::qWait(700); // the cross-fade
+            const LayoutNode& page = *pageSurface(screen)->laidOut()->node;
+            const QString unavailable = translate(QStringLiteral("solarEventUnavailable"));
+            const auto isNumber = [](const QString& text) {
+                bool ok = false;
+                text.toDouble(&ok);
+                return ok;
+            };
+
+            // Shadbala: the numbering, the label and Sun .. Saturn in each row.
+            const std::vector<QStringList> shadbala = tableTitled(page, translate(QStringLiteral("shadbalaTable")));
+            ASSERT_EQ(shadbala.size(), 33u);
+            std::map<QString, QStringList> values;
+            for (const QStringList& row : shadbala) {
+                ASSERT_EQ(row.size(), 9);
+                values[row[1]] = row.mid(2);
+            }
+            const auto row = [&](const char* key) { return values.at(translate(QLatin1String(key))); };
+            for (const char* key : {"ucchaBala", "saptavargajaBala", "yugmaBala", "kendradiBala", "drekkanaBala",
+                     "sthanaBala", "digBala", "pakshaBala", "varshaBala", "masaBala", "ayanaBala", "cheshtaBala",
+                     "naisargikaBala", "drikaBala", "minimumRequired", "sthanaBalaRequired", "digBalaRequired",
+                     "ayanaBalaRequired", "ishtaPhala", "kashtaPhala"}) {
+                SCOPED_TRACE(key);
+                for (const QString& cell : row(key)) {
+                    EXPECT_TRUE(isNumber(cell)) << cell.toStdString();
+                }
+            }
+            for (const char* key : {"dinaBala", "horaBala", "kaalaBala", "totalShadBala", "shadBalaInRupas",
+                     "percentOfRequired", "kaalaBalaRequired", "rank"}) {
+                EXPECT_EQ(row(key), QStringList(7, unavailable)) << key;
+            }
+            // Mercury's day and night strength and Jupiter's third of the day hold at any hour.
+            QStringList natonnata(7, unavailable);
+            natonnata[body::mercury] = QStringLiteral("60.00");
+            EXPECT_EQ(row("natonataBala"), natonnata);
+            QStringList tribhaga(7, unavailable);
+            tribhaga[body::jupiter] = QStringLiteral("60.00");
+            EXPECT_EQ(row("tribhagaBala"), tribhaga);
+
+            // Bhava bala: the label and the twelve houses; only the lord's strength needs the sunrise.
+            const std::vector<QStringList> houses = tableTitled(page, translate(QStringLiteral("bhavabalaTable")));
+            ASSERT_EQ(houses.size(), 7u);
+            for (const QStringList& house : houses) {
+                ASSERT_EQ(house.size(), 13);
+            }
+            for (int h = 1; h <= 12; ++h) {
+                SCOPED_TRACE(h);
+                EXPECT_TRUE(isNumber(houses[4][h]) && isNumber(houses[5][h]));
+                EXPECT_EQ(houses[3][h], unavailable);
+                EXPECT_EQ(houses[6][h], unavailable);
+            }
+            EXPECT_EQ(keyedNodes(page, QStringLiteral("vedic-error")), 0);
+        });
+    }
 }
 
 TEST(ProgramPages, TheRulingPlanetsDialogShowsTheTransitLordsBesideTheNatal)
