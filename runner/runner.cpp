@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/method_channel.h"
+#include "common/view/focus_return.h"
 #include "common/view/qt_platform.h"
 #include "panchang/panchang_workers.h"
 #include "printing/view/pdf_output.h"
@@ -66,16 +67,28 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
     }
 
     // A running Kelvora of this user takes the path, or comes to the front: one program per
-    // support folder and session.
+    // support folder and session. Whether the path opens is for that program to tell.
     const QString path = chartPathArgument(arguments);
-    if (options.handOverToRunningInstance
-        && (path.isEmpty() ? activateRunningInstance() : handPathToRunningInstance(path))) {
-        return 0;
+    if (options.handOverToRunningInstance) {
+        switch (path.isEmpty() ? activateRunningInstance() : handPathToRunningInstance(path)) {
+        case HandOverAnswer::taken:
+            return 0;
+        case HandOverAnswer::refused: {
+            const QString text = path.isEmpty() ? QString::fromLatin1(kNotAnsweredMessage)
+                                                : QString::fromLatin1(kPathNotTakenMessage).arg(path);
+            qWarning("%s", qUtf8Printable(text));
+            options.showFatalMessage(text);
+            return 1;
+        }
+        case HandOverAnswer::noProgram:
+            break;
+        }
     }
 
     // Ends the panchang workers after the window and its screens are gone, before the application.
     const PanchangWorkersUntilExit panchangWorkers;
     MainWindow window; // hidden until the application's window set-up shows it
+    installFocusReturn();
     PlatformServices services = registerPlatformServices(options.services(&window));
     // Finished PDFs are saved, printed and shared through the program's own services.
     const PdfPlatformRegistration pdfPlatform(

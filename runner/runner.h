@@ -15,6 +15,12 @@ namespace kelvora {
 
 class MainWindow;
 
+// What a later start says when the running Kelvora of this user does not answer it.
+inline constexpr char kNotAnsweredMessage[]
+    = "Kelvora is already running but does not answer. Try again once its window responds.";
+inline constexpr char kPathNotTakenMessage[]
+    = "Kelvora is already running but did not take %1. Try again once its window responds.";
+
 struct RunnerOptions {
     std::function<bool()> startGate; // default: SQLite opens ":memory:"
     std::function<void(const QString&)> showFatalMessage; // default: an error message box
@@ -30,7 +36,8 @@ struct RunnerOptions {
 // The program: start gate, hand-over of a chart path to a running Kelvora, the hidden main
 // window, the platform services in their fixed order, the application entry, the desktop
 // session's end, the event loop.
-// Returns the exit code: 1 when the start gate fails, else the event loop's.
+// Returns the exit code: 0 after a hand-over, 1 when the start gate fails or the running Kelvora
+// does not answer, else the event loop's.
 int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions options = {});
 
 // Shows, raises and activates the window, as a later start asks.

@@ -7,6 +7,7 @@
 
 #include "common/atomic_file.h"
 #include "common/errors.h"
+#include "settings/translation_service.h"
 
 namespace kelvora {
 
@@ -64,6 +65,28 @@ Json readChartFile(const QString& path)
         throw TypeError(QStringLiteral("Chart must be a JSON object."));
     }
     return map;
+}
+
+namespace {
+
+QString openFailureText(const QString& path, const char* reasonKey)
+{
+    return translateWithArgs(QStringLiteral("uiCouldNotOpen0Because1"),
+        {QDir::toNativeSeparators(path), translate(QLatin1String(reasonKey))});
+}
+
+} // namespace
+
+QString chartOpenFailureText(const QString& path, const std::exception& error)
+{
+    // Reading failed, or what was read is no chart: a damaged file, or another program's.
+    return openFailureText(path,
+        dynamic_cast<const IoError*>(&error) ? "uiTheFileCannotBeRead" : "uiTheFileIsNotAKelvoraChartOrIsDamaged");
+}
+
+QString chartPathFailureText(const QString& path, bool exists)
+{
+    return openFailureText(path, exists ? "uiItIsNotAFile" : "uiTheFileDoesNotExist");
 }
 
 QByteArray chartFileBytes(const ChartRecord& chart)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include <QList>
 #include <QString>
 
@@ -36,6 +38,12 @@ QString chartsFolderOf(const QString& documentsFolder);
 // "Chart is not valid UTF-8."; nesting deeper than 64 with "Chart nesting exceeds limit."; a
 // root other than an object with "Chart must be a JSON object."; an unreadable file with IoError.
 Json readChartFile(const QString& path);
+
+// What a user reads when the chart file at `path` does not open: "Could not open <file>: <why>",
+// the why in words (the reader's own detail is for the diagnostics).
+QString chartOpenFailureText(const QString& path, const std::exception& error);
+// The same for a path that names no file or not a regular file.
+QString chartPathFailureText(const QString& path, bool exists);
 
 // The bytes a chart file holds for `chart`.
 QByteArray chartFileBytes(const ChartRecord& chart);

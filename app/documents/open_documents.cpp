@@ -279,7 +279,13 @@ void OpenDocuments::openChartPath(const QString& path)
     if (!info.exists()) {
         return;
     }
-    auto chart = std::make_shared<ChartRecord>(chartRecordFromJson(readChartFile(path)));
+    std::shared_ptr<ChartRecord> chart;
+    try {
+        chart = std::make_shared<ChartRecord>(chartRecordFromJson(readChartFile(path)));
+    } catch (const std::exception& error) {
+        qWarning("Could not open chart %s: %s", qUtf8Printable(QDir::toNativeSeparators(path)), error.what());
+        throw ArgumentError(chartOpenFailureText(path, error));
+    }
     const auto open = std::find_if(m_documents.cbegin(), m_documents.cend(),
         [&chart](const std::shared_ptr<OpenDocument>& d) { return d->id == chart->id; });
     if (open != m_documents.cend()) {
@@ -403,21 +409,23 @@ SaveChoice OpenDocuments::askSaveChanges(const std::shared_ptr<OpenDocument>& do
     }
     try {
         saveChart(document->chart);
-    } catch (const std::exception&) {
-        showSaveFailure();
+    } catch (const std::exception& error) {
+        showSaveFailure(error);
         return SaveChoice::cancel;
     }
     return !isDocumentDirty(*document) && hasDocumentPath(*document) ? SaveChoice::save : SaveChoice::cancel;
 }
 
-void OpenDocuments::showSaveFailure()
+void OpenDocuments::showSaveFailure(const std::exception& error)
 {
+    qWarning("Could not save chart: %s", error.what());
     m_services.prompts->showMessage(key("uiCouldNotSaveChart"), key("uiTheChartIsStillOpenPleaseTrySavingItAgain"),
         QLatin1String(kGettingStartedTopic));
 }
 
 void OpenDocuments::showOpenFailure(const std::exception& error)
 {
+    qWarning("%s", error.what());
     m_services.prompts->showNotice(QString::fromUtf8(error.what()), kNoticeDuration);
 }
 
@@ -443,8 +451,8 @@ void OpenDocuments::saveChartCommand()
 {
     try {
         saveChart();
-    } catch (const std::exception&) {
-        showSaveFailure();
+    } catch (const std::exception& error) {
+        showSaveFailure(error);
     }
 }
 
@@ -452,8 +460,8 @@ void OpenDocuments::saveChartAsCommand()
 {
     try {
         saveChartAs(true);
-    } catch (const std::exception&) {
-        showSaveFailure();
+    } catch (const std::exception& error) {
+        showSaveFailure(error);
     }
 }
 

@@ -121,7 +121,8 @@ private:
     void raiseRevision();
     void writeChart(ChartRecord& chart, const QString& path);
     void afterSave(OpenDocument& document, const QString& notice);
-    void showSaveFailure();
+    // Both also log the error, for support.
+    void showSaveFailure(const std::exception& error);
     void showOpenFailure(const std::exception& error);
     bool abortClose();
 

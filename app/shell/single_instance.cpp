@@ -78,45 +78,47 @@ QString fileHandOverSocketName()
 
 bool isHandOverPath(const QString& path)
 {
-    return QDir::isAbsolutePath(path) && !path.contains(QChar(0)) && QFileInfo(path).isFile();
+    return QDir::isAbsolutePath(path) && !path.contains(QChar(0));
 }
 
 namespace {
 
-// Sends one line to this user's running program; true when it answered that it took it.
-bool sendToRunningInstance(const QByteArray& line, const QString& socketName, int timeoutMs)
+// Sends one line to this user's running program and reads its answer.
+HandOverAnswer sendToRunningInstance(const QByteArray& line, const QString& socketName, int timeoutMs)
 {
-    if (socketName.isEmpty() || line.size() > kMaxHandOverLineBytes) {
-        return false;
+    if (socketName.isEmpty()) {
+        return HandOverAnswer::noProgram;
     }
     QLocalSocket socket;
     socket.connectToServer(socketName);
     if (!socket.waitForConnected(timeoutMs)) {
-        return false;
+        return HandOverAnswer::noProgram; // a stale socket refuses the connection at once
     }
     if (!peerIsThisUser(socket)) {
         socket.abort();
-        return false;
+        return HandOverAnswer::noProgram;
+    }
+    if (line.size() > kMaxHandOverLineBytes) {
+        socket.abort();
+        return HandOverAnswer::refused;
     }
     socket.write(line + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs)) {
-        return false;
+    // The running program answers once it has taken the path; a busy one may take a while.
+    if (!socket.waitForBytesWritten(timeoutMs) || !socket.waitForReadyRead(timeoutMs)) {
+        return HandOverAnswer::refused;
     }
-    // The running program answers once it has taken the path.
-    if (!socket.waitForReadyRead(timeoutMs)) {
-        return false;
-    }
-    return socket.readAll().startsWith("ok");
+    return socket.readAll().startsWith("ok") ? HandOverAnswer::taken : HandOverAnswer::refused;
 }
 
 } // namespace
 
-bool handPathToRunningInstance(const QString& path, const QString& socketName, int timeoutMs)
+HandOverAnswer handPathToRunningInstance(const QString& path, const QString& socketName, int timeoutMs)
 {
-    return !path.isEmpty() && sendToRunningInstance(path.toUtf8(), socketName, timeoutMs);
+    // An empty line asks for the window only.
+    return path.isEmpty() ? HandOverAnswer::refused : sendToRunningInstance(path.toUtf8(), socketName, timeoutMs);
 }
 
-bool activateRunningInstance(const QString& socketName, int timeoutMs)
+HandOverAnswer activateRunningInstance(const QString& socketName, int timeoutMs)
 {
     return sendToRunningInstance({}, socketName, timeoutMs);
 }

@@ -20,17 +20,24 @@ inline constexpr int kMaxHandOverLineBytes = 4096;
 // user can enter. Empty when there is no such folder; no start then hands over or listens.
 QString fileHandOverSocketName();
 
-// Sends `path` to a running Kelvora of this user; true when one took it. A socket on which another
-// user listens is left at once, before anything is sent.
-bool handPathToRunningInstance(
-    const QString& path, const QString& socketName = fileHandOverSocketName(), int timeoutMs = 1500);
+// What a later start learns from the running Kelvora of this user.
+enum class HandOverAnswer {
+    noProgram, // none listens (or another user's program does): this start runs on its own
+    taken, // the running program took the path or the request to come forward
+    refused, // one runs but did not take it in time: a second window must not open beside it
+};
 
-// Asks a running Kelvora of this user to come to the front, as a later start without a path does;
-// true when one answered. Another user's listener is left at once, as above.
-bool activateRunningInstance(const QString& socketName = fileHandOverSocketName(), int timeoutMs = 1500);
+// Sends `path` to a running Kelvora of this user. A socket on which another user listens is left
+// at once, before anything is sent.
+HandOverAnswer handPathToRunningInstance(
+    const QString& path, const QString& socketName = fileHandOverSocketName(), int timeoutMs = 5000);
 
-// True for what a later start may hand over: an absolute path to an existing regular file (links
-// followed).
+// Asks a running Kelvora of this user to come to the front, as a later start without a path does.
+// Another user's listener is left at once, as above.
+HandOverAnswer activateRunningInstance(const QString& socketName = fileHandOverSocketName(), int timeoutMs = 5000);
+
+// True for what a later start may hand over: an absolute path without NUL characters. Whether a
+// chart file stands there is for the running program to find out and tell its user.
 bool isHandOverPath(const QString& path);
 
 // Listens for paths from later starts of the same user and passes each to the "openFile" method of

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+
+#include <QString>
 
 #include "startup/startup_services.h"
 
@@ -43,7 +46,9 @@ private:
 };
 
 // Paths that arrive on the file channel (command line, a second start) open in a tab, or bring
-// their tab forward; a file that does not read shows its reason as a notice.
-void openFileChannelPathsIn(FileOpenState& state, std::weak_ptr<OpenDocuments> documents);
+// their tab forward. A path that does not open, missing files included, is told to the user with
+// the file and the reason ("Could not open <path>: <reason>"), and logged.
+void openFileChannelPathsIn(
+    FileOpenState& state, std::weak_ptr<OpenDocuments> documents, std::function<void(const QString&)> tell);
 
 } // namespace kelvora

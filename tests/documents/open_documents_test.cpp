@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -190,7 +191,10 @@ TEST_F(DocumentsTest, AFileThatDoesNotReadOpensNothingAndTouchesNothing)
         EXPECT_EQ(readFile(bad), bytes);
         EXPECT_EQ(preferences.string(QLatin1String(kRecentChartsKey)), recent);
     }
-    EXPECT_EQ(prompts.notices, QStringList {QStringLiteral("Invalid type for id")});
+    // The file by name and why in words; the reader's own "Invalid type for id" goes to the diagnostics.
+    EXPECT_EQ(prompts.notices,
+        QStringList {QStringLiteral("Could not open %1: the file is not a Kelvora chart, or it is damaged.")
+                         .arg(QDir::toNativeSeparators(bad))});
 }
 
 TEST_F(DocumentsTest, SaveAsWritesTheExtensionIntoNewFoldersAndAsACopyKeepsOneTabInPlace)

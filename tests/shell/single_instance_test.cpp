@@ -140,10 +140,10 @@ protected:
     }
 
     // Hands `path` over from another thread, as a second start would, while this one serves.
-    bool handOver(const QString& path, const QString& name = {})
+    HandOverAnswer handOver(const QString& path, const QString& name = {})
     {
         std::atomic<bool> done = false;
-        bool handed = false;
+        HandOverAnswer handed = HandOverAnswer::noProgram;
         std::thread second([&] {
             handed = handPathToRunningInstance(path, name.isEmpty() ? socket : name, 5000);
             done = true;
@@ -190,9 +190,28 @@ protected:
 
 TEST_F(HandOver, ASecondStartHandsItsPathToTheRunningProgram)
 {
-    EXPECT_TRUE(handOver(chart));
+    EXPECT_EQ(handOver(chart), HandOverAnswer::taken);
     EXPECT_EQ(state.pendingOpenPath, chart);
-    EXPECT_FALSE(handOver(chart, socket + QStringLiteral("-none")));
+    EXPECT_EQ(handOver(chart, socket + QStringLiteral("-none")), HandOverAnswer::noProgram);
+}
+
+// A program that listens but never answers (busy, or hung) is still a running program: the later
+// start must not take it for none and open a second window.
+TEST_F(HandOver, AProgramThatDoesNotAnswerRefusesAndIsNotTakenForNone)
+{
+    const QString quiet = runtime.filePath(QStringLiteral("quiet"));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = addressOf(QFile::encodeName(quiet));
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0); // connections wait in the backlog, never accepted
+    EXPECT_EQ(handPathToRunningInstance(chart, quiet, 300), HandOverAnswer::refused);
+    EXPECT_EQ(activateRunningInstance(quiet, 300), HandOverAnswer::refused);
+    ::close(listener);
+
+    // A path longer than a line may be is not sent, but the running program still counts.
+    const QString tooLong = files.path() + QLatin1Char('/') + QString(kMaxHandOverLineBytes, QLatin1Char('x'));
+    EXPECT_EQ(handOver(tooLong), HandOverAnswer::refused);
+    EXPECT_FALSE(state.pendingOpenPath.has_value());
 }
 
 TEST_F(HandOver, TheSocketLivesInTheUsersPrivateRuntimeFolder)
@@ -212,30 +231,36 @@ TEST_F(HandOver, TheSocketLivesInTheUsersPrivateRuntimeFolder)
     EXPECT_EQ(folder.st_uid, ::geteuid());
 }
 
-TEST_F(HandOver, RefusesWhatIsNotAnAbsolutePathToAnExistingFile)
+// Every absolute path is handed over, also one where no chart file stands: the running program
+// reads only regular files and tells its user why another does not open.
+TEST_F(HandOver, TakesEveryAbsolutePathAndRefusesTheRest)
 {
     const QString fifo = files.filePath(QStringLiteral("pipe.kvra"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString refused[] = {
         QStringLiteral("c.kvra"),
         QStringLiteral("../c.kvra"),
-        files.filePath(QStringLiteral("missing.kvra")),
-        files.path(),
-        fifo,
-        QStringLiteral("/dev/zero"),
         chart + QChar(0) + QStringLiteral("tail"),
         QString(),
     };
     for (const QString& path : refused) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_FALSE(handOver(path));
+        EXPECT_EQ(handOver(path), HandOverAnswer::refused);
         EXPECT_FALSE(state.pendingOpenPath.has_value());
     }
-    // A link to a chart file is as good as the file.
-    const QString link = files.filePath(QStringLiteral("link.kvra"));
-    ASSERT_EQ(::symlink("c.kvra", QFile::encodeName(link).constData()), 0);
-    EXPECT_TRUE(handOver(link));
-    EXPECT_EQ(state.pendingOpenPath, link);
+    const QString taken[] = {
+        files.filePath(QStringLiteral("missing.kvra")),
+        files.path(),
+        fifo,
+        QStringLiteral("/dev/zero"),
+        files.filePath(QStringLiteral("link.kvra")),
+    };
+    ASSERT_EQ(::symlink("c.kvra", QFile::encodeName(taken[4]).constData()), 0);
+    for (const QString& path : taken) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(handOver(path), HandOverAnswer::taken);
+        EXPECT_EQ(state.takePendingOpenPath(), path);
+    }
 }
 
 TEST_F(HandOver, DropsAnOversizedLineAndAnIdleConnection)
@@ -279,7 +304,7 @@ TEST_F(HandOver, StillAcceptsAfterTwoThousandIdleConnections)
     ASSERT_GT(flood, 0);
     const int floodResult = serveUntilExit(flood);
     serveFor(200ms);
-    EXPECT_TRUE(handOver(chart));
+    EXPECT_EQ(handOver(chart), HandOverAnswer::taken);
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(floodResult, 0) << "the flood could not connect";
     EXPECT_EQ(state.pendingOpenPath, chart);
@@ -314,7 +339,7 @@ TEST_F(HandOver, ListensAgainAfterAnAcceptFails)
     ASSERT_GE(client, 0);
     ::close(client);
     serveFor(200ms);
-    EXPECT_TRUE(handOver(chart));
+    EXPECT_EQ(handOver(chart), HandOverAnswer::taken);
 }
 
 TEST_F(HandOver, AFailingOpenNeverEndsTheProgram)
@@ -328,10 +353,10 @@ TEST_F(HandOver, AFailingOpenNeverEndsTheProgram)
             fail();
             return {};
         });
-        EXPECT_FALSE(handOver(chart));
+        EXPECT_EQ(handOver(chart), HandOverAnswer::refused);
     }
     registerFileOpenChannel(channel, state);
-    EXPECT_TRUE(handOver(chart));
+    EXPECT_EQ(handOver(chart), HandOverAnswer::taken);
 }
 
 TEST_F(HandOver, AnotherUserNeitherReachesNorImpersonatesTheRunningProgram)
@@ -392,7 +417,7 @@ TEST_F(HandOver, AnotherUserNeitherReachesNorImpersonatesTheRunningProgram)
     while (!QFileInfo::exists(shared.filePath(QStringLiteral("foreign"))) && clock.elapsed() < 10000) {
         ::usleep(10000);
     }
-    EXPECT_FALSE(handPathToRunningInstance(chart, QFile::decodeName(foreign), 2000));
+    EXPECT_EQ(handPathToRunningInstance(chart, QFile::decodeName(foreign), 2000), HandOverAnswer::noProgram);
     int status = 0;
     ::waitpid(listener, &status, 0);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the path reached another user's program";
@@ -403,7 +428,7 @@ TEST_F(HandOver, AnEmptyLineAsksTheWindowForwardAndOpensNothing)
     int asked = 0;
     QObject::connect(&server, &FileHandOverServer::activationRequested, [&asked] { ++asked; });
     std::atomic<bool> done = false;
-    bool answered = false;
+    HandOverAnswer answered = HandOverAnswer::noProgram;
     std::thread second([&] {
         answered = activateRunningInstance(socket, 5000);
         done = true;
@@ -412,14 +437,15 @@ TEST_F(HandOver, AnEmptyLineAsksTheWindowForwardAndOpensNothing)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     second.join();
-    EXPECT_TRUE(answered);
+    EXPECT_EQ(answered, HandOverAnswer::taken);
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(state.pendingOpenPath.has_value());
-    // A handed path brings the window forward too; a refused one does not.
-    EXPECT_TRUE(handOver(chart));
-    EXPECT_FALSE(handOver(files.filePath(QStringLiteral("missing.kvra"))));
-    EXPECT_EQ(asked, 2);
-    EXPECT_FALSE(activateRunningInstance(socket + QStringLiteral("-none"), 500));
+    // A handed path brings the window forward too, also one that will not open; a refused one does not.
+    EXPECT_EQ(handOver(chart), HandOverAnswer::taken);
+    EXPECT_EQ(handOver(files.filePath(QStringLiteral("missing.kvra"))), HandOverAnswer::taken);
+    EXPECT_EQ(handOver(QStringLiteral("c.kvra")), HandOverAnswer::refused);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(activateRunningInstance(socket + QStringLiteral("-none"), 500), HandOverAnswer::noProgram);
 }
 
 // What a start finds at the socket path before it listens.
@@ -517,7 +543,7 @@ TEST(HandOverSocketPath, AnotherUsersListenerIsReportedAndLeftAlone)
     EXPECT_TRUE(server.problem().contains(QLatin1String("Another user"))) << server.problem().toStdString();
     EXPECT_TRUE(QFileInfo::exists(name)); // not taken from its owner
     // A later start gives that listener neither a path nor a request to come forward.
-    EXPECT_FALSE(activateRunningInstance(name, 1000));
+    EXPECT_EQ(activateRunningInstance(name, 1000), HandOverAnswer::noProgram);
     ::kill(listener, SIGKILL);
     ::waitpid(listener, &status, 0);
 

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -23,7 +24,8 @@ protected:
         make();
         shared = std::shared_ptr<OpenDocuments>(std::move(documents));
         registerFileOpenChannel(channel, state);
-        openFileChannelPathsIn(state, shared);
+        openFileChannelPathsIn(
+            state, shared, [this](const QString& text) { prompts.showNotice(text, kNoticeDuration); });
         state.startupFinished = true;
     }
     void send(const QString& path) { channel.invokeMethod(QStringLiteral("openFile"), path); }
@@ -40,10 +42,25 @@ TEST_F(StartupDocumentsTest, PathsOfTheFileChannelOpenInTabsAndBringOpenOnesForw
     EXPECT_EQ(shared->openDocuments().front()->path, path);
     EXPECT_EQ(shared->activeChart().value()->name, QStringLiteral("Ram"));
 
-    writeBytes(chartsFolder() + QStringLiteral("/root.kvra"), "[]");
-    EXPECT_NO_THROW(send(chartsFolder() + QStringLiteral("/root.kvra")));
-    EXPECT_EQ(prompts.notices, QStringList {QStringLiteral("Chart must be a JSON object.")});
+    // What does not open names the file and says why; a missing file too.
+    const QString root = chartsFolder() + QStringLiteral("/root.kvra");
+    const QString missing = chartsFolder() + QStringLiteral("/missing.kvra");
+    writeBytes(root, "[]");
+    EXPECT_NO_THROW(send(root));
+    EXPECT_NO_THROW(send(missing));
+    EXPECT_NO_THROW(send(chartsFolder()));
+    EXPECT_EQ(prompts.notices,
+        (QStringList {QStringLiteral("Could not open %1: the file is not a Kelvora chart, or it is damaged.").arg(root),
+            QStringLiteral("Could not open %1: the file does not exist.").arg(missing),
+            QStringLiteral("Could not open %1: it is not a file.").arg(chartsFolder())}));
     EXPECT_EQ(shared->openDocuments().size(), 1);
+
+    // The tab of a chart whose file has gone since still comes forward, without a word.
+    send(chartFile(*namedChart(QStringLiteral("Sita")), QStringLiteral("sita.kvra")));
+    ASSERT_TRUE(QFile::remove(path));
+    send(path);
+    EXPECT_EQ(shared->activeChart().value()->name, QStringLiteral("Ram"));
+    EXPECT_EQ(prompts.notices.size(), 3);
 
     shared.reset(); // the channel outlives the documents at the end of the run
     EXPECT_NO_THROW(send(path));

@@ -207,6 +207,7 @@ void RootAppState::runStartupAttempt()
 
 void RootAppState::showFailure(const StartupFailure& failure)
 {
+    qWarning("Start-up failed: %s", qUtf8Printable(failure.message));
     m_attemptRunning = false;
     if (!m_screen) {
         return;
@@ -415,7 +416,8 @@ RootState* makeRootAppState(
         sessionStore->setDocuments(documents);
         parts.environment.services.tabSession = std::make_shared<DocumentsTabSessionRead>(sessionStore);
     }
-    openFileChannelPathsIn(FileOpenState::instance(), parts.documents);
+    openFileChannelPathsIn(FileOpenState::instance(), parts.documents,
+        [prompts](const QString& text) { prompts->showNotice(text, kNoticeDuration); });
     // Filled once the root state exists; the main screen is made later, from the start-up's result.
     auto settingsServices = std::make_shared<SettingsServices>();
     auto applicationTheme = std::make_shared<QPointer<ApplicationTheme>>();

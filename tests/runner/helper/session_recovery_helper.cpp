@@ -7,8 +7,6 @@
 //     the restored tabs in order (name, unsaved) and the active tab's name.
 // <store> is the file that stands in for the keyring, so that the key survives the kill; "nobackend"
 // stands for a desktop without a keyring daemon, where every call of the store is unavailable.
-#include <cstdio>
-
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +23,7 @@
 #include "documents/open_document.h"
 #include "documents/open_documents.h"
 #include "runner.h"
+#include "runner/helper/program_helper.h"
 #include "runner/view/runner_fixture.h"
 #include "settings/translation_service.h"
 #include "shell/view/main_window.h"
@@ -32,6 +31,9 @@
 #include "startup/view/root_app_state.h"
 
 using namespace kelvora;
+using kelvora::test::rootStateOf;
+using kelvora::test::say;
+using kelvora::test::waitFor;
 
 namespace {
 
@@ -71,29 +73,6 @@ private:
     QString m_path;
     QJsonObject m_values;
 };
-
-void say(const QByteArray& line)
-{
-    std::fputs(line.constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-template <typename Condition> bool waitFor(Condition condition, int timeoutMs)
-{
-    for (int waited = 0; waited < timeoutMs; waited += 10) {
-        if (condition()) {
-            return true;
-        }
-        QTest::qWait(10);
-    }
-    return condition();
-}
-
-RootAppState* rootStateOf(MainWindow& window)
-{
-    return window.rootApp() ? qobject_cast<RootAppState*>(window.rootApp()->state()) : nullptr;
-}
 
 QByteArray fileBytes(const QString& path)
 {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,31 @@ TEST(ProgramShortcuts, TheDesignScreenInFrontKeepsTheChartKeysFromTheDocumentsBe
             }
         },
         [&](PlatformServices& services) { chooser = &static_cast<FakeFileChooser&>(*services.fileChooser); });
+}
+
+TEST(ProgramShortcuts, KeysReachTheWindowAgainOnceTheDialogItOpenedCloses)
+{
+    const FreshHome home;
+    const QString delhi = chartInHome(home);
+    runProgram([&](MainWindow& window, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, delhi));
+        activate(window);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            // Typed as a user types: to whatever window has the keyboard.
+            QWindow* keyboard = QGuiApplication::focusWindow();
+            ASSERT_TRUE(keyboard);
+            QTest::keyClick(keyboard, Qt::Key_N, Qt::ControlModifier);
+            ChartEntryDialog* entry = nullptr;
+            ASSERT_TRUE(waitFor([&] { return (entry = shownTopLevel<ChartEntryDialog>()) != nullptr; }, 5000));
+            ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == entry->windowHandle(); }));
+            QTest::keyClick(entry->windowHandle(), Qt::Key_Escape);
+            ASSERT_TRUE(waitFor([&] { return shownTopLevel<ChartEntryDialog>() == nullptr; }));
+            EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
+            ASSERT_TRUE(QApplication::focusWidget());
+            EXPECT_EQ(QApplication::focusWidget()->window(), &window);
+        }
+    });
 }
 
 namespace {
