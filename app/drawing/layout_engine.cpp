@@ -871,6 +871,7 @@ private:
             return;
         }
         const TextFitSettings settings = node.fitSettings ? *node.fitSettings : m_defaultFit;
+        const double lowest = readableFontFloor(settings);
         const std::shared_ptr<AutoFitMemory> memory
             = node.fitMemory ? node.fitMemory : std::make_shared<AutoFitMemory>();
         if (!memory->state || memory->state->settings != settings) {
@@ -948,6 +949,7 @@ private:
         key.value(settings.minimumFontSize);
         key.value(settings.maximumFontSize);
         key.value(settings.allowDifferentFontSizes);
+        key.value(lowest);
         key.bytes(collected.layoutParams.bytes());
         key.value(finiteOr(c.minWidth, -1));
         key.value(finiteOr(c.maxWidth, -1));
@@ -990,7 +992,9 @@ private:
                         upper, collected.participants[i]->fitParticipant->maxFitFontSize(participantSizes[i]));
                 }
             }
-            upper = std::max(upper, settings.minimumFontSize);
+            // A crowded chart shrinks its own cells further; the titles and tables beside it stay
+            // readable.
+            upper = std::max(upper, lowest);
             // The layout of the last common size that fitted: the search most often ends on it, and
             // laying the child out at that size again gives the same tree. A box inside keeps the
             // memory of its own last search, and a box that announces its texts announces those of
@@ -1029,7 +1033,7 @@ private:
                         tried.emplace_back(std::move(sizes), trial);
                         return trial;
                     },
-                    settings.minimumFontSize, upper);
+                    lowest, upper);
                 // A size drawn as the one that fitted lays out as it did: its tree serves, with the
                 // texts restyled at the size found.
                 if (fitted && fitted->first != common) {
@@ -1042,7 +1046,7 @@ private:
                 }
             } else {
                 for (const LayoutNode* p : collected.paragraphs) {
-                    context.paragraphs[p] = settings.minimumFontSize;
+                    context.paragraphs[p] = lowest;
                 }
                 for (const LayoutNode* p : collected.paragraphs) {
                     context.paragraphs[p] = searchFontSize(
@@ -1050,7 +1054,7 @@ private:
                             context.paragraphs[p] = size;
                             return fitsAt(settings.maximumFontSize);
                         },
-                        settings.minimumFontSize, settings.maximumFontSize);
+                        lowest, settings.maximumFontSize);
                 }
             }
             if (fitted && fitted->first == common) {
@@ -1068,7 +1072,33 @@ private:
             }
         }
         out.size = c.constrain(child.size);
+        out.clip = markOverflow(child, {}, out.size, context);
         out.children.push_back(std::move(child));
+    }
+
+    // Marks each collected paragraph whose text overflows its own room to be drawn clipped to it;
+    // true when any does or reaches beyond the box. Only texts at the smallest size allowed do:
+    // wrapped, they still may not fit, and they are cut at their own edges rather than drawn
+    // over their neighbours.
+    static bool markOverflow(LaidOutNode& node, QPointF origin, QSizeF box, const FitContext& context)
+    {
+        const QPointF at = origin + node.offset;
+        const LayoutNode& source = *node.node;
+        bool overflows = false;
+        if (source.kind == LayoutKind::paragraph && context.paragraphs.contains(&source)) {
+            node.clip
+                = node.textSize.width() > node.size.width() + 0.1 || node.textSize.height() > node.size.height() + 0.1;
+            const QRectF rect(at, node.size);
+            overflows = node.clip || rect.left() < -0.1 || rect.top() < -0.1 || rect.right() > box.width() + 0.1
+                || rect.bottom() > box.height() + 0.1;
+        }
+        if (source.kind == LayoutKind::autoFit) {
+            return overflows; // a box inside keeps its own texts
+        }
+        for (auto& child : node.children) {
+            overflows = markOverflow(child, at, box, context) || overflows;
+        }
+        return overflows;
     }
 
     // Gives the paragraphs of a trial's tree the texts a layout at `size` gives them: the collected

@@ -42,6 +42,9 @@ struct LaidOutNode {
     QSizeF textSize; // paragraph: the laid-out text, before the constraints cut it
     std::vector<double> columnWidths; // table
     std::vector<double> rowHeights; // table
+    // Drawn within its own rectangle: an auto-fit box whose texts do not fit even at its smallest
+    // size, and each of its paragraphs whose text overflows its room.
+    bool clip = false;
 
     QRectF rect() const { return {offset, size}; }
 };

@@ -62,6 +62,10 @@ std::vector<QPointF> southFlowingPositions(std::span<const double> labelWidths, 
     double x = 0.0;
     int row = 0;
     for (const double width : labelWidths) {
+        if (x > 0 && x + width > cellWidth) {
+            ++row;
+            x = 0.0;
+        }
         positions.emplace_back(x, row * lineHeight);
         x += 1.3 * width;
         if (width + x > cellWidth) {
@@ -94,6 +98,40 @@ bool southCellLinesFit(std::span<const SouthLineSizes> lines, QSizeF size, bool 
         height += line.height();
     }
     return height <= southCellHeightLimit(size) + 0.1;
+}
+
+SouthCellArrangement southArrangeCell(std::span<const SouthLineSizes> lines, QSizeF size, bool showDegrees)
+{
+    const double cellWidth = kCellWidth * size.width();
+    SouthCellArrangement stacked {{}, southCellLinesFit(lines, size, showDegrees)};
+    double top = 0.0;
+    for (const auto& line : lines) {
+        stacked.places.push_back({{0.0, top}, {cellWidth - line.degree.width(), top}});
+        top += line.height();
+    }
+    if (stacked.fits || showDegrees)
+        return stacked;
+
+    std::vector<double> widths;
+    double rowHeight = 0.0;
+    for (const auto& line : lines) {
+        widths.push_back(line.label.width());
+        rowHeight = std::max(rowHeight, line.label.height());
+    }
+    SouthCellArrangement flowing {{}, true};
+    const auto positions = southFlowingPositions(widths, cellWidth, rowHeight);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        flowing.places.push_back({positions[i], positions[i]});
+        flowing.fits = flowing.fits && positions[i].x() + widths[i] <= cellWidth + 0.1
+            && positions[i].y() + rowHeight <= southCellHeightLimit(size) + 0.1;
+    }
+    return flowing;
+}
+
+QRectF southCellBox(int cell, QSizeF size)
+{
+    const SouthCellAnchor anchor = southCellAnchor(cell, size);
+    return {anchor.left(), anchor.top, anchor.width, southCellHeightLimit(size)};
 }
 
 QString southFitContentKey(const std::vector<ChartCell>& cells, bool showDegrees, const KeyTranslator& translate)

@@ -52,7 +52,9 @@ bool southUsesTightLineHeight(int bodyCount, bool showDegrees);
 // Flowing labels: the place of each label, relative to the cell's top-left corner, for labels of
 // the given widths. Each label goes where the previous one left off; the next starts 1.3 × its
 // width further right, or on a new row when this label's width plus that position exceeds the
-// cell width — decided by the label just placed, not by the one that follows.
+// cell width — decided by the label just placed. A label that would still reach past the cell's
+// right edge where the previous one left off starts a new row itself, so that it never crosses
+// the cell's line.
 std::vector<QPointF> southFlowingPositions(std::span<const double> labelWidths, double cellWidth, double lineHeight);
 
 // The fitted layout gives every body one line of (cell width − 3) / 2 with degrees, the whole
@@ -69,6 +71,23 @@ struct SouthLineSizes {
     double height() const { return std::max(label.height(), degree.height()); }
 };
 bool southCellLinesFit(std::span<const SouthLineSizes> lines, QSizeF size, bool showDegrees);
+
+// Where a cell's fitted texts go, relative to its top-left corner: a line per body, stacked by
+// their heights, each degree text ending at the cell's right edge. Labels without degrees whose
+// lines would not fit the cell's room (a crowded sign) flow in rows instead, as in the fixed
+// layout, rows as high as the tallest label. `fits` tells whether the texts placed stay in the
+// room, at most 0.1 beyond it.
+struct SouthLinePlace {
+    QPointF label;
+    QPointF degree;
+};
+struct SouthCellArrangement {
+    std::vector<SouthLinePlace> places;
+    bool fits = false;
+};
+SouthCellArrangement southArrangeCell(std::span<const SouthLineSizes> lines, QSizeF size, bool showDegrees);
+// The room of a cell's texts: its column from the anchor's top, 0.24 H high.
+QRectF southCellBox(int cell, QSizeF size);
 
 // The painter's fit content key: the JSON text of the list of `showDegrees` followed by, per
 // cell, a list of its number and one pair [translated label, longitude] per body.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "drawing/design_text_size.h"
 #include "drawing/font_service.h"
 #include "settings/app_settings.h"
 
@@ -20,6 +21,12 @@ TextFitSettings textFitSettingsFrom(const AppSettings& settings)
     fit.allowDifferentFontSizes = settings.allowDifferentFontSizes;
     fit.language = settings.language;
     return fit;
+}
+
+double readableFontFloor(const TextFitSettings& settings)
+{
+    const double floor = std::max(settings.minimumFontSize, kReadableFloorShare * designTextSize());
+    return std::min(floor, settings.maximumFontSize);
 }
 
 namespace {

@@ -33,6 +33,15 @@ struct TextFitSettings {
 // "allowDifferentFontSizes", "language"); the family is checked against the catalogue.
 TextFitSettings textFitSettingsFrom(const AppSettings& settings);
 
+// The share of the design text size below which an auto-fit box never takes the texts of its
+// titles and tables: 10 of 16 on a desktop, 7.5 points on paper, the size of a printed
+// almanac's tables; the shipped pages' tables fit at it.
+inline constexpr double kReadableFloorShare = 0.625;
+// The smallest size an auto-fit box gives its texts: the settings' minimum, raised to that
+// share of the design text size, never above the maximum. Chart cells alone go further down, to
+// the minimum itself, and only inside their own cells.
+double readableFontFloor(const TextFitSettings& settings);
+
 // Owned by one auto-fit box and lent to the painters inside it.
 struct TextFitState {
     explicit TextFitState(TextFitSettings fitSettings)

@@ -227,6 +227,8 @@ NadiTableModel nadiTableModel(NadiObject member, KPChartSource source, const std
         break;
     case NadiObject::nadiAspects: {
         model.weights.assign(rows.size() + 1, 1.0);
+        // "From → To" is twice as wide as a body's short label: at one share it is cut.
+        model.weights.front() = 1.7;
         std::vector<NadiCell> header {cell(context.tr(QStringLiteral("fromTo")))};
         for (const NadiCoordinates& row : rows) {
             header.push_back(cell(shortLabel(row.body, context), row.body));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/design_text_size.h"
 #include "drawing/layout_engine.h"
 #include "support/fake_measurer.h"
 
@@ -205,7 +206,8 @@ public:
 TEST(AutoFit, CommonSizeIsTheLargestAtWhichEverythingFits)
 {
     test::FakeMeasurer measurer;
-    // "abcdef" is 3s wide: the 45 wide column fits 15; the short text alone would take 20.
+    // "abcdef" is 3s wide: the 45 wide column fits 15 (and 0.1 more); the short text alone would
+    // take 20.
     LayoutNode tree = autoFitNode(columnNode({keyed(textNode(QStringLiteral("abcdef"), {}), "long"),
                                       keyed(textNode(QStringLiteral("ab"), {}), "short")}),
         fit(10, 20));
@@ -214,25 +216,25 @@ TEST(AutoFit, CommonSizeIsTheLargestAtWhichEverythingFits)
     }
     const LaidOutNode laid = layoutTree(tree, Constraints::tight({45, 200}), measurer);
     const double size = *findLaidOut(laid, QStringLiteral("long"))->text.style->fontSize;
-    EXPECT_LE(size, 15.0);
-    EXPECT_GT(size, 15.0 - 10.0 / 256.0);
+    EXPECT_LE(3 * size, 45.1);
+    EXPECT_GT(size, 15.0 - 8.0 / 256.0); // the grid from the readable floor, 12
     EXPECT_EQ(findLaidOut(laid, QStringLiteral("short"))->text.style->fontSize, size);
 }
 
 TEST(AutoFit, PerParagraphSizesGrowInTreeOrder)
 {
     test::FakeMeasurer measurer;
-    // Two texts sharing a 60 wide row: the first grows while the second waits at the minimum
-    // (60 - 5 * 10 / 2 = 35 left: "abc" takes 23.33), then the second takes what is left.
+    // Two texts sharing a 60 wide row: the first grows while the second waits at the readable
+    // floor (60 - 5 * 10 / 2 = 35 left: "abc" takes 23.3), then the second takes what is left.
     LayoutNode tree = autoFitNode(rowNode({keyed(textNode(QStringLiteral("abc"), {}), "first"),
                                       keyed(textNode(QStringLiteral("abcde"), {}), "second")}),
         fit(10, 40, true));
     const LaidOutNode laid = layoutTree(tree, Constraints::tight({60, 200}), measurer);
     const double first = *findLaidOut(laid, QStringLiteral("first"))->text.style->fontSize;
     const double second = *findLaidOut(laid, QStringLiteral("second"))->text.style->fontSize;
-    EXPECT_NEAR(first, 70.0 / 3.0, 30.0 / 256.0);
+    EXPECT_NEAR(first, 35.0 / 1.5, 28.0 / 256.0);
     EXPECT_LE(1.5 * first + 2.5 * second, 60.1);
-    EXPECT_NEAR(second, (60 - 1.5 * first) / 2.5, 30.0 / 256.0);
+    EXPECT_NEAR(second, (60 - 1.5 * first) / 2.5, 28.0 / 256.0);
 }
 
 TEST(AutoFit, ParticipantCapsTheCommonSizeAndIconsKeepTheirs)
@@ -344,7 +346,7 @@ TEST(AutoFit, EachTrialAnnouncesTheTextsItMeasures)
             const LaidOutNode withAnnouncements = layoutTree(announcedTree, box, prefetching);
             const LaidOutNode without = layoutTree(plainTree, box, plain);
             EXPECT_EQ(*announcedTree.fitMemory->lastFontSize, *plainTree.fitMemory->lastFontSize);
-            EXPECT_LT(announcedTree.fitMemory->lastParagraphSizes.front(), 15.01);
+            EXPECT_LE(3 * announcedTree.fitMemory->lastParagraphSizes.front(), 45.1);
             EXPECT_EQ(announcedTree.fitMemory->lastParagraphSizes, plainTree.fitMemory->lastParagraphSizes);
             ASSERT_EQ(withAnnouncements.children.size(), 1u);
             EXPECT_EQ(withAnnouncements.children[0].size, without.children[0].size);
@@ -526,17 +528,81 @@ TEST(AutoFit, TheSearchEndsOnTheLayoutOfTheSizeFound)
     }
 }
 
-TEST(AutoFit, TextOutsideTheBoxGetsTheMinimumAndAnEmptyBoxIsSmallest)
+TEST(AutoFit, TextOutsideTheBoxGetsTheFloorAndAnEmptyBoxIsSmallest)
 {
     test::FakeMeasurer measurer;
     LayoutNode outside
-        = autoFitNode(stackNode({keyed(positioned({-5, 0}, textNode(QStringLiteral("a"), {})), "t")}), fit(10, 20));
+        = autoFitNode(stackNode({keyed(positioned({-5, 0}, textNode(QStringLiteral("a"), {})), "t")}), fit(6, 20));
     const LaidOutNode laid = layoutTree(outside, Constraints::tight({100, 100}), measurer);
-    EXPECT_EQ(findLaidOut(laid, QStringLiteral("t"))->text.style->fontSize, 10.0);
+    EXPECT_EQ(findLaidOut(laid, QStringLiteral("t"))->text.style->fontSize, 10.0); // the readable floor
 
     LayoutNode empty = autoFitNode(boxNode(), fit(10, 20));
     empty.children.clear();
     EXPECT_EQ(layoutTree(empty, Constraints {5, 50, 7, 70}, measurer).size, QSizeF(5, 7));
+}
+
+TEST(AutoFit, TitlesStayReadableBesideACrowdedChart)
+{
+    struct Case {
+        const char* what;
+        double min, max, designSize, floor;
+    };
+    const Case cases[] = {
+        {"five eighths of the design text size", 6, 20, 16, 10},
+        {"a larger minimum stands", 14, 20, 16, 14},
+        {"never above the maximum", 4, 9, 16, 9},
+        {"follows the design text size", 6, 20, 24, 15},
+    };
+    const double saved = designTextSize();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setDesignTextSize(c.designSize);
+        EXPECT_DOUBLE_EQ(readableFontFloor(*fit(c.min, c.max)), c.floor);
+    }
+    setDesignTextSize(saved);
+
+    // A chart that fits nothing above 8 no longer takes the title down with it: the chart keeps
+    // the settings' minimum for its own cells.
+    test::FakeMeasurer measurer;
+    auto chart = std::make_shared<FakeParticipant>();
+    chart->limit = 8;
+    LayoutNode painter = painterNode(chart);
+    painter.fitParticipant = chart;
+    const LayoutNode tree = autoFitNode(
+        columnNode({keyed(textNode(QStringLiteral("Hora"), {}), "title"), expanded(painter)}), fit(6, 20));
+    const LaidOutNode laid = layoutTree(tree, Constraints::tight({300, 300}), measurer);
+    EXPECT_EQ(findLaidOut(laid, QStringLiteral("title"))->text.style->fontSize, 10.0);
+    EXPECT_EQ(chart->state->currentFontSize, 10.0);
+    EXPECT_EQ(chart->state->settings.minimumFontSize, 6.0);
+    EXPECT_FALSE(laid.clip);
+}
+
+TEST(AutoFit, TextThatCannotFitAtTheFloorIsCutAtItsOwnRoom)
+{
+    test::FakeMeasurer measurer;
+    // At the floor, 10, "abcdefghij" is 50 wide on one line in a 40 wide box; "ab" fits beside it.
+    LayoutNode column = columnNode({keyed(textNode(QStringLiteral("abcdefghij"), {}), "long"),
+        keyed(textNode(QStringLiteral("ab"), {}), "short")});
+    column.crossAxisAlignment = CrossAxisAlignment::start;
+    column.children.front().softWrap = false;
+    const LayoutNode cut = autoFitNode(column, fit(6, 20));
+    const LaidOutNode laid = layoutTree(cut, Constraints::tight({40, 100}), measurer);
+    EXPECT_EQ(findLaidOut(laid, QStringLiteral("long"))->text.style->fontSize, 10.0);
+    EXPECT_TRUE(laid.clip);
+    EXPECT_TRUE(findLaidOut(laid, QStringLiteral("long"))->clip);
+    EXPECT_FALSE(findLaidOut(laid, QStringLiteral("short"))->clip);
+
+    // Wrapped, the same text fits in two lines: nothing is cut.
+    column.children.front().softWrap = true;
+    const LayoutNode wrapping = autoFitNode(column, fit(6, 20));
+    const LaidOutNode wrapped = layoutTree(wrapping, Constraints::tight({40, 100}), measurer);
+    EXPECT_FALSE(wrapped.clip);
+    EXPECT_FALSE(findLaidOut(wrapped, QStringLiteral("long"))->clip);
+
+    // Rows pushed below the box are cut at the box, though each fits its own room.
+    const LaidOutNode tall = layoutTree(wrapping, Constraints::tight({40, 20}), measurer);
+    EXPECT_TRUE(tall.clip);
+    EXPECT_FALSE(findLaidOut(tall, QStringLiteral("short"))->clip);
 }
 
 TEST(ScaledContent, TakesTheMeasuredHeightOfOverflowingContent)

@@ -87,6 +87,47 @@ TEST(SouthFlowingPositions, RowsBreakOnTheLabelJustPlaced)
     const std::vector<QPointF> expected = {{0, 0}, {26, 0}, {52, 0}, {0, 10}, {13, 10}};
     EXPECT_EQ(positions, expected);
     EXPECT_TRUE(southFlowingPositions({}, 92, 10).empty());
+
+    // A label wider than the one before it, which would cross the cell's line where that one left
+    // off, starts a row itself; a label wider than the cell takes a row of its own, not two.
+    EXPECT_EQ(southFlowingPositions(std::vector<double> {20, 40}, 60, 10), (std::vector<QPointF> {{0, 0}, {0, 10}}));
+    EXPECT_EQ(southFlowingPositions(std::vector<double> {100, 10}, 60, 10), (std::vector<QPointF> {{0, 0}, {0, 10}}));
+}
+
+TEST(SouthArrangeCell, LinesStackUntilACrowdedSignFlowsInRows)
+{
+    // Cells 92 wide with 48 of height for their texts.
+    const auto lines = [](int n, QSizeF label, QSizeF degree = {}) {
+        return std::vector<SouthLineSizes>(n, SouthLineSizes {label, degree});
+    };
+    const auto labels = [](const SouthCellArrangement& a) {
+        std::vector<QPointF> at;
+        for (const auto& place : a.places)
+            at.push_back(place.label);
+        return at;
+    };
+
+    const auto two = southArrangeCell(lines(2, {30, 20}), kSize, false);
+    EXPECT_TRUE(two.fits);
+    EXPECT_EQ(labels(two), (std::vector<QPointF> {{0, 0}, {0, 20}}));
+
+    // Six lines of 12 need 72: three labels a row, two rows.
+    const auto six = southArrangeCell(lines(6, {20, 12}), kSize, false);
+    EXPECT_TRUE(six.fits);
+    EXPECT_EQ(labels(six), (std::vector<QPointF> {{0, 0}, {26, 0}, {52, 0}, {0, 12}, {26, 12}, {52, 12}}));
+
+    // Twenty need seven rows: still flowing, the most that shows, but not fitting.
+    const auto twenty = southArrangeCell(lines(20, {20, 12}), kSize, false);
+    EXPECT_FALSE(twenty.fits);
+    EXPECT_EQ(twenty.places.back().label, QPointF(26, 72));
+
+    // With degrees every body keeps its line, the degree text ending at the right edge.
+    const auto degrees = southArrangeCell(lines(6, {20, 12}, {30, 12}), kSize, true);
+    EXPECT_FALSE(degrees.fits);
+    EXPECT_EQ(degrees.places[5].label, QPointF(0, 60));
+    EXPECT_EQ(degrees.places[5].degree, QPointF(62, 60));
+
+    EXPECT_EQ(southCellBox(3, kSize), QRectF(304, 51, 92, 48));
 }
 
 TEST(SouthFittedLines, LineBoxAndCellFit)

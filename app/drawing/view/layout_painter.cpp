@@ -231,7 +231,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
 {
     const LayoutNode& node = *laid.node;
     if (node.kind == LayoutKind::column || node.kind == LayoutKind::row || node.kind == LayoutKind::padding
-        || node.kind == LayoutKind::autoFit) {
+        || (node.kind == LayoutKind::autoFit && !laid.clip)) {
         // Draws only its children, which keep the painter's state: moving it back is enough.
         const QTransform at = painter.transform();
         painter.translate(laid.offset);
@@ -289,6 +289,10 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         break;
     }
     case LayoutKind::paragraph:
+        if (laid.clip) {
+            settleDeferredClip(painter, deferred, bounds);
+            painter.setClipRect(bounds, Qt::IntersectClip);
+        }
         paintParagraph(painter, laid, fonts, deferred);
         break;
     case LayoutKind::painter:
@@ -333,10 +337,15 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         }
         paintChildren(painter, laid, env, fonts, deferred);
         break;
+    case LayoutKind::autoFit:
+        // Texts that do not fit even at the smallest size stay within the box.
+        settleDeferredClip(painter, deferred, bounds);
+        painter.setClipRect(bounds, Qt::IntersectClip);
+        paintChildren(painter, laid, env, fonts, deferred);
+        break;
     case LayoutKind::column:
     case LayoutKind::row:
     case LayoutKind::padding:
-    case LayoutKind::autoFit:
         break; // drawn above
     }
     painter.restore();

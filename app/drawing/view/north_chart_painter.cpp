@@ -13,6 +13,7 @@
 #include "drawing/font_service.h"
 #include "drawing/north_chart_geometry.h"
 #include "drawing/page_taps.h"
+#include "drawing/view/chart_cell_text.h"
 #include "drawing/view/contrast_shade.h"
 #include "drawing/view/kept_outline.h"
 #include "settings/app_settings.h"
@@ -229,29 +230,41 @@ void NorthChartPainter::layoutTexts(QSizeF size) const
         // Laid out centred in its maximum width, so the text's middle is the box's middle.
         ParagraphLayout numberLayout = layoutParagraphText(number, centred, northNumberWidth(size), fonts, &m_fonts);
         const QPointF numberAt = centredOn(anchors.number, {northNumberWidth(size), numberLayout.size.height()});
-        m_laidOutTexts.push_back({numberAt, std::move(numberLayout)});
+        m_laidOutTexts.push_back({numberAt, std::move(numberLayout), std::nullopt});
 
         const ChartCell& cell = m_inputs.cells[house - 1];
         if (cell.bodies.empty())
             continue;
         std::vector<LabelRun::Range> ranges;
         TextSpan labels = labelText(cell, ranges);
+        const QSizeF labelBox = northLabelBox(house, size);
         if (m_fitState) {
-            std::optional<double> fitted;
-            if (different)
-                fitted = fitFontSize(*m_measurer, labels, northLabelBox(house, size), *m_fitState, true);
-            for (auto& child : labels.children)
-                child.style = restyleWithFitState(*m_fitState, *child.style, fitted);
+            const auto restyled = [&](double fontSize) {
+                TextSpan sized = labels;
+                for (auto& child : sized.children)
+                    child.style = restyleWithFitState(*m_fitState, *child.style, fontSize);
+                return sized;
+            };
+            // Sizes that may differ are fitted to the house on their own; the common size is
+            // lowered for a crowded house alone.
+            const double fontSize = different ? fitFontSize(*m_measurer, labels, labelBox, *m_fitState, true)
+                                              : cellFontSize(*m_fitState, [&](double trial) {
+                                                    return textFitsBox(*m_measurer, restyled(trial), labelBox, true);
+                                                });
+            labels = restyled(fontSize);
         }
         ParagraphLayout labelLayout = layoutParagraphText(labels, centred, anchors.labelWidth, fonts, &m_fonts);
         const QPointF labelAt = centredOn(anchors.label, {anchors.labelWidth, labelLayout.size.height()});
+        const QRectF room(centredOn(anchors.label, labelBox), labelBox);
         for (size_t i = 0; i < cell.bodies.size(); ++i) {
             if (cell.bodies[i].kind == BodyKind::unknown)
                 continue;
-            for (const QRectF& box : textRangeBoxes(labelLayout, ranges[i].start, ranges[i].length, labelAt))
-                m_hitRegions.push_back({box, cell.bodies[i].kind});
+            for (const QRectF& box : textRangeBoxes(labelLayout, ranges[i].start, ranges[i].length, labelAt)) {
+                if (const auto shown = shownInCell(box, room))
+                    m_hitRegions.push_back({*shown, cell.bodies[i].kind});
+            }
         }
-        m_laidOutTexts.push_back({labelAt, std::move(labelLayout)});
+        m_laidOutTexts.push_back({labelAt, std::move(labelLayout), room});
     }
 }
 
@@ -269,8 +282,12 @@ void NorthChartPainter::paint(QPainter& painter, QSizeF size) const
     }
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    for (const auto& placed : m_laidOutTexts)
-        placed.text.layout->draw(&painter, placed.offset);
+    for (const auto& placed : m_laidOutTexts) {
+        if (placed.cell)
+            drawInCell(painter, placed.text, placed.offset, *placed.cell);
+        else
+            placed.text.layout->draw(&painter, placed.offset);
+    }
     painter.restore();
 }
 

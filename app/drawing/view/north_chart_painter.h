@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -26,16 +27,19 @@ namespace kelvora {
 
 class FontService;
 
-// A text laid out once and drawn at its place.
+// A text laid out once and drawn at its place, within the room of its house when it has one.
 struct PlacedChartText {
     QPointF offset;
     ParagraphLayout text;
+    std::optional<QRectF> cell;
 };
 
 // Draws a chart in the North Indian style: the outline cutting the square into twelve houses,
 // each house's number and the short labels of its bodies in their colours. It remembers where
 // each label was drawn, so that a chart view can tell which body the pointer is on, and inside
-// an auto-fit box it sizes its texts from the box's fit state.
+// an auto-fit box it sizes its texts from the box's fit state. A house's labels stay inside the
+// room of its labels: a crowded house takes a smaller size, and is cut at that room's edges
+// where even the smallest does not fit.
 class NorthChartPainter : public PainterParticipant, public TextFitParticipant {
 public:
     struct Inputs {

@@ -10,8 +10,10 @@
 #include "design/design_document_controller.h"
 #include "drawing/design_text_size.h"
 #include "drawing/font_service.h"
+#include "drawing/layout_engine.h"
 #include "drawing/page_taps.h"
 #include "drawing/south_chart_geometry.h"
+#include "drawing/view/chart_cell_text.h"
 #include "drawing/view/contrast_shade.h"
 #include "settings/app_settings.h"
 
@@ -31,11 +33,14 @@ TextSpan spanOf(const QString& text, const TextStyle& style)
     return span;
 }
 
-// Markers of no particular body are drawn but cannot be tapped.
-void addRegion(std::vector<ChartHitRegion>& regions, QRectF rect, BodyKind kind)
+// Markers of no particular body are drawn but cannot be tapped; a text cut at its cell's edges
+// is tapped where it shows.
+void addRegion(std::vector<ChartHitRegion>& regions, QRectF rect, BodyKind kind, const QRectF& cell)
 {
-    if (kind != BodyKind::unknown)
-        regions.push_back({rect, kind});
+    if (kind == BodyKind::unknown)
+        return;
+    if (const auto shown = shownInCell(rect, cell))
+        regions.push_back({*shown, kind});
 }
 
 const std::vector<ChartCell>& noCells()
@@ -113,9 +118,16 @@ void SouthChartPainter::layoutFixedCell(QPainter* painter, int index, QSizeF siz
 {
     const ChartCell& cell = (*m_inputs.cells)[index];
     const auto anchor = southCellAnchor(index, size);
+    const QRectF box = southCellBox(index, size);
     const FontService& fonts = fontsOf(m_inputs.fonts);
     const int n = static_cast<int>(cell.bodies.size());
     auto& regions = m_regions[index];
+    // Nothing is fitted here: a sign too crowded for its cell at this size is cut at its edges.
+    auto place = [&](const ParagraphLayout& text, QPointF at, BodyKind kind) {
+        addRegion(regions, QRectF(at, text.size), kind, box);
+        if (painter)
+            drawInCell(*painter, text, at, box);
+    };
 
     TextStyle probe = textStyle(m_inputs.foreground, false);
     const double normal
@@ -135,12 +147,9 @@ void SouthChartPainter::layoutFixedCell(QPainter* painter, int index, QSizeF siz
             widths.push_back(labels.back().size.width());
         }
         const auto positions = southFlowingPositions(widths, anchor.width, lineHeight);
-        for (int i = 0; i < n; ++i) {
-            const QPointF at(anchor.left() + positions[i].x(), anchor.top + positions[i].y());
-            addRegion(regions, QRectF(at, labels[i].size), cell.bodies[i].kind);
-            if (painter)
-                labels[i].layout->draw(painter, at);
-        }
+        for (int i = 0; i < n; ++i)
+            place(labels[i], QPointF(anchor.left() + positions[i].x(), anchor.top + positions[i].y()),
+                cell.bodies[i].kind);
         return;
     }
 
@@ -153,14 +162,8 @@ void SouthChartPainter::layoutFixedCell(QPainter* painter, int index, QSizeF siz
         const ParagraphLayout degree
             = layoutParagraphText(spanOf(degreeText(body.longitude), textStyle(m_inputs.foreground, true)), {},
                 anchor.width, fonts, &m_fonts);
-        const QPointF labelAt(anchor.left(), top);
-        const QPointF degreeAt(anchor.right - degree.size.width(), top);
-        addRegion(regions, QRectF(labelAt, label.size), body.kind);
-        addRegion(regions, QRectF(degreeAt, degree.size), body.kind);
-        if (painter) {
-            label.layout->draw(painter, labelAt);
-            degree.layout->draw(painter, degreeAt);
-        }
+        place(label, QPointF(anchor.left(), top), body.kind);
+        place(degree, QPointF(anchor.right - degree.size.width(), top), body.kind);
     }
 }
 
@@ -172,12 +175,15 @@ std::vector<SouthChartPainter::CellLine> SouthChartPainter::cellLines(
     const QSizeF box = southLineBox(size, n, m_inputs.showDegrees);
     const bool different = m_fitState && m_fitState->settings.allowDifferentFontSizes;
 
-    auto fitted = [&](const QString& text, QColor colour) {
+    // A degree text is one unbroken line: wrapped, its seconds sign would drop below it and the
+    // fit would never see that it is too wide.
+    auto fitted = [&](const QString& text, QColor colour, bool wrap) {
         TextSpan span = spanOf(text,
             appTextStyle({.color = colour.rgba(), .fontWeight = kSouthLabelWeight}, documentFontOf(globalSettings())));
-        const double sized = different ? fitFontSize(*m_measurer, span, box, *m_fitState, true) : fontSize;
+        const double sized
+            = different ? std::min(fitFontSize(*m_measurer, span, box, *m_fitState, wrap), fontSize) : fontSize;
         const TextSpan restyled = m_fitState ? restyleSpan(span, *m_fitState, sized) : span;
-        return keptParagraphLayout(restyled, {}, box.width(), fonts, true);
+        return keptParagraphLayout(restyled, {}, wrap ? box.width() : Constraints::infinity, fonts, true);
     };
 
     std::vector<CellLine> lines;
@@ -186,32 +192,56 @@ std::vector<SouthChartPainter::CellLine> SouthChartPainter::cellLines(
         CellLine line;
         line.kind = body.kind;
         const QString text = m_inputs.translate ? m_inputs.translate(body.labelKey) : body.labelKey;
-        line.label = fitted(text, labelColour(body.kind));
+        line.label = fitted(text, labelColour(body.kind), true);
         if (m_inputs.showDegrees)
-            line.degree = fitted(degreeText(body.longitude), m_inputs.foreground);
+            line.degree = fitted(degreeText(body.longitude), m_inputs.foreground, false);
         lines.push_back(std::move(line));
     }
     return lines;
 }
 
+std::vector<SouthLineSizes> SouthChartPainter::lineSizes(const std::vector<CellLine>& lines)
+{
+    std::vector<SouthLineSizes> sizes;
+    sizes.reserve(lines.size());
+    for (const auto& line : lines)
+        sizes.push_back({line.label->size, line.degree ? line.degree->size : QSizeF()});
+    return sizes;
+}
+
+double SouthChartPainter::fittedCellSize(int index, QSizeF size) const
+{
+    const FittedSizesKey key {size, m_fitState->currentFontSize, m_fitState->generation, m_fitState->settings};
+    if (m_fittedSizesKey != key) {
+        m_fittedSizes.clear();
+        m_fittedSizesKey = key;
+    }
+    if (const auto it = m_fittedSizes.find(index); it != m_fittedSizes.end())
+        return it->second;
+    const ChartCell& cell = (*m_inputs.cells)[index];
+    const double fitted = cellFontSize(*m_fitState, [&](double fontSize) {
+        return southArrangeCell(lineSizes(cellLines(cell, size, fontSize)), size, m_inputs.showDegrees).fits;
+    });
+    m_fittedSizes.emplace(index, fitted);
+    return fitted;
+}
+
 void SouthChartPainter::layoutFittedCell(QPainter* painter, int index, QSizeF size) const
 {
     const ChartCell& cell = (*m_inputs.cells)[index];
-    const auto anchor = southCellAnchor(index, size);
+    const QRectF box = southCellBox(index, size);
     auto& regions = m_regions[index];
-    double top = anchor.top;
-    for (const auto& line : cellLines(cell, size, m_fitState->currentFontSize)) {
-        const QPointF labelAt(anchor.left(), top);
-        addRegion(regions, QRectF(labelAt, line.label->size), line.kind);
+    const auto lines = cellLines(cell, size, fittedCellSize(index, size));
+    const auto arrangement = southArrangeCell(lineSizes(lines), size, m_inputs.showDegrees);
+    auto place = [&](const ParagraphLayout& text, QPointF at, BodyKind kind) {
+        addRegion(regions, QRectF(at, text.size), kind, box);
         if (painter)
-            line.label->layout->draw(painter, labelAt);
-        if (line.degree) {
-            const QPointF degreeAt(anchor.right - line.degree->size.width(), top);
-            addRegion(regions, QRectF(degreeAt, line.degree->size), line.kind);
-            if (painter)
-                line.degree->layout->draw(painter, degreeAt);
-        }
-        top += line.height();
+            drawInCell(*painter, text, at, box);
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        place(*lines[i].label, box.topLeft() + arrangement.places[i].label, lines[i].kind);
+        if (lines[i].degree)
+            place(*lines[i].degree, box.topLeft() + arrangement.places[i].degree, lines[i].kind);
     }
 }
 
@@ -271,10 +301,7 @@ double SouthChartPainter::maxFitFontSize(QSizeF size) const
         for (int index = 0; index < count; ++index) {
             if (cells[index].bodies.empty())
                 continue;
-            std::vector<SouthLineSizes> sizes;
-            for (const auto& line : cellLines(cells[index], size, fontSize))
-                sizes.push_back({line.label->size, line.degree ? line.degree->size : QSizeF()});
-            if (!southCellLinesFit(sizes, size, m_inputs.showDegrees))
+            if (!southArrangeCell(lineSizes(cellLines(cells[index], size, fontSize)), size, m_inputs.showDegrees).fits)
                 return false;
         }
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "drawing/chart_cell.h"
 #include "drawing/chart_hit_region.h"
 #include "drawing/layout_node.h"
+#include "drawing/south_chart_geometry.h"
 #include "drawing/text_fit.h"
 #include "drawing/view/north_chart_painter.h"
 #include "drawing/view/qt_text.h"
@@ -28,7 +30,8 @@ class FontService;
 // each listing its bodies by their short labels in their colours, either flowing in rows or, with
 // degrees, one body per line with its degree within the sign at the right. After every paint it
 // hands the regions it drew, per cell, to `onHitRegions`. Inside an auto-fit box it fits all of
-// its lines at the box's common size.
+// its lines at the box's common size, a crowded sign at a smaller one; no cell draws beyond its
+// own room.
 class SouthChartPainter : public PainterParticipant, public TextFitParticipant {
 public:
     struct Inputs {
@@ -74,6 +77,10 @@ private:
     void layoutCells(QPainter* painter, QSizeF size) const;
     void layoutFixedCell(QPainter* painter, int index, QSizeF size) const;
     void layoutFittedCell(QPainter* painter, int index, QSizeF size) const;
+    // The size the fitted layout draws a cell at: the box's common size, or less for a crowded
+    // sign, kept until the size or the fit state changes.
+    double fittedCellSize(int index, QSizeF size) const;
+    static std::vector<SouthLineSizes> lineSizes(const std::vector<CellLine>& lines);
     QColor labelColour(BodyKind kind) const;
     TextStyle textStyle(QColor colour, bool listLine) const;
     QString degreeText(double longitude) const;
@@ -85,6 +92,15 @@ private:
     std::unique_ptr<QtTextMeasurer> m_measurer;
     mutable SharedFonts m_fonts; // the labels' fonts, kept with their engines between layouts
     mutable ChartHitRegionMap m_regions;
+    struct FittedSizesKey {
+        QSizeF size;
+        double common = 0;
+        int generation = 0;
+        TextFitSettings settings;
+        bool operator==(const FittedSizesKey&) const = default;
+    };
+    mutable std::optional<FittedSizesKey> m_fittedSizesKey;
+    mutable std::map<int, double> m_fittedSizes; // by cell index
 };
 
 } // namespace kelvora

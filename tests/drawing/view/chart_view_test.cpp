@@ -109,9 +109,10 @@ TEST(NorthIndianChartView, HoverCursorInDisplayModeOnly)
     EXPECT_TRUE(f.opened.empty());
 }
 
-TEST(NorthIndianChartView, OnlyTheFirstOfOverlappingRegionsOpens)
+TEST(NorthIndianChartView, CrowdedHousesKeepTheirLabelsApart)
 {
-    // At 80 × 80 the fixed-size labels of houses 1 and 4 run into one another.
+    // At 80 × 80 the fixed-size labels of houses 1 and 4 would run into one another; each is cut
+    // at its own house's room instead, and a tap opens the one body under it.
     auto cells = test::emptyCells();
     cells[0].bodies = {body("Sun", BodyKind::sun), body("Moo", BodyKind::moon), body("Mar", BodyKind::mars),
         body("Ven", BodyKind::venus)};
@@ -122,22 +123,23 @@ TEST(NorthIndianChartView, OnlyTheFirstOfOverlappingRegionsOpens)
     view.resize(80, 80);
     view.painter().layoutTexts({80, 80});
     const auto regions = view.painter().chartHitRegions();
+    ASSERT_FALSE(regions.empty());
     size_t first = 0, second = 0;
-    const auto point = overlap(regions, &first, &second);
-    ASSERT_TRUE(point.has_value());
-    tap(view, *point);
-    EXPECT_EQ(f.opened, (std::vector<BodyKind> {regions[first].kind}));
+    EXPECT_FALSE(overlap(regions, &first, &second).has_value());
+    tap(view, regions.front().rect.center());
+    EXPECT_EQ(f.opened, (std::vector<BodyKind> {regions.front().kind}));
 }
 
 TEST(SouthIndianChartView, TapOpensEveryOverlappingRegion)
 {
-    // Eight bodies with degrees stack at the tight line height, so neighbouring lines overlap.
+    // Eight bodies with degrees stack at the tight line height, so neighbouring lines overlap; at
+    // 600 × 600 all eight stay within their cell.
     auto cells = test::emptyCells();
     for (int i = 0; i < 8; ++i)
         cells[1].bodies.push_back(body("Su", static_cast<BodyKind>(i), 40.0 + i));
     Fixture f;
     SouthIndianChartView view(test::southInputs(cells, true, &f.controller), true, f.opener);
-    view.resize(400, 400);
+    view.resize(600, 600);
     view.grab(); // paints, and the painter reports its regions
     ASSERT_EQ(view.hitRegions().size(), 1u);
     const auto& regions = view.hitRegions().at(1);

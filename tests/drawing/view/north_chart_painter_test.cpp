@@ -337,7 +337,8 @@ TEST(NorthChartPainter, LimitsTheCommonSizeOfItsAutoFitBox)
     const double common = root.fitMemory->state->currentFontSize;
     EXPECT_LT(common, 20); // house 3's four labels need 0.15 W × 0.14 H
     EXPECT_GE(common, 10);
-    EXPECT_NEAR(common, painter->maxFitFontSize({300, 300}), 1e-9);
+    EXPECT_NEAR(common,
+        std::max(painter->maxFitFontSize({300, 300}), readableFontFloor(root.fitMemory->state->settings)), 1e-9);
 }
 
 } // namespace

@@ -95,7 +95,7 @@ TEST(SouthChartPainter, DegreeLinesTurnTightAtEightBodies)
         SCOPED_TRACE(n);
         auto cells = test::emptyCells();
         cells[4].bodies = bodies(n);
-        const auto regions = paintAndCollect(inputsWith(cells, true)).at(4);
+        const auto regions = paintAndCollect(inputsWith(cells, true), {600, 600}).at(4); // room for eight
         ASSERT_EQ(regions.size(), 2u * n); // a label and a degree text per body
         const double step = regions[2].rect.top() - regions[0].rect.top();
         if (n == 8)
@@ -103,7 +103,7 @@ TEST(SouthChartPainter, DegreeLinesTurnTightAtEightBodies)
         else
             EXPECT_GT(step, 16);
         // The label at the cell's left edge, the degree text ending at its right edge.
-        const auto anchor = southCellAnchor(4, {400, 400});
+        const auto anchor = southCellAnchor(4, {600, 600});
         EXPECT_DOUBLE_EQ(regions[0].rect.left(), anchor.left());
         EXPECT_NEAR(regions[1].rect.right(), anchor.right, 1e-9);
         EXPECT_EQ(regions[1].kind, regions[0].kind);
@@ -243,7 +243,7 @@ TEST(SouthChartPainter, LimitsTheCommonSizeOfItsAutoFitBox)
     EXPECT_GE(state.currentFontSize, 10);
     EXPECT_LE(state.currentFontSize, 20);
     const double limit = painter->maxFitFontSize({400, 400});
-    EXPECT_NEAR(state.currentFontSize, limit, 1e-9);
+    EXPECT_NEAR(state.currentFontSize, std::max(limit, readableFontFloor(state.settings)), 1e-9);
     EXPECT_LT(limit, 20);
 }
 

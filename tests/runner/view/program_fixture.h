@@ -17,8 +17,10 @@
 #include "common/platform/preferences.h"
 #include "documents/open_documents.h"
 #include "documents/tour_progress.h"
+#include "documents/view/document_page_view.h"
 #include "documents/view/main_screen.h"
 #include "drawing/layout_node.h"
+#include "objects/view/page_viewport_widget.h"
 #include "runner.h"
 #include "runner_fixture.h"
 #include "shell/file_open_channel.h"
@@ -126,6 +128,32 @@ inline bool openChartPage(MainScreen& screen, const QString& path)
 {
     MethodChannel::named(QLatin1String(kFileChannelName)).invokeMethod(QLatin1String(kOpenFileMethod), path);
     return waitFor([&] { return screen.bodyState() == BodyState::page; });
+}
+
+// The surface the shown chart page is drawn on.
+inline LayoutSurface* pageSurface(MainScreen& screen)
+{
+    return screen.pageArea()->page()->viewport()->surface();
+}
+
+// The page tab named `name` made current as a click on it does, and the page drawn.
+inline bool showPage(MainScreen& screen, const QString& name)
+{
+    for (QPushButton* tab : screen.pageArea()->bar()->findChildren<QPushButton*>(QStringLiteral("pageTab"))) {
+        if (tab->text() == name) {
+            QTest::mouseClick(tab, Qt::LeftButton);
+            // The bar is built again with the page: the tab clicked is gone by then.
+            return waitFor(
+                [&] {
+                    const auto chart = screen.documents().activeChart().value();
+                    const auto& pages = screen.controller().mainLayouts().at(chart->view.layout).pages;
+                    return pages.at(chart->view.page).name == name && screen.bodyState() == BodyState::page;
+                },
+                5000);
+        }
+    }
+    ADD_FAILURE() << "no page tab " << name.toStdString();
+    return false;
 }
 
 } // namespace kelvora::test
