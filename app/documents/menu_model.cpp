@@ -311,18 +311,24 @@ std::vector<MenuEntry> buildMenus(
 std::vector<ToolButtonEntry> buildToolButtons(const MenuState& state, const MenuScreens& screens)
 {
     const bool chart = state.chartActive;
+    // What a disabled tool waits for, named in its tooltip.
+    const char* needsChart = "uiToolNeedsAnOpenChart";
+    const char* needsVarshaphala = chart ? "uiToolNeedsAVarshaphalaObject" : needsChart;
+    const char* needsRotatable = chart ? "uiToolNeedsARotatedChartObject" : needsChart;
     const struct {
         const char* key;
+        const char* icon;
         bool enabled;
+        const char* waitsFor;
     } buttons[] = {
-        {"varshphalYear", pageHasVarshaphalaObject(state)},
-        {"rotateOn", pageHasRotatableObject(state)},
-        {"rulingPlanets", chart},
-        {"vimsottariDasa", chart},
-        {"timebar", chart},
-        {"defaultLocation", true},
-        {"chartingType", true},
-        {"changeLanguage", true},
+        {"varshphalYear", "calendar_month", pageHasVarshaphalaObject(state), needsVarshaphala},
+        {"rotateOn", "rotate_right", pageHasRotatableObject(state), needsRotatable},
+        {"rulingPlanets", "star_outline", chart, needsChart},
+        {"vimsottariDasa", "timeline", chart, needsChart},
+        {"timebar", "schedule", chart, needsChart},
+        {"defaultLocation", "place", true, nullptr},
+        {"chartingType", "dashboard_customize", true, nullptr},
+        {"changeLanguage", "translate", true, nullptr},
     };
     std::vector<ToolButtonEntry> out;
     for (const auto& button : buttons) {
@@ -330,7 +336,14 @@ std::vector<ToolButtonEntry> buildToolButtons(const MenuState& state, const Menu
         if (!screens.registered || !screens.registered(key)) {
             continue;
         }
-        ToolButtonEntry entry {key, translate(key), button.enabled, {}};
+        ToolButtonEntry entry;
+        entry.key = key;
+        entry.label = translate(key);
+        entry.enabled = button.enabled;
+        entry.tooltip = button.enabled || !button.waitsFor
+            ? entry.label
+            : translateWithArgs(QString::fromLatin1(button.waitsFor), {entry.label});
+        entry.icon = QString::fromLatin1(button.icon);
         if (key == QLatin1String("chartingType")) {
             entry.image = state.northChartStyle ? QStringLiteral(":/assets/north-chart.png")
                                                 : QStringLiteral(":/assets/south-chart.png");

@@ -31,9 +31,11 @@ struct MenuEntry {
 // One icon button of the tool group; its panel is registered under `key`.
 struct ToolButtonEntry {
     QString key;
-    QString tooltip;
+    QString label; // the tool's translated name
+    QString tooltip; // its name; a disabled tool's also says what it waits for
     bool enabled = false;
-    QString image; // the chart-style picture of "chartingType"; empty for the others
+    QString icon; // the Material icon of the assets
+    QString image; // the chart-style picture of "chartingType", shown in place of the icon
 };
 
 // What the menus read of the window: taken afresh for every build of the bar.

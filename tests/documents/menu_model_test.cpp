@@ -92,7 +92,7 @@ TEST(MenuModel, WithoutAChartFileHasTheFixedEntriesAndToolsEndAtRisingSetting)
     EXPECT_EQ(keys(menus), (QStringList {"file", "numerology", "tools", "help"}));
     const auto& file = menus[0].children;
     EXPECT_EQ(labels(file),
-        (QStringList {"New Chart   Ctrl+N", "Open Chart   Ctrl+O", "Save Chart As..", "_divider", "Exit"}));
+        (QStringList {"New Chart   Ctrl+N", "Open Chart   Ctrl+O", "Save Chart As…", "_divider", "Exit"}));
     EXPECT_FALSE(file[3].enabled);
     EXPECT_EQ(menus[2].children.back().label, QStringLiteral("Rising/Setting"));
     EXPECT_EQ(labels(menus[3].children), (QStringList {"Help topics", "Replay Tour"}));
@@ -141,7 +141,7 @@ TEST(MenuModel, AReadySyncAddsCloudEntriesAndTheChartCommands)
         const auto file = buildMenus(false, state, calls.commands(), screens.screens())[0].children;
         EXPECT_EQ(labels(file).mid(0, 8),
             (QStringList {"New Chart   Ctrl+N", "Open Chart   Ctrl+O", "Open from Cloud", "Modify Chart   Ctrl+M",
-                "Close Chart", "Save Chart   Ctrl+S", "Import Charts to Cloud", "Save Chart As.."}))
+                "Close Chart", "Save Chart   Ctrl+S", "Import Charts to Cloud", "Save Chart As…"}))
             << labels(file).join(',').toStdString();
         EXPECT_EQ(findEntry(file, QStringLiteral("syncOpenCloud"))->enabled, !busy);
         EXPECT_EQ(findEntry(file, QStringLiteral("syncBulkImport"))->enabled, !busy);
@@ -256,6 +256,50 @@ TEST(MenuModel, ToolButtonsOneToFiveNeedAChart)
     }
     screens.missing = {"timebar"};
     EXPECT_EQ(buildToolButtons(MenuState {}, screens.screens()).size(), 7u);
+}
+
+TEST(MenuModel, EachToolHasItsOwnIconAndADisabledOneSaysWhatItWaitsFor)
+{
+    Screens screens;
+    const DesignObject nadi = object(QStringLiteral("NadiWidget"), Json::object({{"sourceType", 2}}));
+    const DesignObject annual = object(QStringLiteral("VarshaphalaObjectWidget"));
+    struct Case {
+        const char* name;
+        bool chart;
+        QList<DesignObject> objects;
+        QStringList tooltips; // the first five tools'; the last three never wait
+    };
+    const Case cases[] = {
+        {"no chart", false, {},
+            {"Varshaphal Year: open a chart to use it", "Rotate: open a chart to use it",
+                "Ruling Planets: open a chart to use it", "Vimshottari Dasa: open a chart to use it",
+                "Timebar: open a chart to use it"}},
+        {"a page without either object", true, {},
+            {"Varshaphal Year: needs a page with a Varshaphala object",
+                "Rotate: needs a page with a Nadi, KP or cuspal links object on the rotated chart", "Ruling Planets",
+                "Vimshottari Dasa", "Timebar"}},
+        {"a page with both", true, {nadi, annual},
+            {"Varshaphal Year", "Rotate", "Ruling Planets", "Vimshottari Dasa", "Timebar"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuState state;
+        state.chartActive = c.chart;
+        state.pageObjects = c.objects;
+        const auto buttons = buildToolButtons(state, screens.screens());
+        ASSERT_EQ(buttons.size(), 8u);
+        QStringList tooltips;
+        QSet<QString> icons;
+        for (const ToolButtonEntry& button : buttons) {
+            tooltips << button.tooltip;
+            EXPECT_EQ(button.tooltip == button.label, button.enabled) << button.key.toStdString();
+            EXPECT_FALSE(button.icon.isEmpty());
+            icons.insert(button.icon);
+        }
+        EXPECT_EQ(tooltips.mid(0, 5), c.tooltips);
+        EXPECT_EQ(tooltips.mid(5), (QStringList {"Set Default Location", "Charting Type", "Change Language"}));
+        EXPECT_EQ(icons.size(), 8);
+    }
 }
 
 class SilentPrompts : public DocumentPrompts {

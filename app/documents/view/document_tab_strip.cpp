@@ -560,7 +560,7 @@ void DocumentTabStrip::rebuild()
     const DocumentTabStripColors colors = documentTabColors(m_themeColor);
     QPalette palette = this->palette();
     palette.setColor(QPalette::ButtonText, colors.text);
-    setPalette(palette);
+    setOwnPalette(palette);
     m_row->setColors(colors);
     m_listButton->setIcon(stripIcon(StripIcon::doubleArrow, colors.text));
     m_listButton->setToolTip(translate(QStringLiteral("uiSelectAnOpenDocument")));
@@ -588,7 +588,23 @@ void DocumentTabStrip::setBarColor(const QColor& color)
     m_barColor = color;
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, color);
+    setOwnPalette(palette);
+}
+
+void DocumentTabStrip::setOwnPalette(const QPalette& palette)
+{
+    m_settingPalette = true;
     setPalette(palette);
+    m_settingPalette = false;
+}
+
+void DocumentTabStrip::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A new application theme arrives as a palette change; the strip's colours come from the theme.
+    if (event->type() == QEvent::PaletteChange && !m_settingPalette) {
+        rebuild();
+    }
 }
 
 void DocumentTabStrip::animateBar(int height, const QColor& color)

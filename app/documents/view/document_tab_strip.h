@@ -83,8 +83,8 @@ private:
 
 // The bar of open chart documents over the main window's body: the tabs, the list of all
 // documents while the tabs overflow, and the new chart button. Hidden while no document is open.
-// Rebuilt when the active chart, the documents' revision, the view-refresh switch or the
-// matchmaking pair change.
+// Rebuilt when the active chart, the documents' revision, the view-refresh switch, the
+// matchmaking pair or the application theme change.
 class DocumentTabStrip : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int barHeight READ barHeight WRITE setBarHeight)
@@ -116,7 +116,11 @@ public:
     // A tab's close action; the save prompt is asked once however often it is requested.
     void closeTab(const std::shared_ptr<OpenDocument>& document);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void setOwnPalette(const QPalette& palette);
     void revealAfterFrame(bool scroll);
     void animateBar(int height, const QColor& color);
 
@@ -136,6 +140,7 @@ private:
     TabCloser m_closer;
     QString m_signature;
     bool m_overflow = false;
+    bool m_settingPalette = false;
 };
 
 // Puts a tab strip for the documents into `place` (the main screen's slot for it).

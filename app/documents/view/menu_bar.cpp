@@ -1,5 +1,7 @@
 #include "documents/view/menu_bar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QEvent>
@@ -12,6 +14,7 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +32,8 @@ namespace {
 
 constexpr int kRowHeight = kMenuStripHeight;
 constexpr int kDividerHeight = 10;
+// The Material icon a bar button shows, drawn again in each new palette.
+constexpr char kIconProperty[] = "materialIcon";
 
 QString childPath(const QString& parent, const QString& key)
 {
@@ -63,15 +68,30 @@ public:
             return;
         }
         setText(entry.hasChildren() ? entry.label + QStringLiteral("  \u25B8") : entry.label);
+        setAccessibleName(entry.label);
         setContentsMargins(15, 10, 15, 10);
         setEnabled(entry.enabled);
     }
     const MenuEntry& entry() const { return m_entry; }
     const QString& path() const { return m_path; }
+    bool highlighted() const { return m_highlighted; }
     void setHighlighted(bool on)
     {
         m_highlighted = on;
         update();
+        if (on && QAccessible::isActive()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+    // What choosing it with a click or a screen reader's press does.
+    void activate()
+    {
+        if (m_entry.hasChildren()) {
+            m_bar.openSubmenu(m_path, m_entry, this);
+        } else if (m_entry.enabled && !m_entry.isDivider()) {
+            m_bar.choose(m_entry);
+        }
     }
 
 protected:
@@ -82,14 +102,7 @@ protected:
         }
     }
     void leaveEvent(QEvent*) override { m_bar.pointerLeft(); }
-    void mouseReleaseEvent(QMouseEvent*) override
-    {
-        if (m_entry.hasChildren()) {
-            m_bar.openSubmenu(m_path, m_entry, this);
-        } else if (m_entry.enabled && !m_entry.isDivider()) {
-            m_bar.choose(m_entry);
-        }
-    }
+    void mouseReleaseEvent(QMouseEvent*) override { activate(); }
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
@@ -112,29 +125,60 @@ private:
     bool m_highlighted = false;
 };
 
+// The label with its mnemonic marked, "&&" for a literal ampersand.
+QString withMnemonic(const QString& label, QChar letter)
+{
+    QString text = label;
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (letter.isNull()) {
+        return text;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].toLower() == letter) {
+            text.insert(i, QLatin1Char('&'));
+            break;
+        }
+    }
+    return text;
+}
+
 // A top-level menu button of the strip.
 class MenuButton : public QToolButton {
 public:
-    MenuButton(MenuBar& bar, const MenuEntry& entry, QWidget* parent)
+    static constexpr int kPadding = 15;
+    MenuButton(MenuBar& bar, const MenuEntry& entry, int index, QChar mnemonic, QWidget* parent)
         : QToolButton(parent)
         , m_bar(bar)
         , m_entry(entry)
+        , m_index(index)
     {
         setObjectName(QStringLiteral("menu_") + entry.key);
-        setText(entry.label);
+        setText(withMnemonic(entry.label, mnemonic));
+        // The bar binds the mnemonics itself, for whichever bar is in front; the button's own
+        // binding would make both bars' keys ambiguous.
+        setShortcut(QKeySequence());
+        setAccessibleName(entry.label);
         setEnabled(entry.enabled);
         setAutoRaise(true);
         setFixedHeight(kRowHeight);
-        // Flat like a menu title: a style sheet would otherwise draw every button's panel.
-        setStyleSheet(QStringLiteral("QToolButton { padding: 0 15px; border: none; background: transparent; }"
-                                     "QToolButton:hover { background: palette(midlight); }"));
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_Hover);
         connect(this, &QToolButton::clicked, this, [this] {
             if (m_entry.action) {
                 m_bar.choose(m_entry);
             }
-            m_bar.openSubmenu(m_entry.key, m_entry, this);
+            if (auto* popup = m_bar.openSubmenu(m_entry.key, m_entry, this); popup && m_bar.isActiveWindow()) {
+                popup->setFocus(Qt::PopupFocusReason);
+            }
         });
     }
+    const MenuEntry& entry() const { return m_entry; }
+    QSize sizeHint() const override
+    {
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+        return QSize(text.width() + 2 * kPadding, kRowHeight);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void enterEvent(QEnterEvent* event) override
@@ -147,6 +191,7 @@ protected:
         QToolButton::leaveEvent(event);
         m_bar.pointerLeft();
     }
+    // Reached by the keyboard when its menu has no entries to drop down: Enter runs it.
     void keyPressEvent(QKeyEvent* event) override
     {
         switch (event->key()) {
@@ -155,13 +200,14 @@ protected:
         case Qt::Key_Enter:
         case Qt::Key_Space:
             if (m_entry.hasChildren()) {
-                if (auto* popup = m_bar.openSubmenu(m_entry.key, m_entry, this)) {
-                    popup->setFocus();
-                    popup->setCurrent(0);
-                }
+                m_bar.openMenuByKeyboard(m_index);
             } else if (m_entry.action && m_entry.enabled) {
                 m_bar.choose(m_entry);
             }
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            m_bar.moveMenu(m_index, event->key() == Qt::Key_Right ? 1 : -1);
             return;
         case Qt::Key_Escape:
             m_bar.closeAll();
@@ -170,11 +216,123 @@ protected:
             QToolButton::keyPressEvent(event);
         }
     }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QToolButton::focusOutEvent(event);
+        // Back to a button that only a click reaches.
+        setFocusPolicy(Qt::NoFocus);
+    }
+    // Flat like a menu title, in the colours of the palette in force: lit under the pointer or
+    // the keyboard, its mnemonic underlined.
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (isEnabled() && (underMouse() || hasFocus() || isDown())) {
+            painter.fillRect(rect(), palette().color(QPalette::Midlight));
+        }
+        style()->drawItemText(&painter, rect().adjusted(kPadding, 0, -kPadding, 0),
+            Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(), QPalette::ButtonText);
+    }
 
 private:
     MenuBar& m_bar;
     MenuEntry m_entry;
+    int m_index;
 };
+
+// What a screen reader is told of the bar's own widgets: the strip is a menu bar, each drop-down
+// a popup menu, and its entries and the strip's buttons menu items that can be pressed.
+class AccessibleMenuItem : public QAccessibleWidget {
+public:
+    explicit AccessibleMenuItem(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::MenuItem)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const MenuEntry* entry = entryOf();
+        if (entry && entry->hasChildren()) {
+            s.hasPopup = true;
+        }
+        if (auto* row = dynamic_cast<MenuRow*>(widget()); row && row->highlighted()) {
+            s.focused = true;
+            s.selected = true;
+        }
+        s.focusable = true;
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name != pressAction()) {
+            return;
+        }
+        if (auto* row = dynamic_cast<MenuRow*>(widget())) {
+            row->activate();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget())) {
+            button->click();
+        }
+    }
+
+private:
+    const MenuEntry* entryOf() const
+    {
+        if (auto* row = dynamic_cast<MenuRow*>(widget())) {
+            return &row->entry();
+        }
+        if (auto* button = dynamic_cast<MenuButton*>(widget())) {
+            return &button->entry();
+        }
+        return nullptr;
+    }
+};
+
+QAccessibleInterface* menuAccessible(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) {
+        return nullptr;
+    }
+    if (dynamic_cast<MenuRow*>(widget)) {
+        return static_cast<const MenuRow*>(widget)->entry().isDivider()
+            ? new QAccessibleWidget(widget, QAccessible::Separator)
+            : new AccessibleMenuItem(widget);
+    }
+    if (dynamic_cast<MenuButton*>(widget)) {
+        return new AccessibleMenuItem(widget);
+    }
+    if (qobject_cast<MenuPopup*>(widget)) {
+        return new QAccessibleWidget(widget, QAccessible::PopupMenu);
+    }
+    if (qobject_cast<MenuStrip*>(widget)) {
+        return new QAccessibleWidget(widget, QAccessible::MenuBar);
+    }
+    return nullptr;
+}
+
+// The letter of each label that Alt opens it with: its first letter or digit that no earlier
+// label took; none when every one is taken.
+QList<QChar> mnemonicsOf(const std::vector<MenuEntry>& menus)
+{
+    QList<QChar> out;
+    for (const MenuEntry& menu : menus) {
+        QChar chosen;
+        for (const QChar c : menu.label) {
+            const QChar letter = c.toLower();
+            if (letter.isLetterOrNumber() && !out.contains(letter)) {
+                chosen = letter;
+                break;
+            }
+        }
+        out << chosen;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -185,6 +343,7 @@ MenuPopup::MenuPopup(MenuBar& bar, QString path, std::vector<MenuEntry> entries,
     , m_entries(std::move(entries))
 {
     setObjectName(QStringLiteral("menuPopup_") + m_path);
+    setAccessibleName(m_path.section(QLatin1Char('/'), -1));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -238,6 +397,16 @@ void MenuPopup::setCurrent(int index)
     static_cast<MenuRow*>(m_rows[index])->setHighlighted(true);
 }
 
+void MenuPopup::selectFirst()
+{
+    for (int i = 0; i < int(m_entries.size()); ++i) {
+        if (!m_entries[i].isDivider() && (m_entries[i].enabled || m_entries[i].hasChildren())) {
+            setCurrent(i);
+            return;
+        }
+    }
+}
+
 void MenuPopup::enterEvent(QEnterEvent*)
 {
     m_bar.popupEntered(m_path);
@@ -261,6 +430,9 @@ void MenuPopup::keyPressEvent(QKeyEvent* event)
         }
     };
     const MenuEntry* current = m_current >= 0 ? &m_entries[m_current] : nullptr;
+    const bool topLevel = !m_path.contains(QLatin1Char('/'));
+    MenuBar& bar = m_bar;
+    const int menu = bar.menuIndexOf(m_path);
     switch (event->key()) {
     case Qt::Key_Down:
         step(1);
@@ -268,31 +440,67 @@ void MenuPopup::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up:
         step(-1);
         return;
+    case Qt::Key_Home:
+        m_current = -1;
+        step(1);
+        return;
+    case Qt::Key_End:
+        m_current = 0;
+        step(-1);
+        return;
     case Qt::Key_Right:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+    case Qt::Key_Space:
         if (current && current->hasChildren()) {
-            if (auto* child = m_bar.openSubmenu(childPath(m_path, current->key), *current, m_rows[m_current])) {
-                child->setFocus();
-                child->setCurrent(0);
+            if (auto* child = bar.openSubmenu(childPath(m_path, current->key), *current, m_rows[m_current])) {
+                child->setFocus(Qt::PopupFocusReason);
+                child->selectFirst();
             }
-        } else if (current && current->enabled && event->key() != Qt::Key_Right) {
-            m_bar.choose(*current);
+        } else if (event->key() == Qt::Key_Right) {
+            // An entry without a submenu: on to the next menu of the bar.
+            bar.moveMenu(menu, 1);
+        } else if (current && current->enabled) {
+            bar.choose(*current);
         }
         return;
     case Qt::Key_Left:
-    case Qt::Key_Escape: {
-        const QString path = m_path;
-        MenuBar& bar = m_bar;
-        bar.closeFrom(path);
-        if (auto* parent = bar.popupOf(path.section(QLatin1Char('/'), 0, -2))) {
-            parent->setFocus();
+        if (topLevel) {
+            bar.moveMenu(menu, -1);
+            return;
         }
+        [[fallthrough]];
+    case Qt::Key_Escape: {
+        if (topLevel) {
+            bar.closeAll();
+            return;
+        }
+        // A submenu closes alone, giving the keyboard back to the entry that opened it.
+        const QString path = m_path;
+        MenuPopup* parent = bar.popupOf(path.section(QLatin1Char('/'), 0, -2));
+        if (parent) {
+            parent->setFocus(Qt::PopupFocusReason);
+        }
+        bar.closeFrom(path);
         return;
     }
     default:
         QFrame::keyPressEvent(event);
     }
+}
+
+void MenuPopup::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    // The keyboard went elsewhere (a click on another widget, another window): the menus close
+    // as a desktop's do. Checked once the new focus is settled.
+    QPointer<MenuPopup> self(this);
+    QPointer<MenuBar> bar(&m_bar);
+    QTimer::singleShot(0, this, [self, bar] {
+        if (self && bar && bar->popupOf(self->path()) == self && !bar->keyboardInMenus()) {
+            bar->closeAll();
+        }
+    });
 }
 
 MenuStrip::MenuStrip(QWidget* parent)
@@ -363,6 +571,11 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
 {
     setObjectName(QStringLiteral("menuBar"));
     setFixedHeight(kHeight);
+    static const bool accessible = [] {
+        QAccessible::installFactory(menuAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     m_openTimer.setSingleShot(true);
     m_openTimer.setInterval(kOpenDelayMs);
     connect(&m_openTimer, &QTimer::timeout, this, [this] {
@@ -378,13 +591,13 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
     logo->setObjectName(QStringLiteral("menuBarLogo"));
     logo->setPixmap(QIcon(QStringLiteral(":/assets/icons/kelvora.svg")).pixmap(32, 32));
     row->addWidget(logo);
-    auto* title = new QLabel(QStringLiteral("Kelvora Vantel"), this);
-    title->setObjectName(QStringLiteral("menuBarTitle"));
-    QFont font = title->font();
+    m_title = new QLabel(QStringLiteral("Kelvora Vantel"), this);
+    m_title->setObjectName(QStringLiteral("menuBarTitle"));
+    QFont font = m_title->font();
     font.setPixelSize(22);
     font.setWeight(QFont::Medium);
-    title->setFont(font);
-    row->addWidget(title);
+    m_title->setFont(font);
+    row->addWidget(m_title);
     row->addSpacing(12);
     m_strip = new MenuStrip(this);
     row->addWidget(m_strip, 1);
@@ -404,10 +617,13 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
     TourTarget::attach(m_fontPlace, QStringLiteral("font"));
     m_notificationsPlace = place("notificationsPlace");
     if (m_parts.notifications.inbox) {
-        m_notificationsPlace->layout()->addWidget(new NotificationsButton(m_parts.notifications, m_notificationsPlace));
+        auto* bell = new NotificationsButton(m_parts.notifications, m_notificationsPlace);
+        // Drawn again with the bar's other icons in each new palette.
+        bell->setProperty(kIconProperty, QStringLiteral("notifications_none"));
+        m_notificationsPlace->layout()->addWidget(bell);
     }
 
-    m_updates = iconButton(QStringLiteral("schedule"), translate(QStringLiteral("uiCheckForUpdates")));
+    m_updates = iconButton(QStringLiteral("file_download"), translate(QStringLiteral("uiCheckForUpdates")));
     connect(m_updates, &QToolButton::clicked, this,
         [this] { registry().open(QStringLiteral("uiCheckForUpdates"), window()); });
     row->addWidget(m_updates);
@@ -426,8 +642,9 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
         [this] { registry().open(QStringLiteral("settings"), window(), QStringLiteral("calculation")); });
     row->addWidget(m_settings);
 
-    auto* minimize = captionButton(QStyle::SP_TitleBarMinButton);
+    auto* minimize = iconButton(QStringLiteral("remove"), QString());
     minimize->setObjectName(QStringLiteral("captionMinimize"));
+    m_minimize = minimize;
     connect(minimize, &QToolButton::clicked, this, [this] {
         if (m_parts.frame) {
             m_parts.frame->minimize();
@@ -435,7 +652,7 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
             window()->showMinimized();
         }
     });
-    auto* maximize = captionButton(QStyle::SP_TitleBarMaxButton);
+    auto* maximize = iconButton(QStringLiteral("crop_square"), QString());
     maximize->setObjectName(QStringLiteral("captionMaximize"));
     m_maximize = maximize;
     connect(maximize, &QToolButton::clicked, this, [this] {
@@ -448,6 +665,7 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
     });
     auto* close = iconButton(QStringLiteral("close"), QString());
     close->setObjectName(QStringLiteral("captionClose"));
+    m_close = close;
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_parts.commands.exit) {
             m_parts.commands.exit();
@@ -457,7 +675,164 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
         row->addWidget(b);
     }
     connect(&registry(), &ScreenRegistry::changed, this, &MenuBar::rebuild);
+    bindKeys();
     rebuild();
+}
+
+MenuBar::~MenuBar()
+{
+    // The drop-downs are the window's children and call back into the bar: they go with it.
+    for (auto& [path, popup] : m_open) {
+        delete popup;
+    }
+}
+
+void MenuBar::bindKeys()
+{
+    const auto bind = [this](const QKeySequence& keys, std::function<void()> action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        // Two bars in one window (the design screen over the main one) make a key ambiguous;
+        // either way the bar in front acts.
+        connect(shortcut, &QShortcut::activated, this, action);
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, action);
+        m_keys << shortcut;
+    };
+    bind(QKeySequence(Qt::Key_F10), [this] {
+        if (MenuBar* bar = barInFront()) {
+            bar->openMenuByKeyboard(0);
+        }
+    });
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const QChar letter = QChar(c).toLower();
+        bind(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_A + (c - 'A'))), [this, letter] { openMnemonic(letter); });
+    }
+    for (char c = '0'; c <= '9'; ++c) {
+        const QChar digit(c);
+        bind(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + (c - '0'))), [this, digit] { openMnemonic(digit); });
+    }
+}
+
+MenuBar* MenuBar::barInFront()
+{
+    const auto covered = [](QWidget* bar) {
+        // A visible widget stacked above one of the bar's ancestors and covering it.
+        for (QWidget* at = bar; at && !at->isWindow(); at = at->parentWidget()) {
+            QWidget* parent = at->parentWidget();
+            const QRect area(at->mapTo(parent, QPoint(0, 0)), at->size());
+            const QObjectList& siblings = parent->children();
+            for (qsizetype i = siblings.indexOf(at) + 1; i < siblings.size(); ++i) {
+                auto* above = qobject_cast<QWidget*>(siblings[i]);
+                if (above && !above->isWindow() && above->isVisible() && above->geometry().contains(area)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    for (MenuBar* bar : window()->findChildren<MenuBar*>()) {
+        if (bar->isVisible() && !covered(bar)) {
+            return bar;
+        }
+    }
+    return nullptr;
+}
+
+void MenuBar::openMnemonic(QChar letter)
+{
+    MenuBar* bar = barInFront();
+    if (!bar) {
+        return;
+    }
+    const int index = int(bar->m_mnemonics.indexOf(letter));
+    if (index < 0) {
+        return;
+    }
+    const MenuEntry& menu = bar->m_menus[std::size_t(index)];
+    // A menu that is a command of its own runs as its click does.
+    if (!menu.hasChildren()) {
+        if (menu.enabled && menu.action) {
+            bar->choose(menu);
+        }
+        return;
+    }
+    bar->openMenuByKeyboard(index);
+}
+
+int MenuBar::menuIndexOf(const QString& path) const
+{
+    const QString top = path.section(QLatin1Char('/'), 0, 0);
+    for (std::size_t i = 0; i < m_menus.size(); ++i) {
+        if (m_menus[i].key == top) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+bool MenuBar::keyboardInMenus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        return false;
+    }
+    for (const auto& [path, popup] : m_open) {
+        if (popup && (popup == focus || popup->isAncestorOf(focus))) {
+            return true;
+        }
+    }
+    return m_menuButtons.contains(focus);
+}
+
+void MenuBar::openMenuByKeyboard(int index)
+{
+    if (index < 0 || index >= m_menuButtons.size() || !m_menus[std::size_t(index)].enabled) {
+        return;
+    }
+    if (!keyboardInMenus()) {
+        m_focusBefore = QApplication::focusWidget();
+    }
+    QToolButton* button = m_menuButtons[index];
+    const MenuEntry& menu = m_menus[std::size_t(index)];
+    const QString path = menu.key;
+    // Left open by the keyboard until it moves on: the hover rules leave it alone.
+    m_keepOpen.clear();
+    keep(path);
+    m_openTimer.stop();
+    m_pendingOpen = nullptr;
+    if (!menu.hasChildren()) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setFocus(Qt::ShortcutFocusReason);
+        dropPopups();
+        return;
+    }
+    for (auto it = m_open.begin(); it != m_open.end();) {
+        if (it->first != path) {
+            if (it->second) {
+                it->second->hide();
+                it->second->deleteLater();
+            }
+            it = m_open.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (MenuPopup* popup = openSubmenu(path, menu, button)) {
+        popup->setFocus(Qt::PopupFocusReason);
+        popup->selectFirst();
+    }
+}
+
+void MenuBar::moveMenu(int from, int step)
+{
+    const int count = int(m_menus.size());
+    for (int i = 1; i <= count; ++i) {
+        const int at = ((from + step * i) % count + count) % count;
+        if (m_menus[std::size_t(at)].enabled) {
+            openMenuByKeyboard(at);
+            return;
+        }
+    }
 }
 
 void MenuBar::showEvent(QShowEvent* event)
@@ -484,9 +859,32 @@ bool MenuBar::eventFilter(QObject* watched, QEvent* event)
 void MenuBar::followWindowState()
 {
     const bool maximized = window()->isMaximized();
-    m_maximize->setIcon(style()->standardIcon(
-        maximized ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton, nullptr, this));
+    m_maximize->setProperty(kIconProperty, maximized ? QStringLiteral("filter_none") : QStringLiteral("crop_square"));
     m_maximize->setProperty("restores", maximized);
+    tintIcon(m_maximize);
+}
+
+void MenuBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        paintIcons();
+    }
+}
+
+void MenuBar::paintIcons()
+{
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        tintIcon(button);
+    }
+}
+
+void MenuBar::tintIcon(QToolButton* button) const
+{
+    const QString icon = button->property(kIconProperty).toString();
+    if (!icon.isEmpty()) {
+        button->setIcon(materialIcon(icon, palette().color(QPalette::ButtonText), 20));
+    }
 }
 
 ScreenRegistry& MenuBar::registry() const
@@ -498,25 +896,27 @@ QToolButton* MenuBar::iconButton(const QString& icon, const QString& tooltip)
 {
     auto* button = new QToolButton(this);
     button->setAutoRaise(true);
-    button->setIcon(materialIcon(icon, palette().color(QPalette::ButtonText), 20));
+    button->setProperty(kIconProperty, icon);
+    tintIcon(button);
     button->setIconSize(QSize(20, 20));
     button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
     button->setObjectName(QStringLiteral("barButton_") + icon);
-    return button;
-}
-
-// The assets carry no minimize or maximize icon: the style's title-bar ones stand in.
-QToolButton* MenuBar::captionButton(QStyle::StandardPixmap pixmap)
-{
-    auto* button = new QToolButton(this);
-    button->setAutoRaise(true);
-    button->setIcon(style()->standardIcon(pixmap, nullptr, this));
-    button->setIconSize(QSize(20, 20));
     return button;
 }
 
 void MenuBar::rebuild()
 {
+    // A menu open under the keyboard opens again with the new entries.
+    QString reopen;
+    if (keyboardInMenus()) {
+        reopen = m_open.empty() ? QString() : m_open.front().first.section(QLatin1Char('/'), 0, 0);
+        for (QToolButton* button : std::as_const(m_menuButtons)) {
+            if (button->hasFocus()) {
+                reopen = static_cast<MenuButton*>(button)->entry().key;
+            }
+        }
+    }
     closeAll();
     const MenuState state = m_parts.state ? m_parts.state() : MenuState {};
     MenuScreens screens;
@@ -530,11 +930,17 @@ void MenuBar::rebuild()
 
     qDeleteAll(m_menuButtons);
     m_menuButtons.clear();
-    for (const MenuEntry& entry : m_menus) {
-        auto* button = new MenuButton(*this, entry, m_strip->widget());
+    m_mnemonics = mnemonicsOf(m_menus);
+    for (std::size_t i = 0; i < m_menus.size(); ++i) {
+        auto* button = new MenuButton(*this, m_menus[i], int(i), m_mnemonics[qsizetype(i)], m_strip->widget());
         button->installEventFilter(m_strip);
         m_strip->row()->insertWidget(m_strip->row()->count() - 1, button);
         m_menuButtons << button;
+    }
+    if (const int index = menuIndexOf(reopen); !reopen.isEmpty() && index >= 0) {
+        m_strip->row()->activate();
+        m_menuButtons[index]->show();
+        openMenuByKeyboard(index);
     }
 
     qDeleteAll(m_toolButtons);
@@ -544,11 +950,16 @@ void MenuBar::rebuild()
         button->setObjectName(QStringLiteral("tool_") + tool.key);
         button->setAutoRaise(true);
         button->setToolTip(tool.tooltip);
-        const QIcon image(tool.image);
-        button->setIcon(!tool.image.isEmpty() && !image.isNull()
-                ? image
-                : materialIcon(QStringLiteral("calculate"), palette().color(QPalette::ButtonText), 20));
-        button->setIconSize(tool.image.isEmpty() ? QSize(20, 20) : QSize(24, 24));
+        button->setAccessibleName(tool.label);
+        button->setAccessibleDescription(tool.tooltip);
+        if (tool.image.isEmpty()) {
+            button->setProperty(kIconProperty, tool.icon);
+            tintIcon(button);
+            button->setIconSize(QSize(20, 20));
+        } else {
+            button->setIcon(QIcon(tool.image));
+            button->setIconSize(QSize(24, 24));
+        }
         button->setEnabled(tool.enabled);
         const QString key = tool.key;
         connect(button, &QToolButton::clicked, this, [this, key, button] { openToolPanel(key, button); });
@@ -659,6 +1070,7 @@ MenuPopup* MenuBar::openSubmenu(const QString& path, const MenuEntry& entry, QWi
             ++it;
         }
     }
+    const bool keyboard = keyboardInMenus();
     auto* popup = new MenuPopup(*this, path, entry.children, win);
     const QRect boxRect(box->mapTo(win, QPoint(0, 0)), box->size());
     const bool nested = !parent.isEmpty();
@@ -668,6 +1080,10 @@ MenuPopup* MenuBar::openSubmenu(const QString& path, const MenuEntry& entry, QWi
     popup->resize(popup->width(), std::min(popup->height(), std::max(room, kRowHeight)));
     popup->show();
     popup->raise();
+    if (keyboard) {
+        // The pointer moved to another menu while the keyboard was in one: it follows.
+        popup->setFocus(Qt::PopupFocusReason);
+    }
     m_open.emplace_back(path, popup);
     return popup;
 }
@@ -687,6 +1103,20 @@ void MenuBar::closeFrom(const QString& path)
 }
 
 void MenuBar::closeAll()
+{
+    if (keyboardInMenus()) {
+        // Before the drop-downs hide, so that the keyboard does not wander to the next widget.
+        if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->window() == window()) {
+            m_focusBefore->setFocus(Qt::PopupFocusReason);
+        } else if (QWidget* focus = QApplication::focusWidget()) {
+            focus->clearFocus();
+        }
+    }
+    m_focusBefore = nullptr;
+    dropPopups();
+}
+
+void MenuBar::dropPopups()
 {
     for (auto& [path, popup] : m_open) {
         if (popup) {

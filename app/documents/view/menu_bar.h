@@ -16,6 +16,7 @@
 
 class QLabel;
 class QHBoxLayout;
+class QShortcut;
 class QToolButton;
 class QVBoxLayout;
 
@@ -40,11 +41,14 @@ public:
     QWidget* row(int index) const { return m_rows.value(index); }
     int current() const { return m_current; }
     void setCurrent(int index);
+    // The first entry that can be chosen becomes current.
+    void selectFirst();
 
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     MenuBar& m_bar;
@@ -95,6 +99,7 @@ public:
     static constexpr int kCloseDelayMs = 60;
 
     explicit MenuBar(MenuBarParts parts, QWidget* parent = nullptr);
+    ~MenuBar() override;
     void rebuild();
 
     MenuStrip* strip() const { return m_strip; }
@@ -103,6 +108,7 @@ public:
     QToolButton* matchmakingButton() const { return m_matchmaking; }
     QToolButton* settingsButton() const { return m_settings; }
     QToolButton* updatesButton() const { return m_updates; }
+    QLabel* title() const { return m_title; }
     // The open drop-downs, the top level first.
     QList<MenuPopup*> openPopups() const;
     MenuPopup* popupOf(const QString& path) const;
@@ -127,23 +133,46 @@ public:
     QWidget* matchmakingWindow() const { return m_matchmakingWindow; }
     QToolButton* maximizeButton() const { return m_maximize; }
 
+    // Keyboard access, as a desktop menu bar: Alt with a menu's mnemonic opens it, F10 the first;
+    // the keys go to the bar in front when a screen with a bar of its own covers this one.
+    // The mnemonic of top-level menu `index`: the first letter of its label no earlier menu took.
+    QChar mnemonic(int index) const { return m_mnemonics.value(index); }
+    // Opens top-level menu `index` with the keyboard in it; a menu without entries takes the
+    // focus on its button. Nothing when `index` is out of range or the menu is disabled.
+    void openMenuByKeyboard(int index);
+    // The next (`step` 1) or previous (-1) enabled top-level menu after `from`, opened so.
+    void moveMenu(int from, int step);
+    int menuIndexOf(const QString& path) const;
+    // Whether the keyboard is in one of the open drop-downs or on a top-level button.
+    bool keyboardInMenus() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void bindKeys();
+    void openMnemonic(QChar letter);
+    // The bar that takes the window's menu keys: this one unless a screen laid over it has one.
+    MenuBar* barInFront();
+    // Icons drawn in the palette's text colour, built again when a theme replaces the palette.
+    void paintIcons();
     // The maximize button turns into restore while the window is maximized.
     void followWindowState();
     void keep(const QString& path);
+    // Closes the drop-downs without touching the keyboard focus.
+    void dropPopups();
     void closeCheck();
     void openToolPanel(const QString& key, QToolButton* button);
     QToolButton* iconButton(const QString& icon, const QString& tooltip);
-    QToolButton* captionButton(QStyle::StandardPixmap pixmap);
+    void tintIcon(QToolButton* button) const;
     ScreenRegistry& registry() const;
 
     MenuBarParts m_parts;
     std::vector<MenuEntry> m_menus;
     MenuStrip* m_strip;
+    QLabel* m_title;
     QHBoxLayout* m_tools;
     QWidget* m_themePlace;
     QWidget* m_fontPlace;
@@ -152,9 +181,14 @@ private:
     QToolButton* m_matchmaking;
     QToolButton* m_settings;
     QToolButton* m_maximize;
+    QToolButton* m_minimize;
+    QToolButton* m_close;
     QPointer<QWidget> m_watchedWindow;
     QList<QToolButton*> m_menuButtons;
     QList<QToolButton*> m_toolButtons;
+    QList<QChar> m_mnemonics;
+    QList<QShortcut*> m_keys;
+    QPointer<QWidget> m_focusBefore; // where the keyboard was before a menu took it
     std::vector<std::pair<QString, QPointer<MenuPopup>>> m_open;
     QSet<QString> m_keepOpen;
     QTimer m_openTimer;

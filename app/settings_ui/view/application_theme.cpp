@@ -158,6 +158,10 @@ void installToolkitTheme(const ToolkitTheme& theme)
         fusion = QStyleFactory::create(QStringLiteral("Fusion"));
         QApplication::setStyle(fusion);
     }
+    // Under a style sheet Qt stops handing a palette set on a widget down to its children, so
+    // every widget that colours itself from the theme (the page canvas, the bars) would keep the
+    // previous theme's colours in its children.
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
     attachThemeColorSets(theme.sets);
     if (app->styleSheet() != theme.styleSheet) {
         app->setStyleSheet(theme.styleSheet);

@@ -25,6 +25,7 @@
 #include "settings_ui/default_location.h"
 #include "settings_ui/settings_apply.h"
 #include "settings_ui/view/settings_page_widget.h"
+#include "settings_ui/view/varshaphala_year_panel.h"
 
 namespace kelvora {
 
@@ -320,6 +321,9 @@ void installQuickPanels(ScreenRegistry& registry, const QuickPanelServices& serv
             panel->show();
         });
     };
+    add("varshphalYear", [](const QuickPanelServices& s, std::function<void()> d) -> QWidget* {
+        return new VarshaphalaYearPanel(s, d);
+    });
     add("changeLanguage",
         [](const QuickPanelServices& s, std::function<void()> d) -> QWidget* { return new LanguagePanel(s, d); });
     add("rotateOn",

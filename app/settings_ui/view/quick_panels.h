@@ -125,7 +125,7 @@ private:
     QPushButton* m_newCity = nullptr;
 };
 
-// Registers the four panels under "changeLanguage", "rotateOn", "chartingType" and
+// Registers the panels under "varshphalYear", "changeLanguage", "rotateOn", "chartingType" and
 // "defaultLocation"; each fills the menu bar's panel frame it is opened in.
 void installQuickPanels(ScreenRegistry& registry, const QuickPanelServices& services);
 

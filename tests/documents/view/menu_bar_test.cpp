@@ -11,6 +11,7 @@
 #include "design/design_document_controller.h"
 #include "design/layout_files.h"
 #include "documents/documents_fixture.h"
+#include "documents/view/design_screen.h"
 #include "documents/view/main_screen.h"
 #include "documents/view/main_screen_fixture.h"
 #include "documents/view/menu_bar.h"
@@ -142,6 +143,34 @@ TEST_F(MenuBarTest, ShortcutsActOnTheDocumentsAtOnceAfterStartUp)
     EXPECT_TRUE(chooser.requests.isEmpty());
     QTest::qWait(250);
     EXPECT_EQ(chooser.requests.size(), 1);
+}
+
+TEST_F(MenuBarTest, TheMenuKeysGoToTheBarOfTheScreenInFront)
+{
+    MainScreen& s = show();
+    openNew(QStringLiteral("One"));
+    QCoreApplication::processEvents();
+    QWindow* window = s.windowHandle();
+    QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
+    ASSERT_EQ(s.menuBar()->openPopups().size(), 1);
+    EXPECT_EQ(s.menuBar()->openPopups()[0]->path(), QStringLiteral("chart"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(s.menuBar()->openPopups().isEmpty());
+
+    // The design screen's bar has a Chart menu of its own; the main screen's stays shut under it.
+    DesignScreen* design = s.openDesignScreen();
+    QCoreApplication::processEvents();
+    auto* front = design->findChild<MenuBar*>();
+    ASSERT_TRUE(front);
+    const int chart = front->menuIndexOf(QStringLiteral("chart"));
+    ASSERT_GE(chart, 0);
+    QTest::keyClick(window, Qt::Key(Qt::Key_A + (front->mnemonic(chart).unicode() - 'a')), Qt::AltModifier);
+    EXPECT_TRUE(s.menuBar()->openPopups().isEmpty());
+    ASSERT_EQ(front->openPopups().size(), 1);
+    EXPECT_EQ(front->openPopups()[0]->path(), QStringLiteral("chart"));
+    QTest::keyClick(window, Qt::Key_F10);
+    EXPECT_TRUE(s.menuBar()->openPopups().isEmpty());
+    EXPECT_EQ(front->openPopups().size(), 1);
 }
 
 TEST_F(MenuBarTest, ToolPanelFloatsFromASevenHundredWideWindow)

@@ -127,6 +127,27 @@ TEST_F(ThemeTest, TheSelectedThemeGivesThePaletteTheSetsAndTheReadersColours)
     EXPECT_EQ(attachedThemeColorSets()->planets, themeColorSetsOf(shipped(QStringLiteral("default"))).planets);
 }
 
+// A widget that colours itself from the theme (the page's canvas) sets its palette anew after each
+// switch: under the theme's style sheet its children take it too, both ways.
+TEST_F(ThemeTest, APaletteSetOnAWidgetReachesItsChildrenAfterEachSwitch)
+{
+    start();
+    scheduler->loadApplicationPreferences();
+    QWidget parent;
+    auto* child = new QWidget(&parent);
+    parent.show();
+    for (const bool dark : {true, false, true}) {
+        scheduler->setDarkMode(dark);
+        const QColor canvas = shippedColor(
+            dark ? QStringLiteral("default") : QStringLiteral("default_light"), "documentObjectCanvasBackground");
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::Window, canvas);
+        parent.setPalette(palette);
+        EXPECT_EQ(child->palette().color(QPalette::Window), canvas) << (dark ? "dark" : "light");
+        EXPECT_EQ(child->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
+    }
+}
+
 TEST_F(ThemeTest, AThemeLackingAColourCannotBeBuiltAndTheFirstMissingOneIsNamed)
 {
     const ColorTheme ocean = shipped(QStringLiteral("ocean"));

@@ -25,6 +25,7 @@
 #include "settings_ui/settings_fixture.h"
 #include "settings_ui/view/quick_panels.h"
 #include "settings_ui/view/settings_page_widget.h"
+#include "settings_ui/view/varshaphala_year_panel.h"
 #include "support/view/golden_image.h"
 
 using namespace kelvora;
@@ -146,6 +147,35 @@ TEST_F(QuickPanelsTest, RotateOnTravelsWithTheDocumentAndReannouncesTheChart)
     EXPECT_EQ(announcements, 2); // none, then the chart again
     EXPECT_EQ(store.writes, 0);
     EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(QuickPanelsTest, TheVarshaphalaYearTakesAnyWholeNumberAndNothingElse)
+{
+    const auto chart = chartWithTransit();
+    VarshaphalaYearPanel panel(services, dismiss);
+    EXPECT_EQ(panel.yearField()->text(), QStringLiteral("-1")); // never chosen
+    for (const QString& wrong : {QStringLiteral("12a"), QStringLiteral("3.5"), QString()}) {
+        SCOPED_TRACE(wrong.toStdString());
+        panel.yearField()->setText(wrong);
+        EXPECT_FALSE(panel.apply());
+        EXPECT_EQ(chart->view.varshphalYear, -1);
+    }
+    EXPECT_EQ(announcements, 0);
+    EXPECT_EQ(dismissed, 0);
+
+    struct Case {
+        const char* text;
+        int year;
+    };
+    for (const Case& c : {Case {"35", 35}, Case {"-2", -2}}) {
+        SCOPED_TRACE(c.text);
+        panel.yearField()->setText(QLatin1String(c.text));
+        QTest::keyClick(panel.yearField(), Qt::Key_Return);
+        EXPECT_EQ(chart->view.varshphalYear, c.year);
+        EXPECT_EQ(activeChart.value(), chart);
+    }
+    EXPECT_EQ(announcements, 4); // none, then the chart again, each time
+    EXPECT_EQ(dismissed, 2);
 }
 
 TEST_F(QuickPanelsTest, ChartingTypeIsStoredAndRefreshesTheViews)

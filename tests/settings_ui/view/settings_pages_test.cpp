@@ -131,7 +131,7 @@ TEST_F(SettingsPagesTest, CalculationPageOfANewRecordAndItsYearLength)
         EXPECT_FALSE(find<QCheckBox>(*dialog, key)->isChecked());
         EXPECT_EQ(stateText(*dialog, key), QStringLiteral("No"));
     }
-    EXPECT_EQ(shown(*dialog, QStringLiteral("dasaPoortham")), QStringLiteral("points12"));
+    EXPECT_EQ(shown(*dialog, QStringLiteral("dasaPoortham")), QStringLiteral("12 points"));
     EXPECT_EQ(shown(*dialog, QStringLiteral("lagnaInTransit")), QStringLiteral("Lagna at Time of Event"));
 
     find<QCheckBox>(*dialog, QStringLiteral("rahuKetu"))->setChecked(true);
@@ -170,7 +170,7 @@ TEST_F(SettingsPagesTest, VedicPageOfANewRecordAndItsSwitches)
         {"mercuryInDrigbala", "Malefic if with Malefic"},
         {"mercuryInPakshabala", "Malefic if with Malefic"},
         {"jupiterMercuryInDrikbala", "Full Weight"},
-        {"virgoInRashiPinda", "points5"},
+        {"virgoInRashiPinda", "5 points"},
         {"karakas", "7 Karakas (No Rahu)"},
         {"ashtakvarga", "Parashara"},
     };
