@@ -70,7 +70,7 @@ std::vector<int> highlightedRows(const LayoutNode& view)
 LayoutNode vimshottariView(const ChartAnalysis& analysis, const DasaNavigation& navigation)
 {
     return vimshottariDasaTable(
-        VedicObjectSettings {}, QStringLiteral("Vimsottari Dasa"), inputsFor(&analysis, &navigation));
+        VedicObjectSettings {}, QStringLiteral("Vimshottari Dasa"), inputsFor(&analysis, &navigation));
 }
 
 TEST(DasaTableDrill, StepsFromTheDasasDownToThePransAndBack)

@@ -82,7 +82,7 @@ TEST(VimshottariDasaPage, TheFirstBlockBeginsAtBirthAndLeavesTheEndedBhuktisEmpt
     const VimshottariPeriod& first = f.analysis.vimshottariPeriods->front();
     ASSERT_LT(first.start, birth);
     EXPECT_EQ(textAt(page, QStringLiteral("dasa-print-balance"), 0), QStringLiteral("Dasa balance at birth: Balance"));
-    EXPECT_EQ(textAt(page, QStringLiteral("dasa-print-header"), 2), QStringLiteral("Vimsottari Dasa"));
+    EXPECT_EQ(textAt(page, QStringLiteral("dasa-print-header"), 2), QStringLiteral("Vimshottari Dasa"));
 
     // Head, beginning, ending, the column heads, then nine bhuktis: label and end each.
     const QStringList block = textsOf(*findNode(page, QStringLiteral("dasa-block-0")));
@@ -120,7 +120,7 @@ TEST(VimshottariDasaPage, ShowsANoticeWithoutNinePeriodsAndTitlesItsLevels)
     const auto bhuktis = periodsAtDepth(g.analysis.vimshottariPeriods->mainPeriods(), 1);
     const std::span<const DasaPrintEntry> seven(bhuktis.data(), 7);
     const LayoutNode range = VimshottariDasaPage {1, seven, bhuktis[0].period->start, false}.build(g.inputs);
-    EXPECT_EQ(textAt(range, QStringLiteral("dasa-print-header"), 2), QStringLiteral("Vimsottari Dasa (Bhukti)"));
+    EXPECT_EQ(textAt(range, QStringLiteral("dasa-print-header"), 2), QStringLiteral("Vimshottari Dasa (Bhukti)"));
     EXPECT_FALSE(findNode(range, QStringLiteral("dasa-print-balance")));
     for (int k = 0; k < 12; ++k) {
         EXPECT_EQ(findNode(range, QStringLiteral("dasa-block-%1").arg(k)) != nullptr, k < 7) << k;

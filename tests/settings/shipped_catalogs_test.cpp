@@ -1,10 +1,8 @@
-#include <iostream>
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSet>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -26,13 +24,15 @@ Json shippedMap(const QString& code)
     return parseJson(file.readAll().toStdString());
 }
 
-QSet<QString> placeholders(const QString& text)
+// The placeholders of a text in order of their numbers, each as often as it appears.
+QStringList placeholders(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("\\{\\d+\\}"));
-    QSet<QString> found;
+    QStringList found;
     for (auto it = pattern.globalMatch(text); it.hasNext();) {
-        found.insert(it.next().captured());
+        found << it.next().captured();
     }
+    found.sort();
     return found;
 }
 
@@ -66,10 +66,10 @@ TEST(ShippedCatalogs, AreTheSevenLanguagesNamedInTheirOwnScripts)
     EXPECT_EQ(files, expected);
 }
 
-// Catalogs translate the built-in English table: no key of their own, no empty text, and every
-// placeholder of the English text kept, so that `translateWithArgs` still fills it. The keys left
-// in English are reported, not failed: they show in English until someone translates them.
-TEST(ShippedCatalogs, TranslateOnlyTableKeysAndKeepTheirPlaceholders)
+// Catalogs translate the whole built-in English table and nothing else: no key of their own, no
+// empty text, and the placeholders of the English text neither dropped, added nor renumbered, so
+// that `translateWithArgs` fills them. A key left out shows in English: the test lists them.
+TEST(ShippedCatalogs, TranslateEveryTableKeyAndKeepItsPlaceholders)
 {
     const QHash<QString, QString>& table = builtInEnglishTable();
     for (const Shipped& s : kShipped) {
@@ -81,19 +81,17 @@ TEST(ShippedCatalogs, TranslateOnlyTableKeysAndKeepTheirPlaceholders)
             SCOPED_TRACE(it.key().toStdString());
             ASSERT_TRUE(table.contains(it.key()));
             EXPECT_FALSE(it.value().trimmed().isEmpty());
-            EXPECT_TRUE(placeholders(it.value()).contains(placeholders(table.value(it.key()))));
+            EXPECT_EQ(placeholders(it.value()), placeholders(table.value(it.key())));
         }
-        if (code == QStringLiteral("en")) {
-            continue;
-        }
-        qsizetype english = 0;
+        QStringList missing;
         for (auto it = table.cbegin(); it != table.cend(); ++it) {
-            english += record.translations.contains(it.key()) ? 0 : 1;
+            if (!record.translations.contains(it.key())) {
+                missing << it.key();
+            }
         }
-        EXPECT_GT(record.translations.size(), 0);
-        std::cout << "[ info     ] " << s.code << ": " << english << " of " << table.size()
-                  << " keys still in English\n";
-        ::testing::Test::RecordProperty(std::string("keysInEnglish_") + s.code, int(english));
+        missing.sort();
+        EXPECT_TRUE(missing.isEmpty()) << s.code << " lacks " << missing.size()
+                                       << " keys: " << missing.join(QStringLiteral(", ")).toStdString();
     }
 }
 
