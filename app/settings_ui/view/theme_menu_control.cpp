@@ -88,25 +88,35 @@ ThemeMenuEntryColors themeMenuEntryColors(const ColorTheme& theme, bool current)
     return colors;
 }
 
+namespace {
+
+// A family's theme as it shows in the current brightness: its light variant in light mode.
+const ColorTheme& shownVariant(const ThemeCatalog& catalog, const ColorTheme& dark)
+{
+    if (catalog.brightness() == AppearanceMode::light) {
+        if (const auto variant = catalog.lightThemes().constFind(dark.id);
+            variant != catalog.lightThemes().constEnd()) {
+            return *variant;
+        }
+    }
+    return dark;
+}
+
+} // namespace
+
 std::vector<ThemeMenuEntry> themeMenuEntries(const ThemeCatalog& catalog)
 {
     const QString current = currentBaseThemeId(catalog);
-    const bool light = catalog.brightness() == AppearanceMode::light;
     std::vector<ThemeMenuEntry> entries;
     for (const char* family : kThemeFamilies) {
         const auto it = catalog.darkThemes().constFind(QLatin1String(family));
         if (it == catalog.darkThemes().constEnd()) {
             continue;
         }
-        const ColorTheme* colours = &*it;
-        if (light) {
-            if (const auto variant = catalog.lightThemes().constFind(it->id);
-                variant != catalog.lightThemes().constEnd()) {
-                colours = &*variant;
-            }
-        }
+        // Named as it looks: a light variant is not called "… Dark".
+        const ColorTheme& shown = shownVariant(catalog, *it);
         const bool isCurrent = it->id == current;
-        entries.push_back({it->id, translate(it->name), themeMenuEntryColors(*colours, isCurrent), isCurrent});
+        entries.push_back({it->id, translate(shown.name), themeMenuEntryColors(shown, isCurrent), isCurrent});
     }
     return entries;
 }
@@ -156,7 +166,8 @@ void ThemeMenuControl::rebuild()
     const QString current = currentBaseThemeId(catalog);
     const auto it = catalog.darkThemes().constFind(current);
     m_button->setText(
-        translate(it != catalog.darkThemes().constEnd() ? it->name : QStringLiteral("uiTheme")) + QStringLiteral(" ▾"));
+        translate(it != catalog.darkThemes().constEnd() ? shownVariant(catalog, *it).name : QStringLiteral("uiTheme"))
+        + QStringLiteral(" ▾"));
     m_button->setToolTip(translate(QStringLiteral("uiSelectTheme")));
     const QColor ink = palette().color(QPalette::ButtonText);
     m_button->setIcon(materialIcon(QStringLiteral("palette"), ink, 20));

@@ -217,7 +217,8 @@ TEST_F(ThemeTest, ChoosingAThemeInTheBarAppliesAtOnceAndSurvivesARestart)
     ThemeMenuControl* control = placeThemeMenuControl(&window, *scheduler);
     window.show();
     EXPECT_EQ(control->themeButton()->toolTip(), QStringLiteral("Select Theme"));
-    EXPECT_TRUE(control->themeButton()->text().startsWith(translate(shipped(QStringLiteral("default")).name)));
+    // In light mode the button names the light variant: a light theme is not called "… Dark".
+    EXPECT_TRUE(control->themeButton()->text().startsWith(translate(shipped(QStringLiteral("default_light")).name)));
 
     QMenu* menu = control->buildMenu();
     menu->popup(QPoint(0, 0));
@@ -225,7 +226,7 @@ TEST_F(ThemeTest, ChoosingAThemeInTheBarAppliesAtOnceAndSurvivesARestart)
     ASSERT_TRUE(entry);
     QTest::mouseClick(entry, Qt::LeftButton);
     EXPECT_EQ(highlightColour(), shippedColor(QStringLiteral("ocean_light"), "buttonBackground"));
-    EXPECT_TRUE(control->themeButton()->text().startsWith(translate(shipped(QStringLiteral("ocean")).name)));
+    EXPECT_TRUE(control->themeButton()->text().startsWith(translate(shipped(QStringLiteral("ocean_light")).name)));
 
     AppearanceScheduler restarted(store);
     restarted.loadApplicationPreferences();
