@@ -17,7 +17,7 @@
 #include "drawing/layout_node.h"
 #include "drawing/page_taps.h"
 #include "objects/object_kinds.h"
-#include "objects/sky_astronomy.h"
+#include "objects/sky/sky_astronomy.h"
 #include "objects/vedic_object_settings.h"
 
 // The miscellaneous design object ("MiscObjectsWidget"): the planetarium (the sky view) or the

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "drawing/layout_node.h"
-#include "objects/chakra_objects.h"
+#include "objects/chakras/chakra_objects.h"
 #include "objects/graph_items.h"
 #include "objects/vedic_object_settings.h"
 #include "settings/settings_enums.h"

@@ -9,7 +9,7 @@
 
 #include "design/design_document_controller.h"
 #include "documents/chart_files.h"
-#include "objects/dasa_print_pages.h"
+#include "objects/dasa/dasa_print_pages.h"
 #include "objects/page_objects.h"
 #include "settings/translation_service.h"
 

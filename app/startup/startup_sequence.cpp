@@ -18,7 +18,7 @@
 #include "design/layout_files.h"
 #include "drawing/font_service.h"
 #include "objects/object_kinds.h"
-#include "objects/varshaphala_tables.h"
+#include "objects/varshaphala/varshaphala_tables.h"
 #include "printing/pdf_share.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"

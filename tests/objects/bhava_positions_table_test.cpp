@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "objects/bhava_positions_table.h"
+#include "objects/positions/bhava_positions_table.h"
 #include "objects/vedic_table_frame.h"
 #include "vedic_chart_fixture.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
-#include "objects/chart_diagram_placements.h"
-#include "objects/vedic_chart_values.h"
+#include "objects/charts/chart_diagram_placements.h"
+#include "objects/positions/vedic_chart_values.h"
 #include "vedic_chart_fixture.h"
 
 namespace kelvora {

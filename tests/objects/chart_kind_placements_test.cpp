@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
-#include "objects/chart_kind_placements.h"
+#include "objects/charts/chart_kind_placements.h"
 #include "support/chart_kind_fixture.h"
 
 using namespace kelvora;

@@ -4,7 +4,7 @@
 
 #include "astro/kp_lord_chain.h"
 #include "kp/cuspal_links.h"
-#include "objects/cuspal_links_object.h"
+#include "objects/cuspal/cuspal_links_object.h"
 #include "settings/app_settings.h"
 #include "support/chart_point_fixture.h"
 #include "support/delhi_analysis.h"

@@ -2,8 +2,8 @@
 
 #include "analysis/current_periods.h"
 #include "astro/astro_names.h"
-#include "objects/dasa_navigation.h"
-#include "objects/dasa_tables.h"
+#include "objects/dasa/dasa_navigation.h"
+#include "objects/dasa/dasa_tables.h"
 #include "support/delhi_analysis.h"
 #include "support/english_texts_fixture.h"
 #include "support/test_support.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "objects/design_object_cards.h"
 #include "objects/design_object_title_box.h"
+#include "objects/text/design_object_cards.h"
 #include "objects/vedic_table_frame.h"
 
 namespace kelvora {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "objects/kp_lord_cells.h"
+#include "objects/kp/kp_lord_cells.h"
 #include "support/english_texts_fixture.h"
 
 namespace kelvora {

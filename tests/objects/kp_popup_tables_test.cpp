@@ -9,7 +9,7 @@
 #include "astro/kp_lord_chain.h"
 #include "dasa/kp_dasa_periods.h"
 #include "kp/lord_houses.h"
-#include "objects/kp_popup_tables.h"
+#include "objects/kp/kp_popup_tables.h"
 #include "support/chart_point_fixture.h"
 #include "support/delhi_analysis.h"
 #include "support/english_texts_fixture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/chart_analysis.h"
-#include "objects/nadi_analysis_content.h"
-#include "objects/nadi_object.h"
+#include "objects/nadi/nadi_analysis_content.h"
+#include "objects/nadi/nadi_object.h"
 #include "support/delhi_analysis.h"
 #include "support/english_texts_fixture.h"
 #include "support/fake_measurer.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "objects/numerology_object.h"
+#include "objects/numerology/numerology_object.h"
 #include "support/english_texts_fixture.h"
 #include "support/fake_measurer.h"
 #include "vedic_table_texts.h"

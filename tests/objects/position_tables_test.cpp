@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "objects/position_tables.h"
-#include "objects/vedic_chart_values.h"
+#include "objects/positions/position_tables.h"
+#include "objects/positions/vedic_chart_values.h"
 #include "objects/vedic_table_frame.h"
 #include "support/chart_point_fixture.h"
 #include "vedic_chart_fixture.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/chart_positions.h"
-#include "objects/sky_astronomy.h"
+#include "objects/sky/sky_astronomy.h"
 #include "support/delhi_analysis.h"
 
 namespace kelvora {

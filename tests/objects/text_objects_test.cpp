@@ -2,7 +2,7 @@
 
 #include "design/design_theme.h"
 #include "drawing/layout_engine.h"
-#include "objects/text_objects.h"
+#include "objects/text/text_objects.h"
 #include "support/fake_measurer.h"
 
 namespace kelvora {

@@ -9,7 +9,7 @@
 #include "design/design_document_controller.h"
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
-#include "objects/view/sky_view_painter.h"
+#include "objects/sky/view/sky_view_painter.h"
 #include "objects/view/vedic_object_view.h"
 
 namespace kelvora {

@@ -15,10 +15,10 @@
 #include "drawing/view/contrast_shade.h"
 #include "drawing/view/north_chart_painter.h"
 #include "drawing/view/south_chart_painter.h"
+#include "objects/chakras/view/chakra_object_views.h"
+#include "objects/strength/view/strength_graphs.h"
 #include "objects/vedic_object_settings.h"
 #include "objects/vedic_table_frame.h"
-#include "objects/view/chakra_object_views.h"
-#include "objects/view/strength_graphs.h"
 #include "objects/view/theme_colors.h"
 #include "settings/app_settings.h"
 

@@ -19,7 +19,7 @@
 #include "dialogs/view/city_search_field.h"
 #include "dialogs/view/new_city_dialog.h"
 #include "documents/view/menu_bar.h"
-#include "objects/varshaphala_tables.h"
+#include "objects/varshaphala/varshaphala_tables.h"
 #include "settings/settings_store.h"
 #include "settings/translation_service.h"
 #include "settings_ui/default_location.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "objects/view/design_object_cards_view.h"
+#include "objects/text/view/design_object_cards_view.h"
 #include "objects/view/object_views.h"
 
 namespace kelvora {

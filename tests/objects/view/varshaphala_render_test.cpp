@@ -3,9 +3,9 @@
 
 #include "object_golden.h"
 #include "objects/page_objects.h"
+#include "objects/varshaphala/view/varshaphala_object_view.h"
 #include "objects/vedic_table_texts.h"
 #include "objects/view/object_views.h"
-#include "objects/view/varshaphala_object_view.h"
 #include "support/delhi_analysis.h"
 #include "support/test_support.h"
 #include "support/view/chart_view_fixtures.h"

@@ -9,7 +9,7 @@
 #include "documents/view/document_page_view.h"
 #include "documents/view/main_screen.h"
 #include "drawing/layout_engine.h"
-#include "objects/varshaphala_tables.h"
+#include "objects/varshaphala/varshaphala_tables.h"
 #include "objects/view/page_viewport_widget.h"
 #include "program_fixture.h"
 #include "runner_fixture.h"

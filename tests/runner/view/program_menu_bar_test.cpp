@@ -320,8 +320,10 @@ TEST(ProgramMenuBar, TheBarTakesTheColoursOfTheThemeAfterEachDarkModeSwitch)
             }
 
             // The drop-down too.
+            ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
             press(window, Qt::Key_F, Qt::AltModifier);
-            ASSERT_EQ(openMenu(bar), QStringLiteral("file"));
+            ASSERT_TRUE(waitFor([&] { return openMenu(bar) == QStringLiteral("file"); }))
+                << openMenu(bar).toStdString();
             MenuPopup* file = bar.openPopups().front();
             ASSERT_TRUE(waitFor(
                 [&] { return qobject_cast<QGraphicsDropShadowEffect*>(file->graphicsEffect()) != nullptr; }, 5000));

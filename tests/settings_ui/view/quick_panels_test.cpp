@@ -19,7 +19,7 @@
 #include "dialogs/view/city_search_field.h"
 #include "drawing/font_service.h"
 #include "drawing/text_fit.h"
-#include "objects/varshaphala_tables.h"
+#include "objects/varshaphala/varshaphala_tables.h"
 #include "settings/translation_service.h"
 #include "settings_ui/default_location.h"
 #include "settings_ui/settings_fixture.h"
