@@ -2,7 +2,7 @@
 // Ashtottari, the three Yogini cycles, the three Jaimini Chara cycles and the Sthira dasa): each
 // built as a layout tree, its cells fitted and laid out with the Qt text measurer, and painted
 // into an offscreen image of 1240 by 1754, as a print preview does.
-#include "objects/dasa_print_pages.h"
+#include "objects/dasa/dasa_print_pages.h"
 
 #include <QGuiApplication>
 #include <QImage>

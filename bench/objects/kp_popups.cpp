@@ -3,7 +3,7 @@
 // widget painted offscreen (it must open at once); and of one page of the Moon's coming lord
 // changes at level 10 (fifteen transit searches of the deepest sub-lord span), a fresh calculator
 // each page as the detailed-info dialog makes it.
-#include "objects/view/kp_popups.h"
+#include "objects/kp/view/kp_popups.h"
 
 #include <QApplication>
 #include <QImage>

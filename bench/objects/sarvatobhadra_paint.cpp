@@ -14,8 +14,8 @@
 #include "drawing/layout_engine.h"
 #include "drawing/view/layout_painter.h"
 #include "drawing/view/qt_text.h"
-#include "objects/chakra_objects.h"
-#include "objects/view/chakra_object_views.h"
+#include "objects/chakras/chakra_objects.h"
+#include "objects/chakras/view/chakra_object_views.h"
 #include "support/chart_fixtures.h"
 
 namespace {

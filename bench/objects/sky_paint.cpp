@@ -9,7 +9,7 @@
 #include "analysis/chart_analysis.h"
 #include "bench_cpu.h"
 #include "charts/ephemeris.h"
-#include "objects/view/sky_view_painter.h"
+#include "objects/sky/view/sky_view_painter.h"
 #include "support/chart_fixtures.h"
 
 namespace {

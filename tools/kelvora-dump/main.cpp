@@ -22,7 +22,7 @@
 #include "common/json.h"
 #include "dump_common.h"
 #include "dump_panchang.h"
-#include "objects/chart_string_objects.h"
+#include "objects/text/chart_string_objects.h"
 #include "panchang/panchang_workers.h"
 #include "settings/app_settings.h"
 
