@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/chart_analysis.h"
 #include "astro/astro_names.h"
 #include "charts/date_time_text.h"
 #include "common/errors.h"
@@ -343,12 +344,11 @@ Moment dasaPrintBirth(const DasaPrintInputs& inputs)
     if (!inputs.record) {
         throw StateError(QStringLiteral("No chart is open."));
     }
-    const std::optional<LocalDateTime> birth = parseLocalDateTime(
-        QStringLiteral("dd/MM/yyyy HH:mm:ss"), inputs.record->date + QLatin1Char(' ') + inputs.record->time);
-    if (!birth) {
+    // The birth's wall clock as the analysis cast it.
+    if (!inputs.analysis || !inputs.analysis->natalDetails) {
         throw StateError(QStringLiteral("The chart's birth date or time does not read."));
     }
-    return momentOfLocal(*birth, 0);
+    return inputs.analysis->natalDetails->localMoment;
 }
 
 LayoutNode VimshottariDasaPage::build(const DasaPrintInputs& inputs) const
@@ -482,7 +482,14 @@ void checkAshtottariOrAnnualDasa(const DasaPrintInputs& inputs, bool annual)
         throw StateError(QStringLiteral("The requested Dasa calculation is unavailable."));
     }
     if (!annual) {
-        const Moment birth = dasaPrintBirth(inputs);
+        // The record's birth as it reads now, read as the analysis reads it: a changed birth
+        // time no longer matches the periods cast for the old one.
+        Moment birth;
+        try {
+            birth = chartBirthOf(*inputs.record).local();
+        } catch (const ArgumentError&) {
+            throw StateError(QStringLiteral("The chart's birth date or time does not read."));
+        }
         if (birth < list->front().start || !(birth < list->front().end)) {
             throw StateError(QStringLiteral("Ashtottari Dasa does not match the current birth time."));
         }

@@ -29,7 +29,6 @@ namespace kelvora {
 namespace {
 
 constexpr double kNakshatraSpan = 13.333333333333334;
-const QString kBirthPattern = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 
 struct Evaluation {
     const ChartStringInputs& inputs;
@@ -97,24 +96,14 @@ QString coordinateText(double value, bool ms, int degreeDigits, char positive, c
     return formatAngleDms(std::abs(value), true, ms, degreeDigits) + QLatin1Char(value < 0 ? negative : positive);
 }
 
-// The birth as the record's clock read it, held as a moment; none when its texts do not read.
-std::optional<Moment> recordClockMoment(const ChartRecord& record)
-{
-    const auto local = parseLocalDateTime(kBirthPattern, record.date + QLatin1Char(' ') + record.time);
-    if (!local) {
-        return std::nullopt;
-    }
-    return momentOfLocal(*local, 0);
-}
-
+// The birth as the record's clock read it, held as a moment: the one the analysis cast.
 Moment birthClockMoment(const Evaluation& e)
 {
-    const auto moment = recordClockMoment(e.record());
-    if (!moment) {
+    if (!e.analysis.natalDetails) {
         throw ArgumentError(
             QStringLiteral("Invalid chart date or time: ") + e.record().date + QLatin1Char(' ') + e.record().time);
     }
-    return *moment;
+    return e.analysis.natalDetails->localMoment;
 }
 
 QDate civilDate(Moment wall)
