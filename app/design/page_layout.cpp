@@ -184,7 +184,15 @@ PageLayout pageLayoutFromJson(const Json& map)
 
 PageLayout copyPageLayout(const PageLayout& layout)
 {
-    return pageLayoutFromJson(parseJson(jsonCompact(pageLayoutToJson(layout))));
+    // The values themselves, without writing and reading JSON text; each object's properties as
+    // its stored form holds them, since a caller may have changed them after the object was made.
+    PageLayout copy = layout;
+    for (LayoutPage& page : copy.pages) {
+        for (DesignObject& object : page.objects) {
+            object.properties = normalizeObjectProperties(object.type, object.properties);
+        }
+    }
+    return copy;
 }
 
 } // namespace kelvora

@@ -69,7 +69,7 @@ LayoutPage layoutPageFromJson(const Json& map);
 Json pageLayoutToJson(const PageLayout& layout);
 PageLayout pageLayoutFromJson(const Json& map);
 
-// A deep copy made through the stored form.
+// A deep copy equal to the layout written to its stored form and read back.
 PageLayout copyPageLayout(const PageLayout& layout);
 
 } // namespace kelvora

@@ -74,6 +74,22 @@ TEST(ObjectProperties, ConstructionAndWritingNormalise)
     EXPECT_FALSE(designObjectToJson(object)["properties"].contains("borderRadius"));
 }
 
+TEST(StoredForm, ACopyIsTheLayoutWrittenAndReadBackAndStandsApart)
+{
+    PageLayout layout = pageLayoutFromJson(layoutMap(objectMap()));
+    layout.fixedReport = QStringLiteral("vimshottariDasa");
+    layout.pages[0].objects[0].properties["borderRadius"] = 4.0; // an editor writing in place
+    const PageLayout copy = copyPageLayout(layout);
+    EXPECT_EQ(copy, pageLayoutFromJson(parseJson(jsonCompact(pageLayoutToJson(layout)))));
+    EXPECT_FALSE(copy.pages[0].objects[0].properties.contains("borderRadius"));
+
+    PageLayout changed = copyPageLayout(layout);
+    changed.pages[0].objects[0].x += 5;
+    changed.pages[0].name = QStringLiteral("Other");
+    EXPECT_EQ(layout.pages[0].objects[0].x, copy.pages[0].objects[0].x);
+    EXPECT_EQ(layout.pages[0].name, copy.pages[0].name);
+}
+
 TEST(StoredForm, KeyOrdersAreExact)
 {
     PageLayout layout = pageLayoutFromJson(layoutMap(objectMap()));
