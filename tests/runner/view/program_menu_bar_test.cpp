@@ -321,7 +321,8 @@ TEST(ProgramMenuBar, TheBarTakesTheColoursOfTheThemeAfterEachDarkModeSwitch)
 
             // The drop-down too.
             ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
-            press(window, Qt::Key_F, Qt::AltModifier);
+            // The drop-down opened as a click opens it (the keys have their own test).
+            QTest::mouseClick(bar.menuButtons().front(), Qt::LeftButton);
             ASSERT_TRUE(waitFor([&] { return openMenu(bar) == QStringLiteral("file"); }))
                 << openMenu(bar).toStdString();
             MenuPopup* file = bar.openPopups().front();
@@ -329,7 +330,7 @@ TEST(ProgramMenuBar, TheBarTakesTheColoursOfTheThemeAfterEachDarkModeSwitch)
                 [&] { return qobject_cast<QGraphicsDropShadowEffect*>(file->graphicsEffect()) != nullptr; }, 5000));
             EXPECT_EQ(relativeLuminance(groundOf(shownImage(window, file))) < 0.2, dark);
             EXPECT_GE(inkContrast(window, file->row(0)), 4.5);
-            press(window, Qt::Key_Escape);
+            bar.closeAll();
         }
     });
 }
