@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "documents/view/document_page_view.h"
 #include "documents/view/main_screen.h"
+#include "documents/view/menu_bar.h"
 #include "drawing/layout_engine.h"
 #include "objects/varshaphala/varshaphala_tables.h"
 #include "objects/view/page_viewport_widget.h"
@@ -99,5 +101,33 @@ TEST(ProgramLanguage, TheTableTextSizeFollowsALanguageChosenInTheMenuBar)
             const std::set<double> sizes = pageTableTextSizes(screen);
             return sizes.count(16.0) == 1 && sizes.count(15.0) == 0;
         }));
+    });
+}
+
+// In Malayalam the menu titles are the longest of the shipped languages: each takes the width its
+// whole text needs, so "സഹായം" is not cut to "സഹാ".
+TEST(ProgramLanguage, EveryMenuTitleIsWholeInMalayalam)
+{
+    const FreshHome home;
+    const auto restore = qScopeGuard([] {
+        selectLanguage(translationService(), QStringLiteral("en"));
+        globalSettings().language = QStringLiteral("en");
+        applyLanguageTableTextSize(QStringLiteral("en"));
+    });
+    runProgram([&](MainWindow&, MainScreen& screen) {
+        ASSERT_TRUE(chooseLanguage(screen, QStringLiteral("ml")));
+        MenuBar& bar = *screen.menuBar();
+        ASSERT_TRUE(waitFor([&] {
+            const auto buttons = bar.menuButtons();
+            return !buttons.isEmpty()
+                && buttons.front()->text().remove(QLatin1Char('&')) == translate(QStringLiteral("file"));
+        }));
+        QTest::qWait(50); // the strip lays out its new titles
+        for (QToolButton* button : bar.menuButtons()) {
+            const QString title = button->text().remove(QLatin1Char('&'));
+            SCOPED_TRACE(title.toStdString());
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(title));
+        }
     });
 }
