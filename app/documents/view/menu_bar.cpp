@@ -33,7 +33,6 @@ namespace {
 constexpr int kRowHeight = kMenuStripHeight;
 constexpr int kDividerHeight = 10;
 // The Material icon a bar button shows, drawn again in each new palette.
-constexpr char kIconProperty[] = "materialIcon";
 
 QString childPath(const QString& parent, const QString& key)
 {
@@ -618,8 +617,6 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
     m_notificationsPlace = place("notificationsPlace");
     if (m_parts.notifications.inbox) {
         auto* bell = new NotificationsButton(m_parts.notifications, m_notificationsPlace);
-        // Drawn again with the bar's other icons in each new palette.
-        bell->setProperty(kIconProperty, QStringLiteral("notifications_none"));
         m_notificationsPlace->layout()->addWidget(bell);
     }
 
@@ -859,32 +856,8 @@ bool MenuBar::eventFilter(QObject* watched, QEvent* event)
 void MenuBar::followWindowState()
 {
     const bool maximized = window()->isMaximized();
-    m_maximize->setProperty(kIconProperty, maximized ? QStringLiteral("filter_none") : QStringLiteral("crop_square"));
+    setPaletteMaterialIcon(*m_maximize, maximized ? QStringLiteral("filter_none") : QStringLiteral("crop_square"), 20);
     m_maximize->setProperty("restores", maximized);
-    tintIcon(m_maximize);
-}
-
-void MenuBar::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        paintIcons();
-    }
-}
-
-void MenuBar::paintIcons()
-{
-    for (QToolButton* button : findChildren<QToolButton*>()) {
-        tintIcon(button);
-    }
-}
-
-void MenuBar::tintIcon(QToolButton* button) const
-{
-    const QString icon = button->property(kIconProperty).toString();
-    if (!icon.isEmpty()) {
-        button->setIcon(materialIcon(icon, palette().color(QPalette::ButtonText), 20));
-    }
 }
 
 ScreenRegistry& MenuBar::registry() const
@@ -896,8 +869,7 @@ QToolButton* MenuBar::iconButton(const QString& icon, const QString& tooltip)
 {
     auto* button = new QToolButton(this);
     button->setAutoRaise(true);
-    button->setProperty(kIconProperty, icon);
-    tintIcon(button);
+    setPaletteMaterialIcon(*button, icon, 20);
     button->setIconSize(QSize(20, 20));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
@@ -953,8 +925,7 @@ void MenuBar::rebuild()
         button->setAccessibleName(tool.label);
         button->setAccessibleDescription(tool.tooltip);
         if (tool.image.isEmpty()) {
-            button->setProperty(kIconProperty, tool.icon);
-            tintIcon(button);
+            setPaletteMaterialIcon(*button, tool.icon, 20);
             button->setIconSize(QSize(20, 20));
         } else {
             button->setIcon(QIcon(tool.image));

@@ -148,7 +148,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -156,8 +155,6 @@ private:
     void openMnemonic(QChar letter);
     // The bar that takes the window's menu keys: this one unless a screen laid over it has one.
     MenuBar* barInFront();
-    // Icons drawn in the palette's text colour, built again when a theme replaces the palette.
-    void paintIcons();
     // The maximize button turns into restore while the window is maximized.
     void followWindowState();
     void keep(const QString& path);
@@ -166,7 +163,6 @@ private:
     void closeCheck();
     void openToolPanel(const QString& key, QToolButton* button);
     QToolButton* iconButton(const QString& icon, const QString& tooltip);
-    void tintIcon(QToolButton* button) const;
     ScreenRegistry& registry() const;
 
     MenuBarParts m_parts;

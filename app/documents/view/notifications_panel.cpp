@@ -56,7 +56,7 @@ NotificationsButton::NotificationsButton(NotificationsParts parts, QWidget* pare
 {
     setObjectName(QStringLiteral("notificationsButton"));
     setAutoRaise(true);
-    setIcon(materialIcon(QStringLiteral("notifications_none"), palette().color(QPalette::ButtonText), kIconSize));
+    setPaletteMaterialIcon(*this, QStringLiteral("notifications_none"), kIconSize);
     setIconSize(QSize(kIconSize, kIconSize));
     setToolTip(translate(QStringLiteral("uiNotifications")));
     connect(this, &QToolButton::clicked, this, &NotificationsButton::showNotificationsPanel);

@@ -1,6 +1,5 @@
 #include "settings_ui/view/change_font_button.h"
 
-#include <QEvent>
 #include <QLayout>
 #include <QPointer>
 
@@ -23,24 +22,10 @@ ChangeFontButton::ChangeFontButton(SettingsServices services, FontPicker picker,
     setObjectName(QStringLiteral("changeFontButton"));
     setAutoRaise(true);
     setToolTip(translate(QStringLiteral("uiChangeFont")));
-    paintIcon();
+    setPaletteMaterialIcon(*this, QStringLiteral("font_download"), kIconSize);
     setIconSize(QSize(kIconSize, kIconSize));
     connect(this, &QToolButton::clicked, this, &ChangeFontButton::changeDocumentFont);
     setRunning(false);
-}
-
-void ChangeFontButton::paintIcon()
-{
-    setIcon(materialIcon(QStringLiteral("font_download"), palette().color(QPalette::ButtonText), kIconSize));
-}
-
-void ChangeFontButton::changeEvent(QEvent* event)
-{
-    QToolButton::changeEvent(event);
-    // The icon is drawn in the palette's text colour: a new theme draws it again.
-    if (event->type() == QEvent::PaletteChange) {
-        paintIcon();
-    }
 }
 
 void ChangeFontButton::setRunning(bool running)

@@ -30,12 +30,8 @@ public:
     // A failure shows "uiCouldNotChangeFont0"; the pages then keep their font until the next start.
     void changeDocumentFont();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void setRunning(bool running);
-    void paintIcon();
 
     SettingsServices m_services;
     FontPicker m_picker;
