@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,12 +21,24 @@ bool takesTheKeyboard(const QWidget& widget)
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
 }
 
-} // namespace
+class FocusReturn : public QObject {
+public:
+    using QObject::QObject;
 
-FocusReturn::FocusReturn(QObject* parent)
-    : QObject(parent)
-{
-}
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void returnTo(QWidget* opener, QWidget* focus);
+
+    // Each shown window: the window active when it showed, and that window's focused widget.
+    struct Opener {
+        QPointer<QWidget> shown; // a freed window's address may come back for another
+        QPointer<QWidget> window;
+        QPointer<QWidget> focus;
+    };
+    QHash<QObject*, Opener> m_openers;
+};
 
 bool FocusReturn::eventFilter(QObject* watched, QEvent* event)
 {
@@ -69,6 +83,8 @@ void FocusReturn::returnTo(QWidget* opener, QWidget* focus)
         }
     });
 }
+
+} // namespace
 
 void installFocusReturn()
 {

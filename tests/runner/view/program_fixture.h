@@ -25,6 +25,7 @@
 #include "runner_fixture.h"
 #include "shell/file_open_channel.h"
 #include "shell/view/main_window.h"
+#include "startup/view/startup_screen.h"
 #include "support/test_support.h"
 
 namespace kelvora::test {
@@ -128,6 +129,14 @@ inline bool openChartPage(MainScreen& screen, const QString& path)
 {
     MethodChannel::named(QLatin1String(kFileChannelName)).invokeMethod(QLatin1String(kOpenFileMethod), path);
     return waitFor([&] { return screen.bodyState() == BodyState::page; });
+}
+
+// The window made active, as a click on it makes it, once the start-up screen's cross-fade is over.
+inline void activate(MainWindow& window)
+{
+    EXPECT_TRUE(waitFor([&] { return !window.findChild<StartupScreen*>(); }, 5000));
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
 // The surface the shown chart page is drawn on.

@@ -42,14 +42,6 @@ void type(MainWindow& window, const char* text)
     }
 }
 
-// The window active and the start-up screen's cross-fade over.
-void activate(MainWindow& window)
-{
-    EXPECT_TRUE(waitFor([&] { return !window.findChild<StartupScreen*>(); }, 5000));
-    window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
 QString openMenu(MenuBar& bar)
 {
     const auto popups = bar.openPopups();

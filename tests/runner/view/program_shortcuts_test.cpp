@@ -76,13 +76,6 @@ bool leaveDesignMode(MainScreen& screen)
     return waitFor([&] { return design.isNull(); }, 5000);
 }
 
-// The offscreen platform does not give the activation back when a dialog closes.
-void activate(MainWindow& window)
-{
-    window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
 } // namespace
 
 TEST(ProgramShortcuts, TheDesignScreenInFrontKeepsTheChartKeysFromTheDocumentsBehindIt)
