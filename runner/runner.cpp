@@ -7,9 +7,11 @@
 #include "common/errors.h"
 #include "common/method_channel.h"
 #include "common/view/focus_return.h"
+#include "common/view/help_button.h"
 #include "common/view/qt_platform.h"
 #include "panchang/panchang_workers.h"
 #include "printing/view/pdf_output.h"
+#include "settings/translation_service.h"
 #include "shell/diagnostics.h"
 #include "shell/file_open_channel.h"
 #include "shell/single_instance.h"
@@ -89,6 +91,7 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
     const PanchangWorkersUntilExit panchangWorkers;
     MainWindow window; // hidden until the application's window set-up shows it
     installFocusReturn();
+    setHelpTooltipTranslator([](const QString& key) { return translate(key); });
     PlatformServices services = registerPlatformServices(options.services(&window));
     // Finished PDFs are saved, printed and shared through the program's own services.
     const PdfPlatformRegistration pdfPlatform(

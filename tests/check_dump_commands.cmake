@@ -185,6 +185,13 @@ else()
     endif()
 endif()
 
+# Output that cannot be written is a failure (/dev/full refuses every write).
+execute_process(COMMAND ${DUMP} panchang --date 2024-08-19 ${chennai} --days 3 WORKING_DIRECTORY ${dir}
+    OUTPUT_FILE /dev/full ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status EQUAL 1 OR NOT err STREQUAL "kelvora-dump: Could not write the output\n")
+    list(APPEND failed "panchang into /dev/full: exit ${status}, stderr ${err}")
+endif()
+
 if(failed)
     list(JOIN failed "\n" report)
     message(FATAL_ERROR "kelvora-dump commands:\n${report}")

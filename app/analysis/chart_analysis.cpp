@@ -311,15 +311,11 @@ void keepChosenViewState(ChartViewState& view, const ChartAnalysis& analysis)
     }
 }
 
-std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<const ChartRecord>& recordPointer,
-    const AppSettings& settings, const AnalysisEnvironment& environment, ChartAnalysisCaches& caches)
-{
-    const ChartRecord& record = *recordPointer;
-    checkArudamNumber(record); // a jamakol chart without its Arudam number fails before anything else
-    const ChartBirth birth = chartBirthOf(record);
-    const Moment birthUt = birth.universal;
-    const Moment birthLocal = birth.local();
+namespace {
 
+// The record's transit moment, or the present at the default place when it has none.
+TransitMoment transitMomentOf(const ChartRecord& record, const AnalysisEnvironment& environment)
+{
     const DefaultPlace& place = environment.defaultPlace;
     TransitMoment transit;
     if (record.view.transitDate) {
@@ -332,212 +328,316 @@ std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<
         transit.daylight = daylightOffsetOfZone(place.zoneName, now);
         transit.wall = now + transit.standard + transit.daylight;
     }
-    const Microseconds transitStandard = transit.standard;
-    const Microseconds transitDaylight = transit.daylight;
-    const Moment transitWall = transit.wall;
-    const Moment transitUt = transit.universal();
+    return transit;
+}
 
-    // The library's sidereal mode is set once, and only when a layer has to be computed.
-    std::optional<SiderealModeGuard> mode;
-    const auto ensureMode = [&] {
-        if (!mode) {
-            mode.emplace(siderealModeOf(settings));
-        }
-    };
-
-    const QString settingsText = analysisSettingsText(settings);
-    const QString natalKey = natalKeyOf(record, settingsText);
-    const QString transitKey = transitKeyOf(record, settingsText, transit, place);
-    const ChartAnalysisCacheEntry* cached = caches.analyses().find(recordPointer);
-    const ChartAnalysis* previous = cached != nullptr ? cached->analysis.get() : nullptr;
-    const bool natalKept = previous != nullptr && cached->natalKey == natalKey;
-    const bool transitKept = previous != nullptr && cached->transitKey == transitKey;
-
-    auto analysis = std::make_shared<ChartAnalysis>();
-    analysis->birth = birth;
-    analysis->transit = transit;
-    const double birthJulianDay = julianDayOf(birthUt);
-    const double yearDays = dasaYearDaysOf(settings);
-
-    const auto placeTextOf = [&environment](qint64 cityId) {
-        const std::optional<Place> found = environment.placeById ? environment.placeById(cityId) : std::nullopt;
-        return found ? placeOneLineText(*found) : QString();
-    };
-    const QString birthPlaceText = placeTextOf(record.cityId);
-    // A kept layer may have been computed before the places database could answer: it takes the
-    // place text of now.
-    const auto withPlaceText = [](std::shared_ptr<const ChartDayDetails> details, const QString& text) {
-        if (details && details->placeText != text) {
-            auto renamed = std::make_shared<ChartDayDetails>(*details);
-            renamed->placeText = text;
-            details = std::move(renamed);
-        }
-        return details;
-    };
-
-    // Natal layer.
-    if (natalKept) {
-        analysis->natalPoints = previous->natalPoints;
-        analysis->natalCusps = previous->natalCusps;
-        analysis->natalDetails = withPlaceText(previous->natalDetails, birthPlaceText);
-    } else {
-        ensureMode();
-        LayerPositions natal = computeNatalPositions(record, birthUt, birth.place, settings);
-        ChartDayDetails details = computeChartDayDetails(birthLocal, birthUt, birth.dstOffset, birth.zoneOffset, record,
-            birth.place.latitude, birth.place.longitude, natal.cusps, natal.points, settings, birthPlaceText);
-        analysis->natalPoints = share(std::move(natal.points));
-        analysis->natalCusps = share(std::move(natal.cusps));
-        analysis->natalDetails = share(std::move(details));
+// A kept layer may have been computed before the places database could answer: it takes the place
+// text of now.
+std::shared_ptr<const ChartDayDetails> withPlaceText(
+    std::shared_ptr<const ChartDayDetails> details, const QString& text)
+{
+    if (details && details->placeText != text) {
+        auto renamed = std::make_shared<ChartDayDetails>(*details);
+        renamed->placeText = text;
+        details = std::move(renamed);
     }
-    const std::vector<ChartPoint>& natalPoints = *analysis->natalPoints;
-    const std::vector<HouseCusp>& natalCusps = *analysis->natalCusps;
+    return details;
+}
 
-    // Transit layer at the default place.
-    if (transitKept) {
-        analysis->transitPoints = previous->transitPoints;
-        analysis->transitCusps = previous->transitCusps;
-        analysis->transitDetails = withPlaceText(previous->transitDetails, placeTextOf(place.cityId));
-    } else {
+// The year lord's candidates and the sahams of a solar return chart, by day or by night.
+AnnualValues annualValuesOf(const HouseCusp& natalAscendant, const LayerPositions& annual, bool dayChart, int year)
+{
+    const AnnualChartInput yearLord
+        = annualChartInputOf(natalAscendant, annual.cusps[0], annual.points, dayChart, year);
+
+    SahamInput sahams;
+    for (int house = 0; house < 12; ++house) {
+        sahams.bhavaPoints[house] = annual.cusps[house].bhavaMiddle.value_or(annual.cusps[house].kpCusp);
+        sahams.kpCusps[house] = annual.cusps[house].kpCusp;
+    }
+    sahams.planets = planetLongitudes(annual.points);
+    sahams.dayChart = dayChart;
+
+    AnnualValues values;
+    values.varsheshwaraCandidates = varsheshwaraCandidates(yearLord);
+    const auto sahamValues = sahamLongitudes(sahams);
+    std::copy(sahamValues.begin(), sahamValues.end(), values.annualSahams.begin());
+    return values;
+}
+
+// One computation of a record's analysis, layer by layer, in this order: each layer is taken over
+// from the record's cache entry while the keys it depends on hold, else computed.
+class AnalysisSteps {
+public:
+    AnalysisSteps(const std::shared_ptr<const ChartRecord>& recordPointer, const AppSettings& settings,
+        const AnalysisEnvironment& environment, ChartAnalysisCaches& caches)
+        : m_recordPointer(recordPointer)
+        , m_record(*recordPointer)
+        , m_settings(settings)
+        , m_environment(environment)
+        , m_caches(caches)
+        , m_birth(chartBirthOf(m_record))
+        , m_transit(transitMomentOf(m_record, environment))
+    {
+        const QString settingsText = analysisSettingsText(settings);
+        m_natalKey = natalKeyOf(m_record, settingsText);
+        m_transitKey = transitKeyOf(m_record, settingsText, m_transit, environment.defaultPlace);
+        m_cached = caches.analyses().find(recordPointer);
+        m_previous = m_cached != nullptr ? m_cached->analysis.get() : nullptr;
+        m_natalKept = m_previous != nullptr && m_cached->natalKey == m_natalKey;
+        m_transitKept = m_previous != nullptr && m_cached->transitKey == m_transitKey;
+
+        m_analysis = std::make_shared<ChartAnalysis>();
+        m_analysis->birth = m_birth;
+        m_analysis->transit = m_transit;
+        m_yearDays = dasaYearDaysOf(settings);
+        m_birthPlaceText = placeTextOf(m_record.cityId);
+    }
+
+    void addNatalLayer()
+    {
+        if (m_natalKept) {
+            m_analysis->natalPoints = m_previous->natalPoints;
+            m_analysis->natalCusps = m_previous->natalCusps;
+            m_analysis->natalDetails = withPlaceText(m_previous->natalDetails, m_birthPlaceText);
+            return;
+        }
         ensureMode();
+        const Moment birthUt = m_birth.universal;
+        LayerPositions natal = computeNatalPositions(m_record, birthUt, m_birth.place, m_settings);
+        ChartDayDetails details = computeChartDayDetails(m_birth.local(), birthUt, m_birth.dstOffset,
+            m_birth.zoneOffset, m_record, m_birth.place.latitude, m_birth.place.longitude, natal.cusps, natal.points,
+            m_settings, m_birthPlaceText);
+        m_analysis->natalPoints = share(std::move(natal.points));
+        m_analysis->natalCusps = share(std::move(natal.cusps));
+        m_analysis->natalDetails = share(std::move(details));
+    }
+
+    // At the default place.
+    void addTransitLayer()
+    {
+        const DefaultPlace& place = m_environment.defaultPlace;
+        if (m_transitKept) {
+            m_analysis->transitPoints = m_previous->transitPoints;
+            m_analysis->transitCusps = m_previous->transitCusps;
+            m_analysis->transitDetails = withPlaceText(m_previous->transitDetails, placeTextOf(place.cityId));
+            return;
+        }
+        ensureMode();
+        const Moment transitUt = m_transit.universal();
         LayerPositions transitLayer
-            = computePlacePositions(julianDayOf(transitUt), place.latitude, place.longitude, settings);
-        ChartDayDetails details = computeChartDayDetails(transitWall, transitUt, transitDaylight, transitStandard,
-            record, place.latitude, place.longitude, transitLayer.cusps, transitLayer.points, settings,
-            placeTextOf(place.cityId), SolarNoon::skipped);
-        analysis->transitPoints = share(std::move(transitLayer.points));
-        analysis->transitCusps = share(std::move(transitLayer.cusps));
-        analysis->transitDetails = share(std::move(details));
+            = computePlacePositions(julianDayOf(transitUt), place.latitude, place.longitude, m_settings);
+        ChartDayDetails details = computeChartDayDetails(m_transit.wall, transitUt, m_transit.daylight,
+            m_transit.standard, m_record, place.latitude, place.longitude, transitLayer.cusps, transitLayer.points,
+            m_settings, placeTextOf(place.cityId), SolarNoon::skipped);
+        m_analysis->transitPoints = share(std::move(transitLayer.points));
+        m_analysis->transitCusps = share(std::move(transitLayer.cusps));
+        m_analysis->transitDetails = share(std::move(details));
     }
 
-    // Progression layer.
-    if (natalKept && transitKept) {
-        analysis->progressionPoints = previous->progressionPoints;
-        analysis->progressionCusps = previous->progressionCusps;
-    } else {
-        analysis->progressionPoints = share(computeProgressedPoints(birthUt, transitUt, natalPoints));
-        analysis->progressionCusps = share(computeProgressedHouses(birthUt, transitUt, natalCusps));
+    void addProgressionLayer()
+    {
+        if (m_natalKept && m_transitKept) {
+            m_analysis->progressionPoints = m_previous->progressionPoints;
+            m_analysis->progressionCusps = m_previous->progressionCusps;
+            return;
+        }
+        const Moment birthUt = m_birth.universal;
+        const Moment transitUt = m_transit.universal();
+        m_analysis->progressionPoints = share(computeProgressedPoints(birthUt, transitUt, *m_analysis->natalPoints));
+        m_analysis->progressionCusps = share(computeProgressedHouses(birthUt, transitUt, *m_analysis->natalCusps));
     }
 
-    // Rotated layer.
-    if (natalKept && cached->rotateOn == record.view.rotateOn) {
-        analysis->rotatedCusps = previous->rotatedCusps;
-    } else {
+    void addRotatedLayer()
+    {
+        if (m_natalKept && m_cached->rotateOn == m_record.view.rotateOn) {
+            m_analysis->rotatedCusps = m_previous->rotatedCusps;
+            return;
+        }
         ensureMode();
         try {
-            analysis->rotatedCusps = share(computeRotatedHouses(
-                record.view.rotateOn, natalPoints, birth.place.latitude, natalCusps, birthJulianDay, settings));
+            m_analysis->rotatedCusps = share(computeRotatedHouses(m_record.view.rotateOn, *m_analysis->natalPoints,
+                m_birth.place.latitude, *m_analysis->natalCusps, julianDayOf(m_birth.universal), m_settings));
         } catch (const PointDoesNotRiseError&) {
             // Above the polar circles the body rotated on may never rise: only the rotated layer
             // goes without, and its views show their placeholder.
         }
     }
 
-    const double moon = natalPoints[body::moon].longitude;
-    analysis->yoginiPeriods = share(yoginiDasaPeriods(birthLocal, moon, yearDays));
-    analysis->ashtottariPeriods = share(ashtottariDasaPeriods(birthLocal, moon, yearDays));
+    // The dasas that run from the Moon at birth.
+    void addMoonDasas()
+    {
+        const Moment birthLocal = m_birth.local();
+        const double moon = (*m_analysis->natalPoints)[body::moon].longitude;
+        m_analysis->yoginiPeriods = share(yoginiDasaPeriods(birthLocal, moon, m_yearDays));
+        m_analysis->ashtottariPeriods = share(ashtottariDasaPeriods(birthLocal, moon, m_yearDays));
 
-    const VimshottariCacheEntry* vimshottari = caches.vimshottari().find(recordPointer);
-    if (vimshottari != nullptr && vimshottari->moonLongitude == moon && vimshottari->birthLocal == birthLocal
-        && vimshottari->yearDays == yearDays) {
-        analysis->vimshottariPeriods = vimshottari->periods;
-    } else {
-        analysis->vimshottariPeriods = share(natalPeriodsOf(birthLocal, moon, settings));
-        caches.vimshottari().insert(
-            recordPointer, VimshottariCacheEntry {birthLocal, yearDays, moon, analysis->vimshottariPeriods});
+        const VimshottariCacheEntry* vimshottari = m_caches.vimshottari().find(m_recordPointer);
+        if (vimshottari != nullptr && vimshottari->moonLongitude == moon && vimshottari->birthLocal == birthLocal
+            && vimshottari->yearDays == m_yearDays) {
+            m_analysis->vimshottariPeriods = vimshottari->periods;
+        } else {
+            m_analysis->vimshottariPeriods = share(natalPeriodsOf(birthLocal, moon, m_settings));
+            m_caches.vimshottari().insert(
+                m_recordPointer, VimshottariCacheEntry {birthLocal, m_yearDays, moon, m_analysis->vimshottariPeriods});
+        }
     }
 
-    if (natalKept) {
-        analysis->natalValues = previous->natalValues;
-        analysis->natalShadbala = previous->natalShadbala;
-        analysis->natalShadbalaWhereKnown = previous->natalShadbalaWhereKnown;
-    } else {
+    // The natal chart's derived values and strengths.
+    void addNatalValues()
+    {
+        if (m_natalKept) {
+            m_analysis->natalValues = m_previous->natalValues;
+            m_analysis->natalShadbala = m_previous->natalShadbala;
+            m_analysis->natalShadbalaWhereKnown = m_previous->natalShadbalaWhereKnown;
+            return;
+        }
         ensureMode();
-        analysis->natalValues
-            = share(natalDerivedValues(natalPoints, natalCusps, *analysis->natalDetails, birth, settings));
+        m_analysis->natalValues = share(natalDerivedValues(
+            *m_analysis->natalPoints, *m_analysis->natalCusps, *m_analysis->natalDetails, m_birth, m_settings));
         try {
-            const ChartStrengthInput strengths = chartStrengthInputOf(*analysis, settings);
+            const ChartStrengthInput strengths = chartStrengthInputOf(*m_analysis, m_settings);
             if (strengths.solarDayKnown) {
-                analysis->natalShadbala = share(shadbalaOfChart(strengths));
+                m_analysis->natalShadbala = share(shadbalaOfChart(strengths));
             } else {
                 // Polar day or night: the strengths that need the day's sunrise go without.
-                analysis->natalShadbalaWhereKnown = share(shadbalaWhereKnown(strengths));
+                m_analysis->natalShadbalaWhereKnown = share(shadbalaWhereKnown(strengths));
             }
         } catch (const StateError&) {
             // Only the strength views go without; the rest of the chart stands.
         }
     }
-    const NatalDerivedValues& natalValues = *analysis->natalValues;
 
-    const int ascendantSign = signOf(natalCusps[0].bhavaMiddle.value_or(natalCusps[0].kpCusp));
-    analysis->jaiminiCharaPeriods = share(charaDasaPeriods(ascendantSign, natalPoints, birthLocal, yearDays));
-    const int sthiraPlanet = sthiraStartPlanet(sthiraStartInputOf(natalPoints, natalCusps, natalValues));
-    analysis->jaiminiSthiraPeriods
-        = share(sthiraDasaPeriods(signOf(natalPoints[sthiraPlanet].longitude), birthLocal, yearDays));
+    void addJaiminiDasas()
+    {
+        const std::vector<ChartPoint>& natalPoints = *m_analysis->natalPoints;
+        const std::vector<HouseCusp>& natalCusps = *m_analysis->natalCusps;
+        const Moment birthLocal = m_birth.local();
+        const int ascendantSign = signOf(natalCusps[0].bhavaMiddle.value_or(natalCusps[0].kpCusp));
+        m_analysis->jaiminiCharaPeriods = share(charaDasaPeriods(ascendantSign, natalPoints, birthLocal, m_yearDays));
+        const int sthiraPlanet
+            = sthiraStartPlanet(sthiraStartInputOf(natalPoints, natalCusps, *m_analysis->natalValues));
+        m_analysis->jaiminiSthiraPeriods
+            = share(sthiraDasaPeriods(signOf(natalPoints[sthiraPlanet].longitude), birthLocal, m_yearDays));
+    }
 
-    // The annual year: when none was chosen, the years completed at the transit moment.
-    analysis->annualYear
-        = record.view.varshphalYear == -1 ? completedYearsBetween(birthUt, transitUt) : record.view.varshphalYear;
-    const QString annualKey = annualKeyOf(natalKey, analysis->annualYear);
+    // The annual layer of the chosen year, or when none was chosen of the years completed at the
+    // transit moment, with the dasas of that year.
+    void addAnnualLayer()
+    {
+        m_analysis->annualYear = m_record.view.varshphalYear == -1
+            ? completedYearsBetween(m_birth.universal, m_transit.universal())
+            : m_record.view.varshphalYear;
+        m_annualKey = annualKeyOf(m_natalKey, m_analysis->annualYear);
 
-    if (analysis->annualYear < 0) {
-        // A year before birth has no solar return: a chart dated after the transit moment (an
-        // electional one) goes without its annual layer, and the views of that layer show their
-        // placeholder.
-    } else if (previous != nullptr && cached->annualKey == annualKey) {
-        analysis->annualPoints = previous->annualPoints;
-        analysis->annualCusps = previous->annualCusps;
-        analysis->annualDetails = withPlaceText(previous->annualDetails, birthPlaceText);
-        analysis->annualValues = previous->annualValues;
-        analysis->muddhaPeriods = previous->muddhaPeriods;
-    } else {
+        if (m_analysis->annualYear < 0) {
+            // A year before birth has no solar return: a chart dated after the transit moment (an
+            // electional one) goes without its annual layer, and the views of that layer show their
+            // placeholder.
+        } else if (m_previous != nullptr && m_cached->annualKey == m_annualKey) {
+            m_analysis->annualPoints = m_previous->annualPoints;
+            m_analysis->annualCusps = m_previous->annualCusps;
+            m_analysis->annualDetails = withPlaceText(m_previous->annualDetails, m_birthPlaceText);
+            m_analysis->annualValues = m_previous->annualValues;
+            m_analysis->muddhaPeriods = m_previous->muddhaPeriods;
+        } else {
+            computeAnnualLayer();
+        }
+
+        if (m_analysis->annualPoints) {
+            const PlanetLongitudes annualPlanets = planetLongitudes(*m_analysis->annualPoints);
+            m_analysis->patyayiniPeriods = share(patyayiniDasaPeriods(annualPlanets,
+                m_analysis->annualDetails->localMoment, (*m_analysis->annualCusps)[0].kpCusp, m_yearDays));
+        }
+    }
+
+    // The analysis, kept in the record's cache entry.
+    std::shared_ptr<const ChartAnalysis> keepInCache()
+    {
+        std::shared_ptr<const ChartAnalysis> result = std::move(m_analysis);
+        m_caches.analyses().insert(m_recordPointer,
+            ChartAnalysisCacheEntry {m_natalKey, m_annualKey, m_transitKey, m_record.view.rotateOn, result});
+        return result;
+    }
+
+private:
+    // The library's sidereal mode is set once, and only when a layer has to be computed.
+    void ensureMode()
+    {
+        if (!m_mode) {
+            m_mode.emplace(siderealModeOf(m_settings));
+        }
+    }
+
+    QString placeTextOf(qint64 cityId) const
+    {
+        const std::optional<Place> found = m_environment.placeById ? m_environment.placeById(cityId) : std::nullopt;
+        return found ? placeOneLineText(*found) : QString();
+    }
+
+    // The solar return of the year at the birth place.
+    void computeAnnualLayer()
+    {
         ensureMode();
+        const int year = m_analysis->annualYear;
         const Moment returnLocal
-            = findSolarReturn(birthLocal, analysis->annualYear, birth.zoneOffset + birth.dstOffset, settings);
-        const Moment returnUt = returnLocal - birth.dstOffset - birth.zoneOffset;
-        const GeoPosition& at = birth.place;
-        LayerPositions annual = computePlacePositions(julianDayOf(returnUt), at.latitude, at.longitude, settings);
-        ChartDayDetails details
-            = computeChartDayDetails(returnLocal, returnUt, birth.dstOffset, birth.zoneOffset, record, at.latitude,
-                at.longitude, annual.cusps, annual.points, settings, birthPlaceText, SolarNoon::skipped);
+            = findSolarReturn(m_birth.local(), year, m_birth.zoneOffset + m_birth.dstOffset, m_settings);
+        const Moment returnUt = returnLocal - m_birth.dstOffset - m_birth.zoneOffset;
+        const GeoPosition& at = m_birth.place;
+        LayerPositions annual = computePlacePositions(julianDayOf(returnUt), at.latitude, at.longitude, m_settings);
+        ChartDayDetails details = computeChartDayDetails(returnLocal, returnUt, m_birth.dstOffset, m_birth.zoneOffset,
+            m_record, at.latitude, at.longitude, annual.cusps, annual.points, m_settings, m_birthPlaceText,
+            SolarNoon::skipped);
 
         // A solar return without sunrise or sunset (polar day or night) has no day or night chart to
         // choose the year lord and the sahams by: those go without, the rest of the year stands.
         if (details.sunriseDay) {
-            const bool dayChart = details.sunriseDay->isDayBirth;
-            const AnnualChartInput yearLord
-                = annualChartInputOf(natalCusps[0], annual.cusps[0], annual.points, dayChart, analysis->annualYear);
-
-            SahamInput sahams;
-            for (int house = 0; house < 12; ++house) {
-                sahams.bhavaPoints[house] = annual.cusps[house].bhavaMiddle.value_or(annual.cusps[house].kpCusp);
-                sahams.kpCusps[house] = annual.cusps[house].kpCusp;
-            }
-            sahams.planets = planetLongitudes(annual.points);
-            sahams.dayChart = dayChart;
-
-            AnnualValues values;
-            values.varsheshwaraCandidates = varsheshwaraCandidates(yearLord);
-            const auto sahamValues = sahamLongitudes(sahams);
-            std::copy(sahamValues.begin(), sahamValues.end(), values.annualSahams.begin());
-            analysis->annualValues = share(std::move(values));
+            m_analysis->annualValues
+                = share(annualValuesOf((*m_analysis->natalCusps)[0], annual, details.sunriseDay->isDayBirth, year));
         }
-        analysis->muddhaPeriods = share(
-            muddhaDasaPeriods(analysis->annualYear, returnLocal, annual.points[body::moon].longitude, settings));
-        analysis->annualPoints = share(std::move(annual.points));
-        analysis->annualCusps = share(std::move(annual.cusps));
-        analysis->annualDetails = share(std::move(details));
+        m_analysis->muddhaPeriods
+            = share(muddhaDasaPeriods(year, returnLocal, annual.points[body::moon].longitude, m_settings));
+        m_analysis->annualPoints = share(std::move(annual.points));
+        m_analysis->annualCusps = share(std::move(annual.cusps));
+        m_analysis->annualDetails = share(std::move(details));
     }
 
-    if (analysis->annualPoints) {
-        const PlanetLongitudes annualPlanets = planetLongitudes(*analysis->annualPoints);
-        analysis->patyayiniPeriods = share(patyayiniDasaPeriods(
-            annualPlanets, analysis->annualDetails->localMoment, (*analysis->annualCusps)[0].kpCusp, yearDays));
-    }
+    const std::shared_ptr<const ChartRecord>& m_recordPointer;
+    const ChartRecord& m_record;
+    const AppSettings& m_settings;
+    const AnalysisEnvironment& m_environment;
+    ChartAnalysisCaches& m_caches;
+    const ChartBirth m_birth;
+    const TransitMoment m_transit;
+    std::optional<SiderealModeGuard> m_mode;
+    QString m_natalKey;
+    QString m_transitKey;
+    QString m_annualKey;
+    const ChartAnalysisCacheEntry* m_cached = nullptr;
+    const ChartAnalysis* m_previous = nullptr;
+    bool m_natalKept = false;
+    bool m_transitKept = false;
+    std::shared_ptr<ChartAnalysis> m_analysis;
+    double m_yearDays = 0;
+    QString m_birthPlaceText;
+};
 
-    std::shared_ptr<const ChartAnalysis> result = std::move(analysis);
-    caches.analyses().insert(
-        recordPointer, ChartAnalysisCacheEntry {natalKey, annualKey, transitKey, record.view.rotateOn, result});
-    return result;
+} // namespace
+
+std::shared_ptr<const ChartAnalysis> computeChartAnalysis(const std::shared_ptr<const ChartRecord>& recordPointer,
+    const AppSettings& settings, const AnalysisEnvironment& environment, ChartAnalysisCaches& caches)
+{
+    checkArudamNumber(*recordPointer); // a jamakol chart without its Arudam number fails before anything else
+    AnalysisSteps steps(recordPointer, settings, environment, caches);
+    steps.addNatalLayer();
+    steps.addTransitLayer();
+    steps.addProgressionLayer();
+    steps.addRotatedLayer();
+    steps.addMoonDasas();
+    steps.addNatalValues();
+    steps.addJaiminiDasas();
+    steps.addAnnualLayer();
+    return steps.keepInCache();
 }
 
 SthiraStartInput sthiraStartInputOf(const std::vector<ChartPoint>& natalPoints,

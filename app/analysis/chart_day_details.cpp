@@ -25,7 +25,6 @@ namespace {
 constexpr int kEclipticAndNutation = -1;
 
 const char* const kWeekdayKeys[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
-const char* const kWeekdayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // Number of the first 2193-table entry with the sign lord and the first three lords of the chain,
 // from an index of the table built once on each thread (again when another table is loaded).
@@ -137,11 +136,11 @@ ChartDayDetails computeChartDayDetails(Moment localMoment, Moment utMoment, Micr
 
     const LocalDateTime local = localDateTime(localMoment, 0);
     const int weekday = weekdayOfLocal(localMoment);
-    details.dateText = QStringLiteral("%1/%2/%3 %4")
+    details.dateText = QStringLiteral("%1/%2/%3")
                            .arg(static_cast<unsigned>(local.date.day()), 2, 10, QLatin1Char('0'))
                            .arg(static_cast<unsigned>(local.date.month()), 2, 10, QLatin1Char('0'))
-                           .arg(static_cast<int>(local.date.year()), 4, 10, QLatin1Char('0'))
-                           .arg(QLatin1String(kWeekdayNames[weekday]));
+                           .arg(static_cast<int>(local.date.year()), 4, 10, QLatin1Char('0'));
+    details.weekdayKey = QLatin1String(kWeekdayKeys[weekday]);
     details.timeText = QStringLiteral("%1:%2:%3")
                            .arg(local.hour, 2, 10, QLatin1Char('0'))
                            .arg(local.minute, 2, 10, QLatin1Char('0'))

@@ -36,7 +36,8 @@ struct SunriseDayDetails {
 // "Local" moments are wall times of the chart's place held as moments: the UT instant plus the
 // zone and daylight offsets, so that their UTC fields read as the place's clock.
 struct ChartDayDetails {
-    QString dateText; // "dd/MM/yyyy" and the English weekday of the local moment
+    QString dateText; // "dd/MM/yyyy" of the local moment
+    QString weekdayKey; // "sunday" .. "saturday": the civil weekday of the local moment, shown translated
     QString timeText; // "HH:mm:ss"
     QString name;
     QString sex;

@@ -1,6 +1,7 @@
 #include "analysis/chart_submit.h"
 
 #include "analysis/application_default_place.h"
+#include "charts/chart_coordinates.h"
 #include "charts/date_time_fields.h"
 #include "charts/date_time_text.h"
 #include "charts/time_zone.h"
@@ -123,7 +124,10 @@ ChartSubmitOutcome submitChartDialog(ChartDialogState& state, const ChartSubmitH
     if (const auto time = splitTimeText(state.fields.time)) {
         state.fields.time = *time;
     }
-    if (!parseDateField(state.fields.date, monthFirst) || !parseTimeOfDayText(state.fields.time)) {
+    // A coordinate beyond its limit would make a chart whose file can never be read again.
+    const bool coordinates = coordinateTextWithin(state.fields.longitude, kLongitudeLimit)
+        && coordinateTextWithin(state.fields.latitude, kLatitudeLimit);
+    if (!parseDateField(state.fields.date, monthFirst) || !parseTimeOfDayText(state.fields.time) || !coordinates) {
         call(hooks.validateFormFields);
         return ChartSubmitOutcome::invalid;
     }

@@ -49,7 +49,7 @@ struct ChartDialogState {
 // What the dialog lends the submit.
 struct ChartSubmitHooks {
     std::function<bool()> dialogShown;
-    std::function<void()> validateFormFields; // shows every field's error text
+    std::function<void()> validateFormFields; // shows every field's error text: date, time, coordinates
     std::function<bool()> validateForm; // the number field of horary and jamakol charts
     std::function<void()> clearFocus;
     std::function<void()> redraw;
@@ -93,8 +93,9 @@ void applyPickedCity(ChartDialogState& state, const Place& place, bool monthFirs
 void writeChartFields(ChartRecord& record, const ChartDialogFields& fields, ChartKind kind,
     std::optional<qint64> cityId, bool monthFirst);
 
-// Completes and checks the texts, computes the offsets again for the entered moment unless one was
-// typed, and casts. A new chart without a picked city fails like a failed computation.
+// Completes and checks the texts (the date, the time, and coordinates that read as degrees within
+// ±180 and ±90), computes the offsets again for the entered moment unless one was typed, and
+// casts. A new chart without a picked city fails like a failed computation.
 ChartSubmitOutcome submitChartDialog(ChartDialogState& state, const ChartSubmitHooks& hooks, bool monthFirst,
     ChartAnalysisCaches& caches = chartAnalysisCaches(), ProgressService& progress = ProgressService::instance(),
     FeatureActionGuard& guard = FeatureActionGuard::instance());

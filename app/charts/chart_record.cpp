@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include "charts/chart_coordinates.h"
 #include "common/errors.h"
 
 namespace kelvora {
@@ -46,15 +47,12 @@ std::optional<Json> optionalMap(const Json& map, const char* key)
     return *it;
 }
 
-// A coordinate text that reads as a number must lie within ±limit degrees; one that does not
-// read stays for the calculation to refuse ("Invalid double"), as the record keeps what was typed.
-QString requireCoordinate(const Json& map, const char* key, double limit)
+// A coordinate beyond its limit is refused with the sentence that names it (`name`).
+QString requireCoordinate(const Json& map, const char* key, const char* name, double limit)
 {
     QString text = requireString(map, key);
-    bool isNumber = false;
-    const double degrees = text.trimmed().toDouble(&isNumber);
-    if (isNumber && !(std::fabs(degrees) <= limit)) {
-        failType(key);
+    if (const QString problem = coordinateProblem(QLatin1String(name), text, limit); !problem.isEmpty()) {
+        throw TypeError(problem);
     }
     return text;
 }
@@ -231,8 +229,8 @@ ChartRecord chartRecordFromJson(const Json& map)
     record.sex = requireString(map, "sex");
     record.date = requireString(map, "date");
     record.time = requireString(map, "time");
-    record.longitude = requireCoordinate(map, "longitude", 180.0);
-    record.latitude = requireCoordinate(map, "latitude", 90.0);
+    record.longitude = requireCoordinate(map, "longitude", "Longitude", kLongitudeLimit);
+    record.latitude = requireCoordinate(map, "latitude", "Latitude", kLatitudeLimit);
     record.timeZone = requireString(map, "timeZone");
     record.dstOffset = requireString(map, "dstOffset");
     record.cityId = requireInteger(map, "cityId");

@@ -1,5 +1,6 @@
 #include "charts/ephemeris.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -98,6 +99,9 @@ struct ThreadState {
     // The ayanamsa without nutation of the current mode by ephemeris day (of the data files): the
     // sidereal cusps and the sidereal positions with speeds of a moment both start from it.
     KeptByMoment<double> meanAyanamsas;
+    // The UT Julian days the data files of the thread's folder cover (none when it has none).
+    double filesFirstDay = std::numeric_limits<double>::quiet_NaN();
+    double filesLastDay = std::numeric_limits<double>::quiet_NaN();
 };
 thread_local ThreadState t_state;
 thread_local Ephemeris* t_override = nullptr;
@@ -121,6 +125,79 @@ constexpr double kLastComputedDay = 2818000.5;
         throw StateError(QLatin1String(kOutsideEphemerisRangeMessage));
     }
     throw StateError(QStringLiteral("Swiss Ephemeris calculation failed"));
+}
+
+// The days that the data files of a folder cover, found by the first thread that uses the folder.
+struct FilesSpan {
+    quint64 generation = 0;
+    double first = std::numeric_limits<double>::quiet_NaN();
+    double last = std::numeric_limits<double>::quiet_NaN();
+};
+
+std::mutex g_filesSpanMutex;
+FilesSpan g_filesSpan;
+std::atomic<bool> g_analyticEphemerisLogged {false};
+
+// The span of the planets' and the Moon's files holding J2000 (the program ships those of 1800 to
+// 2400), as the library reports them once it has read each; none when either is missing. Asked of
+// this thread's library right after its path was set, before anything of it is kept.
+FilesSpan probeFilesSpan(quint64 generation)
+{
+    constexpr double kJ2000 = 2451545.0;
+    FilesSpan span {generation, -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    const std::pair<int, int> fileOfBody[] = {{SE_SUN, 0}, {SE_MOON, 1}};
+    for (const auto& [body, file] : fileOfBody) {
+        double position[6] = {};
+        char error[kErrorBufferSize] = {};
+        double start = 0;
+        double end = 0;
+        int32 number = 0;
+        if ((swe_calc_ut(kJ2000, body, SEFLG_SWIEPH, position, error) & SEFLG_SWIEPH) == 0
+            || swe_get_current_file_data(file, &start, &end, &number) == nullptr) {
+            return {generation};
+        }
+        span.first = std::max(span.first, start);
+        span.last = std::min(span.last, end);
+    }
+    return span;
+}
+
+void useFilesSpan(quint64 generation)
+{
+    const std::lock_guard lock(g_filesSpanMutex);
+    if (g_filesSpan.generation != generation) {
+        g_filesSpan = probeFilesSpan(generation);
+    }
+    t_state.filesFirstDay = g_filesSpan.first;
+    t_state.filesLastDay = g_filesSpan.last;
+}
+
+QString dateOfJulianDay(double julianDay)
+{
+    return isoUtcText(julianDayToMoment(Calendar::gregorian, julianDay)).left(10);
+}
+
+// The flags to hand the library for a day. Outside the data files' days the library would look for
+// the missing file on every call before falling back to its analytic ephemeris (Moshier's), with
+// the files' delta T kept for the nodes, ayanamsa and houses: that ephemeris is asked at once, and
+// for all of them.
+int libraryFlags(int flags, double julianDayUt)
+{
+    // A day that is not a number stays with the files, which refuse it (the analytic ephemeris
+    // answers one without a word).
+    if ((flags & (SEFLG_MOSEPH | SEFLG_JPLEPH)) != 0 || std::isnan(julianDayUt)
+        || (julianDayUt >= t_state.filesFirstDay && julianDayUt <= t_state.filesLastDay)) {
+        return flags;
+    }
+    if (!g_analyticEphemerisLogged.exchange(true)) {
+        if (std::isnan(t_state.filesFirstDay)) {
+            qInfo("Swiss Ephemeris: no data files found; every day takes the analytic ephemeris");
+        } else {
+            qInfo("Swiss Ephemeris: the data files cover %s to %s; days outside take the analytic ephemeris",
+                qPrintable(dateOfJulianDay(t_state.filesFirstDay)), qPrintable(dateOfJulianDay(t_state.filesLastDay)));
+        }
+    }
+    return (flags & ~SEFLG_SWIEPH) | SEFLG_MOSEPH;
 }
 
 } // namespace
@@ -171,6 +248,7 @@ void SwissEphemeris::usePath()
         swe_set_ephe_path(folder.toUtf8().constData());
     }
     t_state.pathGeneration = generation;
+    useFilesSpan(generation);
     clearKeptLibraryAnswers();
     // Opening other files may reset the library's state: the next mode is given to it again.
     t_state.siderealModeSet = false;
@@ -280,7 +358,9 @@ BodyPosition trueEquatorialFromKeptMeanEquator(int body, double julianDayUt)
     double x[6] = {};
     char error[kErrorBufferSize] = {};
     const int code = swe_calc_ut(julianDayUt, body,
-        SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NONUT | SEFLG_EQUATORIAL | SEFLG_XYZ | SEFLG_RADIANS, x, error);
+        libraryFlags(
+            SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NONUT | SEFLG_EQUATORIAL | SEFLG_XYZ | SEFLG_RADIANS, julianDayUt),
+        x, error);
     if (code < 0) {
         failWithLibraryText(error, julianDayUt);
     }
@@ -293,7 +373,19 @@ BodyPosition trueEquatorialFromKeptMeanEquator(int body, double julianDayUt)
     return {polar[0] * RADTODEG, polar[1] * RADTODEG, polar[2], polar[3] * RADTODEG, polar[4] * RADTODEG, polar[5]};
 }
 
-double meanAyanamsaAt(double julianDayUt, int ephemerisFlags)
+// Body -1 of the library at a moment of ephemeris time: the true and mean obliquity and the
+// nutation in longitude and obliquity, in degrees, the true obliquity summed in radians, as
+// `swe_calc_ut` gives them, to the last bit.
+BodyPosition obliquityAndNutationAt(double ephemerisDay)
+{
+    const double meanObliquity = swi_epsiln(ephemerisDay, 0);
+    double nutation[2] = {};
+    swi_nutation(ephemerisDay, 0, nutation);
+    return {(meanObliquity + nutation[1]) * RADTODEG, meanObliquity * RADTODEG, nutation[0] * RADTODEG,
+        nutation[1] * RADTODEG, 0, 0};
+}
+
+double keptMeanAyanamsaAt(double julianDayUt, int ephemerisFlags)
 {
     if (!(t_state.ayanamsaJulianDay == julianDayUt && t_state.ayanamsaEphemeris == ephemerisFlags)) {
         double ayanamsa = 0;
@@ -320,6 +412,14 @@ BodyPosition SwissEphemeris::calcBody(int body, int flags, double julianDayUt)
         if (const BodyPosition* kept = t_state.obliquities.find(julianDayUt)) {
             return *kept;
         }
+        // Asked of the analytic ephemeris, the library (2.10.03) marks its planets' file damaged
+        // for every later call of the thread: that day's values are made of its own steps here.
+        if (const int analytic = libraryFlags(flags, julianDayUt); analytic != flags) {
+            const BodyPosition position
+                = obliquityAndNutationAt(julianDayUt + swe_deltat_ex(julianDayUt, analytic, error));
+            t_state.obliquities.keep(julianDayUt, position);
+            return position;
+        }
     }
     if (flags == (SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_EQUATORIAL) && body == t_state.meanPositionBody
         && julianDayUt == t_state.meanPositionJulianDay) {
@@ -333,7 +433,8 @@ BodyPosition SwissEphemeris::calcBody(int body, int flags, double julianDayUt)
         }
         double rectangular[6] = {};
         const int code = swe_calc_ut(julianDayUt, body,
-            SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NONUT | SEFLG_XYZ | SEFLG_RADIANS, rectangular, error);
+            libraryFlags(SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_NONUT | SEFLG_XYZ | SEFLG_RADIANS, julianDayUt),
+            rectangular, error);
         if (code < 0) {
             failWithLibraryText(error, julianDayUt);
         }
@@ -353,17 +454,18 @@ BodyPosition SwissEphemeris::calcBody(int body, int flags, double julianDayUt)
         return position;
     }
     if (siderealBySubtraction(body, flags, t_state.siderealMode)) {
-        const int code = swe_calc_ut(julianDayUt, body, (flags & ~SEFLG_SIDEREAL) | SEFLG_NONUT, result, error);
+        const int code = swe_calc_ut(
+            julianDayUt, body, libraryFlags((flags & ~SEFLG_SIDEREAL) | SEFLG_NONUT, julianDayUt), result, error);
         if (code < 0) {
             failWithLibraryText(error, julianDayUt);
         }
         // Past its data files the library falls back to another ephemeris, whose delta T the
         // ayanamsa must share.
         const int ephemerisFlags = code & (SEFLG_SWIEPH | SEFLG_MOSEPH | SEFLG_JPLEPH);
-        result[0] = swe_degnorm(result[0] - meanAyanamsaAt(julianDayUt, ephemerisFlags));
+        result[0] = swe_degnorm(result[0] - keptMeanAyanamsaAt(julianDayUt, ephemerisFlags));
         return {result[0], result[1], result[2], result[3], result[4], result[5]};
     }
-    if (swe_calc_ut(julianDayUt, body, flags, result, error) < 0) {
+    if (swe_calc_ut(julianDayUt, body, libraryFlags(flags, julianDayUt), result, error) < 0) {
         failWithLibraryText(error, julianDayUt);
     }
     const BodyPosition position {result[0], result[1], result[2], result[3], result[4], result[5]};
@@ -404,10 +506,21 @@ double SwissEphemeris::ayanamsaAt(double julianDayUt)
     }
     double ayanamsa = 0;
     char error[kErrorBufferSize] = {};
-    if (swe_get_ayanamsa_ex_ut(julianDayUt, SEFLG_SWIEPH, &ayanamsa, error) < 0) {
+    if (swe_get_ayanamsa_ex_ut(julianDayUt, libraryFlags(SEFLG_SWIEPH, julianDayUt), &ayanamsa, error) < 0) {
         failWithLibraryText(error, julianDayUt);
     }
     t_state.trueAyanamsas.keep(julianDayUt, ayanamsa);
+    return ayanamsa;
+}
+
+double SwissEphemeris::meanAyanamsaAt(double julianDayUt)
+{
+    usePath();
+    // The plain call has no error text: a value that is not a number is its only failure.
+    const double ayanamsa = swe_get_ayanamsa_ut(julianDayUt);
+    if (!std::isfinite(ayanamsa)) {
+        failWithLibraryText("swe_get_ayanamsa_ut gave no number", julianDayUt);
+    }
     return ayanamsa;
 }
 
@@ -491,6 +604,21 @@ std::optional<LocalEclipse> Ephemeris::lunarEclipseAt(double, int, const GeoPosi
     failNotProvided("swe_lun_eclipse_when_loc");
 }
 
+std::optional<GlobalEclipse> Ephemeris::globalSolarEclipse(double, int, int)
+{
+    failNotProvided("swe_sol_eclipse_when_glob");
+}
+
+std::optional<GlobalEclipse> Ephemeris::globalLunarEclipse(double, int, int)
+{
+    failNotProvided("swe_lun_eclipse_when");
+}
+
+double Ephemeris::meanAyanamsaAt(double)
+{
+    failNotProvided("swe_get_ayanamsa_ut");
+}
+
 std::optional<double> SwissEphemeris::riseTransit(
     double julianDayUt, int body, int flags, int event, const GeoPosition& place, double pressure, double temperature)
 {
@@ -498,8 +626,8 @@ std::optional<double> SwissEphemeris::riseTransit(
     double position[3] = {place.longitude, place.latitude, place.altitude};
     double result = 0;
     char error[kErrorBufferSize] = {};
-    const int code
-        = swe_rise_trans(julianDayUt, body, nullptr, flags, event, position, pressure, temperature, &result, error);
+    const int code = swe_rise_trans(julianDayUt, body, nullptr, libraryFlags(flags, julianDayUt), event, position,
+        pressure, temperature, &result, error);
     if (code == -2) {
         return std::nullopt;
     }
@@ -526,8 +654,8 @@ HouseCusps SwissEphemeris::housesAtPlace(
     usePath();
     HouseCusps result = emptyCusps(houseSystem);
     char error[kErrorBufferSize] = {};
-    if (swe_houses_ex2(julianDayUt, flags, latitude, longitude, houseSystem, result.cusps.data(), result.angles.data(),
-            result.cuspSpeeds.data(), result.angleSpeeds.data(), error)
+    if (swe_houses_ex2(julianDayUt, libraryFlags(flags, julianDayUt), latitude, longitude, houseSystem,
+            result.cusps.data(), result.angles.data(), result.cuspSpeeds.data(), result.angleSpeeds.data(), error)
         < 0) {
         // Beyond the polar circles Placidus and Koch have no cusps: the library gives Porphyry's
         // instead, as `housesFromArmc` shows them; any other failure is reported.
@@ -561,24 +689,19 @@ std::array<std::vector<double>, 2> SwissEphemeris::cuspsOfTwoSystemsAtPlace(
         return Ephemeris::cuspsOfTwoSystemsAtPlace(julianDayUt, flags, latitude, longitude, first, second);
     }
     char error[kErrorBufferSize] = {};
-    const double ephemerisDay = julianDayUt + swe_deltat_ex(julianDayUt, flags, error);
-    const double meanObliquityRadians = swi_epsiln(ephemerisDay, 0);
-    double nutation[2] = {};
-    swi_nutation(ephemerisDay, 0, nutation);
+    const int ephemerisFlags = libraryFlags(flags, julianDayUt);
+    const double ephemerisDay = julianDayUt + swe_deltat_ex(julianDayUt, ephemerisFlags, error);
+    const BodyPosition obliquityAndNutation = obliquityAndNutationAt(ephemerisDay);
     if (t_state.obliquities.find(julianDayUt) == nullptr) {
-        // Body -1 of the library: the true and mean obliquity and the nutation, in degrees, the true
-        // obliquity summed in radians.
-        t_state.obliquities.keep(julianDayUt,
-            BodyPosition {(meanObliquityRadians + nutation[1]) * RADTODEG, meanObliquityRadians * RADTODEG,
-                nutation[0] * RADTODEG, nutation[1] * RADTODEG, 0, 0});
+        t_state.obliquities.keep(julianDayUt, obliquityAndNutation);
     }
-    const double meanObliquity = meanObliquityRadians * RADTODEG;
-    nutation[0] *= RADTODEG;
-    nutation[1] *= RADTODEG;
+    const double meanObliquity = obliquityAndNutation.latitude;
+    double nutation[2] = {obliquityAndNutation.distance, obliquityAndNutation.longitudeSpeed};
     const double obliquity = meanObliquity + nutation[1];
-    // `swe_sidtime` takes the same delta T, obliquity and nutation: this is `greenwichSiderealTime`.
+    // `swe_sidtime` takes the same delta T, obliquity and nutation: this is `greenwichSiderealTime`,
+    // but outside the data files' days, where `swe_sidtime` keeps the files' delta T.
     const double siderealHours = swe_sidtime0(julianDayUt, obliquity, nutation[0]);
-    if (t_state.siderealHours.find(julianDayUt) == nullptr) {
+    if (ephemerisFlags == flags && t_state.siderealHours.find(julianDayUt) == nullptr) {
         t_state.siderealHours.keep(julianDayUt, siderealHours);
     }
     const double armc = swe_degnorm(siderealHours * 15 + longitude);
@@ -590,7 +713,9 @@ std::array<std::vector<double>, 2> SwissEphemeris::cuspsOfTwoSystemsAtPlace(
         if (const double* kept = t_state.trueAyanamsas.find(julianDayUt)) {
             ayanamsa = *kept;
         } else {
-            ayanamsa = meanAyanamsaAtEphemerisDay(ephemerisDay, SEFLG_SWIEPH, julianDayUt) + nutation[0];
+            ayanamsa = meanAyanamsaAtEphemerisDay(
+                           ephemerisDay, ephemerisFlags == flags ? SEFLG_SWIEPH : SEFLG_MOSEPH, julianDayUt)
+                + nutation[0];
             t_state.trueAyanamsas.keep(julianDayUt, ayanamsa);
         }
     }
@@ -621,7 +746,7 @@ namespace {
 double crossing(decltype(&swe_solcross_ut) call, double longitude, double julianDayUt, int flags)
 {
     char error[kErrorBufferSize] = {};
-    const double result = call(longitude, julianDayUt, flags, error);
+    const double result = call(longitude, julianDayUt, libraryFlags(flags, julianDayUt), error);
     if (error[0] != '\0' && !(result >= julianDayUt)) {
         failWithLibraryText(error, julianDayUt);
     }
@@ -647,15 +772,16 @@ std::optional<LocalEclipse> SwissEphemeris::solarEclipseAt(double julianDayUt, i
     usePath();
     double position[3] = {place.longitude, place.latitude, place.altitude};
     LocalEclipse eclipse;
-    double attributes[20] = {};
     char error[kErrorBufferSize] = {};
-    const int code = swe_sol_eclipse_when_loc(julianDayUt, flags, position, eclipse.times.data(), attributes, 0, error);
+    const int code = swe_sol_eclipse_when_loc(julianDayUt, libraryFlags(flags, julianDayUt), position,
+        eclipse.times.data(), eclipse.attributes.data(), 0, error);
     if (code < 0) {
         if (error[0] == 0) {
             return std::nullopt;
         }
         failWithLibraryText(error, julianDayUt);
     }
+    eclipse.flags = code;
     return eclipse;
 }
 
@@ -664,16 +790,56 @@ std::optional<LocalEclipse> SwissEphemeris::lunarEclipseAt(double julianDayUt, i
     usePath();
     double position[3] = {place.longitude, place.latitude, place.altitude};
     LocalEclipse eclipse;
-    double attributes[20] = {};
     char error[kErrorBufferSize] = {};
-    const int code = swe_lun_eclipse_when_loc(julianDayUt, flags, position, eclipse.times.data(), attributes, 0, error);
+    const int code = swe_lun_eclipse_when_loc(julianDayUt, libraryFlags(flags, julianDayUt), position,
+        eclipse.times.data(), eclipse.attributes.data(), 0, error);
     if (code < 0) {
         if (error[0] == 0) {
             return std::nullopt;
         }
         failWithLibraryText(error, julianDayUt);
     }
+    eclipse.flags = code;
     return eclipse;
+}
+
+namespace {
+
+// A global search's answer: none for a search that ends without an eclipse and without a word.
+std::optional<GlobalEclipse> globalEclipseOf(
+    int code, const GlobalEclipse& eclipse, const char* error, double julianDayUt)
+{
+    if (code < 0 && error[0] != 0) {
+        failWithLibraryText(error, julianDayUt);
+    }
+    if (code <= 0 || eclipse.times[0] == 0) {
+        return std::nullopt;
+    }
+    GlobalEclipse found = eclipse;
+    found.flags = code;
+    return found;
+}
+
+} // namespace
+
+std::optional<GlobalEclipse> SwissEphemeris::globalSolarEclipse(double julianDayUt, int flags, int types)
+{
+    usePath();
+    GlobalEclipse eclipse;
+    char error[kErrorBufferSize] = {};
+    const int code = swe_sol_eclipse_when_glob(
+        julianDayUt, libraryFlags(flags, julianDayUt), types, eclipse.times.data(), 0, error);
+    return globalEclipseOf(code, eclipse, error, julianDayUt);
+}
+
+std::optional<GlobalEclipse> SwissEphemeris::globalLunarEclipse(double julianDayUt, int flags, int types)
+{
+    usePath();
+    GlobalEclipse eclipse;
+    char error[kErrorBufferSize] = {};
+    const int code
+        = swe_lun_eclipse_when(julianDayUt, libraryFlags(flags, julianDayUt), types, eclipse.times.data(), 0, error);
+    return globalEclipseOf(code, eclipse, error, julianDayUt);
 }
 
 HorizontalCoordinates SwissEphemeris::equatorialToHorizontal(
@@ -800,6 +966,50 @@ Moment julianDayToMoment(Calendar calendar, double julianDayUt)
     // Gregorian one; the day start is an exact half day and converts without loss.
     const Moment dayStart = momentOfJulianDay(swe_julday(year, month, day, 0.0, calendarFlag(calendar)));
     return dayStart + Microseconds(std::llround(hour * 3'600'000'000.0));
+}
+
+namespace {
+
+// A time of day from its hour as a fraction, each part cut: what a clock shows, never ahead.
+Microseconds cutTimeOfDay(int hour, int minute, double seconds)
+{
+    const double second = std::floor(seconds);
+    const double millis = (seconds - second) * 1000.0;
+    const double millisecond = std::floor(millis);
+    const double microsecond = std::floor((millis - millisecond) * 1000.0);
+    return std::chrono::hours(hour) + std::chrono::minutes(minute)
+        + Microseconds(static_cast<std::int64_t>(second) * 1'000'000 + static_cast<std::int64_t>(millisecond) * 1000
+            + static_cast<std::int64_t>(microsecond));
+}
+
+} // namespace
+
+Moment julianDayToUtcDateTime(Calendar calendar, double julianDayUt)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    double hours = 0;
+    swe_revjul(julianDayUt, calendarFlag(calendar), &year, &month, &day, &hours);
+    const double hour = std::floor(hours);
+    const double minutes = (hours - hour) * 60.0;
+    const double minute = std::floor(minutes);
+    const Moment dayStart = momentOfJulianDay(swe_julday(year, month, day, 0.0, calendarFlag(calendar)));
+    return dayStart + cutTimeOfDay(static_cast<int>(hour), static_cast<int>(minute), (minutes - minute) * 60.0);
+}
+
+Moment utcDateTimeFromJulianDay(double julianDayUt)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    double seconds = 0;
+    swe_jdut1_to_utc(julianDayUt, SE_GREG_CAL, &year, &month, &day, &hour, &minute, &seconds);
+    const std::chrono::year_month_day date {std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+        std::chrono::day(static_cast<unsigned>(day))};
+    return Moment(std::chrono::sys_days(date)) + cutTimeOfDay(hour, minute, seconds);
 }
 
 Calendar calendarOfCivilDate(int year, int month, int day)

@@ -136,10 +136,35 @@ struct HorizontalCoordinates {
 
 // A local eclipse as `swe_sol_eclipse_when_loc` / `swe_lun_eclipse_when_loc` give it: the UT Julian
 // days of the library's `tret` array (0 maximum; solar 1 to 4 the contacts, 5 and 6 sunrise and
-// sunset; lunar 2 and 3 the partial phase, 8 and 9 moonrise and moonset), 0 where a time is absent.
+// sunset; lunar 2 and 3 the partial phase, 8 and 9 moonrise and moonset), 0 where a time is absent;
+// the `attr` array (solar: 0 magnitude, 1 ratio of the diameters, 2 obscuration, 3 core shadow in
+// km, 5 true altitude of the Sun, 7 elongation of the Moon, degrees) and the returned
+// `eclipse_type` flags.
 struct LocalEclipse {
     std::array<double, 10> times {};
+    std::array<double, 20> attributes {};
+    int flags = 0;
 };
+
+// An eclipse anywhere on the Earth as `swe_sol_eclipse_when_glob` / `swe_lun_eclipse_when` give it:
+// the returned `eclipse_type` flags and the UT Julian days of `tret` (0 maximum; 2 to 7 the begin
+// and end of three phases), 0 where a time is absent.
+struct GlobalEclipse {
+    int flags = 0;
+    std::array<double, 10> times {};
+};
+
+// Eclipse kinds of the library: asked for in a search, and returned joined with `visible`.
+namespace eclipse_type {
+inline constexpr int central = 1;
+inline constexpr int noncentral = 2;
+inline constexpr int total = 4;
+inline constexpr int annular = 8;
+inline constexpr int partial = 16;
+inline constexpr int annularTotal = 32;
+inline constexpr int penumbral = 64;
+inline constexpr int visible = 128;
+} // namespace eclipse_type
 
 // What a failed library call at a day outside the years it computes throws, as StateError.
 inline constexpr char kOutsideEphemerisRangeMessage[] = "Date is outside the ephemeris range (3000 BC to AD 3000)";
@@ -163,6 +188,9 @@ public:
 
     // `swe_get_ayanamsa_ex_ut` with the data files: the ayanamsa of the current sidereal mode.
     virtual double ayanamsaAt(double julianDayUt) = 0;
+    // `swe_get_ayanamsa_ut`: the same without nutation (some 15" apart), as the ayanamsa
+    // calculator shows it. By default it fails with StateError.
+    virtual double meanAyanamsaAt(double julianDayUt);
 
     // `swe_set_topo`: the observer of positions calculated with `ephemeris_flag::topocentric`.
     virtual void setTopocentricPlace(const GeoPosition& place) = 0;
@@ -207,6 +235,12 @@ public:
     virtual std::optional<LocalEclipse> solarEclipseAt(double julianDayUt, int flags, const GeoPosition& place);
     virtual std::optional<LocalEclipse> lunarEclipseAt(double julianDayUt, int flags, const GeoPosition& place);
 
+    // `swe_sol_eclipse_when_glob` and `swe_lun_eclipse_when`, searching forward from a UT Julian day
+    // for an eclipse of the `eclipse_type` kinds in `types`: the next one anywhere, or none when the
+    // library finds none; an error throws.
+    virtual std::optional<GlobalEclipse> globalSolarEclipse(double julianDayUt, int flags, int types);
+    virtual std::optional<GlobalEclipse> globalLunarEclipse(double julianDayUt, int flags, int types);
+
     // The eclipses seen at the place (lunar or solar) with their maximum by `untilJulianDay`: the
     // search from `fromJulianDay`, each next one a day after the previous maximum, at most
     // `maxSearches` of them, ending at a search that finds none or one past `untilJulianDay`. With
@@ -233,6 +267,7 @@ public:
     void setSiderealMode(const SiderealMode& mode) override;
     SiderealMode siderealMode() const override;
     double ayanamsaAt(double julianDayUt) override;
+    double meanAyanamsaAt(double julianDayUt) override;
     void setTopocentricPlace(const GeoPosition& place) override;
     GeoPosition topocentricPlace() const override;
     std::optional<double> riseTransit(double julianDayUt, int body, int flags, int event, const GeoPosition& place,
@@ -248,6 +283,8 @@ public:
         double julianDayUt, const GeoPosition& place, double rightAscension, double declination) override;
     std::optional<LocalEclipse> solarEclipseAt(double julianDayUt, int flags, const GeoPosition& place) override;
     std::optional<LocalEclipse> lunarEclipseAt(double julianDayUt, int flags, const GeoPosition& place) override;
+    std::optional<GlobalEclipse> globalSolarEclipse(double julianDayUt, int flags, int types) override;
+    std::optional<GlobalEclipse> globalLunarEclipse(double julianDayUt, int flags, int types) override;
 
 protected:
     // The library's local search runs on through every eclipse not seen at the place, years ahead
@@ -332,6 +369,13 @@ double julianDayOf(Moment moment);
 // The moment of a UT Julian day through `swe_revjul`, its hours split down to the microsecond. The
 // calendar only chooses how the library reads the day; the moment is the same instant either way.
 Moment julianDayToMoment(Calendar calendar, double julianDayUt);
+// The same with every part of the hours (hour, minute, second, millisecond, microsecond) cut, never
+// rounded: the clock times the tools show, which must not run a second ahead.
+Moment julianDayToUtcDateTime(Calendar calendar, double julianDayUt);
+
+// The UTC instant of a UT Julian day through `swe_jdut1_to_utc` (Gregorian; leap seconds from
+// 1972): its seconds cut to the millisecond and the rest cut to the microsecond.
+Moment utcDateTimeFromJulianDay(double julianDayUt);
 
 // The calendar of a civil date under the program's one rule: Gregorian from 15 October 1582, Julian
 // before (so the ten dates that the reform skipped, 5 to 14 October 1582, read as Julian). Every

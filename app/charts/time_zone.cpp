@@ -131,7 +131,12 @@ ZoneOffsets offsetsAt(const KnownZone& known, qint64 milliseconds)
         const auto next = std::upper_bound(known.starts.cbegin(), known.starts.cend(), milliseconds);
         return known.offsets[std::size_t(next - known.starts.cbegin() - 1)];
     }
-    const QTimeZone::OffsetData data = known.zone.offsetData(QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC));
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC);
+    const QTimeZone::OffsetData data = known.zone.offsetData(at);
+    if (data.offsetFromUtc == std::numeric_limits<int>::min()) {
+        // A zone without transitions ("UTC", "Etc/GMT-5") gives no offset data, only its offsets.
+        return {seconds(known.zone.standardTimeOffset(at)), seconds(known.zone.daylightTimeOffset(at))};
+    }
     ZoneOffsets parts = partsOf(data);
     if (known.negativeDaylight) {
         const QTimeZone::OffsetData start = known.zone.previousTransition(data.atUtc.addMSecs(1));

@@ -1,14 +1,19 @@
 #include "charts/tz_database_manager.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
+#include <sqlite3.h>
 #include <type_traits>
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -109,11 +114,41 @@ void closeConnection(const QString& connectionName)
     QSqlDatabase::removeDatabase(connectionName);
 }
 
-bool openReadWrite(const QString& path, const QString& connectionName)
+// The name order of the search: the collator's (the user's language, letter case aside), and
+// the bytes for names it holds equal ("Paris", "paris"), so that the order is total.
+int compareNames(void* collator, int sizeA, const void* a, int sizeB, const void* b)
+{
+    const int byLanguage = static_cast<const QCollator*>(collator)->compare(
+        QString::fromUtf8(static_cast<const char*>(a), sizeA), QString::fromUtf8(static_cast<const char*>(b), sizeB));
+    if (byLanguage != 0) {
+        return byLanguage;
+    }
+    const int bytes = std::memcmp(a, b, static_cast<std::size_t>(std::min(sizeA, sizeB)));
+    return bytes != 0 ? bytes : (sizeA > sizeB) - (sizeA < sizeB);
+}
+
+QString valueText(sqlite3_value* value)
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QString::fromUtf8(bytes, bytes ? sqlite3_value_bytes(value) : 0);
+}
+
+// kelvora_name_starts(name, text): 1 when the name begins with the text, letter case folded for
+// every script ("é" matches "É"), else 0; NULL in gives 0.
+void nameStartsWith(sqlite3_context* context, int, sqlite3_value** values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL || sqlite3_value_type(values[1]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    sqlite3_result_int(context, valueText(values[0]).startsWith(valueText(values[1]), Qt::CaseInsensitive) ? 1 : 0);
+}
+
+bool openReadWrite(const QString& path, const QString& connectionName, QCollator* nameOrder)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, connectionName);
     db.setDatabaseName(path);
-    if (!db.open()) {
+    if (!db.open() || !registerPlaceNameSearch(db, *nameOrder)) {
         return false;
     }
     // Before any insert: SQL stored in the file may then call no function with side effects.
@@ -179,12 +214,17 @@ Place placeOfRow(const QSqlQuery& query)
     return place;
 }
 
-// "%" and "_" of the typed text match only themselves.
+// The LIKE pattern that lets the name index narrow the search: the typed text's leading ASCII
+// characters, whose case LIKE folds as the prefix test does, "%" and "_" escaped to match only
+// themselves. A text that begins with another character gives "%": every name is tested.
 QString prefixPattern(const QString& text)
 {
     QString pattern;
     pattern.reserve(text.size() + 1);
     for (const QChar c : text) {
+        if (c.unicode() > 0x7F) {
+            break;
+        }
         if (c == u'\\' || c == u'%' || c == u'_') {
             pattern += u'\\';
         }
@@ -244,6 +284,21 @@ QString databaseProblem(const QString& path, CheckDepth depth)
 }
 
 } // namespace
+
+bool registerPlaceNameSearch(const QSqlDatabase& db, QCollator& order)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        return false;
+    }
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    return connection
+        && sqlite3_create_collation_v2(connection, "kelvora_name", SQLITE_UTF8, &order, compareNames, nullptr)
+        == SQLITE_OK
+        && sqlite3_create_function_v2(connection, "kelvora_name_starts", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+               nameStartsWith, nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
 
 QString placesDatabaseProblem(const QString& path)
 {
@@ -320,7 +375,9 @@ TzDatabaseManager::TzDatabaseManager(const QString& supportFolder)
     : m_path(QDir(supportFolder).filePath(QStringLiteral("tzdata.db")))
     , m_connectionName(QStringLiteral("kelvora-places-%1").arg(g_connections.fetch_add(1)))
     , m_worker(std::make_unique<QObject>())
+    , m_nameOrder(std::make_unique<QCollator>())
 {
+    m_nameOrder->setCaseSensitivity(Qt::CaseInsensitive);
     m_thread.setObjectName(QStringLiteral("places database"));
     m_worker->moveToThread(&m_thread);
     m_thread.start();
@@ -383,7 +440,7 @@ QFuture<void> TzDatabaseManager::init()
         [this, promise] {
             if (!m_open) {
                 if (passesCheck(m_path)) {
-                    m_open = openReadWrite(m_path, m_connectionName);
+                    m_open = openReadWrite(m_path, m_connectionName, m_nameOrder.get());
                 }
                 if (!m_open) {
                     closeConnection(m_connectionName);
@@ -425,14 +482,21 @@ QFuture<std::optional<Place>> TzDatabaseManager::placeById(qint64 id)
     });
 }
 
-QFuture<QList<Place>> TzDatabaseManager::searchPlaces(const QString& text)
+QFuture<QList<Place>> TzDatabaseManager::searchPlaces(const QString& text, const QLocale& order)
 {
     if (text.size() < 3) {
         return QtFuture::makeReadyFuture(QList<Place> {});
     }
-    return onWorker<QList<Place>>([pattern = prefixPattern(text)](const QSqlDatabase& db) {
+    const QString typed = text.normalized(QString::NormalizationForm_C);
+    return onWorker<QList<Place>>([typed, order, collator = m_nameOrder.get()](const QSqlDatabase& db) {
+        // The C locale has no alphabet of its own (it would put "École" after "Zurich").
+        const QLocale language = order.language() == QLocale::C ? QLocale(QLocale::English) : order;
+        if (collator->locale() != language) {
+            collator->setLocale(language);
+        }
         QSqlQuery query = prepared(db, searchQuery());
-        query.addBindValue(pattern);
+        query.addBindValue(prefixPattern(typed));
+        query.addBindValue(typed);
         execute(query);
         QList<Place> places;
         while (query.next()) {
@@ -465,7 +529,9 @@ QFuture<qint64> TzDatabaseManager::insertCity(const City& city)
 
 QString TzDatabaseManager::searchQuery()
 {
-    return kJoinedQuery + QStringLiteral("WHERE c.name LIKE ? ESCAPE '\\' ORDER BY c.name");
+    return kJoinedQuery
+        + QStringLiteral("WHERE c.name LIKE ? ESCAPE '\\' AND kelvora_name_starts(c.name, ?) "
+                         "ORDER BY c.name COLLATE kelvora_name");
 }
 
 } // namespace kelvora

@@ -5,11 +5,15 @@
 
 #include <QFuture>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QThread>
 
 #include "charts/place.h"
 #include "common/errors.h"
+
+class QCollator;
+class QSqlDatabase;
 
 namespace kelvora {
 
@@ -38,6 +42,13 @@ QList<City> citiesAddedAfter(const QString& path, qint64 lastBundledId);
 // Adds the cities under their own ids to the database at `path`; DatabaseError on failure.
 void addCitiesWithTheirIds(const QString& path, const QList<City>& cities);
 
+// Registers the city search's SQL on a connection of Qt's SQLite driver: the collation
+// kelvora_name (`order`'s order, letter case aside; `order` must outlive the connection) and
+// kelvora_name_starts(name, text). Debian's SQLite has no ICU extension, so they go onto the
+// driver's own handle, which it shares with the system's libsqlite3. False when the connection
+// is not open or not SQLite's.
+bool registerPlaceNameSearch(const QSqlDatabase& db, QCollator& order);
+
 class TzDatabaseManager {
 public:
     explicit TzDatabaseManager(const QString& supportFolder);
@@ -57,12 +68,14 @@ public:
     QFuture<std::optional<City>> cityById(qint64 id);
     QFuture<std::optional<Place>> placeById(qint64 id);
 
-    // Cities whose name begins with `text` (ASCII letter case ignored; "%" and "_" match only
-    // themselves), in name order, with no limit. Text shorter than 3 characters gives an empty
-    // list at once, without touching the database.
-    QFuture<QList<Place>> searchPlaces(const QString& text);
+    // Cities whose name begins with `text` (letter case ignored in every script, "é" finding
+    // "École"; "%" and "_" match only themselves), in the name order of `order`'s language with
+    // letter case aside, with no limit. Text shorter than 3 characters gives an empty list at
+    // once, without touching the database.
+    QFuture<QList<Place>> searchPlaces(const QString& text, const QLocale& order = QLocale());
 
-    // The statement of the search, with its one parameter: the escaped text followed by "%".
+    // The statement of the search, with its two parameters: the text's leading ASCII characters
+    // escaped and followed by "%" (for the name index), and the text itself.
     static QString searchQuery();
 
     // Adds the city under one more than the largest id (1 in an empty table) and gives that id;
@@ -77,6 +90,7 @@ private:
     bool m_open = false; // read and written on the worker thread only
     QThread m_thread;
     std::unique_ptr<QObject> m_worker;
+    std::unique_ptr<QCollator> m_nameOrder; // the search's collation; used on the worker thread only
 };
 
 } // namespace kelvora

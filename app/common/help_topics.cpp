@@ -55,4 +55,11 @@ QString helpButtonTooltip(const QString& id)
     return QStringLiteral("Help: ") + helpTopicTitle(id).value_or(QStringLiteral("Getting started"));
 }
 
+QString helpButtonTooltip(const QString& id, const KeyTranslator& translate)
+{
+    const QString title
+        = translate(helpTopicTitle(id) ? QStringLiteral("helpTopic:") + id : QStringLiteral("helpTopicUnknown"));
+    return translate(QStringLiteral("uiHelpColon0")).replace(QStringLiteral("{0}"), title);
+}
+
 } // namespace kelvora

@@ -1,9 +1,11 @@
 #include "common/moment.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
 
+#include "common/iso_utc_text.h"
 #include "common/math_util.h"
 #include "common/number_format.h"
 
@@ -69,18 +71,58 @@ Moment momentOfUtc(int year, int month, int day, int hour, int minute, int secon
     return momentOfLocal(local, 0);
 }
 
+namespace {
+
+// Appends `value` in decimal, zero-padded to `width` digits, a negative value with its sign first.
+void appendPadded(std::string& text, long long value, int width)
+{
+    if (value < 0) {
+        text += '-';
+    }
+    unsigned long long rest = value < 0 ? 0ull - static_cast<unsigned long long>(value) : value;
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    text.append(static_cast<std::size_t>(std::max(width - count, 0)), '0');
+    while (count > 0) {
+        text += digits[--count];
+    }
+}
+
+} // namespace
+
+std::string isoUtcUtf8(Moment moment)
+{
+    // Written digit by digit: a day of the panchang dump prints some eight hundred moments.
+    const LocalDateTime t = localDateTime(moment, 0);
+    std::string text;
+    text.reserve(28);
+    appendPadded(text, static_cast<int>(t.date.year()), 4);
+    text += '-';
+    appendPadded(text, static_cast<unsigned>(t.date.month()), 2);
+    text += '-';
+    appendPadded(text, static_cast<unsigned>(t.date.day()), 2);
+    text += 'T';
+    appendPadded(text, t.hour, 2);
+    text += ':';
+    appendPadded(text, t.minute, 2);
+    text += ':';
+    appendPadded(text, t.second, 2);
+    if (t.microsecond != 0) {
+        text += '.';
+        appendPadded(text, t.microsecond, 6);
+    }
+    text += 'Z';
+    return text;
+}
+
 QString isoUtcText(Moment moment)
 {
-    const LocalDateTime t = localDateTime(moment, 0);
-    QString text
-        = QStringLiteral("%1-%2-%3T%4:%5:%6")
-              .arg(padded(static_cast<int>(t.date.year()), 4), padded(static_cast<unsigned>(t.date.month()), 2),
-                  padded(static_cast<unsigned>(t.date.day()), 2), padded(t.hour, 2), padded(t.minute, 2),
-                  padded(t.second, 2));
-    if (t.microsecond != 0) {
-        text += QLatin1Char('.') + padded(t.microsecond, 6);
-    }
-    return text + QLatin1Char('Z');
+    const std::string text = isoUtcUtf8(moment);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QDateTime toQDateTime(Moment moment)

@@ -639,8 +639,8 @@ void DesignDocumentController::updateObjects(const QList<DesignObject>& objects)
             *found = std::move(object);
         }
     }
-    Q_EMIT changed();
     commit();
+    Q_EMIT changed();
 }
 
 void DesignDocumentController::insertObjects(QList<DesignObject> objects)
@@ -669,8 +669,8 @@ void DesignDocumentController::deleteObjects(const QSet<QString>& ids)
     if (m_selectedObjectId && ids.contains(*m_selectedObjectId)) {
         m_selectedObjectId.reset();
     }
-    Q_EMIT changed();
     commit();
+    Q_EMIT changed();
 }
 
 void DesignDocumentController::deleteSelectedObject()
@@ -723,8 +723,8 @@ void DesignDocumentController::reorderObjects(const QSet<QString>& ids, LayerCom
             list.swapItemsAt(j, o);
         }
     }
-    Q_EMIT changed();
     commit();
+    Q_EMIT changed();
 }
 
 void DesignDocumentController::moveObjectLayer(const QString& id, LayerCommand command)
@@ -734,8 +734,8 @@ void DesignDocumentController::moveObjectLayer(const QString& id, LayerCommand c
         return;
     }
     m_selectedObjectId = id;
-    Q_EMIT changed();
     commit();
+    Q_EMIT changed();
 }
 
 void DesignDocumentController::setObjectProperty(const QSet<QString>& ids, const QString& key, const Json& value)

@@ -2,11 +2,33 @@
 
 #include <array>
 
+#include <QHash>
 #include <QRandomGenerator>
 
 #include "common/errors.h"
+#include "settings/translation_service.h"
 
 namespace kelvora {
+
+QString shownDesignName(const QString& name)
+{
+    // The names in the shipped layouts and print bundles, with the key of each; the fixed
+    // reports are labelled by their kind.
+    static const QHash<QString, QString> shipped {
+        {QStringLiteral("Standard"), QStringLiteral("shippedLayoutStandard")},
+        {QStringLiteral("Standard A4"), QStringLiteral("shippedLayoutStandardA4")},
+        {QStringLiteral("Birth Chart"), QStringLiteral("birthChart")},
+        {QStringLiteral("Dasa"), QStringLiteral("dasa")},
+        {QStringLiteral("KP"), QStringLiteral("shippedPageKp")},
+        {QStringLiteral("Strength"), QStringLiteral("shippedPageStrength")},
+        {QStringLiteral("Divisional Charts"), QStringLiteral("shippedPageDivisionalCharts")},
+        {QStringLiteral("Natal Report"), QStringLiteral("shippedBundleNatalReport")},
+        {QStringLiteral("Dasa Systems"), QStringLiteral("shippedBundleDasaSystems")},
+        {QStringLiteral("Varshaphala"), QStringLiteral("shippedBundleVarshaphala")},
+    };
+    const auto it = shipped.constFind(name);
+    return it == shipped.constEnd() ? name : translate(*it);
+}
 
 namespace {
 

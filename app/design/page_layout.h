@@ -47,6 +47,10 @@ struct PageLayout {
     bool operator==(const PageLayout&) const = default;
 };
 
+// The name a layout, page or print bundle shows: the shipped ones' English names in the
+// interface language, every other name (one the user typed) as it stands.
+QString shownDesignName(const QString& name);
+
 // "[#" + 20 random bits as five lower-case hex digits + "]", e.g. "[#0a3f1]".
 QString newDesignId();
 // The same, drawn again until `taken` says the id is free.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QStringDecoder>
 
+#include "charts/chart_coordinates.h"
 #include "common/atomic_file.h"
 #include "common/errors.h"
 #include "settings/translation_service.h"
@@ -91,6 +92,10 @@ QString chartPathFailureText(const QString& path, bool exists)
 
 QByteArray chartFileBytes(const ChartRecord& chart)
 {
+    // A file the reader would refuse is never written: the chart could not be opened again.
+    if (const QString problem = storedCoordinateProblem(chart); !problem.isEmpty()) {
+        throw ArgumentError(problem);
+    }
     return jsonPrettyBytes(chartRecordToJson(chart));
 }
 

@@ -45,7 +45,8 @@ QString chartOpenFailureText(const QString& path, const std::exception& error);
 // The same for a path that names no file or not a regular file.
 QString chartPathFailureText(const QString& path, bool exists);
 
-// The bytes a chart file holds for `chart`.
+// The bytes a chart file holds for `chart`; ArgumentError with `storedCoordinateProblem`'s
+// sentence when a coordinate lies beyond its limit.
 QByteArray chartFileBytes(const ChartRecord& chart);
 
 // The charts of `openCharts`, then those of the ".kvra" files (any case) directly inside

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "design/page_layout.h"
 #include "documents/open_documents.h"
 
 namespace kelvora {
@@ -72,7 +73,7 @@ QString selectedLayoutName(const DesignDocumentController& controller)
     }
     const ActiveChartView* chart = controller.activeChart();
     const int index = display ? (chart ? chart->layoutIndex() : 0) : controller.currentPrintLayout();
-    return layouts.at(std::clamp(index, 0, static_cast<int>(layouts.size()) - 1)).name;
+    return shownDesignName(layouts.at(std::clamp(index, 0, static_cast<int>(layouts.size()) - 1)).name);
 }
 
 std::optional<QString> shownVersion(const QString& version)

@@ -3,6 +3,7 @@
 #include <QVariantList>
 
 #include "design/design_document_controller.h"
+#include "design/page_layout.h"
 #include "documents/open_documents.h"
 #include "settings/translation_service.h"
 
@@ -271,7 +272,7 @@ MenuState menuStateOf(OpenDocuments& documents, const DesignDocumentController& 
     MenuState state;
     state.chartActive = documents.activeChart().value() != nullptr;
     for (const auto& layout : controller.mainLayouts()) {
-        state.layoutNames << layout.name;
+        state.layoutNames << shownDesignName(layout.name);
     }
     state.pageObjects = activeChartPageObjects(documents, controller);
     state.designDirty = controller.hasUnsavedChanges();

@@ -235,7 +235,18 @@ Json NotificationInbox::readJson(const QString& key, const char* fallback) const
 
 void NotificationInbox::storeJson(const QString& key, const Json& value)
 {
-    m_preferences.setValue(key, QString::fromStdString(jsonCompact(value)));
+    storeText(key, QString::fromStdString(jsonCompact(value)));
+}
+
+void NotificationInbox::storeText(const QString& key, const QString& text)
+{
+    // Everything here is read back from the store: a write it did not take loses nothing the
+    // next poll does not fetch again.
+    try {
+        m_preferences.setValue(key, text);
+    } catch (const KelvoraError& error) {
+        qWarning("Could not store %s: %s", qUtf8Printable(key), qUtf8Printable(error.message()));
+    }
 }
 
 void NotificationInbox::pollInbox(Done done)
@@ -454,7 +465,7 @@ void NotificationInbox::markReadNow(const Json& event, bool dismiss)
         }
     }
     if (event.value("type", Json()) == "announcement" && id.is_string()) {
-        m_preferences.setValue(publicReadKey(toQString(id)), QStringLiteral("true"));
+        storeText(publicReadKey(toQString(id)), QStringLiteral("true"));
     }
     storeJson(inboxKey(scope), stored);
     Json events = Json::object();

@@ -136,6 +136,7 @@ private:
     void publish(const Json& events);
     Json readJson(const QString& key, const char* fallback) const;
     void storeJson(const QString& key, const Json& value);
+    void storeText(const QString& key, const QString& text); // a failed write is logged
     // Builds the URL under the API root; none while no address is set.
     std::optional<QUrl> apiUrl(const QString& path, const QList<std::pair<QString, QString>>& query = {}) const;
     void send(const QByteArray& verb, const std::optional<QUrl>& url, bool asUser, const Json* body, bool wantAnswer,

@@ -52,12 +52,15 @@ void RecentCharts::addRecentChart(const QString& id, const QString& name, const 
     if (path.trimmed().isEmpty()) {
         return;
     }
+    const QList<RecentChartEntry> before = m_entries;
     m_entries.removeIf([&id](const RecentChartEntry& e) { return e.id == id; });
     m_entries.prepend({id, name, path});
     while (m_entries.size() > kMaxRecentCharts) {
         m_entries.removeLast();
     }
-    saveRecentCharts();
+    if (!saveRecentCharts()) {
+        m_entries = before; // the home screen shows what the next start reads
+    }
 }
 
 QString RecentCharts::storedPath(const QString& path) const
@@ -77,13 +80,19 @@ QString RecentCharts::loadedPath(const QString& stored) const
     return isAbsoluteText(path) ? path : m_chartsFolder + QLatin1Char('/') + path;
 }
 
-void RecentCharts::saveRecentCharts()
+bool RecentCharts::saveRecentCharts()
 {
     Json list = Json::array();
     for (const RecentChartEntry& e : m_entries) {
         list.push_back(Json {{"id", e.id}, {"name", e.name}, {"path", storedPath(e.path)}});
     }
-    m_preferences.setValue(QLatin1String(kRecentChartsKey), QString::fromStdString(jsonCompact(list)));
+    try {
+        m_preferences.setValue(QLatin1String(kRecentChartsKey), QString::fromStdString(jsonCompact(list)));
+    } catch (const KelvoraError& error) {
+        qWarning("Could not store the recent charts: %s", qUtf8Printable(error.message()));
+        return false;
+    }
+    return true;
 }
 
 void RecentCharts::keepRawValue(const QByteArray& raw, FileWriteSteps& steps) const
@@ -147,7 +156,11 @@ void RecentCharts::loadSplitValue(const QStringList& parts, FileWriteSteps& step
     if (stored) {
         takeLoaded(std::move(*stored), kept);
     } else if (kept) {
-        m_preferences.remove(key);
+        try {
+            m_preferences.remove(key);
+        } catch (const KelvoraError&) {
+            // The line stays for the next start, which keeps it aside again.
+        }
     }
 }
 

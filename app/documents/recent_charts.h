@@ -32,10 +32,12 @@ public:
     const QString& chartsFolder() const { return m_chartsFolder; }
 
     // Puts the chart at the head (one entry per id), keeps at most ten, and stores the list. A
-    // blank path adds nothing.
+    // blank path adds nothing; a list the store could not take is not kept.
     void addRecentChart(const QString& id, const QString& name, const QString& path);
-    // Stores the list; paths inside the charts folder are stored relative to it.
-    void saveRecentCharts();
+    // Stores the list; paths inside the charts folder are stored relative to it. False, with the
+    // failure logged, when the store could not write it: the list is a convenience, its failure
+    // fails no open or save.
+    bool saveRecentCharts();
     // Reads the stored list: paths under "/Documents/charts/" or relative are taken inside the
     // charts folder, absolute ones (also "C:…") kept; entries whose file is gone are dropped; at
     // most ten are kept, and the list is stored again. A stored text that does not read is kept

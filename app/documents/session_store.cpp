@@ -260,7 +260,11 @@ void TabSessionStore::tellKeyPlace()
     }
     m_services.tell(translate(QStringLiteral("uiTheSessionKeyIsKeptInYourSettingsFolder")));
     if (preferences) {
-        preferences->setValue(told, true);
+        try {
+            preferences->setValue(told, true);
+        } catch (const KelvoraError&) {
+            // Told again at the next start.
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "common/errors.h"
 #include "common/platform/preferences.h"
 
 namespace kelvora {
@@ -66,7 +67,12 @@ void TourProgress::markTourStepsSeen(const QStringList& steps)
             seen << step;
         }
     }
-    m_preferences->setValue(key(), seen);
+    try {
+        m_preferences->setValue(key(), seen);
+    } catch (const KelvoraError& error) {
+        // The tour shows again at the next start, which is all that is lost.
+        qWarning("Could not store the tour's progress: %s", qUtf8Printable(error.message()));
+    }
 }
 
 } // namespace kelvora

@@ -12,6 +12,7 @@
 
 #include "common/errors.h"
 #include "common/json.h"
+#include "drawing/font_file.h"
 #include "settings/app_settings.h"
 
 namespace kelvora {
@@ -119,9 +120,8 @@ void FontService::runLocalLoad(const QString& family)
     const QStringList files = m_localFiles.value(sanitizeFamilyName(family));
     QList<QByteArray> data;
     for (const QString& path : files) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            data.append(file.readAll());
+        if (auto bytes = readFontFile(path)) {
+            data.append(std::move(*bytes));
         }
     }
     const QStringList registered = (data.isEmpty() || !m_registrar) ? QStringList() : m_registrar(data);

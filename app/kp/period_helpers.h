@@ -9,6 +9,7 @@
 
 #include "astro/chart_point.h"
 #include "astro/kp_horary_tables.h"
+#include "charts/utc_offset_text.h"
 #include "common/moment.h"
 
 namespace kelvora {
@@ -16,10 +17,6 @@ namespace kelvora {
 // Whole years of 365 days of 86,400 s from `from` to `to`, truncated toward zero (negative when
 // `to` comes first): the year number of an annual chart.
 int wholeYearsBetween(Moment from, Moment to);
-
-// "+HH:MM" or "-HH:MM" ("+" for zero), hours and minutes of the offset's magnitude with the
-// seconds dropped; `parseUtcOffset` (charts/chart_moment.h) reads it back.
-QString formatUtcOffset(Microseconds offset);
 
 // The sub-sub lord (third lord of the chain, a body index) of a chart point and of a house cusp.
 int pointSubSubLord(const ChartPoint& point);

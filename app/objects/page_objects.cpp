@@ -8,6 +8,7 @@
 
 #include "common/errors.h"
 #include "design/design_document_controller.h"
+#include "design/page_layout.h"
 #include "drawing/font_service.h"
 
 namespace kelvora {
@@ -146,9 +147,10 @@ PrintedPageTexts printedPageTexts(const DesignDocumentController& controller, Ch
         return texts;
     }
     const PageLayout& layout = layouts[std::clamp(controller.currentPrintLayout(), 0, int(layouts.size()) - 1)];
-    texts.templateName = layout.name;
+    texts.templateName = shownDesignName(layout.name);
     if (layout.pages.size() >= 2) {
         texts.pageName = layout.pages[std::clamp(controller.currentPrintPage(), 0, int(layout.pages.size()) - 1)].name;
+        texts.pageName = shownDesignName(texts.pageName);
     }
     for (const DesignObject& object : controller.designObjectSource()) {
         if (isChartingStyleShown(object, chartStyle)) {

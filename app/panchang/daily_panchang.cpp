@@ -564,55 +564,48 @@ std::optional<SolarMonthDate> solarMonthDateOf(const PanchangContext& context, c
         month.index, daysBetween(*first, context.localDate(sunset)) + 1, daysBetween(*first, *next), *first};
 }
 
-DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRolesCache& annualRolesCache)
+namespace {
+
+// Sets the thread's sidereal mode to the settings' again when a search under another one changed it.
+void useOwnMode(PanchangContext& context)
 {
-    const PanchangModeScope modeScope;
-    const PanchangRequest& request = context.request();
-    const AppSettings& settings = request.settings;
-    Ephemeris& eph = ephemeris();
-    const SiderealMode mode = siderealModeOf(settings);
-    const auto useOwnMode = [&] {
-        if (eph.siderealMode() != mode) {
-            context.applyAyanamsa();
-        }
-    };
-    const auto sunsetAfter = [&](Moment after) { return context.nextRiseOrSet(after, ephemeris_body::sun, false); };
-
-    // The year's role holders (the longest part of a first day) and the day's observances are
-    // reckoned on workers meanwhile. A later day of a run (the years met handed in, its lunar month
-    // on record) hands nothing over, a new lunar year it meets included: on workers its parts cost
-    // half as much CPU again (the waking, each thread's cold library state, contexts without the
-    // day's positions) for little wall time. The roles start before the day's sunrise is known, from
-    // the moment asked: a lunar year that begins between the two is met below.
-    std::optional<PanchangPartsHere> partsHere;
-    if (!annualRolesCache.empty() && context.recordedLunarMonth(request.moment)) {
-        partsHere.emplace();
+    if (ephemeris().siderealMode() != siderealModeOf(context.request().settings)) {
+        context.applyAyanamsa();
     }
-    PanchangTask<std::pair<Moment, AnnualRoles>> yearRoles(
-        context, [asked = request.moment, &annualRolesCache](PanchangContext& c) {
-            recordLunarMonthsAbout(c, asked);
-            const Moment yearStart = lunarYearStart(c, asked, 0);
-            return std::make_pair(yearStart, annualRolesOf(c, yearStart, annualRolesCache));
-        });
+}
 
-    DailyPanchang day;
+// The local day a panchang is reckoned for.
+struct DayFrame {
+    Moment moment {}; // the request moment, or the day's sunrise for a sunrise day
+    Moment dayStart {};
+    Moment nextDayStart {};
+    // The astronomy's range: from sunrise to sunrise or else midnight to midnight.
+    Moment rangeStart {};
+    Moment rangeEnd {};
+    bool fullDay = false; // from a sunrise to the next
+};
+
+// The day's place, its sunrise, sunset and weekday, and the frame the other steps reckon in.
+DayFrame dayFrameOf(PanchangContext& context, DailyPanchang& day)
+{
+    const PanchangRequest& request = context.request();
     day.sunriseDay = request.sunriseDay;
     day.utcOffset = request.utcOffset;
     day.timeZoneName = request.timeZoneName;
     day.latitude = request.latitude;
     day.longitude = request.longitude;
 
-    // Day frame.
+    DayFrame frame;
     Moment m = request.moment;
     const WallTime w = context.localWallTime(m);
-    const Moment dayStart = context.localDayStart(w, 0);
-    const Moment nextDayStart = context.localDayStart(w, 1);
-    std::optional<Moment> sunrise = context.nextRiseOrSet(dayStart, ephemeris_body::sun, true);
+    frame.dayStart = context.localDayStart(w, 0);
+    frame.nextDayStart = context.localDayStart(w, 1);
+    std::optional<Moment> sunrise = context.nextRiseOrSet(frame.dayStart, ephemeris_body::sun, true);
     if (!request.sunriseDay && sunrise && *sunrise > m) {
         sunrise = context.nextRiseOrSet(context.localDayStart(w, -1), ephemeris_body::sun, true);
     }
     if (request.sunriseDay && sunrise) {
-        if (*sunrise < nextDayStart) {
+        if (*sunrise < frame.nextDayStart) {
             m = *sunrise;
         } else {
             sunrise.reset();
@@ -625,76 +618,112 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
     }
     day.moment = m;
     day.sunrise = sunrise;
-    const bool fullDay = sunrise && day.nextSunrise;
+    frame.moment = m;
+    frame.fullDay = sunrise && day.nextSunrise;
+    frame.rangeStart = sunrise ? *sunrise : frame.dayStart;
+    frame.rangeEnd = day.nextSunrise ? *day.nextSunrise : frame.nextDayStart;
+    return frame;
+}
 
-    PanchangTask<std::vector<ObservanceEntry>> dayObservances(
-        context, [sunrise](PanchangContext& c) { return observanceCalendar(c, sunrise); });
-
-    // Elements.
+void addElements(PanchangContext& context, const DayFrame& frame, DailyPanchang& day)
+{
     const QString tooManyElements = QStringLiteral("Too many daily Panchang transitions");
     for (const PanchangKind kind : kElementKinds) {
         const auto at = [&](Moment t) { return transitionAt(context, kind, t); };
-        day.values.emplace_back(panchangKindKey(kind), at(m));
+        day.values.emplace_back(panchangKindKey(kind), at(frame.moment));
         day.transitions.emplace_back(panchangKindKey(kind),
-            fullDay ? transitionsThrough(at, *sunrise, *day.nextSunrise, kMaxElementChanges, tooManyElements)
-                    : std::vector<PanchangTransition> {});
+            frame.fullDay ? transitionsThrough(at, *day.sunrise, *day.nextSunrise, kMaxElementChanges, tooManyElements)
+                          : std::vector<PanchangTransition> {});
     }
+}
 
-    // Astronomy, from sunrise to sunrise or else midnight to midnight.
-    const Moment rangeStart = sunrise ? *sunrise : dayStart;
-    const Moment rangeEnd = day.nextSunrise ? *day.nextSunrise : nextDayStart;
+void addAstronomy(PanchangContext& context, const DayFrame& frame, DailyPanchang& day)
+{
     const QString tooManyAstronomy = QStringLiteral("Too many astronomy transitions");
     for (const PanchangKind kind : kAstronomyKinds) {
         const auto at = [&](Moment t) { return transitionAt(context, kind, t); };
         day.astronomy.emplace_back(panchangKindKey(kind),
-            transitionsThrough(at, rangeStart, rangeEnd, kMaxAstronomyChanges, tooManyAstronomy));
+            transitionsThrough(at, frame.rangeStart, frame.rangeEnd, kMaxAstronomyChanges, tooManyAstronomy));
     }
-    // The library's sidereal Ascendant is its tropical one less the ayanamsa of the moment. The
-    // ayanamsa changes by well under an arc second in a day, so it is taken from the parabola
-    // through its values at the start, middle and end of the range (within 1e-9°), and each reading
-    // costs one tropical house calculation instead of one with its own ayanamsa.
-    const bool sidereal = settings.ayanamsaType != AyanamsaType::sayana;
-    const Moment rangeMiddle = rangeStart + (rangeEnd - rangeStart) / 2;
-    std::array<double, 3> ayanamsas {};
-    if (sidereal) {
-        useOwnMode();
-        ayanamsas = {eph.ayanamsaAt(julianDayOf(rangeStart)), eph.ayanamsaAt(julianDayOf(rangeMiddle)),
-            eph.ayanamsaAt(julianDayOf(rangeEnd))};
+}
+
+// The library's sidereal Ascendant is its tropical one less the ayanamsa of the moment. The
+// ayanamsa changes by well under an arc second in a day, so it is taken from the parabola through
+// its values at the start, middle and end of the range (within 1e-9°), and each reading costs one
+// tropical house calculation instead of one with its own ayanamsa.
+class SiderealAscendant {
+public:
+    SiderealAscendant(PanchangContext& context, Moment rangeStart, Moment rangeEnd)
+        : m_sidereal(context.request().settings.ayanamsaType != AyanamsaType::sayana)
+        , m_offset(context.request().settings.ayanDiffOffset)
+        , m_middle(rangeStart + (rangeEnd - rangeStart) / 2)
+        , m_halfRange(static_cast<double>((rangeEnd - m_middle).count()))
+    {
+        if (m_sidereal) {
+            useOwnMode(context);
+            Ephemeris& eph = ephemeris();
+            m_ayanamsas = {eph.ayanamsaAt(julianDayOf(rangeStart)), eph.ayanamsaAt(julianDayOf(m_middle)),
+                eph.ayanamsaAt(julianDayOf(rangeEnd))};
+        }
     }
-    const double halfRange = static_cast<double>((rangeEnd - rangeMiddle).count());
-    const auto ayanamsaAt = [&](Moment t) {
-        const double u = static_cast<double>((t - rangeMiddle).count()) / halfRange; // -1 … 1
-        return ayanamsas[1] + u * (ayanamsas[2] - ayanamsas[0]) / 2
-            + u * u * ((ayanamsas[2] + ayanamsas[0]) / 2 - ayanamsas[1]);
-    };
-    const auto siderealAscendant = [&](Moment t, double tropical) {
-        const double ayanamsa = sidereal ? ayanamsaAt(t) : 0.0;
-        return posMod(tropical - ayanamsa - settings.ayanDiffOffset, 360.0);
-    };
+
+    // Degrees, 0 to 360, of the tropical Ascendant `tropical` (degrees) at `t`.
+    double operator()(Moment t, double tropical) const
+    {
+        const double ayanamsa = m_sidereal ? ayanamsaAt(t) : 0.0;
+        return posMod(tropical - ayanamsa - m_offset, 360.0);
+    }
+
+private:
+    double ayanamsaAt(Moment t) const
+    {
+        const double u = static_cast<double>((t - m_middle).count()) / m_halfRange; // -1 … 1
+        return m_ayanamsas[1] + u * (m_ayanamsas[2] - m_ayanamsas[0]) / 2
+            + u * u * ((m_ayanamsas[2] + m_ayanamsas[0]) / 2 - m_ayanamsas[1]);
+    }
+
+    bool m_sidereal;
+    double m_offset;
+    Moment m_middle;
+    double m_halfRange;
+    std::array<double, 3> m_ayanamsas {};
+};
+
+// The same crossings a stellar day apart, from the days before (or after) at the place.
+AscendantMemory ascendantMemoryOf(PanchangContext& context)
+{
+    const PanchangRecords::AscendantPlace place = context.ascendantPlace();
+    return AscendantMemory {[&context, place](double degree, Moment from, Moment until) -> std::optional<Moment> {
+                                // A crossing is kept as the quarter second past it: the middle of
+                                // that quarter is the better guess.
+                                const auto known = context.records()->ascendantCrossingNear(place, degree, from, until);
+                                if (!known) {
+                                    return std::nullopt;
+                                }
+                                return *known - Microseconds(kQuarterSecond / 2);
+                            },
+        [&context, place](double degree, Moment at) { context.records()->addAscendantCrossing(place, degree, at); }};
+}
+
+// The Ascendant's signs and pushkara spans through the day's range.
+void addAscendantCrossings(PanchangContext& context, const DayFrame& frame, DailyPanchang& day)
+{
+    const PanchangRequest& request = context.request();
+    const Moment rangeStart = frame.rangeStart;
+    const Moment rangeEnd = frame.rangeEnd;
+    const SiderealAscendant siderealAscendant(context, rangeStart, rangeEnd);
     // The sign changes and the pushkara spans read the Ascendant at some of the same moments.
     std::unordered_map<std::int64_t, double> ascendants;
     const AscendantFunction libraryAscendantAt = [&](Moment t) {
         const auto [known, added] = ascendants.try_emplace(microsecondsSinceEpoch(t), 0.0);
         if (added) {
-            const HouseCusps houses = eph.housesAtPlace(
+            const HouseCusps houses = ephemeris().housesAtPlace(
                 julianDayOf(t), ephemeris_flag::swissEphemeris, request.latitude, request.longitude, 'A');
             known->second = siderealAscendant(t, houses.angles[0]);
         }
         return known->second;
     };
-    // The same crossings a stellar day apart, from the days before (or after) at the place.
-    const PanchangRecords::AscendantPlace place = context.ascendantPlace();
-    const AscendantMemory memory {[&](double degree, Moment from, Moment until) -> std::optional<Moment> {
-                                      // A crossing is kept as the quarter second past it: the middle
-                                      // of that quarter is the better guess.
-                                      const auto known
-                                          = context.records()->ascendantCrossingNear(place, degree, from, until);
-                                      if (!known) {
-                                          return std::nullopt;
-                                      }
-                                      return *known - Microseconds(kQuarterSecond / 2);
-                                  },
-        [&](double degree, Moment at) { context.records()->addAscendantCrossing(place, degree, at); }};
+    const AscendantMemory memory = ascendantMemoryOf(context);
     std::optional<AscendantCrossings> crossings;
     if (std::fabs(request.latitude) <= kSteadyAscendantLatitude) {
         const AscendantCurve curve(julianDayOf(rangeStart), julianDayOf(rangeEnd), request.latitude, request.longitude);
@@ -707,37 +736,38 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
             = steadyUdayaLagnaTransitions(libraryAscendantAt, rangeStart, rangeEnd, request.latitude, &memory);
         crossings->pushkara = pushkaraSpans(libraryAscendantAt, crossings->lagna, &memory);
     }
-    std::vector<PanchangTransition>& lagna = crossings->lagna;
-    PushkaraSpans& pushkara = crossings->pushkara;
-    day.astronomy.emplace_back(QStringLiteral("udayaLagna"), lagna);
-    day.astronomy.emplace_back(QStringLiteral("pushkaraNavamsha"), std::move(pushkara.navamsha));
-    day.astronomy.emplace_back(QStringLiteral("pushkaraBhaga"), std::move(pushkara.bhaga));
+    day.astronomy.emplace_back(QStringLiteral("udayaLagna"), std::move(crossings->lagna));
+    day.astronomy.emplace_back(QStringLiteral("pushkaraNavamsha"), std::move(crossings->pushkara.navamsha));
+    day.astronomy.emplace_back(QStringLiteral("pushkaraBhaga"), std::move(crossings->pushkara.bhaga));
+}
 
-    // Periods and muhurtas.
-    if (fullDay) {
-        PanchangPeriodInputs inputs;
-        inputs.weekday = day.weekday;
-        inputs.sunrise = *sunrise;
-        inputs.sunset = day.sunset;
-        inputs.nextSunrise = day.nextSunrise;
-        inputs.previousSunset = context.nextRiseOrSet(*sunrise - days(1), ephemeris_body::sun, false);
-        inputs.tithi = listOf(day.transitions, PanchangKind::tithi);
-        inputs.nakshatra = listOf(day.transitions, PanchangKind::nakshatra);
-        inputs.karana = listOf(day.transitions, PanchangKind::karana);
-        inputs.moonSign = listOf(day.astronomy, PanchangKind::moonSign);
-        inputs.moonPada = listOf(day.astronomy, PanchangKind::moonPada);
-        inputs.sunNakshatra = listOf(day.astronomy, PanchangKind::sunNakshatra);
-        inputs.sunDegree = listOf(day.astronomy, PanchangKind::sunDegree);
-        inputs.udayaLagna = lagna;
-        PanchangPeriods periods = panchangPeriods(inputs);
-        day.periods = std::move(periods.periods);
-        day.specialPeriods = std::move(periods.specialPeriods);
-        day.muhurtaLists = std::move(periods.muhurtaLists);
-        day.labelledPeriods = std::move(periods.labelledPeriods);
-    }
+// The periods and muhurtas of a day from its sunrise to the next.
+void addPeriods(PanchangContext& context, DailyPanchang& day)
+{
+    PanchangPeriodInputs inputs;
+    inputs.weekday = day.weekday;
+    inputs.sunrise = *day.sunrise;
+    inputs.sunset = day.sunset;
+    inputs.nextSunrise = day.nextSunrise;
+    inputs.previousSunset = context.nextRiseOrSet(*day.sunrise - days(1), ephemeris_body::sun, false);
+    inputs.tithi = listOf(day.transitions, PanchangKind::tithi);
+    inputs.nakshatra = listOf(day.transitions, PanchangKind::nakshatra);
+    inputs.karana = listOf(day.transitions, PanchangKind::karana);
+    inputs.moonSign = listOf(day.astronomy, PanchangKind::moonSign);
+    inputs.moonPada = listOf(day.astronomy, PanchangKind::moonPada);
+    inputs.sunNakshatra = listOf(day.astronomy, PanchangKind::sunNakshatra);
+    inputs.sunDegree = listOf(day.astronomy, PanchangKind::sunDegree);
+    inputs.udayaLagna = *findKeyed(day.astronomy, QStringLiteral("udayaLagna"));
+    PanchangPeriods periods = panchangPeriods(inputs);
+    day.periods = std::move(periods.periods);
+    day.specialPeriods = std::move(periods.specialPeriods);
+    day.muhurtaLists = std::move(periods.muhurtaLists);
+    day.labelledPeriods = std::move(periods.labelledPeriods);
+}
 
-    // Lunar and solar calendar.
-    CalendarDates& calendar = day.calendar;
+// The lunar and solar calendar dates at `m`; returns the start of the lunar year holding it.
+Moment addCalendarDates(PanchangContext& context, Moment m, CalendarDates& calendar)
+{
     calendar.amantaMonth = lunarMonthAt(context, m);
     const double lunation = elementAngle(context, PanchangKind::lunation, m);
     const LunarMonthInfo named
@@ -765,33 +795,120 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
     calendar.solarSignIndex = solarMonth.index;
     calendar.solarIngress = solarMonth.start;
     calendar.solarMonthDay = daysBetween(context.localDate(solarMonth.start), requestDate) + 1;
+    return yearStart;
+}
 
-    // The vakya reckoning, on the same day.
-    day.vakya = fullDay ? vakyaPanchangTransitions(m, *sunrise, *day.nextSunrise) : vakyaPanchangTransitions(m);
+// Tamil solar dates of a day with a sunrise and a sunset: the Tamil calendar is reckoned with
+// Lahiri whatever the panchang ayanamsa.
+void addTamilSolarDates(PanchangContext& context, DailyPanchang& day)
+{
+    const PanchangRequest& request = context.request();
+    const Moment beforeSunset = *day.sunset - Microseconds(1);
+    PanchangRequest lahiriRequest = request;
+    lahiriRequest.settings.panchangAyanamsaType = AyanamsaType::lahiri;
+    lahiriRequest.sunriseDay = false;
+    // With a Lahiri panchang the day's own context (and its positions) serves: the second context
+    // only finds the solar month and sunsets, which the sunrise-day flag does not touch. Else it
+    // shares the day's records, which keep its angles apart.
+    PanchangRequest asSecond = request;
+    asSecond.sunriseDay = false;
+    std::optional<PanchangContext> ownLahiri;
+    if (panchangRequestWithDefaults(lahiriRequest) != panchangRequestWithDefaults(asSecond)) {
+        ownLahiri.emplace(lahiriRequest, context.records());
+    }
+    PanchangContext& lahiri = ownLahiri ? *ownLahiri : context;
+    const auto lahiriSunsetAfter
+        = [&](Moment after) { return lahiri.nextRiseOrSet(after, ephemeris_body::sun, false); };
+    day.calendar.tamilSolarDate = solarMonthDateOf(
+        lahiri, transitionAt(lahiri, PanchangKind::solar, beforeSunset), *day.sunset, lahiriSunsetAfter);
+    context.applyAyanamsa();
+    const auto sunsetAfter = [&](Moment after) { return context.nextRiseOrSet(after, ephemeris_body::sun, false); };
+    day.vakya.tamilSolarDate
+        = solarMonthDateOf(context, vakyaElementAt(QStringLiteral("solar"), beforeSunset), *day.sunset, sunsetAfter);
+}
 
-    // Tamil solar dates: the Tamil calendar is reckoned with Lahiri whatever the panchang ayanamsa.
-    if (sunrise && day.sunset) {
-        const Moment beforeSunset = *day.sunset - Microseconds(1);
-        PanchangRequest lahiriRequest = request;
-        lahiriRequest.settings.panchangAyanamsaType = AyanamsaType::lahiri;
-        lahiriRequest.sunriseDay = false;
-        // With a Lahiri panchang the day's own context (and its positions) serves: the second
-        // context only finds the solar month and sunsets, which the sunrise-day flag does not touch.
-        // Else it shares the day's records, which keep its angles apart.
-        PanchangRequest asSecond = request;
-        asSecond.sunriseDay = false;
-        std::optional<PanchangContext> ownLahiri;
-        if (panchangRequestWithDefaults(lahiriRequest) != panchangRequestWithDefaults(asSecond)) {
-            ownLahiri.emplace(lahiriRequest, context.records());
+// The Upakarma falls on the day when one of the year's stands at its sunrise.
+void addUpakarmaObservances(DailyPanchang& day)
+{
+    for (const DatedObservance& dated : day.annualRoles.upakarma) {
+        const auto apart = std::chrono::duration_cast<seconds>(dated.moment - *day.sunrise);
+        if (std::chrono::abs(apart) <= seconds(1)) {
+            day.observances.push_back(dated.entry);
         }
-        PanchangContext& lahiri = ownLahiri ? *ownLahiri : context;
-        const auto lahiriSunsetAfter
-            = [&](Moment after) { return lahiri.nextRiseOrSet(after, ephemeris_body::sun, false); };
-        calendar.tamilSolarDate = solarMonthDateOf(
-            lahiri, transitionAt(lahiri, PanchangKind::solar, beforeSunset), *day.sunset, lahiriSunsetAfter);
-        context.applyAyanamsa();
-        day.vakya.tamilSolarDate = solarMonthDateOf(
-            context, vakyaElementAt(QStringLiteral("solar"), beforeSunset), *day.sunset, sunsetAfter);
+    }
+}
+
+// The Sun's positions, the Moon's pada and the ayanamsa at the reference moment `m`.
+void addPositions(PanchangContext& context, Moment m, DailyPanchang& day)
+{
+    const AppSettings& settings = context.request().settings;
+    Ephemeris& eph = ephemeris();
+    const SunMoon sunMoon = context.sunMoonLongitudes(m);
+    day.moonPada = nakshatraPadaOfLongitude(sunMoon.moon).pada;
+    const double jd = julianDayOf(m);
+    day.sunTropical = posMod(eph.calcBody(ephemeris_body::sun, ephemeris_flag::swissEphemeris, jd).longitude, 360.0);
+    useOwnMode(context);
+    // Shown to the last digit, so the library's own sidereal position, not the searches' one made
+    // by subtraction (equal to 1e-13 degrees, not bit for bit).
+    day.sunSidereal = eph.calcBody(ephemeris_body::sun, positionFlags(settings) | ephemeris_flag::speed, jd).longitude;
+    day.ayanamsa = (settings.ayanamsaType == AyanamsaType::sayana ? 0.0 : eph.ayanamsaAt(jd)) + settings.ayanDiffOffset;
+    day.ayanamsaName = enumMemberText(settings.ayanamsaType);
+}
+
+// Local noon, and the moonrise and moonset of the day (from its sunrise for a sunrise day).
+void addNoonAndMoon(PanchangContext& context, const DayFrame& frame, DailyPanchang& day)
+{
+    const bool sunriseDay = context.request().sunriseDay;
+    day.localNoon = context.nextSolarTransit(frame.dayStart);
+    const Moment searchStart = sunriseDay && day.sunrise ? *day.sunrise : frame.dayStart;
+    const Moment dayEnd = sunriseDay && day.nextSunrise ? *day.nextSunrise : frame.nextDayStart;
+    const auto keepBefore
+        = [&](std::optional<Moment> event) { return event && *event < dayEnd ? event : std::nullopt; };
+    day.moonrise = keepBefore(context.nextRiseOrSet(searchStart, ephemeris_body::moon, true));
+    day.moonset = keepBefore(context.nextRiseOrSet(searchStart, ephemeris_body::moon, false));
+}
+
+} // namespace
+
+DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRolesCache& annualRolesCache)
+{
+    const PanchangModeScope modeScope;
+    const PanchangRequest& request = context.request();
+
+    // The year's role holders (the longest part of a first day) and the day's observances are
+    // reckoned on workers meanwhile. A later day of a run (the years met handed in, its lunar month
+    // on record) hands nothing over, a new lunar year it meets included: on workers its parts cost
+    // half as much CPU again (the waking, each thread's cold library state, contexts without the
+    // day's positions) for little wall time. The roles start before the day's sunrise is known, from
+    // the moment asked: a lunar year that begins between the two is met below.
+    std::optional<PanchangPartsHere> partsHere;
+    if (!annualRolesCache.empty() && context.recordedLunarMonth(request.moment)) {
+        partsHere.emplace();
+    }
+    PanchangTask<std::pair<Moment, AnnualRoles>> yearRoles(
+        context, [asked = request.moment, &annualRolesCache](PanchangContext& c) {
+            recordLunarMonthsAbout(c, asked);
+            const Moment yearStart = lunarYearStart(c, asked, 0);
+            return std::make_pair(yearStart, annualRolesOf(c, yearStart, annualRolesCache));
+        });
+
+    DailyPanchang day;
+    const DayFrame frame = dayFrameOf(context, day);
+    PanchangTask<std::vector<ObservanceEntry>> dayObservances(
+        context, [sunrise = day.sunrise](PanchangContext& c) { return observanceCalendar(c, sunrise); });
+
+    addElements(context, frame, day);
+    addAstronomy(context, frame, day);
+    addAscendantCrossings(context, frame, day);
+    if (frame.fullDay) {
+        addPeriods(context, day);
+    }
+    const Moment yearStart = addCalendarDates(context, frame.moment, day.calendar);
+    // The vakya reckoning, on the same day.
+    day.vakya = frame.fullDay ? vakyaPanchangTransitions(frame.moment, *day.sunrise, *day.nextSunrise)
+                              : vakyaPanchangTransitions(frame.moment);
+    if (day.sunrise && day.sunset) {
+        addTamilSolarDates(context, day);
     }
 
     // The year's role holders and the day's observances.
@@ -799,35 +916,12 @@ DailyPanchang dailyPanchangTransitions(PanchangContext& context, const AnnualRol
     day.annualRoles
         = rolesYearStart == yearStart ? std::move(roles) : annualRolesOf(context, yearStart, annualRolesCache);
     day.observances = dayObservances.take(context);
-    if (sunrise) {
-        for (const DatedObservance& dated : day.annualRoles.upakarma) {
-            const auto apart = std::chrono::duration_cast<seconds>(dated.moment - *sunrise);
-            if (std::chrono::abs(apart) <= seconds(1)) {
-                day.observances.push_back(dated.entry);
-            }
-        }
+    if (day.sunrise) {
+        addUpakarmaObservances(day);
     }
 
-    // Positions at the reference moment.
-    const SunMoon sunMoon = context.sunMoonLongitudes(m);
-    day.moonPada = nakshatraPadaOfLongitude(sunMoon.moon).pada;
-    const double jd = julianDayOf(m);
-    day.sunTropical = posMod(eph.calcBody(ephemeris_body::sun, ephemeris_flag::swissEphemeris, jd).longitude, 360.0);
-    useOwnMode();
-    // Shown to the last digit, so the library's own sidereal position, not the searches' one
-    // made by subtraction (equal to 1e-13 degrees, not bit for bit).
-    day.sunSidereal = eph.calcBody(ephemeris_body::sun, positionFlags(settings) | ephemeris_flag::speed, jd).longitude;
-    day.ayanamsa = (settings.ayanamsaType == AyanamsaType::sayana ? 0.0 : eph.ayanamsaAt(jd)) + settings.ayanDiffOffset;
-    day.ayanamsaName = enumMemberText(settings.ayanamsaType);
-
-    // Noon, moonrise and moonset.
-    day.localNoon = context.nextSolarTransit(dayStart);
-    const Moment searchStart = request.sunriseDay && sunrise ? *sunrise : dayStart;
-    const Moment dayEnd = request.sunriseDay && day.nextSunrise ? *day.nextSunrise : nextDayStart;
-    const auto keepBefore
-        = [&](std::optional<Moment> event) { return event && *event < dayEnd ? event : std::nullopt; };
-    day.moonrise = keepBefore(context.nextRiseOrSet(searchStart, ephemeris_body::moon, true));
-    day.moonset = keepBefore(context.nextRiseOrSet(searchStart, ephemeris_body::moon, false));
+    addPositions(context, frame.moment, day);
+    addNoonAndMoon(context, frame, day);
     return day;
 }
 

@@ -1,167 +1,281 @@
 #include "panchang/daily_panchang_json.h"
 
 #include <cstdio>
+#include <string_view>
+
+#include "common/iso_utc_text.h"
 
 namespace kelvora {
 
 namespace {
 
-Json momentJson(Moment moment)
-{
-    return isoUtcText(moment);
-}
-
-template <typename T, typename F> Json optionalJson(const std::optional<T>& value, F toJson)
-{
-    return value ? toJson(*value) : Json(nullptr);
-}
-
-Json optionalMoment(const std::optional<Moment>& moment)
-{
-    return optionalJson(moment, momentJson);
-}
-
-Json optionalText(const std::optional<QString>& text)
-{
-    return optionalJson(text, [](const QString& value) { return Json(value); });
-}
-
-Json dateJson(std::chrono::year_month_day date)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return std::string(text);
-}
-
-Json intervalJson(const PanchangInterval& interval)
-{
-    return Json {{"start", momentJson(interval.start)}, {"end", momentJson(interval.end)}};
-}
-
-Json transitionJson(const PanchangTransition& transition)
-{
-    Json json {{"index", transition.index}};
-    json.update(intervalJson(transition));
-    return json;
-}
-
-Json labelledJson(const LabelledInterval& interval)
-{
-    Json json {{"label", interval.label}};
-    json.update(intervalJson(interval));
-    return json;
-}
-
-template <typename T, typename F> Json listJson(const std::vector<T>& list, F toJson)
-{
-    Json json = Json::array();
-    for (const T& item : list) {
-        json.push_back(toJson(item));
+// The document is written once, entry by entry, for two writers: `JsonTreeWriter` builds the tree
+// of `dailyPanchangToJson`, `JsonStreamWriter` writes its text for a dump of many days.
+template <typename Out> class PanchangWriter {
+public:
+    explicit PanchangWriter(Out& out)
+        : m_out(out)
+    {
     }
-    return json;
-}
 
-template <typename T, typename F> Json keyedJson(const KeyedValues<T>& map, F toJson)
-{
-    Json json = Json::object();
-    for (const auto& [key, value] : map) {
-        json[key.toStdString()] = toJson(value);
+    void day(const DailyPanchang& p, std::string_view key = {})
+    {
+        m_out.beginObject(key);
+        moment(p.moment, "moment");
+        m_out.value(p.sunriseDay, "sunriseDay");
+        m_out.value(std::chrono::duration_cast<std::chrono::seconds>(p.utcOffset).count(), "utcOffsetSeconds");
+        text(p.timeZoneName, "timeZoneName");
+        m_out.value(p.latitude, "latitude");
+        m_out.value(p.longitude, "longitude");
+        m_out.value(p.weekday, "weekday");
+        m_out.value(p.moonPada, "moonPada");
+        moment(p.sunrise, "sunrise");
+        moment(p.sunset, "sunset");
+        moment(p.nextSunrise, "nextSunrise");
+        moment(p.moonrise, "moonrise");
+        moment(p.moonset, "moonset");
+        keyed(p.values, "values", [this](const PanchangTransition& t, std::string_view k) { transition(t, k); });
+        transitionLists(p.transitions, "transitions");
+        vakya(p.vakya);
+        keyed(p.periods, "periods", [this](const PanchangInterval& i, std::string_view k) { interval(i, k); });
+        calendar(p.calendar);
+        m_out.value(p.sunTropical, "sunTropical");
+        m_out.value(p.sunSidereal, "sunSidereal");
+        m_out.value(p.ayanamsa, "ayanamsa");
+        m_out.value(p.ayanamsaName, "ayanamsaName");
+        moment(p.localNoon, "localNoon");
+        transitionLists(p.astronomy, "astronomy");
+        keyed(p.specialPeriods, "specialPeriods", [this](const std::vector<PanchangInterval>& l, std::string_view k) {
+            list(l, k, [this](const PanchangInterval& i) { interval(i); });
+        });
+        keyed(p.muhurtaLists, "muhurtaLists", [this](const std::vector<PanchangInterval>& l, std::string_view k) {
+            list(l, k, [this](const PanchangInterval& i) { interval(i); });
+        });
+        keyed(p.labelledPeriods, "labelledPeriods", [this](const std::vector<LabelledInterval>& l, std::string_view k) {
+            list(l, k, [this](const LabelledInterval& i) { labelled(i); });
+        });
+        annualRoles(p.annualRoles);
+        list(p.observances, "observances", [this](const ObservanceEntry& e) { observance(e); });
+        m_out.end();
     }
-    return json;
-}
 
-Json transitionLists(const KeyedValues<std::vector<PanchangTransition>>& map)
-{
-    return keyedJson(map, [](const auto& list) { return listJson(list, transitionJson); });
-}
+private:
+    void moment(Moment value, std::string_view key) { m_out.value(isoUtcUtf8(value), key); }
 
-Json lunarMonthJson(const LunarMonthInfo& month)
-{
-    Json json {{"monthIndex", month.monthIndex}, {"adhika", month.adhika},
-        {"kshayaMonthIndex", optionalJson(month.kshayaMonthIndex, [](int index) { return Json(index); })}};
-    json.update(intervalJson(month));
-    return json;
-}
+    void moment(const std::optional<Moment>& value, std::string_view key)
+    {
+        if (value) {
+            moment(*value, key);
+        } else {
+            m_out.value(nullptr, key);
+        }
+    }
 
-Json solarMonthDateJson(const SolarMonthDate& date)
-{
-    return Json {{"signIndex", date.signIndex}, {"day", date.day}, {"monthLength", date.monthLength},
-        {"firstDate", dateJson(date.firstDate)}};
-}
+    void text(const std::optional<QString>& value, std::string_view key)
+    {
+        m_out.value(value ? Json(*value) : Json(nullptr), key);
+    }
 
-Json calendarJson(const CalendarDates& c)
-{
-    return Json {{"amantaMonth", lunarMonthJson(c.amantaMonth)}, {"purnimantaMonth", lunarMonthJson(c.purnimantaMonth)},
-        {"vikramChaitradiYear", c.vikramChaitradiYear}, {"vikramKartikadiYear", c.vikramKartikadiYear},
-        {"lunarShakaYear", c.lunarShakaYear}, {"civilShakaYear", c.civilShakaYear},
-        {"civilShakaMonthIndex", c.civilShakaMonthIndex}, {"civilShakaDay", c.civilShakaDay},
-        {"tamilSolarDate", optionalJson(c.tamilSolarDate, solarMonthDateJson)}, {"solarSignIndex", c.solarSignIndex},
-        {"solarMonthDay", c.solarMonthDay}, {"solarIngress", momentJson(c.solarIngress)},
-        {"julianDate", {{"year", c.julianDate.year}, {"month", c.julianDate.month}, {"day", c.julianDate.day}}},
-        {"nationalNirayana",
-            {{"kaliYear", c.nationalNirayana.kaliYear}, {"monthNameIndex", c.nationalNirayana.monthNameIndex},
-                {"day", c.nationalNirayana.day}}}};
-}
+    void date(std::chrono::year_month_day value, std::string_view key)
+    {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(value.year()),
+            static_cast<unsigned>(value.month()), static_cast<unsigned>(value.day()));
+        m_out.value(std::string(buffer), key);
+    }
 
-Json vakyaJson(const VakyaPanchang& vakya)
-{
-    return Json {{"values", keyedJson(vakya.values, transitionJson)},
-        {"transitions", transitionLists(vakya.transitions)}, {"moonPada", vakya.moonPada},
-        {"tamilSolarDate", optionalJson(vakya.tamilSolarDate, solarMonthDateJson)}};
-}
+    void startAndEnd(const PanchangInterval& value)
+    {
+        moment(value.start, "start");
+        moment(value.end, "end");
+    }
 
-Json observanceJson(const ObservanceEntry& entry)
-{
-    return Json {{"key", entry.key}, {"tradition", optionalText(entry.tradition)},
-        {"anchor", dayAnchorKey(entry.anchor)}, {"rulingTransition", transitionJson(entry.rulingTransition)},
-        {"window", optionalJson(entry.window, intervalJson)},
-        {"parana",
-            optionalJson(entry.parana,
-                [](const ParanaResult& parana) {
-                    return Json {{"window", optionalJson(parana.window, intervalJson)},
-                        {"hariVasaraEnd", momentJson(parana.hariVasaraEnd)},
-                        {"dwadashiEnd", momentJson(parana.dwadashiEnd)}, {"note", optionalText(parana.note)}};
-                })},
-        {"isParanaDay", entry.isParanaDay}, {"ruleKey", optionalText(entry.ruleKey)},
-        {"extra", optionalJson(entry.extra, transitionJson)}, {"school", optionalText(entry.school)},
-        {"strict", entry.strict}, {"details", keyedJson(entry.details, intervalJson)}};
-}
+    void interval(const PanchangInterval& value, std::string_view key = {})
+    {
+        m_out.beginObject(key);
+        startAndEnd(value);
+        m_out.end();
+    }
 
-Json annualRolesJson(const AnnualRoles& roles)
-{
-    return Json {{"year", roles.year},
-        {"roles",
-            listJson(roles.roles,
-                [](const AnnualRole& role) {
-                    return Json {{"key", role.key}, {"event", momentJson(role.event)},
-                        {"decidingSunrise", optionalMoment(role.decidingSunrise)}, {"weekday", role.weekday}};
-                })},
-        {"upakarma", listJson(roles.upakarma, [](const DatedObservance& dated) {
-             return Json {{"moment", momentJson(dated.moment)}, {"entry", observanceJson(dated.entry)}};
-         })}};
-}
+    void interval(const std::optional<PanchangInterval>& value, std::string_view key)
+    {
+        if (value) {
+            interval(*value, key);
+        } else {
+            m_out.value(nullptr, key);
+        }
+    }
+
+    void transition(const PanchangTransition& value, std::string_view key = {})
+    {
+        m_out.beginObject(key);
+        m_out.value(value.index, "index");
+        startAndEnd(value);
+        m_out.end();
+    }
+
+    void labelled(const LabelledInterval& value)
+    {
+        m_out.beginObject();
+        m_out.value(value.label, "label");
+        startAndEnd(value);
+        m_out.end();
+    }
+
+    template <typename T, typename F> void list(const std::vector<T>& values, std::string_view key, F write)
+    {
+        m_out.beginArray(key);
+        for (const T& value : values) {
+            write(value);
+        }
+        m_out.end();
+    }
+
+    template <typename T, typename F> void keyed(const KeyedValues<T>& values, std::string_view key, F write)
+    {
+        m_out.beginObject(key);
+        for (const auto& [name, value] : values) {
+            write(value, name.toStdString());
+        }
+        m_out.end();
+    }
+
+    void transitionLists(const KeyedValues<std::vector<PanchangTransition>>& values, std::string_view key)
+    {
+        keyed(values, key, [this](const std::vector<PanchangTransition>& l, std::string_view k) {
+            list(l, k, [this](const PanchangTransition& t) { transition(t); });
+        });
+    }
+
+    void lunarMonth(const LunarMonthInfo& month, std::string_view key)
+    {
+        m_out.beginObject(key);
+        m_out.value(month.monthIndex, "monthIndex");
+        m_out.value(month.adhika, "adhika");
+        m_out.value(month.kshayaMonthIndex ? Json(*month.kshayaMonthIndex) : Json(nullptr), "kshayaMonthIndex");
+        startAndEnd(month);
+        m_out.end();
+    }
+
+    void solarMonthDate(const std::optional<SolarMonthDate>& value, std::string_view key)
+    {
+        if (!value) {
+            m_out.value(nullptr, key);
+            return;
+        }
+        m_out.beginObject(key);
+        m_out.value(value->signIndex, "signIndex");
+        m_out.value(value->day, "day");
+        m_out.value(value->monthLength, "monthLength");
+        date(value->firstDate, "firstDate");
+        m_out.end();
+    }
+
+    void calendar(const CalendarDates& c)
+    {
+        m_out.beginObject("calendar");
+        lunarMonth(c.amantaMonth, "amantaMonth");
+        lunarMonth(c.purnimantaMonth, "purnimantaMonth");
+        m_out.value(c.vikramChaitradiYear, "vikramChaitradiYear");
+        m_out.value(c.vikramKartikadiYear, "vikramKartikadiYear");
+        m_out.value(c.lunarShakaYear, "lunarShakaYear");
+        m_out.value(c.civilShakaYear, "civilShakaYear");
+        m_out.value(c.civilShakaMonthIndex, "civilShakaMonthIndex");
+        m_out.value(c.civilShakaDay, "civilShakaDay");
+        solarMonthDate(c.tamilSolarDate, "tamilSolarDate");
+        m_out.value(c.solarSignIndex, "solarSignIndex");
+        m_out.value(c.solarMonthDay, "solarMonthDay");
+        moment(c.solarIngress, "solarIngress");
+        m_out.beginObject("julianDate");
+        m_out.value(c.julianDate.year, "year");
+        m_out.value(c.julianDate.month, "month");
+        m_out.value(c.julianDate.day, "day");
+        m_out.end();
+        m_out.beginObject("nationalNirayana");
+        m_out.value(c.nationalNirayana.kaliYear, "kaliYear");
+        m_out.value(c.nationalNirayana.monthNameIndex, "monthNameIndex");
+        m_out.value(c.nationalNirayana.day, "day");
+        m_out.end();
+        m_out.end();
+    }
+
+    void vakya(const VakyaPanchang& v)
+    {
+        m_out.beginObject("vakya");
+        keyed(v.values, "values", [this](const PanchangTransition& t, std::string_view k) { transition(t, k); });
+        transitionLists(v.transitions, "transitions");
+        m_out.value(v.moonPada, "moonPada");
+        solarMonthDate(v.tamilSolarDate, "tamilSolarDate");
+        m_out.end();
+    }
+
+    void observance(const ObservanceEntry& entry, std::string_view key = {})
+    {
+        m_out.beginObject(key);
+        m_out.value(entry.key, "key");
+        text(entry.tradition, "tradition");
+        m_out.value(dayAnchorKey(entry.anchor), "anchor");
+        transition(entry.rulingTransition, "rulingTransition");
+        interval(entry.window, "window");
+        if (entry.parana) {
+            m_out.beginObject("parana");
+            interval(entry.parana->window, "window");
+            moment(entry.parana->hariVasaraEnd, "hariVasaraEnd");
+            moment(entry.parana->dwadashiEnd, "dwadashiEnd");
+            text(entry.parana->note, "note");
+            m_out.end();
+        } else {
+            m_out.value(nullptr, "parana");
+        }
+        m_out.value(entry.isParanaDay, "isParanaDay");
+        text(entry.ruleKey, "ruleKey");
+        if (entry.extra) {
+            transition(*entry.extra, "extra");
+        } else {
+            m_out.value(nullptr, "extra");
+        }
+        text(entry.school, "school");
+        m_out.value(entry.strict, "strict");
+        keyed(entry.details, "details", [this](const PanchangInterval& i, std::string_view k) { interval(i, k); });
+        m_out.end();
+    }
+
+    void annualRoles(const AnnualRoles& roles)
+    {
+        m_out.beginObject("annualRoles");
+        m_out.value(roles.year, "year");
+        list(roles.roles, "roles", [this](const AnnualRole& role) {
+            m_out.beginObject();
+            m_out.value(role.key, "key");
+            moment(role.event, "event");
+            moment(role.decidingSunrise, "decidingSunrise");
+            m_out.value(role.weekday, "weekday");
+            m_out.end();
+        });
+        list(roles.upakarma, "upakarma", [this](const DatedObservance& dated) {
+            m_out.beginObject();
+            moment(dated.moment, "moment");
+            observance(dated.entry, "entry");
+            m_out.end();
+        });
+        m_out.end();
+    }
+
+    Out& m_out;
+};
 
 } // namespace
 
-Json dailyPanchangToJson(const DailyPanchang& p)
+Json dailyPanchangToJson(const DailyPanchang& panchang)
 {
-    const auto offsetSeconds = std::chrono::duration_cast<std::chrono::seconds>(p.utcOffset).count();
-    return Json {{"moment", momentJson(p.moment)}, {"sunriseDay", p.sunriseDay}, {"utcOffsetSeconds", offsetSeconds},
-        {"timeZoneName", optionalText(p.timeZoneName)}, {"latitude", p.latitude}, {"longitude", p.longitude},
-        {"weekday", p.weekday}, {"moonPada", p.moonPada}, {"sunrise", optionalMoment(p.sunrise)},
-        {"sunset", optionalMoment(p.sunset)}, {"nextSunrise", optionalMoment(p.nextSunrise)},
-        {"moonrise", optionalMoment(p.moonrise)}, {"moonset", optionalMoment(p.moonset)},
-        {"values", keyedJson(p.values, transitionJson)}, {"transitions", transitionLists(p.transitions)},
-        {"vakya", vakyaJson(p.vakya)}, {"periods", keyedJson(p.periods, intervalJson)},
-        {"calendar", calendarJson(p.calendar)}, {"sunTropical", p.sunTropical}, {"sunSidereal", p.sunSidereal},
-        {"ayanamsa", p.ayanamsa}, {"ayanamsaName", p.ayanamsaName}, {"localNoon", optionalMoment(p.localNoon)},
-        {"astronomy", transitionLists(p.astronomy)},
-        {"specialPeriods", keyedJson(p.specialPeriods, [](const auto& list) { return listJson(list, intervalJson); })},
-        {"muhurtaLists", keyedJson(p.muhurtaLists, [](const auto& list) { return listJson(list, intervalJson); })},
-        {"labelledPeriods",
-            keyedJson(p.labelledPeriods, [](const auto& list) { return listJson(list, labelledJson); })},
-        {"annualRoles", annualRolesJson(p.annualRoles)}, {"observances", listJson(p.observances, observanceJson)}};
+    JsonTreeWriter tree;
+    PanchangWriter(tree).day(panchang);
+    return tree.take();
+}
+
+void writeDailyPanchang(JsonStreamWriter& out, const DailyPanchang& panchang)
+{
+    PanchangWriter(out).day(panchang);
 }
 
 } // namespace kelvora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/json.h"
+#include "common/json_stream.h"
 #include "panchang/daily_panchang.h"
 
 // The daily panchang as JSON for comparisons and regression checks: fields in the record's order,
@@ -9,5 +10,7 @@
 namespace kelvora {
 
 Json dailyPanchangToJson(const DailyPanchang& panchang);
+// The same document written entry by entry, as the next value of `out`: for many days at once.
+void writeDailyPanchang(JsonStreamWriter& out, const DailyPanchang& panchang);
 
 } // namespace kelvora

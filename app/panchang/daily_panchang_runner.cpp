@@ -27,14 +27,13 @@ QString flagText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// The settings of a request that the panchang reads. The panchang ayanamsa decides every sidereal
-// value, so it belongs here with the chart ayanamsa fields the panchang replaces.
+// The settings the panchang reads, after its defaults: the panchang ayanamsa has become the chart
+// ayanamsa (custom computed as Lahiri), so requests that compute alike share one key.
 QStringList settingsTexts(const AppSettings& s)
 {
     return {enumMemberText(s.ayanamsaType), numberText(s.ayanDiffOffset), QString::number(s.userDefinedStartYear),
         QString::number(s.userDefinedStartMonth), QString::number(s.userDefinedStartDay),
-        numberText(s.userDefinedStartAyan), flagText(s.calcOnDiskCenter), flagText(s.allowForRefraction),
-        enumMemberText(s.panchangAyanamsaType)};
+        numberText(s.userDefinedStartAyan), flagText(s.calcOnDiskCenter), flagText(s.allowForRefraction)};
 }
 
 QString offsetText(const PanchangRequest& request)
@@ -44,8 +43,9 @@ QString offsetText(const PanchangRequest& request)
 
 } // namespace
 
-QString panchangRequestKey(const PanchangRequest& request)
+QString panchangRequestKey(const PanchangRequest& raw)
 {
+    const PanchangRequest request = panchangRequestWithDefaults(raw);
     return (QStringList {QString::number(microsecondsSinceEpoch(request.moment)), offsetText(request),
                 request.timeZoneName.value_or(QString()), flagText(request.sunriseDay), numberText(request.latitude),
                 numberText(request.longitude)}
@@ -53,8 +53,9 @@ QString panchangRequestKey(const PanchangRequest& request)
         .join(QLatin1Char('/'));
 }
 
-QString annualRolesPrefix(const PanchangRequest& request)
+QString annualRolesPrefix(const PanchangRequest& raw)
 {
+    const PanchangRequest request = panchangRequestWithDefaults(raw);
     return (QStringList {offsetText(request), request.timeZoneName.value_or(QString()), numberText(request.latitude),
                 numberText(request.longitude)}
         + settingsTexts(request.settings))

@@ -19,8 +19,9 @@
 
 namespace kelvora {
 
-// "/"-joined identity of a request: its moment (microseconds since the epoch), UTC offset in whole
-// seconds, zone name, sunrise-day flag, latitude, longitude and every setting the panchang reads.
+// "/"-joined identity of a request after `panchangRequestWithDefaults`: its moment (microseconds
+// since the epoch), UTC offset in whole seconds, zone name, sunrise-day flag, latitude, longitude
+// and every setting the panchang reads.
 QString panchangRequestKey(const PanchangRequest& request);
 
 // The same without the moment and the sunrise-day flag: the requests whose lunar years' annual

@@ -1,8 +1,6 @@
 #include "panchang/panchang_workers.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -51,15 +49,13 @@ private:
     std::shared_ptr<PanchangRecords> m_records;
 };
 
-constexpr std::chrono::microseconds kWatchBeforeSleeping {30};
-
 // The panchang's own threads: they never wait for the application's pool, and they keep the
 // library's data files open between calculations. A part still queued can be taken back.
 struct PanchangWorkerPool::State {
     std::mutex mutex;
-    std::condition_variable wake; // for workers: a part queued, or the end
-    // The queue's length, or -1 once ending, for workers to watch without the mutex.
-    std::atomic<int> queued = 0;
+    // For workers: a part queued, or the end. An idle worker sleeps on it rather than watch the
+    // queue: watching burnt more CPU on every part handed over than it saved in waking.
+    std::condition_variable wake;
     std::deque<std::shared_ptr<PanchangJob::Runner>> queue;
     // The parts whose callers wait for them and take up queued parts meanwhile: one is woken for
     // each part queued.
@@ -91,7 +87,6 @@ void PanchangWorkerPool::end()
             runner->stage = PanchangJob::Runner::Stage::dropped;
         }
         m_state->queue.clear();
-        m_state->queued = -1;
     }
     m_state->wake.notify_all();
     const std::lock_guard joining(m_state->joining);
@@ -116,7 +111,6 @@ bool PanchangWorkerPool::start(const std::shared_ptr<PanchangJob::Runner>& runne
             return false;
         }
         m_state->queue.push_back(runner);
-        m_state->queued = static_cast<int>(m_state->queue.size());
         if (!m_state->helpers.empty()) {
             m_state->helpers.front()->ended.notify_one();
         }
@@ -167,7 +161,6 @@ bool PanchangWorkerPool::takeOutOfQueue(PanchangJob::Runner& runner)
     const auto queued = std::find_if(
         m_state->queue.begin(), m_state->queue.end(), [&runner](const auto& entry) { return entry.get() == &runner; });
     m_state->queue.erase(queued);
-    m_state->queued = static_cast<int>(m_state->queue.size());
     runner.stage = PanchangJob::Runner::Stage::takenBack;
     return true;
 }
@@ -182,12 +175,6 @@ void PanchangWorkerPool::serve()
 {
     for (;;) {
         std::shared_ptr<PanchangJob::Runner> runner;
-        // A day's parts come in bursts a few microseconds apart: a worker that watches the queue
-        // for a moment before it sleeps takes the next part without being woken.
-        const auto watchUntil = std::chrono::steady_clock::now() + kWatchBeforeSleeping;
-        while (m_state->queued.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < watchUntil) {
-            std::this_thread::yield();
-        }
         {
             std::unique_lock lock(m_state->mutex);
             m_state->wake.wait(lock, [this] { return m_state->ending || !m_state->queue.empty(); });
@@ -210,7 +197,6 @@ std::shared_ptr<PanchangJob::Runner> PanchangWorkerPool::takeNext(bool earliest)
         runner = std::move(m_state->queue.back());
         m_state->queue.pop_back();
     }
-    m_state->queued = static_cast<int>(m_state->queue.size());
     runner->stage = PanchangJob::Runner::Stage::running;
     return runner;
 }

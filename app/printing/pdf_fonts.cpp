@@ -1,10 +1,10 @@
 #include "printing/pdf_fonts.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 #include "common/errors.h"
+#include "drawing/font_file.h"
 #include "drawing/font_service.h"
 
 namespace kelvora {
@@ -23,11 +23,11 @@ QString familyKey(const QString& family)
 QByteArray readFace(const QString& fontFolder, const QString& name)
 {
     const QString path = QDir(fontFolder).filePath(name.section(QLatin1Char('/'), -1));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::optional<QByteArray> bytes = readFontFile(path);
+    if (!bytes) {
         throw IoError(QStringLiteral("Cannot read font file %1").arg(path));
     }
-    return file.readAll();
+    return std::move(*bytes);
 }
 
 // The first name with the style ("-Regular.ttf"), else the first name, else Roboto's face.

@@ -14,7 +14,8 @@ class FontService;
 // that are present. A family file ends in ".ttf" (lower case) and its name up to the first "-",
 // reduced to letters and digits, equals the family so reduced, case-sensitively. Regular takes
 // "-Regular.ttf", bold "-Bold.ttf", else the family's first file, else Roboto-Regular.ttf. Fails
-// with IoError when the folder is missing or a chosen file cannot be read.
+// with IoError when the folder is missing or a chosen file cannot be read (`readFontFile`: regular
+// files of at most `kFontFileLimit` bytes only).
 QList<QByteArray> loadLocalFonts(const QString& supportFolder, const QString& documentFontFamily);
 
 // Makes a family ready for drawing and gives the family it prepared: a family the font service

@@ -9,6 +9,7 @@
 
 #include "design/design_document_controller.h"
 #include "documents/chart_files.h"
+#include "drawing/font_service.h"
 #include "objects/dasa/dasa_print_pages.h"
 #include "objects/page_objects.h"
 #include "settings/translation_service.h"
@@ -269,6 +270,7 @@ LayoutNode PrintDocument::pageTree(int page)
     }
     const ObjectKindRegistry& registry = m_source.registry ? *m_source.registry : objectKindRegistry();
     ObjectBuildContext context = m_source.context;
+    context.font = documentFontOf(m_source.settings);
     if (!context.translate) {
         context.translate = translate;
     }

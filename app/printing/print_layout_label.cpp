@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "design/page_layout.h"
 #include "settings/translation_service.h"
 
 namespace kelvora {
@@ -37,7 +38,7 @@ QString printLayoutLabel(const PageLayout& layout, const KeyTranslator& translat
 {
     const std::optional<QString> key = layout.fixedReport ? fixedReportLabelKey(*layout.fixedReport) : std::nullopt;
     if (!key) {
-        return layout.name;
+        return shownDesignName(layout.name);
     }
     return translate ? translate(*key) : kelvora::translate(*key);
 }

@@ -235,14 +235,26 @@ void AppearanceScheduler::saveApplicationPreferences()
 
 void AppearanceScheduler::setDarkMode(bool on)
 {
+    const ApplicationPreferences before = m_preferences;
     m_preferences.mode = on ? AppearanceMode::dark : AppearanceMode::light;
-    saveApplicationPreferences();
+    saveOrRestore(before);
 }
 
 void AppearanceScheduler::setFamily(const QString& family)
 {
+    const ApplicationPreferences before = m_preferences;
     m_preferences.family = family;
-    saveApplicationPreferences();
+    saveOrRestore(before);
+}
+
+void AppearanceScheduler::saveOrRestore(const ApplicationPreferences& before)
+{
+    try {
+        saveApplicationPreferences();
+    } catch (...) {
+        m_preferences = before; // what is live stays what is stored
+        throw;
+    }
 }
 
 bool AppearanceScheduler::shouldOfferUpdate(const QString& version) const

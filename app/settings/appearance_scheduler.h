@@ -126,7 +126,7 @@ public:
     void selectTheme(AppearanceMode mode, const QString& family);
     void rescheduleAppearanceTimer();
 
-    // The actions of the settings screens: both save.
+    // The actions of the settings screens: both save; a failed write throws and changes nothing.
     void setDarkMode(bool on);
     void setFamily(const QString& family);
 
@@ -143,6 +143,7 @@ private:
     AppearanceMode effectiveMode() const;
     QString themePath(const QString& key) const;
     void onTick();
+    void saveOrRestore(const ApplicationPreferences& before);
 
     Preferences& m_store;
     ApplicationPreferences m_preferences;

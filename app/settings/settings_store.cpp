@@ -70,11 +70,10 @@ void keepBrokenCopy(Preferences& preferences, StoredSettings& broken, const QStr
     const QString key = QLatin1String(kBrokenSettingsPreferenceKey);
     const auto kept = preferences.value(key);
     if (!kept || kept->toByteArray() != broken.brokenBytes) {
-        // The store reports its first problem only, so a write failed when its problem changed.
-        const QString before = preferences.problem();
-        preferences.setValue(key, broken.brokenBytes);
-        if (preferences.problem() != before) {
-            throw IoError(folderError + QStringLiteral("; ") + preferences.problem());
+        try {
+            preferences.setValue(key, broken.brokenBytes);
+        } catch (const KelvoraError& e) {
+            throw IoError(folderError + QStringLiteral("; ") + e.message());
         }
     }
     broken.keptInPreferences = true;

@@ -312,7 +312,11 @@ void TranslationService::seedLanguagesDirectory(const QString& directory)
         throw;
     }
     if (hasLegacy) {
-        m_preferences->remove(legacyKey);
+        try {
+            m_preferences->remove(legacyKey);
+        } catch (const KelvoraError&) {
+            // The catalogs are seeded; the old key goes with a later write.
+        }
     }
 }
 

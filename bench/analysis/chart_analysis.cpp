@@ -13,12 +13,14 @@ using namespace kelvora;
 
 namespace {
 
-// The bench charts, each with a sex for the analysis to carry.
-std::vector<ChartRecord> charts()
+// The bench charts, each with a sex for the analysis to carry, born in the given year (1985, or
+// 1000, outside the years of the ephemeris files).
+std::vector<ChartRecord> charts(int year = 1985)
 {
     std::vector<ChartRecord> records = benchCharts();
     for (ChartRecord& record : records) {
         record.sex = QStringLiteral("Male");
+        record.date = QStringLiteral("15/07/%1").arg(year);
     }
     return records;
 }
@@ -31,7 +33,7 @@ AnalysisEnvironment environment()
 void BM_FullChartAnalysisCold(benchmark::State& state)
 {
     setEphemerisDataFolder(QStringLiteral(KELVORA_EPHE_DIR));
-    const std::vector<ChartRecord> records = charts();
+    const std::vector<ChartRecord> records = charts(static_cast<int>(state.range(0)));
     const AppSettings settings = newSettings();
     const AnalysisEnvironment env = environment();
     std::size_t k = 0;
@@ -41,7 +43,8 @@ void BM_FullChartAnalysisCold(benchmark::State& state)
         benchmark::DoNotOptimize(computeChartAnalysis(record, settings, env, caches));
     }
 }
-BENCHMARK(BM_FullChartAnalysisCold)->Unit(benchmark::kMillisecond);
+// Argument: the birth year.
+BENCHMARK(BM_FullChartAnalysisCold)->Arg(1985)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_ReanalysisAfterDisplayChange(benchmark::State& state)
 {

@@ -1,5 +1,9 @@
 // Cost of showing the default birth-chart page: its objects built into layout trees, laid out
 // with the Qt text measurer (auto-fit searches included) and painted offscreen at 1920 by 959.
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -7,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/chart_analysis.h"
+#include "analysis/current_chart_analysis.h"
 #include "bench_cpu.h"
 #include "charts/ephemeris.h"
 #include "design/design_theme.h"
@@ -87,21 +92,32 @@ const QSizeF kSize(1920, 959);
 // Each round shows a page not shown before: none of its texts laid out yet (the fonts stay
 // loaded, as they do from one page to the next); the tree is built, every auto-fit box searched,
 // the page laid out and painted.
+// Lays the tree out with `measurer` and paints it onto a white image.
+void layOutAndPaint(const LayoutNode& tree, TextMeasurer& measurer, ObjectImageProvider& images, QImage& image)
+{
+    const LaidOutNode laid = layoutTree(tree, Constraints::tight(kSize), measurer);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintLayout(painter, laid, {nullptr, &images});
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+template <typename Build> void paintFirstTime(const Build& build, ObjectImageProvider& images, QImage& image)
+{
+    dropKeptParagraphLayouts(false);
+    const LayoutNode tree = build();
+    QtTextMeasurer measurer(fontService());
+    layOutAndPaint(tree, measurer, images, image);
+}
+
 template <typename Build> void firstPaintLoop(benchmark::State& state, const Build& build)
 {
     ObjectImageProvider images;
     QImage image(1920, 959, QImage::Format_ARGB32_Premultiplied);
     const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
-        dropKeptParagraphLayouts(false);
-        const LayoutNode tree = build();
-        QtTextMeasurer measurer(fontService());
-        const LaidOutNode laid = layoutTree(tree, Constraints::tight(kSize), measurer);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paintLayout(painter, laid, {nullptr, &images});
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
+        paintFirstTime(build, images, image);
     }
 }
 
@@ -165,6 +181,57 @@ void BM_KpPageFirstPaint(benchmark::State& state)
 }
 BENCHMARK(BM_KpPageFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Every page of the shipped screen layouts, with every object view of the program over the
+// computed chart, each shown for the first time in each round: built, fitted, laid out and painted.
+// The counters are each page's mean wall time ("<layout> / <page>") and the slowest of them.
+void BM_EveryDefaultPageFirstPaint(benchmark::State& state)
+{
+    application();
+    ObjectKindRegistry registry;
+    installProgramObjectViews(registry);
+    CurrentChartAnalysis::instance().setAnalysis(delhiAnalysis());
+    struct Page {
+        std::string name;
+        LayoutPage page;
+        double milliseconds = 0;
+    };
+    std::vector<Page> pages;
+    const Json list = readLayoutList(parseJson(readBundledAsset(LayoutFiles::mainAssetName)));
+    for (const Json& entry : list) {
+        const PageLayout layout = pageLayoutFromJson(entry);
+        for (const LayoutPage& page : layout.pages) {
+            pages.push_back({(layout.name + QStringLiteral(" / ") + page.name).toStdString(), page});
+        }
+    }
+    ObjectBuildContext context;
+    context.designTheme = defaultDesignTheme({});
+    ObjectImageProvider images;
+    QImage image(1920, 959, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        for (Page& page : pages) {
+            const auto start = std::chrono::steady_clock::now();
+            paintFirstTime(
+                [&] {
+                    return sizedNode(1920, 959,
+                        buildPageObjectsLayer(page.page.objects, ChartStyle::southIndian, registry, context));
+                },
+                images, image);
+            page.milliseconds
+                += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    double slowest = 0;
+    for (const Page& page : pages) {
+        const double mean = page.milliseconds / static_cast<double>(state.iterations());
+        state.counters[page.name] = mean;
+        slowest = std::max(slowest, mean);
+    }
+    state.counters["slowest_ms"] = slowest;
+    state.counters["pages"] = static_cast<double>(pages.size());
+    CurrentChartAnalysis::instance().setAnalysis(nullptr);
+}
+BENCHMARK(BM_EveryDefaultPageFirstPaint)->Unit(benchmark::kMillisecond);
+
 // A repaint of a page already shown (a frame): layout with the fit results remembered, paint.
 void BM_DefaultPageRepaint(benchmark::State& state)
 {
@@ -176,12 +243,7 @@ void BM_DefaultPageRepaint(benchmark::State& state)
     QImage image(1920, 959, QImage::Format_ARGB32_Premultiplied);
     const ProcessCpuCounter cpu(state);
     for (auto _ : state) {
-        const LaidOutNode laid = layoutTree(tree, Constraints::tight(kSize), measurer);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paintLayout(painter, laid, {nullptr, &images});
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
+        layOutAndPaint(tree, measurer, images, image);
     }
 }
 // Argument 1: with the computed chart.

@@ -94,6 +94,13 @@ void BM_ThirtyConsecutiveDaysWithoutWorkers(benchmark::State& state)
 }
 BENCHMARK(BM_ThirtyConsecutiveDaysWithoutWorkers)->Unit(benchmark::kMillisecond);
 
+void BM_YearOfConsecutiveDaysWithoutWorkers(benchmark::State& state)
+{
+    endPanchangWorkers();
+    consecutiveDays(state, 365);
+}
+BENCHMARK(BM_YearOfConsecutiveDaysWithoutWorkers)->Unit(benchmark::kMillisecond);
+
 // What the library alone costs a run of days: the risings and settings (argument 0) or the
 // positions (argument 1) the run asks, recorded once on this thread, asked again in the measured
 // loop with nothing of the panchang's own around them. The searches cannot be fewer or start

@@ -42,7 +42,8 @@ TEST(ChartDayDetails, GhatisCountFromTheSunrise)
     EXPECT_EQ(hourAfter.sunrise().localSunrise, noon.sunrise().localSunrise);
     EXPECT_DOUBLE_EQ(hourAfter.sunrise().ghatisSinceSunrise, 2.5);
     EXPECT_EQ(noon.sunrise().weekdayKey, QStringLiteral("wednesday"));
-    EXPECT_EQ(noon.dateText, QStringLiteral("06/03/2024 Wednesday"));
+    EXPECT_EQ(noon.dateText, QStringLiteral("06/03/2024"));
+    EXPECT_EQ(noon.weekdayKey, QStringLiteral("wednesday"));
     EXPECT_EQ(noon.timeText, QStringLiteral("12:00:00"));
     EXPECT_EQ(noon.timeZoneText, QStringLiteral("+05:30"));
     EXPECT_EQ(noon.dstText, QStringLiteral("+00:00"));
@@ -104,7 +105,8 @@ TEST(ChartDayDetails, APolarNightLeavesOnlyTheVedicDayOut)
     const ChartDayDetails details = chennaiDetails(momentOfUtc(2024, 12, 21, 12, 0, 0), settings, 80.0, 20.0);
     EXPECT_FALSE(details.sunriseDay);
     EXPECT_FALSE(details.localNoon);
-    EXPECT_EQ(details.dateText, QStringLiteral("21/12/2024 Saturday"));
+    EXPECT_EQ(details.dateText, QStringLiteral("21/12/2024"));
+    EXPECT_EQ(details.weekdayKey, QStringLiteral("saturday"));
     EXPECT_GT(details.ayanamsaValue, 23.0);
     EXPECT_GT(details.eclipticObliquity, 23.0);
     // Whoever asks for the sunrise itself still gets the solar-event failure.

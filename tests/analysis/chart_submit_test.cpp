@@ -161,6 +161,39 @@ TEST_F(ChartSubmitTest, InvalidFieldsShowTheirErrorsAndComputeNothing)
     EXPECT_EQ(computations, 0);
 }
 
+TEST_F(ChartSubmitTest, CoordinatesOutsideTheirLimitsStopTheCastBeforeAnyComputation)
+{
+    // A record with such a coordinate could be saved but never read back.
+    struct Case {
+        const char* longitude;
+        const char* latitude;
+        bool casts;
+    };
+    const Case cases[] = {
+        {"772", "28.6139", false},
+        {"-180.0001", "28.6139", false},
+        {"77.209", "91", false},
+        {"77.209", "nan", false},
+        {"inf", "28.6139", false},
+        {"77° E", "28.6139", false}, // no number: the calculation could only fail
+        {"", "28.6139", false},
+        {" -180 ", "90", true}, // the limits themselves, blanks around
+        {"180", "-90.0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.longitude) + " / " + c.latitude);
+        state.fields = delhiFields();
+        state.fields.longitude = QString::fromUtf8(c.longitude);
+        state.fields.latitude = QString::fromUtf8(c.latitude);
+        const int computedBefore = computations;
+        const int validatedBefore = validations;
+        EXPECT_EQ(submit(), c.casts ? ChartSubmitOutcome::cast : ChartSubmitOutcome::invalid);
+        EXPECT_EQ(computations - computedBefore, c.casts ? 1 : 0);
+        EXPECT_EQ(validations - validatedBefore, c.casts ? 0 : 1);
+    }
+    EXPECT_EQ(progress.holdCount(), 0);
+}
+
 TEST_F(ChartSubmitTest, TheFieldsAreWrittenTrimmedWithTheDateDayFirst)
 {
     state.fields.name = QStringLiteral("  Asha Rao \t");

@@ -148,6 +148,7 @@ TEST(ChartRecordJson, ValuesThatWrapOrPoisonAreRefusedWithTheReadersMessage)
         {"cityId", "18446744073709551615"},
         {"rotation", "9223372036854775808"},
         {"longitude", R"("720")"},
+        {"longitude", R"("181")"},
         {"longitude", R"("1e9")"},
         {"longitude", R"(" -180.5 ")"},
         {"longitude", R"("nan")"},
@@ -162,7 +163,13 @@ TEST(ChartRecordJson, ValuesThatWrapOrPoisonAreRefusedWithTheReadersMessage)
             chartRecordFromJson(stored);
             ADD_FAILURE() << "read";
         } catch (const TypeError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Invalid type for ") + QLatin1String(key));
+            // A coordinate's sentence names the field and its limits.
+            const QString expected = QLatin1String(key) == QLatin1String("longitude")
+                ? QStringLiteral("Longitude must lie between -180 and 180 degrees.")
+                : QLatin1String(key) == QLatin1String("latitude")
+                ? QStringLiteral("Latitude must lie between -90 and 90 degrees.")
+                : QStringLiteral("Invalid type for ") + QLatin1String(key);
+            EXPECT_EQ(e.message(), expected);
         }
     }
     // The edges read, and a text that is no number is kept for the calculation to refuse.

@@ -24,6 +24,34 @@ namespace {
 constexpr int kTropicalFlags = ephemeris_flag::swissEphemeris | ephemeris_flag::speed;
 constexpr int kSiderealFlags = kTropicalFlags | ephemeris_flag::sidereal;
 
+// The flags of the library's own call to compare with: on a day its data files do not reach (it
+// falls back for the Sun or the Moon), the analytic ephemeris, which the wrapper asks for at once.
+int oracleFlags(int flags, double julianDay)
+{
+    double x[6] = {};
+    char error[256] = {};
+    const bool files = (swe_calc_ut(julianDay, SE_SUN, SEFLG_SWIEPH, x, error) & SEFLG_SWIEPH) != 0
+        && (swe_calc_ut(julianDay, SE_MOON, SEFLG_SWIEPH, x, error) & SEFLG_SWIEPH) != 0;
+    return files ? flags : (flags & ~SEFLG_SWIEPH) | SEFLG_MOSEPH;
+}
+
+// The library's obliquity and nutation (body -1) with the flags of `oracleFlags`. Asked of its
+// analytic ephemeris, the library marks its files damaged for the rest of its thread, so that call
+// is made on a thread of its own.
+BodyPosition libraryObliquity(double julianDay)
+{
+    const int flags = oracleFlags(SEFLG_SWIEPH, julianDay);
+    double x[6] = {};
+    char error[256] = {};
+    const auto call = [&] { swe_calc_ut(julianDay, -1, flags, x, error); };
+    if (flags == SEFLG_SWIEPH) {
+        call();
+    } else {
+        std::thread(call).join();
+    }
+    return {x[0], x[1], x[2], x[3], x[4], x[5]};
+}
+
 // Twenty moments from 1900 to 2100 at uneven times of day, down to the microsecond.
 std::vector<Moment> oracleMoments()
 {
@@ -124,10 +152,11 @@ TEST(EphemerisOracle, SiderealPositionsOfEveryAyanamsaMatchTheLibrary)
                     }
                     SCOPED_TRACE(testing::Message()
                         << "jd " << jd << " mode " << mode.mode << " body " << body << " flags " << flags);
+                    const int libraryFlags = oracleFlags(flags, jd);
                     const BodyPosition fast = ephemeris().calcBody(body, flags, jd);
                     double library[6] = {};
                     char error[256] = {};
-                    ASSERT_GE(swe_calc_ut(jd, body, flags, library, error), 0) << error;
+                    ASSERT_GE(swe_calc_ut(jd, body, libraryFlags, library, error), 0) << error;
                     const double apart = std::abs(std::remainder(fast.longitude - library[0], 360.0));
                     worst = std::max(worst, apart);
                     EXPECT_LE(apart, 1e-9);
@@ -141,10 +170,11 @@ TEST(EphemerisOracle, SiderealPositionsOfEveryAyanamsaMatchTheLibrary)
             // analytical ephemeris) and the nodes included.
             for (int body = ephemeris_body::sun; body <= ephemeris_body::trueNode; ++body) {
                 SCOPED_TRACE(testing::Message() << "jd " << jd << " mode " << mode.mode << " body " << body);
+                const int libraryFlags = oracleFlags(kSidereal | ephemeris_flag::speed, jd);
                 const BodyPosition fast = ephemeris().calcBody(body, kSidereal | ephemeris_flag::speed, jd);
                 double library[6] = {};
                 char error[256] = {};
-                swe_calc_ut(jd, body, kSidereal | ephemeris_flag::speed, library, error);
+                swe_calc_ut(jd, body, libraryFlags, library, error);
                 EXPECT_EQ(
                     fast, (BodyPosition {library[0], library[1], library[2], library[3], library[4], library[5]}));
             }
@@ -174,7 +204,7 @@ TEST(EphemerisOracle, EquatorialPositionsAfterEclipticOnesMatchTheLibraryToTheLa
             SCOPED_TRACE(testing::Message() << "jd " << jd << " kind " << static_cast<int>(type) << " body " << body);
             double library[6] = {};
             char error[256] = {};
-            ASSERT_GE(swe_calc_ut(jd, body, kEquatorial, library, error), 0) << error;
+            ASSERT_GE(swe_calc_ut(jd, body, oracleFlags(kEquatorial, jd), library, error), 0) << error;
             ephemeris().calcBody(body, positionFlags(type) | ephemeris_flag::speed, jd);
             EXPECT_EQ(ephemeris().calcBody(body, kEquatorial, jd),
                 (BodyPosition {library[0], library[1], library[2], library[3], library[4], library[5]}));
@@ -209,7 +239,7 @@ TEST(EphemerisOracle, CuspsOfTwoSystemsMatchTheLibraryToTheLastBit)
         const auto libraryPosition = [&](int body) {
             double library[6] = {};
             char error[256] = {};
-            swe_calc_ut(jd, body, positionFlags(type) | ephemeris_flag::speed, library, error);
+            swe_calc_ut(jd, body, oracleFlags(positionFlags(type) | ephemeris_flag::speed, jd), library, error);
             return BodyPosition {library[0], library[1], library[2], library[3], library[4], library[5]};
         };
         if (k % 2 == 0) {
@@ -226,13 +256,11 @@ TEST(EphemerisOracle, CuspsOfTwoSystemsMatchTheLibraryToTheLastBit)
         EXPECT_EQ(greenwichSiderealTime(jd), swe_sidtime(jd));
         double ayanamsa = 0;
         char error[256] = {};
-        swe_get_ayanamsa_ex_ut(jd, ephemeris_flag::swissEphemeris, &ayanamsa, error);
+        swe_get_ayanamsa_ex_ut(jd, oracleFlags(ephemeris_flag::swissEphemeris, jd), &ayanamsa, error);
         EXPECT_EQ(ephemeris().ayanamsaAt(jd), ayanamsa);
-        double obliquity[6] = {};
-        swe_calc_ut(jd, -1, ephemeris_flag::swissEphemeris, obliquity, error);
+        const BodyPosition obliquity = libraryObliquity(jd);
         for (int twice = 0; twice < 2; ++twice) {
-            EXPECT_EQ(ephemeris().calcBody(-1, ephemeris_flag::swissEphemeris, jd),
-                (BodyPosition {obliquity[0], obliquity[1], obliquity[2], obliquity[3], obliquity[4], obliquity[5]}));
+            EXPECT_EQ(ephemeris().calcBody(-1, ephemeris_flag::swissEphemeris, jd), obliquity);
         }
     }
 }

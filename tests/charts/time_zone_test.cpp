@@ -76,6 +76,9 @@ TEST(ZoneOffsets, OffsetsOfTheSystemsCurrentDatabase)
         {"America/New_York", momentOfUtc(2050, 7, 15, 12), -4h},
         {"America/New_York", momentOfUtc(2050, 12, 15, 12), -5h},
         {"Asia/Kolkata", momentOfUtc(1850, 1, 1), 5h + 53min + 28s},
+        // Zones without transitions have offsets but no offset data.
+        {"UTC", momentOfUtc(2024, 7, 15, 12), 0h},
+        {"Etc/GMT-5", momentOfUtc(2024, 7, 15, 12), 5h},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.zone << " " << isoUtcText(c.instant).toStdString());

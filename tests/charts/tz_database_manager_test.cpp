@@ -1,6 +1,7 @@
 #include <functional>
 #include <memory>
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -151,9 +152,9 @@ TEST_F(PlacesDatabase, SearchFindsNamePrefixesInAnyLetterCaseInNameOrder)
         QStringList names;
     };
     const Case cases[] = {
-        {"Che", {"CHEYYAR", "Chengalpattu", "Chennai", "cheney"}},
-        {"CHE", {"CHEYYAR", "Chengalpattu", "Chennai", "cheney"}},
-        {"chen", {"Chengalpattu", "Chennai", "cheney"}},
+        {"Che", {"cheney", "Chengalpattu", "Chennai", "CHEYYAR"}},
+        {"CHE", {"cheney", "Chengalpattu", "Chennai", "CHEYYAR"}},
+        {"chen", {"cheney", "Chengalpattu", "Chennai"}},
         {"a%", {}}, // too short to search
         {"a%v", {"A%ville"}},
         {"a_c", {"A_cton"}},
@@ -168,8 +169,49 @@ TEST_F(PlacesDatabase, SearchFindsNamePrefixesInAnyLetterCaseInNameOrder)
     const QList<Place> found = resultOf(manager->searchPlaces(QStringLiteral("Che")));
     ASSERT_EQ(found.size(), 4);
     EXPECT_EQ(placeOneLineText(found[2]), QStringLiteral("Chennai, Tamil Nadu, India"));
-    EXPECT_EQ(placeSecondLineText(found[3]), QStringLiteral("Washington, United States"));
-    EXPECT_EQ(found[3].city.timeZoneId, QStringLiteral("America/Los_Angeles"));
+    EXPECT_EQ(placeSecondLineText(found[0]), QStringLiteral("Washington, United States"));
+    EXPECT_EQ(found[0].city.timeZoneId, QStringLiteral("America/Los_Angeles"));
+}
+
+TEST_F(PlacesDatabase, AccentedNamesMatchInAnyLetterCaseAndSortAsTheLanguageDoes)
+{
+    const auto manager = openFixture(kSchema + kRows
+        + QStringList {
+            QStringLiteral("INSERT INTO cities VALUES (20, 'École', 2, 1, 1, NULL), (21, 'écouen', 2, 1, 1, NULL), "
+                           "(22, 'ÉCOLE-VALENTIN', 2, 1, 1, NULL), (23, 'Ecot', 2, 1, 1, NULL), "
+                           "(24, 'Saint-Zacharie', 2, 1, 1, NULL), (25, 'Saint-Étienne', 2, 1, 1, NULL), "
+                           "(26, 'Saint-Denis', 2, 1, 1, NULL), (27, 'Saint-Ézéchiel', 2, 1, 1, NULL), "
+                           "(28, 'Staöl', 2, 1, 1, NULL), (29, 'Stazl', 2, 1, 1, NULL), (30, 'Staol', 2, 1, 1, NULL), "
+                           "(31, 'Straße', 2, 1, 1, NULL), (32, 'ŁÓDŹ', 2, 1, 1, NULL)")});
+    const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    struct Case {
+        const char* text;
+        QStringList names;
+    };
+    const Case cases[] = {
+        // The first letter other than ASCII: every name is tested.
+        {"éco", {"École", "ÉCOLE-VALENTIN", "écouen"}},
+        {"ÉCO", {"École", "ÉCOLE-VALENTIN", "écouen"}},
+        {"écol", {"École", "ÉCOLE-VALENTIN"}},
+        {"łód", {"ŁÓDŹ"}},
+        // An accent is a letter of its own: "ec" is no "éc".
+        {"eco", {"Ecot"}},
+        // ASCII first, then an accent; É among the e's, not after "Z".
+        {"saint-é", {"Saint-Étienne", "Saint-Ézéchiel"}},
+        {"Sai", {"Saint-Denis", "Saint-Étienne", "Saint-Ézéchiel", "Saint-Zacharie"}},
+        {"straß", {"Straße"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(namesOf(resultOf(manager->searchPlaces(QString::fromUtf8(c.text), english))), c.names);
+    }
+    // The order follows the language: Swedish puts "ö" after "z", English beside "o".
+    EXPECT_EQ(namesOf(resultOf(manager->searchPlaces(QStringLiteral("sta"), english))),
+        (QStringList {QStringLiteral("Staol"), QStringLiteral("Staöl"), QStringLiteral("Stazl")}));
+    EXPECT_EQ(namesOf(resultOf(manager->searchPlaces(QStringLiteral("sta"), QLocale(QLocale::Swedish)))),
+        (QStringList {QStringLiteral("Staol"), QStringLiteral("Stazl"), QStringLiteral("Staöl")}));
+    // A text typed decomposed finds the composed name.
+    EXPECT_EQ(namesOf(resultOf(manager->searchPlaces(QStringLiteral("e\u0301co"), english))).size(), 3);
 }
 
 TEST_F(PlacesDatabase, LookupsGiveTheRowsPlaceOrNone)
@@ -309,7 +351,9 @@ struct ShippedPlaces : PlacesDatabase {
         manager->init().waitForFinished();
     }
 
-    // Runs `sql` on a read-only connection of the test thread.
+    QCollator order;
+
+    // Runs `sql` on a read-only connection of the test thread, with the search's own SQL.
     QList<QVariantList> rowsOf(const QString& sql, const QVariantList& values = {})
     {
         QList<QVariantList> rows;
@@ -319,6 +363,7 @@ struct ShippedPlaces : PlacesDatabase {
             db.setDatabaseName(path());
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
             EXPECT_TRUE(db.open());
+            EXPECT_TRUE(registerPlaceNameSearch(db, order));
             QSqlQuery query(db);
             EXPECT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
             for (const QVariant& value : values) {
@@ -387,8 +432,8 @@ TEST_F(ShippedPlaces, TheDefaultCityIsChennaiAndTheSearchUsesTheNameIndex)
     EXPECT_TRUE(namesOf(resultOf(manager->searchPlaces(QStringLiteral("Chen")))).contains(QStringLiteral("Chennai")));
 
     QStringList plan;
-    for (const QVariantList& row :
-        rowsOf(QStringLiteral("EXPLAIN QUERY PLAN ") + TzDatabaseManager::searchQuery(), {QStringLiteral("Che%")})) {
+    for (const QVariantList& row : rowsOf(QStringLiteral("EXPLAIN QUERY PLAN ") + TzDatabaseManager::searchQuery(),
+             {QStringLiteral("Che%"), QStringLiteral("Che")})) {
         plan.append(row.last().toString());
     }
     EXPECT_NE(plan.join(u'\n').indexOf(QStringLiteral("USING INDEX cities_name_nocase")), -1)

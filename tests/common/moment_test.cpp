@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/iso_utc_text.h"
 #include "common/moment.h"
 
 using namespace kelvora;
@@ -36,6 +37,20 @@ TEST(Moment, LocalDateTimeWithFixedOffset)
 
 TEST(Moment, IsoText)
 {
-    EXPECT_EQ(isoUtcText(momentOfUtc(2024, 3, 21, 6, 5, 4)), QStringLiteral("2024-03-21T06:05:04Z"));
-    EXPECT_EQ(isoUtcText(momentOfUtc(1899, 12, 31, 23, 59, 59, 123)), QStringLiteral("1899-12-31T23:59:59.000123Z"));
+    const struct {
+        Moment moment;
+        const char* text;
+    } cases[] = {
+        {momentOfUtc(2024, 3, 21, 6, 5, 4), "2024-03-21T06:05:04Z"},
+        {momentOfUtc(1899, 12, 31, 23, 59, 59, 123), "1899-12-31T23:59:59.000123Z"},
+        {momentOfUtc(2024, 12, 31, 0, 0, 0, 999999), "2024-12-31T00:00:00.999999Z"},
+        {momentOfUtc(7, 1, 2, 3, 4, 5), "0007-01-02T03:04:05Z"},
+        {momentOfUtc(-43, 3, 15, 12), "-0043-03-15T12:00:00Z"},
+        {momentOfUtc(12345, 6, 7, 8, 9, 10, 11), "12345-06-07T08:09:10.000011Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(isoUtcText(c.moment), QString::fromLatin1(c.text));
+        EXPECT_EQ(isoUtcUtf8(c.moment), c.text);
+    }
 }

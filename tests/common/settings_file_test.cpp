@@ -1,9 +1,12 @@
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "common/errors.h"
 #include "common/platform/preferences.h"
 #include "support/test_support.h"
 
@@ -54,4 +57,47 @@ TEST(SettingsFilePrivacy, ACopyLeftByAKilledWriteIsRemovedAtTheNextStart)
         EXPECT_TRUE(QFile::exists(home.filePath(name))) << name.toStdString();
     }
     EXPECT_EQ(preferences.string(QStringLiteral("settings")), QStringLiteral("kept"));
+}
+
+// A file in the place of the settings folder fails every write, for root too (CI runs as root).
+TEST(SettingsFileWrites, AFailedWriteThrowsAndTheStoreClaimsNothingTheFileLacks)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("config"));
+    const QString path = folder + QStringLiteral("/Kelvora.ini");
+    SettingsFilePreferences preferences(path);
+    preferences.setValue(QStringLiteral("settings"), QStringLiteral("first"));
+    preferences.setValue(QStringLiteral("recentCharts"), QStringLiteral("[]"));
+
+    const QString aside = home.filePath(QStringLiteral("aside"));
+    ASSERT_TRUE(QDir().rename(folder, aside));
+    writeFile(folder, "in the way");
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"setValue", [&] { preferences.setValue(QStringLiteral("settings"), QStringLiteral("second")); }},
+        {"new key", [&] { preferences.setValue(QStringLiteral("theme"), QStringLiteral("dark")); }},
+        {"remove", [&] { preferences.remove(QStringLiteral("recentCharts")); }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        try {
+            write();
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.message(),
+                QStringLiteral("Could not write preferences file %1").arg(QDir::toNativeSeparators(path)));
+        }
+        EXPECT_NE(preferences.string(QStringLiteral("settings")), QStringLiteral("second"));
+        EXPECT_FALSE(preferences.contains(QStringLiteral("theme")));
+    }
+
+    // Once the file can be written again, a write succeeds, says so, and keeps what the failed
+    // ones did not change.
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(aside, folder));
+    EXPECT_NO_THROW(preferences.setValue(QStringLiteral("settings"), QStringLiteral("third")));
+    EXPECT_NO_THROW(preferences.setValue(QStringLiteral("settings"), QStringLiteral("fourth")));
+    const SettingsFilePreferences reread(path);
+    EXPECT_EQ(reread.string(QStringLiteral("settings")), QStringLiteral("fourth"));
+    EXPECT_EQ(reread.string(QStringLiteral("recentCharts")), QStringLiteral("[]"));
+    EXPECT_FALSE(reread.contains(QStringLiteral("theme")));
 }

@@ -347,6 +347,39 @@ TEST(DesignEditHistory, UndoKeepsAtMostOneHundredSteps)
     EXPECT_EQ(c.revision(), 101);
 }
 
+// Undo and the session save listen to the announcement: it must find the change recorded.
+TEST(DesignEditHistory, AnAnnouncedEditIsAlreadyRecorded)
+{
+    Fixture f;
+    DesignDocumentController& c = f.load();
+    c.ensureEditHistory();
+    const QString a = QStringLiteral("ao1"), o3 = QStringLiteral("ao3");
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"updateObjects",
+            [&] {
+                DesignObject moved = c.designObjectSource()[0];
+                moved.x += 5;
+                c.updateObjects({moved});
+            }},
+        {"reorderObjects", [&] { c.reorderObjects({a}, LayerCommand::front); }},
+        {"moveObjectLayer", [&] { c.moveObjectLayer(o3, LayerCommand::back); }},
+        {"deleteObjects", [&] { c.deleteObjects({a}); }},
+    };
+    for (const auto& [name, run] : operations) {
+        SCOPED_TRACE(name);
+        const QString before = c.layoutSnapshot();
+        QStringList heard;
+        const auto connection = QObject::connect(&c, &DesignDocumentController::changed,
+            [&] { heard << (c.editHistory()->current() == c.layoutSnapshot() ? "recorded" : "stale"); });
+        run();
+        QObject::disconnect(connection);
+        ASSERT_NE(c.layoutSnapshot(), before);
+        ASSERT_FALSE(heard.isEmpty());
+        EXPECT_FALSE(heard.contains(QStringLiteral("stale"))) << heard.join(u' ').toStdString();
+        EXPECT_EQ(c.editHistory()->undoStack().constLast(), before);
+    }
+}
+
 TEST(DesignEditHistory, AGestureIsOneStepAndUndoClosesIt)
 {
     Fixture f;

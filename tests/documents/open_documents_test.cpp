@@ -281,6 +281,32 @@ TEST_F(DocumentsTest, AFailedRenameLeavesTheOldFileAndTheDocumentDirty)
     EXPECT_TRUE(prompts.notices.isEmpty());
 }
 
+TEST_F(DocumentsTest, AChartWithACoordinateBeyondItsLimitIsNeverWritten)
+{
+    // The reader refuses such a file, so writing it would lose the chart at the next start.
+    make();
+    const QString path = chartFile(*namedChart(QStringLiteral("Far")), QStringLiteral("far.kvra"));
+    const QByteArray before = readFile(path);
+    documents->openChartPath(path);
+    const auto document = documents->openDocuments().front();
+    document->chart->longitude = QStringLiteral("181");
+    try {
+        documents->saveChart();
+        ADD_FAILURE() << "saved";
+    } catch (const ArgumentError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Longitude must lie between -180 and 180 degrees."));
+    }
+    documents->saveChartCommand();
+    EXPECT_EQ(prompts.messages, QStringList {QStringLiteral("Could not save chart")});
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_TRUE(isDocumentDirty(*document));
+
+    document->chart->longitude = QStringLiteral("77.2");
+    document->chart->latitude = QStringLiteral("-90.5");
+    EXPECT_THROW(documents->saveChart(), ArgumentError);
+    EXPECT_EQ(readFile(path), before);
+}
+
 TEST_F(DocumentsTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole)
 {
     make();

@@ -7,8 +7,10 @@
 
 #include "common/errors.h"
 #include "common/json.h"
+#include "drawing/font_file.h"
 #include "drawing/font_service.h"
 #include "settings/app_settings.h"
+#include "support/blocking_fifo.h"
 
 namespace kelvora {
 namespace {
@@ -125,6 +127,58 @@ TEST_F(LocalFonts, OneRegistrationPerFamilyAndMissingFilesFail)
     service.ensureLocalFamily(QStringLiteral("Open Sans"));
     service.finishPendingLoads();
     EXPECT_EQ(notified, 2);
+}
+
+TEST(ReadFontFile, OnlyRegularFilesUpToTheLimit)
+{
+    QTemporaryDir dir;
+    const auto path = [&dir](const char* name) { return dir.filePath(QLatin1String(name)); };
+    const auto sized = [&](const char* name, qint64 size) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(size)); // sparse: no time spent writing
+    };
+    sized("Full-Regular.ttf", kFontFileLimit);
+    sized("Huge-Regular.ttf", kFontFileLimit + 1);
+    ASSERT_TRUE(test::makeFifo(path("Pipe-Regular.ttf")));
+    ASSERT_TRUE(QFile::link(path("Full-Regular.ttf"), path("Link-Regular.ttf")));
+    ASSERT_TRUE(QFile::link(path("Pipe-Regular.ttf"), path("PipeLink-Regular.ttf")));
+    QDir(dir.path()).mkdir(QStringLiteral("Folder-Regular.ttf"));
+
+    struct Case {
+        const char* name;
+        qint64 size; // -1: not read
+    };
+    const Case cases[] = {
+        {"Full-Regular.ttf", kFontFileLimit},
+        {"Link-Regular.ttf", kFontFileLimit},
+        {"Huge-Regular.ttf", -1},
+        {"Pipe-Regular.ttf", -1},
+        {"PipeLink-Regular.ttf", -1},
+        {"Folder-Regular.ttf", -1},
+        {"Missing-Regular.ttf", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<QByteArray> bytes;
+        EXPECT_TRUE(test::returnsWithoutAWriter(path("Pipe-Regular.ttf"), [&] { bytes = readFontFile(path(c.name)); }));
+        EXPECT_EQ(bytes ? bytes->size() : -1, c.size);
+    }
+}
+
+TEST_F(LocalFonts, APipeNamedLikeAFontIsSkippedWithoutWaiting)
+{
+    const QString pipe = dir.filePath(QStringLiteral("Roboto-Bold.ttf"));
+    ASSERT_TRUE(test::makeFifo(pipe));
+    service.useLocalFontFolder(dir.path());
+    service.ensureLocalFamily(QStringLiteral("Roboto"));
+    service.ensureLocalFamily(QStringLiteral("Noto Sans Tamil"));
+    EXPECT_TRUE(test::returnsWithoutAWriter(pipe, [this] { service.finishPendingLoads(); }));
+    // Roboto's regular file still registers; the pipe adds nothing.
+    EXPECT_EQ(service.pendingLocalLoads().at(QStringLiteral("Roboto")).state, FontService::LocalLoad::State::loaded);
+    EXPECT_EQ(
+        service.resolvedFamilies(QStringLiteral("KelvoraLocal_roboto")), QStringList {QStringLiteral("Registered 1")});
+    EXPECT_EQ(registrations, 2);
 }
 
 TEST_F(LocalFonts, TamilFallbackComesFirst)

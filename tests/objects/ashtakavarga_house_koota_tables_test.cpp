@@ -6,6 +6,7 @@
 #include "astro/astro_names.h"
 #include "common/errors.h"
 #include "common/number_format.h"
+#include "match_pair_fixture.h"
 #include "objects/chakras/koota_table.h"
 #include "objects/strength/ashtakavarga_tables.h"
 #include "objects/strength/house_strength_table.h"
@@ -261,34 +262,10 @@ TEST(BhavaBalaObject, WithoutTitleTheTableKeepsItsPlaceBelowTheTitlesRoom)
 
 // ---- Koota table
 
-ChartPoint moonAt(double longitude)
-{
-    ChartPoint moon;
-    moon.index = 1;
-    moon.longitude = longitude;
-    return moon;
-}
-MatchPair pairOf(double boyMoon, double girlMoon)
-{
-    return {QStringLiteral("Ravi"), QStringLiteral("Sita"), {ChartPoint {}, moonAt(boyMoon)},
-        {ChartPoint {}, moonAt(girlMoon)}};
-}
-double nakshatraMiddle(int nakshatra)
-{
-    return (nakshatra + 0.5) * 360.0 / 27.0;
-}
-// The first quarter-middle whose class `of` gives `value`.
-template <typename F> double moonWith(F of, int value)
-{
-    for (int q = 0; q < 108; ++q) {
-        const double longitude = (q + 0.5) * 360.0 / 108.0;
-        if (of(longitude) == value) {
-            return longitude;
-        }
-    }
-    ADD_FAILURE() << "no Moon with class " << value;
-    return 0.0;
-}
+using test::moonAt;
+using test::moonWith;
+using test::nakshatraMiddle;
+using test::pairOf;
 
 // The texts of the total row of a koota table.
 QStringList totalRowOf(const MatchPair& pair)

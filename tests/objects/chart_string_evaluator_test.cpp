@@ -44,7 +44,8 @@ struct StringFixture {
         analysis->natalCusps = std::make_shared<const std::vector<HouseCusp>>(cusps);
 
         details.name = record->name;
-        details.dateText = QStringLiteral("01/01/2000 Saturday");
+        details.dateText = QStringLiteral("01/01/2000");
+        details.weekdayKey = QStringLiteral("saturday");
         details.timeText = QStringLiteral("10:59:59");
         details.placeText = QStringLiteral("Delhi, Delhi, India");
         details.timeZoneText = QStringLiteral("+05:30");
@@ -321,9 +322,9 @@ TEST(ChartStringEvaluator, TransitAndAnnualObjectsReadTheirOwnLayer)
         return evaluateChartString(QLatin1String(key), true, inputs, family).value;
     };
     EXPECT_EQ(of("date", ChartStringFamily::natal), QStringLiteral("15/07/1985 Monday"));
-    EXPECT_EQ(of("date", ChartStringFamily::transit), chart.transitDetails->dateText);
+    EXPECT_EQ(of("date", ChartStringFamily::transit), chart.transitDetails->dateText + QStringLiteral(" Wednesday"));
     EXPECT_TRUE(of("date", ChartStringFamily::transit).startsWith(QStringLiteral("01/01/2025"))); // 12:00 at Chennai
-    EXPECT_EQ(of("date", ChartStringFamily::annual), chart.annualDetails->dateText);
+    EXPECT_TRUE(of("date", ChartStringFamily::annual).startsWith(chart.annualDetails->dateText + u' '));
     EXPECT_TRUE(of("date", ChartStringFamily::annual).startsWith(QStringLiteral("15/07/2024"))
         || of("date", ChartStringFamily::annual).startsWith(QStringLiteral("14/07/2024"))
         || of("date", ChartStringFamily::annual).startsWith(QStringLiteral("16/07/2024")));

@@ -197,8 +197,6 @@ TEST(PanchangRequestKey, EverySettingThePanchangReadsChangesTheKey)
         [](PanchangRequest& r) { r.settings.panchangAyanamsaType = AyanamsaType::raman; },
         [](PanchangRequest& r) { r.settings.calcOnDiskCenter = !r.settings.calcOnDiskCenter; },
         [](PanchangRequest& r) { r.settings.allowForRefraction = !r.settings.allowForRefraction; },
-        [](PanchangRequest& r) { r.settings.ayanDiffOffset = 0.5; },
-        [](PanchangRequest& r) { r.settings.ayanamsaType = AyanamsaType::lahiri; },
         [](PanchangRequest& r) { r.timeZoneName = QStringLiteral("Asia/Kolkata"); },
         [](PanchangRequest& r) { r.sunriseDay = false; },
         [](PanchangRequest& r) { r.moment += 1us; },
@@ -212,10 +210,43 @@ TEST(PanchangRequestKey, EverySettingThePanchangReadsChangesTheKey)
         changes[i](changed);
         EXPECT_NE(panchangRequestKey(changed), base);
     }
-    // A setting the panchang does not read makes no new key.
-    PanchangRequest display = ujjainDay();
-    display.settings.monthFirstDate = !display.settings.monthFirstDate;
-    EXPECT_EQ(panchangRequestKey(display), base);
+    // The panchang replaces the chart's ayanamsa fields with its own and computes custom as
+    // Lahiri, so none of these makes a new key; nor does a setting the panchang does not read.
+    const std::function<void(PanchangRequest&)> same[] = {
+        [](PanchangRequest& r) { r.settings.panchangAyanamsaType = AyanamsaType::custom; },
+        [](PanchangRequest& r) { r.settings.ayanDiffOffset = 0.5; },
+        [](PanchangRequest& r) { r.settings.ayanamsaType = AyanamsaType::raman; },
+        [](PanchangRequest& r) { r.settings.userDefinedStartAyan = 3.0; },
+        [](PanchangRequest& r) { r.settings.monthFirstDate = !r.settings.monthFirstDate; },
+    };
+    for (std::size_t i = 0; i < std::size(same); ++i) {
+        SCOPED_TRACE(i);
+        PanchangRequest changed = ujjainDay();
+        same[i](changed);
+        EXPECT_EQ(panchangRequestKey(changed), base);
+    }
+}
+
+TEST_F(Runner, CustomAyanamsaAndChartAyanamsaFieldsShareTheLahiriResult)
+{
+    std::atomic<int> runs = 0;
+    DailyPanchangRunner runner([&](const PanchangRequest& request, const AnnualRolesCache& roles) {
+        ++runs;
+        return computeDailyPanchangNow(request, roles);
+    });
+    const QFuture<DailyPanchang> lahiri = runner.computeDailyPanchang(ujjainDay());
+    waitFor(lahiri);
+    PanchangRequest custom = ujjainDay();
+    custom.settings.panchangAyanamsaType = AyanamsaType::custom;
+    PanchangRequest chartFields = ujjainDay();
+    chartFields.settings.ayanamsaType = AyanamsaType::raman;
+    chartFields.settings.ayanDiffOffset = 0.5;
+    for (const PanchangRequest& request : {custom, chartFields}) {
+        const QFuture<DailyPanchang> again = runner.computeDailyPanchang(request);
+        waitFor(again);
+        EXPECT_EQ(again.result().ayanamsaName, QStringLiteral("lahiri"));
+    }
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(Runner, ChangingThePanchangAyanamsaGivesANewResult)
@@ -335,7 +366,7 @@ TEST_F(Runner, AnnualRolesOfAYearServeLaterRequestsOfTheSamePlaceAndSettings)
     waitFor(runner.computeDailyPanchang(dayOfYear(2024, 40.0))); // another place
     PanchangRequest otherOffset = dayOfYear(2024);
     otherOffset.moment += 48h;
-    otherOffset.settings.ayanDiffOffset = 1.0; // other settings make other keys too
+    otherOffset.settings.panchangAyanamsaType = AyanamsaType::raman; // other settings make other keys too
     waitFor(runner.computeDailyPanchang(otherOffset));
     ASSERT_EQ(seeds.size(), 4u);
     EXPECT_TRUE(seeds[0].empty());

@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "drawing/font_service.h"
 #include "printing/pdf_fonts.h"
+#include "support/blocking_fifo.h"
 #include "support/test_support.h"
 
 using namespace kelvora;
@@ -85,6 +86,25 @@ TEST(LoadLocalFonts, OnlyRobotoAndFailures)
     writeFile(fonts + QStringLiteral("Roboto-Bold.ttf"), "bold");
     const QList<QByteArray> expected = {"reg", "bold", "reg"};
     EXPECT_EQ(loadLocalFonts(support.path(), QStringLiteral("Roboto")), expected);
+}
+
+TEST(LoadLocalFonts, APipeNamedLikeTheFallbackFaceFailsWithoutWaiting)
+{
+    // The listing leaves the pipe out, but the fallback names Roboto-Regular.ttf directly.
+    QTemporaryDir support;
+    const QString fonts = support.path() + QStringLiteral("/google_fonts/");
+    writeFile(fonts + QStringLiteral("Lato.txt"), "not a font");
+    const QString pipe = fonts + QStringLiteral("Roboto-Regular.ttf");
+    ASSERT_TRUE(test::makeFifo(pipe));
+    bool failed = false;
+    EXPECT_TRUE(test::returnsWithoutAWriter(pipe, [&] {
+        try {
+            loadLocalFonts(support.path(), QStringLiteral("Lato"));
+        } catch (const IoError&) {
+            failed = true;
+        }
+    }));
+    EXPECT_TRUE(failed);
 }
 
 TEST(LoadPdfFont, UnknownFamiliesArePreparedAsRobotoOnce)

@@ -298,16 +298,13 @@ namespace {
 
 // A store whose copy of the broken text does not fit, as on a full disk.
 struct FullPreferences : MemoryPreferences {
-    QString failure;
     void setValue(const QString& key, const QVariant& value) override
     {
         if (key == QLatin1String(kBrokenSettingsPreferenceKey)) {
-            failure = QStringLiteral("disk full");
-        } else {
-            MemoryPreferences::setValue(key, value);
+            throw IoError(QStringLiteral("disk full"));
         }
+        MemoryPreferences::setValue(key, value);
     }
-    QString problem() const override { return failure; }
 };
 
 } // namespace
@@ -338,7 +335,6 @@ TEST(StoredSettingsReset, StoresNothingWhenNeitherFolderNorPreferencesKeepTheCop
     EXPECT_TRUE(read.keptCopyPath.isEmpty());
     EXPECT_FALSE(read.keptInPreferences);
 
-    preferences.failure.clear();
     EXPECT_THROW(resetStoredSettings(preferences, read, support), IoError);
     EXPECT_EQ(preferences.string(QStringLiteral("settings")), QStringLiteral("not json"));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/help_topics.h"
 #include "common/json.h"
 #include "settings/english_text_table.h"
 #include "settings/shipped_catalog_digests.h"
@@ -109,4 +110,19 @@ TEST(ShippedCatalogs, TheDigestTableHoldsTheDigestOfEachCanonicalForm)
         EXPECT_TRUE(hex.match(digests.value(code)).hasMatch());
         EXPECT_EQ(digests.value(code), expected);
     }
+}
+
+// The help buttons' tooltips read each topic's title through its key: the English text of every
+// key is the title the help window shows.
+TEST(HelpTopicTitles, EachTopicsKeyHoldsItsTitleAndTheTooltipReadsIt)
+{
+    const QHash<QString, QString>& english = builtInEnglishTable();
+    const KeyTranslator inEnglish = [&](const QString& key) { return english.value(key, key); };
+    for (const HelpTopic& topic : helpTopics()) {
+        SCOPED_TRACE(topic.id.toStdString());
+        EXPECT_EQ(english.value(QStringLiteral("helpTopic:") + topic.id), topic.title);
+        EXPECT_EQ(helpButtonTooltip(topic.id, inEnglish), helpButtonTooltip(topic.id));
+    }
+    EXPECT_EQ(helpButtonTooltip(QStringLiteral("no-such-topic"), inEnglish),
+        helpButtonTooltip(QStringLiteral("no-such-topic")));
 }

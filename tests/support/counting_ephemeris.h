@@ -34,6 +34,8 @@ public:
         solarEclipseAnswer;
     std::function<std::optional<LocalEclipse>(double julianDayUt, int flags, const GeoPosition& place)>
         lunarEclipseAnswer;
+    std::function<std::optional<GlobalEclipse>(double julianDayUt, int flags, int types)> globalSolarEclipseAnswer;
+    std::function<std::optional<GlobalEclipse>(double julianDayUt, int flags, int types)> globalLunarEclipseAnswer;
 
     // Every sidereal mode and observer set, in order.
     std::vector<SiderealMode> modesSet;
@@ -59,6 +61,11 @@ public:
     {
         ++m_ayanamsaCalls;
         return ayanamsaAnswer ? ayanamsaAnswer(julianDayUt) : inner("ayanamsaAt").ayanamsaAt(julianDayUt);
+    }
+    double meanAyanamsaAt(double julianDayUt) override
+    {
+        ++m_ayanamsaCalls;
+        return ayanamsaAnswer ? ayanamsaAnswer(julianDayUt) : inner("meanAyanamsaAt").meanAyanamsaAt(julianDayUt);
     }
     void setTopocentricPlace(const GeoPosition& place) override
     {
@@ -118,6 +125,18 @@ public:
         ++m_eclipseCalls;
         return lunarEclipseAnswer ? lunarEclipseAnswer(julianDayUt, flags, place)
                                   : inner("lunarEclipseAt").lunarEclipseAt(julianDayUt, flags, place);
+    }
+    std::optional<GlobalEclipse> globalSolarEclipse(double julianDayUt, int flags, int types) override
+    {
+        ++m_eclipseCalls;
+        return globalSolarEclipseAnswer ? globalSolarEclipseAnswer(julianDayUt, flags, types)
+                                        : inner("globalSolarEclipse").globalSolarEclipse(julianDayUt, flags, types);
+    }
+    std::optional<GlobalEclipse> globalLunarEclipse(double julianDayUt, int flags, int types) override
+    {
+        ++m_eclipseCalls;
+        return globalLunarEclipseAnswer ? globalLunarEclipseAnswer(julianDayUt, flags, types)
+                                        : inner("globalLunarEclipse").globalLunarEclipse(julianDayUt, flags, types);
     }
     int horizontalCalls() const { return m_horizontalCalls; }
     int eclipseCalls() const { return m_eclipseCalls; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include <QDate>
 #include <QFile>
@@ -11,10 +12,12 @@
 #include "charts/time_zone.h"
 #include "common/errors.h"
 #include "common/json.h"
+#include "common/json_stream.h"
 #include "dump_common.h"
 #include "panchang/daily_panchang.h"
 #include "panchang/daily_panchang_json.h"
 #include "panchang/daily_panchang_runner.h"
+#include "panchang/panchang_workers.h"
 #include "settings/app_settings.h"
 
 namespace kelvora {
@@ -143,18 +146,34 @@ int dumpPanchang(const QStringList& arguments)
         const DumpEphemerisFiles ephemeris(QStringLiteral(KELVORA_EPHE_DIR));
 
         // The days share the computation's records and the annual roles of the lunar years met,
-        // as the panchang screens' runner shares them.
-        AnnualRolesCache annualRoles;
-        Json list = Json::array();
-        for (int day = 0; day < days; ++day) {
-            const DailyPanchang panchang
-                = computeDailyPanchangNow(dayRequest(request, date.addDays(day), zone), annualRoles);
-            annualRoles.insert_or_assign(panchang.annualRoles.year, panchang.annualRoles);
-            list.push_back(dailyPanchangToJson(panchang));
+        // as the panchang screens' runner shares them. Every day is computed before any is
+        // written, so that a failed day leaves nothing on stdout; each is then written as it is
+        // read, without a tree of its JSON.
+        // A single day spreads its parts over the panchang's workers for wall time; a run of days
+        // keeps to this thread, where each day finds the library's state of the day before, and
+        // handing parts over would cost more CPU than it saves wall time.
+        std::optional<PanchangPartsHere> partsHere;
+        if (days > 1) {
+            partsHere.emplace();
         }
-        const std::string text = jsonPretty(daysText.isEmpty() ? list.at(0) : list);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return 0;
+        AnnualRolesCache annualRoles;
+        std::vector<DailyPanchang> list;
+        list.reserve(static_cast<std::size_t>(days));
+        for (int day = 0; day < days; ++day) {
+            list.push_back(computeDailyPanchangNow(dayRequest(request, date.addDays(day), zone), annualRoles));
+            annualRoles.insert_or_assign(list.back().annualRoles.year, list.back().annualRoles);
+        }
+        JsonStreamWriter writer(stdout);
+        if (daysText.isEmpty()) {
+            writeDailyPanchang(writer, list.front());
+        } else {
+            writer.beginArray();
+            for (const DailyPanchang& panchang : list) {
+                writeDailyPanchang(writer, panchang);
+            }
+            writer.end();
+        }
+        return writer.flush() ? 0 : dumpFailure("Could not write the output", kDumpCalculationFailed);
     } catch (const std::exception& error) {
         return dumpFailure(error.what(), kDumpCalculationFailed);
     }

@@ -20,6 +20,7 @@
 #include "charts/chart_record.h"
 #include "common/atomic_file.h"
 #include "common/json.h"
+#include "common/json_stream.h"
 #include "dump_common.h"
 #include "dump_panchang.h"
 #include "objects/text/chart_string_objects.h"
@@ -137,15 +138,15 @@ int main(int argc, char* argv[])
         loadKpHoraryTables(QStringLiteral(":/"),
             record->chartType == ChartKind::horary19689 ? KpHoraryTableSet::all : KpHoraryTableSet::without19689);
         const auto analysis = computeChartAnalysis(record, settings, environment);
-        std::string text;
+        // Written straight from the tree into stdout's buffer, without a text of the whole.
+        JsonStreamWriter writer(stdout);
         if (strings) {
             ChartStringInputs inputs {analysis, record, settings, [analysis] { return analysis->transit.wall; }, {}};
-            text = jsonPretty(chartStringsJson(inputs));
+            writer.value(chartStringsJson(inputs));
         } else {
-            text = jsonPretty(chartAnalysisJson(*analysis, settings));
+            writer.value(chartAnalysisJson(*analysis, settings));
         }
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return 0;
+        return writer.flush() ? 0 : dumpFailure("Could not write the output", kDumpCalculationFailed);
     } catch (const std::exception& error) {
         return dumpFailure(error.what(), kDumpCalculationFailed);
     }

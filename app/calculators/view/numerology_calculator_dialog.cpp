@@ -20,6 +20,7 @@
 
 #include "analysis/application_default_place.h"
 #include "calculators/numerology_start_dates.h"
+#include "calculators/view/calculator_dialog_parts.h"
 #include "calculators/view/numerology_section_views.h"
 #include "common/view/help_button.h"
 #include "common/view/material_icon.h"
@@ -145,6 +146,22 @@ std::optional<year_month_day> calendarDialog(QWidget* parent, DatePickerRange ra
     return chosen;
 }
 
+// The program's own services where the environment leaves them out.
+NumerologyDialogEnvironment withDefaultServices(NumerologyDialogEnvironment environment)
+{
+    if (!environment.translations) {
+        environment.translations = &translationService();
+    }
+    if (!environment.now) {
+        // "Today" is the default place's date, which may not be the computer's.
+        environment.now = nowAtApplicationDefaultPlace;
+    }
+    if (!environment.pickDate) {
+        environment.pickDate = calendarDialog;
+    }
+    return environment;
+}
+
 } // namespace
 
 QString numerologyHelpTopic(const QString& kind)
@@ -164,42 +181,18 @@ NumerologyCalculatorDialog::NumerologyCalculatorDialog(
     QString kind, NumerologyDialogEnvironment environment, QWidget* parent)
     : QDialog(parent)
     , m_kind(std::move(kind))
-    , m_environment(std::move(environment))
+    , m_environment(withDefaultServices(std::move(environment)))
 {
     setObjectName(QStringLiteral("numerologyCalculatorDialog"));
-    if (!m_environment.translations) {
-        m_environment.translations = &translationService();
-    }
-    if (!m_environment.now) {
-        // "Today" is the default place's date, which may not be the computer's.
-        m_environment.now = nowAtApplicationDefaultPlace;
-    }
-    if (!m_environment.pickDate) {
-        m_environment.pickDate = calendarDialog;
-    }
     setModal(true);
     setMaximumSize(kMaxWidth, kMaxHeight);
     resize(900, 760);
 
     // Which controls show: a kind outside the six is the name analyzer.
     const QString shown = numerologyCalculatorKinds().contains(m_kind) ? m_kind : kNameCalculator;
-    const bool byName = shown == kPyramid || shown == kNameCalculator || shown == kNameCompare;
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    m_titleRow = new TitledHelpRow(text(m_kind), numerologyHelpTopic(m_kind), this);
-    top->addWidget(m_titleRow, 1);
-    m_close = new QToolButton(this);
-    m_close->setObjectName(QStringLiteral("close"));
-    m_close->setIcon(materialIcon(QStringLiteral("close"), palette().color(QPalette::WindowText), 20));
-    m_close->setAutoRaise(true);
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
-    top->addWidget(m_close);
-    outer->addLayout(top);
-    m_retranslations.push_back([this] {
-        m_titleRow->titleLabel()->setText(text(m_kind));
-        m_close->setToolTip(text(QStringLiteral("close")));
-    });
+    outer->addLayout(buildTitleRow());
     outer->addWidget(divider(this));
 
     auto* scroll = new QScrollArea(this);
@@ -210,7 +203,59 @@ NumerologyCalculatorDialog::NumerologyCalculatorDialog(
     column->setSpacing(kControlGap);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
+    buildInputs(shown, body, column);
+    buildMessagesAndResults(body, column);
+    column->addStretch(1);
 
+    outer->addWidget(divider(this));
+    outer->addLayout(buildOutputBar());
+    retranslate();
+
+    fillStartDates();
+    connect(m_environment.translations, &TranslationService::changed, this, [this] {
+        retranslate();
+        m_results.clear();
+        m_error.reset();
+        recalculateWhenComplete();
+    });
+    recalculateWhenComplete();
+}
+
+NumerologyCalculatorDialog::~NumerologyCalculatorDialog() = default;
+
+QLayout* NumerologyCalculatorDialog::buildTitleRow()
+{
+    const TitleBar top = makeTitleBar(this, text(m_kind), numerologyHelpTopic(m_kind));
+    m_titleRow = top.title;
+    m_close = top.close;
+    m_retranslations.push_back([this] {
+        m_titleRow->titleLabel()->setText(text(m_kind));
+        m_close->setToolTip(text(QStringLiteral("close")));
+    });
+    return top.row;
+}
+
+void NumerologyCalculatorDialog::buildInputs(const QString& shown, QWidget* body, QVBoxLayout* column)
+{
+    const bool byName = shown == kPyramid || shown == kNameCalculator || shown == kNameCompare;
+    column->addWidget(buildChoicesAndDates(shown, byName, body));
+    if (byName) {
+        buildNameInputs(shown, body, column);
+    }
+    if (shown == kNameCompare) {
+        column->addWidget(buildTargets(body));
+    }
+    if (shown == kNumberCalculator) {
+        m_number = new QLineEdit(body);
+        m_number->setObjectName(QStringLiteral("numInput"));
+        m_number->setInputMethodHints(Qt::ImhDigitsOnly);
+        connect(m_number, &QLineEdit::textChanged, this, [this] { applyInputChange({}); });
+        column->addWidget(labelled(QStringLiteral("numInput"), m_number));
+    }
+}
+
+QWidget* NumerologyCalculatorDialog::buildChoicesAndDates(const QString& shown, bool byName, QWidget* body)
+{
     auto* controls = new QWidget(body);
     auto* row = new WrappingRow(controls);
     if (shown == kDateCalculator) {
@@ -223,22 +268,14 @@ NumerologyCalculatorDialog::NumerologyCalculatorDialog(
         }();
         row->addWidget(buildChoice(QStringLiteral("numElement"), elements, 270, m_element));
         m_element->setCurrentIndex(static_cast<int>(m_elementValue));
-        connect(m_element, &QComboBox::currentIndexChanged, this, [this](int index) {
-            if (index >= 0) {
-                applyInputChange([this, index] { m_elementValue = static_cast<NumerologyElement>(index); });
-            }
-        });
+        onChoice(m_element, [this](int index) { m_elementValue = static_cast<NumerologyElement>(index); });
     }
     if (byName) {
         const QStringList systems {
             numerologySystemKey(NumerologySystem::numChaldean), numerologySystemKey(NumerologySystem::numPythagorean)};
         row->addWidget(buildChoice(QStringLiteral("numSystem"), systems, 270, m_system));
         m_system->setCurrentIndex(static_cast<int>(m_systemValue));
-        connect(m_system, &QComboBox::currentIndexChanged, this, [this](int index) {
-            if (index >= 0) {
-                applyInputChange([this, index] { m_systemValue = static_cast<NumerologySystem>(index); });
-            }
-        });
+        onChoice(m_system, [this](int index) { m_systemValue = static_cast<NumerologySystem>(index); });
     }
     if (shown == kPyramid || shown == kDateCalculator || shown == kDateCompatibility) {
         row->addWidget(buildDateField(QStringLiteral("numDateOfBirth"), m_birthDate));
@@ -251,72 +288,62 @@ NumerologyCalculatorDialog::NumerologyCalculatorDialog(
             pyramidMethodKey(PyramidMethod::numAddition), pyramidMethodKey(PyramidMethod::numMultiplication)};
         row->addWidget(buildChoice(QStringLiteral("numPyramidMethod"), methods, 270, m_method));
         m_method->setCurrentIndex(static_cast<int>(m_methodValue));
-        connect(m_method, &QComboBox::currentIndexChanged, this, [this](int index) {
-            if (index >= 0) {
-                applyInputChange([this, index] { m_methodValue = static_cast<PyramidMethod>(index); });
-            }
-        });
+        onChoice(m_method, [this](int index) { m_methodValue = static_cast<PyramidMethod>(index); });
     }
     if (shown == kDateCalculator) {
         row->addWidget(buildDateField(QStringLiteral("numReference"), m_referenceDate));
     }
-    column->addWidget(controls);
+    return controls;
+}
 
-    if (byName) {
-        auto* help = new QLabel(body);
-        help->setObjectName(QStringLiteral("numEnglishNameHelp"));
-        help->setWordWrap(true);
-        m_retranslations.push_back([this, help] { help->setText(text(QStringLiteral("numEnglishNameHelp"))); });
-        column->addWidget(help);
-        m_yVowel = new QCheckBox(body);
-        m_yVowel->setObjectName(QStringLiteral("numYVowel"));
-        m_retranslations.push_back([this] { m_yVowel->setText(text(QStringLiteral("numYVowel"))); });
-        connect(m_yVowel, &QCheckBox::stateChanged, this,
-            [this](int state) { applyInputChange([this, state] { m_yIsVowel = state == Qt::Checked; }); });
-        column->addWidget(m_yVowel);
-        if (shown == kNameCompare) {
-            m_candidates = new QPlainTextEdit(body);
-            m_candidates->setObjectName(QStringLiteral("numCandidates"));
-            m_candidates->setFixedHeight(m_candidates->fontMetrics().lineSpacing() * 6 + 12);
-            connect(m_candidates, &QPlainTextEdit::textChanged, this, [this] { applyInputChange({}); });
-            column->addWidget(labelled(QStringLiteral("numCandidates"), m_candidates));
-        } else {
-            m_name = new QLineEdit(body);
-            m_name->setObjectName(QStringLiteral("numNameOrBusiness"));
-            connect(m_name, &QLineEdit::textChanged, this, [this] { applyInputChange({}); });
-            column->addWidget(labelled(QStringLiteral("numNameOrBusiness"), m_name));
-        }
-    }
+void NumerologyCalculatorDialog::buildNameInputs(const QString& shown, QWidget* body, QVBoxLayout* column)
+{
+    auto* help = new QLabel(body);
+    help->setObjectName(QStringLiteral("numEnglishNameHelp"));
+    help->setWordWrap(true);
+    m_retranslations.push_back([this, help] { help->setText(text(QStringLiteral("numEnglishNameHelp"))); });
+    column->addWidget(help);
+    m_yVowel = new QCheckBox(body);
+    m_yVowel->setObjectName(QStringLiteral("numYVowel"));
+    m_retranslations.push_back([this] { m_yVowel->setText(text(QStringLiteral("numYVowel"))); });
+    connect(m_yVowel, &QCheckBox::stateChanged, this,
+        [this](int state) { applyInputChange([this, state] { m_yIsVowel = state == Qt::Checked; }); });
+    column->addWidget(m_yVowel);
     if (shown == kNameCompare) {
-        auto* targets = new QWidget(body);
-        auto* line = new WrappingRow(targets);
-        QStringList roots {QStringLiteral("numAny")};
-        for (int root = 1; root <= 9; ++root) {
-            roots << QString::number(root);
-        }
-        line->addWidget(buildChoice(QStringLiteral("numTargetRoot"), roots, 200, m_targetRoot));
-        connect(m_targetRoot, &QComboBox::currentIndexChanged, this, [this](int index) {
-            if (index >= 0) {
-                applyInputChange(
-                    [this, index] { m_targetRootValue = index == 0 ? std::nullopt : std::optional(index); });
-            }
-        });
-        m_targetCompound = new QLineEdit(targets);
-        m_targetCompound->setObjectName(QStringLiteral("numTargetCompound"));
-        m_targetCompound->setFixedWidth(240);
-        m_targetCompound->setInputMethodHints(Qt::ImhDigitsOnly);
-        connect(m_targetCompound, &QLineEdit::textChanged, this, [this] { applyInputChange({}); });
-        line->addWidget(labelled(QStringLiteral("numTargetCompound"), m_targetCompound));
-        column->addWidget(targets);
+        m_candidates = new QPlainTextEdit(body);
+        m_candidates->setObjectName(QStringLiteral("numCandidates"));
+        m_candidates->setFixedHeight(m_candidates->fontMetrics().lineSpacing() * 6 + 12);
+        connect(m_candidates, &QPlainTextEdit::textChanged, this, [this] { applyInputChange({}); });
+        column->addWidget(labelled(QStringLiteral("numCandidates"), m_candidates));
+    } else {
+        m_name = new QLineEdit(body);
+        m_name->setObjectName(QStringLiteral("numNameOrBusiness"));
+        connect(m_name, &QLineEdit::textChanged, this, [this] { applyInputChange({}); });
+        column->addWidget(labelled(QStringLiteral("numNameOrBusiness"), m_name));
     }
-    if (shown == kNumberCalculator) {
-        m_number = new QLineEdit(body);
-        m_number->setObjectName(QStringLiteral("numInput"));
-        m_number->setInputMethodHints(Qt::ImhDigitsOnly);
-        connect(m_number, &QLineEdit::textChanged, this, [this] { applyInputChange({}); });
-        column->addWidget(labelled(QStringLiteral("numInput"), m_number));
-    }
+}
 
+QWidget* NumerologyCalculatorDialog::buildTargets(QWidget* body)
+{
+    auto* targets = new QWidget(body);
+    auto* line = new WrappingRow(targets);
+    QStringList roots {QStringLiteral("numAny")};
+    for (int root = 1; root <= 9; ++root) {
+        roots << QString::number(root);
+    }
+    line->addWidget(buildChoice(QStringLiteral("numTargetRoot"), roots, 200, m_targetRoot));
+    onChoice(m_targetRoot, [this](int index) { m_targetRootValue = index == 0 ? std::nullopt : std::optional(index); });
+    m_targetCompound = new QLineEdit(targets);
+    m_targetCompound->setObjectName(QStringLiteral("numTargetCompound"));
+    m_targetCompound->setFixedWidth(240);
+    m_targetCompound->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(m_targetCompound, &QLineEdit::textChanged, this, [this] { applyInputChange({}); });
+    line->addWidget(labelled(QStringLiteral("numTargetCompound"), m_targetCompound));
+    return targets;
+}
+
+void NumerologyCalculatorDialog::buildMessagesAndResults(QWidget* body, QVBoxLayout* column)
+{
     m_warningRow = new QWidget(body);
     auto* warningLine = new QHBoxLayout(m_warningRow);
     warningLine->setContentsMargins(0, 0, 0, 0);
@@ -341,30 +368,25 @@ NumerologyCalculatorDialog::NumerologyCalculatorDialog(
     m_resultsLayout->setContentsMargins(0, 0, 0, 0);
     m_resultsLayout->setSpacing(kControlGap);
     column->addWidget(m_resultsArea);
-    column->addStretch(1);
+}
 
-    outer->addWidget(divider(this));
-    auto* bar = new QHBoxLayout;
-    bar->addStretch(1);
-    m_print = new QPushButton(this);
-    m_print->setObjectName(QStringLiteral("print"));
-    m_print->setIcon(materialIcon(QStringLiteral("print"), palette().color(QPalette::ButtonText), 18));
-    connect(m_print, &QPushButton::clicked, this, [this] { output(true); });
-    bar->addWidget(m_print);
-    m_export = new QPushButton(this);
-    m_export->setObjectName(QStringLiteral("export"));
-    m_export->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    connect(m_export, &QPushButton::clicked, this, [this] { output(false); });
-    bar->addWidget(m_export);
-    outer->addLayout(bar);
+QLayout* NumerologyCalculatorDialog::buildOutputBar()
+{
+    const OutputBar bar
+        = makeOutputBar(this, QStringLiteral("print"), QStringLiteral("export"), [this](bool print) { output(print); });
+    m_print = bar.print;
+    m_export = bar.exportPdf;
     m_retranslations.push_back([this] {
         m_print->setText(text(QStringLiteral("print")));
         m_export->setText(text(QStringLiteral("export")));
     });
-    retranslate();
+    return bar.row;
+}
 
-    // Opening: the reference date is the chart's transit date or today, the birth date a natal
-    // chart's; the fields are filled before their signals can recalculate.
+void NumerologyCalculatorDialog::fillStartDates()
+{
+    // The reference date is the chart's transit date or today, the birth date a natal chart's; the
+    // fields are filled before their signals can recalculate.
     const NumerologyStartDates start
         = numerologyStartDates(m_environment.chart.get(), monthFirst(), m_environment.now());
     if (m_referenceDate) {
@@ -375,16 +397,16 @@ NumerologyCalculatorDialog::NumerologyCalculatorDialog(
         const QSignalBlocker block(m_birthDate);
         m_birthDate->setText(*start.birthDate);
     }
-    connect(m_environment.translations, &TranslationService::changed, this, [this] {
-        retranslate();
-        m_results.clear();
-        m_error.reset();
-        recalculateWhenComplete();
-    });
-    recalculateWhenComplete();
 }
 
-NumerologyCalculatorDialog::~NumerologyCalculatorDialog() = default;
+void NumerologyCalculatorDialog::onChoice(QComboBox* choice, std::function<void(int)> apply)
+{
+    connect(choice, &QComboBox::currentIndexChanged, this, [this, apply = std::move(apply)](int index) {
+        if (index >= 0) {
+            applyInputChange([&apply, index] { apply(index); });
+        }
+    });
+}
 
 QString NumerologyCalculatorDialog::text(const QString& key) const
 {

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -101,6 +102,17 @@ private:
     QWidget* buildDateField(const QString& labelKey, QLineEdit*& field);
     QWidget* buildChoice(const QString& labelKey, const QStringList& optionKeys, int width, QComboBox*& choice);
     QWidget* labelled(const QString& labelKey, QWidget* control, const QString& suffix = {});
+    // The steps of building the dialog, top to bottom.
+    QLayout* buildTitleRow();
+    void buildInputs(const QString& shown, QWidget* body, QVBoxLayout* column);
+    QWidget* buildChoicesAndDates(const QString& shown, bool byName, QWidget* body);
+    void buildNameInputs(const QString& shown, QWidget* body, QVBoxLayout* column);
+    QWidget* buildTargets(QWidget* body);
+    void buildMessagesAndResults(QWidget* body, QVBoxLayout* column);
+    QLayout* buildOutputBar();
+    void fillStartDates();
+    // Applies a choice's new index through `apply` as an input change.
+    void onChoice(QComboBox* choice, std::function<void(int)> apply);
     void applyInputChange(const std::function<void()>& change);
     void recalculateWhenComplete();
     void retranslate();

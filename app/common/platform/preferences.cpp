@@ -155,11 +155,22 @@ SettingsFilePreferences::SettingsFilePreferences(const QString& path)
     removeLeftTemporaryCopies(m_settings->fileName());
 }
 
-void SettingsFilePreferences::write()
+void SettingsFilePreferences::write(const QString& key, const std::optional<QVariant>& before)
 {
     const QString path = m_settings->fileName();
     prepareSettingsFile(path, m_privateFolder);
-    m_settings->sync();
+    // A QSettings keeps its first error for good. A reader made for this write shares the pending
+    // change (Qt keeps one copy of a file's contents), writes it as it opens, and tells how it went.
+    const QSettings written(path, QSettings::IniFormat);
+    if (written.status() == QSettings::AccessError) {
+        // Taken back, so that nothing read from here claims what the file does not hold.
+        if (before) {
+            m_settings->setValue(key, *before);
+        } else {
+            m_settings->remove(key);
+        }
+        throw IoError(QStringLiteral("Could not write preferences file %1").arg(QDir::toNativeSeparators(path)));
+    }
     // A file made before it was kept private is mended by its next write.
     if (QFileInfo::exists(path)) {
         QFile::setPermissions(path, kOwnerFile);
@@ -178,14 +189,16 @@ std::optional<QVariant> SettingsFilePreferences::value(const QString& key) const
 
 void SettingsFilePreferences::setValue(const QString& key, const QVariant& value)
 {
+    const std::optional<QVariant> before = this->value(key);
     m_settings->setValue(key, value);
-    write();
+    write(key, before);
 }
 
 void SettingsFilePreferences::remove(const QString& key)
 {
+    const std::optional<QVariant> before = value(key);
     m_settings->remove(key);
-    write();
+    write(key, before);
 }
 
 QString SettingsFilePreferences::problem() const

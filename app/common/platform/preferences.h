@@ -44,6 +44,8 @@ public:
     ~SettingsFilePreferences() override;
 
     std::optional<QVariant> value(const QString& key) const override;
+    // Both throw IoError when the file could not be written; the store then holds what the file
+    // holds, without the change.
     void setValue(const QString& key, const QVariant& value) override;
     void remove(const QString& key) override;
     QString problem() const override;
@@ -52,7 +54,9 @@ public:
     QString fileName() const; // the INI file; its folder is the user's private settings folder
 
 private:
-    void write(); // syncs to the file, kept private (0600 in a 0700 folder)
+    // Syncs the change of `key` to the file, kept private (0600 in a 0700 folder); puts `before`
+    // back and throws IoError when the file did not take it.
+    void write(const QString& key, const std::optional<QVariant>& before);
 
     std::unique_ptr<QSettings> m_settings;
     bool m_privateFolder = false; // the user's own folder is closed; a given path's folder only when made

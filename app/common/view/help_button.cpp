@@ -9,6 +9,21 @@
 
 namespace kelvora {
 
+namespace {
+
+KeyTranslator& tooltipTranslator()
+{
+    static KeyTranslator translate;
+    return translate;
+}
+
+} // namespace
+
+void setHelpTooltipTranslator(KeyTranslator translate)
+{
+    tooltipTranslator() = std::move(translate);
+}
+
 HelpButton::HelpButton(QString topic, QWidget* parent)
     : QToolButton(parent)
     , m_topic(std::move(topic))
@@ -19,7 +34,7 @@ HelpButton::HelpButton(QString topic, QWidget* parent)
     setIconSize(QSize(kIconSize, kIconSize));
     setIcon(tintedSvgIcon(
         QStringLiteral(":/assets/icons/material/help_outline.svg"), kIconSize, palette().color(QPalette::ButtonText)));
-    setToolTip(helpButtonTooltip(m_topic));
+    setToolTip(tooltipTranslator() ? helpButtonTooltip(m_topic, tooltipTranslator()) : helpButtonTooltip(m_topic));
     connect(this, &QToolButton::clicked, this,
         [this] { screenRegistry().open(QString::fromLatin1(kHelpScreenKey), window(), m_topic); });
     connect(&screenRegistry(), &ScreenRegistry::changed, this, &HelpButton::follow);

@@ -3,6 +3,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "common/key_translator.h"
+
 class QLabel;
 
 namespace kelvora {
@@ -25,6 +27,10 @@ private:
 
     QString m_topic;
 };
+
+// The translator of the buttons' tooltips; the program installs the interface language's, which
+// this layer cannot reach. Without one the tooltips are English.
+void setHelpTooltipTranslator(KeyTranslator translate);
 
 // A dialog's title line: the title filling the width and the help button of `topic` at its end.
 class TitledHelpRow : public QWidget {

@@ -1,6 +1,7 @@
 #include "dialogs/view/chart_entry_dialog.h"
 
 #include <chrono>
+#include <tuple>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/application_default_place.h"
+#include "charts/chart_coordinates.h"
 #include "charts/chart_moment.h"
 #include "charts/date_time_fields.h"
 #include "common/errors.h"
@@ -53,6 +55,18 @@ QLineEdit* lineEdit(QWidget* parent, const char* name)
     auto* field = new QLineEdit(parent);
     field->setObjectName(QLatin1String(name));
     return field;
+}
+
+// A message under a field, in the error colour, hidden until a check fails.
+QLabel* errorLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x20));
+    label->setPalette(palette);
+    label->hide();
+    return label;
 }
 
 // True when the two offset texts add up to what the zone gives for the date and time shown: they
@@ -186,41 +200,67 @@ std::chrono::year_month_day ChartEntryDialog::today() const
     return m_services.now().date;
 }
 
+QLabel* ChartEntryDialog::fieldLabel(const char* key, QWidget* parent) const
+{
+    return new QLabel(text(key) + u':', parent);
+}
+
 void ChartEntryDialog::buildChartingTab(QWidget* tab, bool newChart)
 {
     auto* column = new QVBoxLayout(tab);
     auto* grid = new QGridLayout;
-    int row = 0;
-    const auto label = [&](const char* key) { return new QLabel(text(key) + u':', tab); };
+    int row = addNameRow(grid, 0, tab);
+    m_kinds = new QButtonGroup(tab);
+    if (newChart) {
+        row = addKindRow(grid, row, tab);
+    }
+    row = addNumberRow(grid, row, tab);
+    row = addDateTimeRow(grid, row, tab);
+    row = addCityRows(grid, row, tab);
+    addPlaceRow(grid, row, tab);
+    column->addLayout(grid);
+    column->addStretch(1);
+    QPushButton* cancel = nullptr;
+    column->addLayout(castButtons(tab, m_cast, cancel));
+    m_cast->setObjectName(QStringLiteral("cast"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    connectChartingFields();
+    connectEnterKeys();
+}
 
+int ChartEntryDialog::addNameRow(QGridLayout* grid, int row, QWidget* tab)
+{
     m_name = lineEdit(tab, "name");
     m_gender = new QComboBox(tab);
     m_gender->setObjectName(QStringLiteral("gender"));
     // The record keeps the English word, whatever the language shown.
     m_gender->addItem(text("male"), QLatin1String(kMale));
     m_gender->addItem(text("female"), QLatin1String(kFemale));
-    grid->addWidget(label("name"), row, 0);
+    grid->addWidget(fieldLabel("name", tab), row, 0);
     grid->addWidget(m_name, row, 1, 1, 3);
-    grid->addWidget(label("gender"), row, 4);
+    grid->addWidget(fieldLabel("gender", tab), row, 4);
     grid->addWidget(m_gender, row, 5);
-    ++row;
+    return row + 1;
+}
 
-    m_kinds = new QButtonGroup(tab);
-    if (newChart) {
-        auto* kinds = new QHBoxLayout;
-        for (const auto& [key, kind] : {std::pair {"natal", ChartKind::natal},
-                 std::pair {"horary", ChartKind::horary249}, std::pair {"jamakol", ChartKind::jamakol}}) {
-            auto* choice = new QRadioButton(text(key), tab);
-            choice->setObjectName(QStringLiteral("kind_") + QLatin1String(key));
-            m_kinds->addButton(choice, static_cast<int>(kind));
-            kinds->addWidget(choice);
-        }
-        kinds->addStretch(1);
-        grid->addWidget(label("chart_type"), row, 0);
-        grid->addLayout(kinds, row, 1, 1, 5);
-        ++row;
+int ChartEntryDialog::addKindRow(QGridLayout* grid, int row, QWidget* tab)
+{
+    auto* kinds = new QHBoxLayout;
+    for (const auto& [key, kind] : {std::pair {"natal", ChartKind::natal}, std::pair {"horary", ChartKind::horary249},
+             std::pair {"jamakol", ChartKind::jamakol}}) {
+        auto* choice = new QRadioButton(text(key), tab);
+        choice->setObjectName(QStringLiteral("kind_") + QLatin1String(key));
+        m_kinds->addButton(choice, static_cast<int>(kind));
+        kinds->addWidget(choice);
     }
+    kinds->addStretch(1);
+    grid->addWidget(fieldLabel("chart_type", tab), row, 0);
+    grid->addLayout(kinds, row, 1, 1, 5);
+    return row + 1;
+}
 
+int ChartEntryDialog::addNumberRow(QGridLayout* grid, int row, QWidget* tab)
+{
     m_numberRow = new QWidget(tab);
     auto* numberLine = new QGridLayout(m_numberRow);
     numberLine->setContentsMargins(0, 0, 0, 0);
@@ -228,19 +268,18 @@ void ChartEntryDialog::buildChartingTab(QWidget* tab, bool newChart)
     m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_number));
     m_random = new QPushButton(text("random"), m_numberRow);
     m_random->setObjectName(QStringLiteral("random"));
-    m_numberError = new QLabel(m_numberRow);
-    m_numberError->setObjectName(QStringLiteral("numberError"));
-    QPalette errorPalette = m_numberError->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x20));
-    m_numberError->setPalette(errorPalette);
-    m_numberError->hide();
-    numberLine->addWidget(new QLabel(text("number") + u':', m_numberRow), 0, 0);
+    m_random->setAutoDefault(false);
+    m_numberError = errorLabel(m_numberRow, "numberError");
+    numberLine->addWidget(fieldLabel("number", m_numberRow), 0, 0);
     numberLine->addWidget(m_number, 0, 1);
     numberLine->addWidget(m_random, 0, 2);
     numberLine->addWidget(m_numberError, 1, 1, 1, 2);
     grid->addWidget(m_numberRow, row, 0, 1, 6);
-    ++row;
+    return row + 1;
+}
 
+int ChartEntryDialog::addDateTimeRow(QGridLayout* grid, int row, QWidget* tab)
+{
     DateTimeFieldEnvironment environment;
     environment.settings = m_services.settings;
     environment.translations = m_services.translations;
@@ -251,55 +290,67 @@ void ChartEntryDialog::buildChartingTab(QWidget* tab, bool newChart)
     m_time->setObjectName(QStringLiteral("time"));
     m_now = new QPushButton(text("now"), tab);
     m_now->setObjectName(QStringLiteral("now"));
-    grid->addWidget(label("date"), row, 0);
+    m_now->setAutoDefault(false);
+    grid->addWidget(fieldLabel("date", tab), row, 0);
     grid->addWidget(m_date, row, 1);
-    grid->addWidget(label("time"), row, 2);
+    grid->addWidget(fieldLabel("time", tab), row, 2);
     grid->addWidget(m_time, row, 3);
     grid->addWidget(m_now, row, 4);
-    ++row;
+    return row + 1;
+}
 
+int ChartEntryDialog::addCityRows(QGridLayout* grid, int row, QWidget* tab)
+{
     m_city = new CitySearchField(m_services.search, tab);
     m_city->setObjectName(QStringLiteral("city"));
     m_cityLine = new QLabel(tab);
     m_cityLine->setObjectName(QStringLiteral("cityLine"));
     m_cityLine->setForegroundRole(QPalette::PlaceholderText);
-    grid->addWidget(label("city"), row, 0);
+    grid->addWidget(fieldLabel("city", tab), row, 0);
     grid->addWidget(m_city, row, 1, 1, 5);
-    ++row;
-    grid->addWidget(m_cityLine, row, 1, 1, 5);
-    ++row;
+    grid->addWidget(m_cityLine, row + 1, 1, 1, 5);
+    return row + 2;
+}
 
+void ChartEntryDialog::addPlaceRow(QGridLayout* grid, int row, QWidget* tab)
+{
     m_longitude = lineEdit(tab, "longitude");
     m_latitude = lineEdit(tab, "latitude");
     m_timeZone = lineEdit(tab, "timeZone");
     m_dst = lineEdit(tab, "dst");
+    m_longitudeError = errorLabel(tab, "longitudeError");
+    m_latitudeError = errorLabel(tab, "latitudeError");
     auto* place = new QGridLayout;
     int at = 0;
     for (const auto& [key, field] : {std::pair {"longitude", m_longitude}, std::pair {"latitude", m_latitude},
              std::pair {"timeZone", m_timeZone}, std::pair {"dst", m_dst}}) {
-        place->addWidget(new QLabel(text(key) + u':', tab), 0, at);
+        place->addWidget(fieldLabel(key, tab), 0, at);
         place->addWidget(field, 1, at);
         ++at;
     }
+    // Under the four fields, so that a message does not widen its own column.
+    place->addWidget(m_longitudeError, 2, 0, 1, 4);
+    place->addWidget(m_latitudeError, 3, 0, 1, 4);
     grid->addLayout(place, row, 0, 1, 6);
-    column->addLayout(grid);
-    column->addStretch(1);
+}
 
+QHBoxLayout* ChartEntryDialog::castButtons(QWidget* tab, QPushButton*& cast, QPushButton*& cancel)
+{
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cast = new QPushButton(text("cast"), tab);
-    m_cast->setObjectName(QStringLiteral("cast"));
-    auto* cancel = new QPushButton(text("cancel"), tab);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    for (QPushButton* button : {m_cast, cancel, m_random, m_now}) {
+    cast = new QPushButton(text("cast"), tab);
+    cancel = new QPushButton(text("cancel"), tab);
+    for (QPushButton* button : {cast, cancel}) {
         button->setAutoDefault(false);
+        buttons->addWidget(button);
     }
-    buttons->addWidget(m_cast);
-    buttons->addWidget(cancel);
-    column->addLayout(buttons);
-
-    connect(m_cast, &QPushButton::clicked, this, &ChartEntryDialog::cast);
+    connect(cast, &QPushButton::clicked, this, &ChartEntryDialog::cast);
     connect(cancel, &QPushButton::clicked, this, &ChartEntryDialog::reject);
+    return buttons;
+}
+
+void ChartEntryDialog::connectChartingFields()
+{
     connect(m_gender, qOverload<int>(&QComboBox::activated), this, [this] {
         if (QAbstractButton* natal = m_kinds->button(static_cast<int>(ChartKind::natal))) {
             natal->setFocus(Qt::OtherFocusReason);
@@ -324,8 +375,13 @@ void ChartEntryDialog::buildChartingTab(QWidget* tab, bool newChart)
     for (QLineEdit* offset : {m_timeZone, m_dst}) {
         connect(offset, &QLineEdit::textEdited, this, [this] { m_state->offsetTyped = true; });
     }
+    connect(m_longitude, &QLineEdit::textEdited, m_longitudeError, &QLabel::hide);
+    connect(m_latitude, &QLineEdit::textEdited, m_latitudeError, &QLabel::hide);
+}
 
-    // Enter casts from the fields that complete an entry.
+// Enter casts from the fields that complete an entry.
+void ChartEntryDialog::connectEnterKeys()
+{
     connect(m_name, &QLineEdit::returnPressed, this, [this] {
         if (m_name->text().isEmpty()) {
             m_name->setFocus(Qt::OtherFocusReason);
@@ -371,23 +427,15 @@ void ChartEntryDialog::buildOtherTab(QWidget* tab)
     for (const auto& [key, field] :
         {std::pair<const char*, QWidget*> {"address", m_address}, std::pair<const char*, QWidget*> {"phone", m_phone},
             std::pair<const char*, QWidget*> {"fax", m_fax}, std::pair<const char*, QWidget*> {"email", m_email}}) {
-        grid->addWidget(new QLabel(text(key) + u':', tab), row, 0, Qt::AlignTop);
+        grid->addWidget(fieldLabel(key, tab), row, 0, Qt::AlignTop);
         grid->addWidget(field, row, 1);
         ++row;
     }
     column->addLayout(grid);
     column->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cast = new QPushButton(text("cast"), tab);
-    auto* cancel = new QPushButton(text("cancel"), tab);
-    cast->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    buttons->addWidget(cast);
-    buttons->addWidget(cancel);
-    column->addLayout(buttons);
-    connect(cast, &QPushButton::clicked, this, &ChartEntryDialog::cast);
-    connect(cancel, &QPushButton::clicked, this, &ChartEntryDialog::reject);
+    QPushButton* cast = nullptr;
+    QPushButton* cancel = nullptr;
+    column->addLayout(castButtons(tab, cast, cancel));
     connect(m_email, &QLineEdit::returnPressed, this, &ChartEntryDialog::cast);
 }
 
@@ -411,6 +459,26 @@ void ChartEntryDialog::setKind(ChartKind kind)
 QString ChartEntryDialog::numberError() const
 {
     return m_numberError->isHidden() ? QString() : m_numberError->text();
+}
+
+QString ChartEntryDialog::longitudeError() const
+{
+    return m_longitudeError->isHidden() ? QString() : m_longitudeError->text();
+}
+
+QString ChartEntryDialog::latitudeError() const
+{
+    return m_latitudeError->isHidden() ? QString() : m_latitudeError->text();
+}
+
+void ChartEntryDialog::showCoordinateErrors()
+{
+    for (const auto& [field, error, limit, key] :
+        {std::tuple {m_longitude, m_longitudeError, kLongitudeLimit, "longitudeRange"},
+            std::tuple {m_latitude, m_latitudeError, kLatitudeLimit, "latitudeRange"}}) {
+        error->setText(text(key));
+        error->setVisible(!coordinateTextWithin(field->text(), limit));
+    }
 }
 
 bool ChartEntryDialog::validateNumber()
@@ -512,6 +580,8 @@ void ChartEntryDialog::chooseCity(const Place& place)
     readFields();
     applyPickedCity(*m_state, place, monthFirst(), today());
     showFields();
+    m_longitudeError->hide();
+    m_latitudeError->hide();
     if (m_city->text() != place.city.name) {
         m_city->setText(place.city.name);
     }
@@ -610,6 +680,7 @@ void ChartEntryDialog::cast()
                 field->showErrorMessage();
             }
         }
+        self->showCoordinateErrors();
     };
     hooks.validateForm = [self] { return self && self->validateNumber(); };
     hooks.clearFocus = [self] {

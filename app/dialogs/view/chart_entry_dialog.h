@@ -12,6 +12,8 @@
 
 class QButtonGroup;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -67,6 +69,9 @@ public:
     QPushButton* randomButton() const { return m_random; }
     // The number field's message, empty when none shows.
     QString numberError() const;
+    // The coordinate fields' messages, empty when none shows.
+    QString longitudeError() const;
+    QString latitudeError() const;
     DateTimeTextField* dateField() const { return m_date; }
     DateTimeTextField* timeField() const { return m_time; }
     QPushButton* nowButton() const { return m_now; }
@@ -99,13 +104,25 @@ public Q_SLOTS:
     void reject() override; // not while a chart is being prepared
 
 private:
+    QLabel* fieldLabel(const char* key, QWidget* parent) const; // "<text>:"
     void buildChartingTab(QWidget* tab, bool newChart);
+    // The charting tab's steps; each adds its rows to the grid from `row` and gives the next row.
+    int addNameRow(QGridLayout* grid, int row, QWidget* tab);
+    int addKindRow(QGridLayout* grid, int row, QWidget* tab); // new charts only
+    int addNumberRow(QGridLayout* grid, int row, QWidget* tab);
+    int addDateTimeRow(QGridLayout* grid, int row, QWidget* tab);
+    int addCityRows(QGridLayout* grid, int row, QWidget* tab);
+    void addPlaceRow(QGridLayout* grid, int row, QWidget* tab);
+    QHBoxLayout* castButtons(QWidget* tab, QPushButton*& cast, QPushButton*& cancel);
+    void connectChartingFields();
+    void connectEnterKeys();
     void buildOtherTab(QWidget* tab);
     void fillFromChart(const ChartRecord& chart);
     void fillForNewChart();
     void lookUpCity(qint64 cityId);
     void setKind(ChartKind kind);
     bool validateNumber();
+    void showCoordinateErrors(); // under each coordinate that is no number within its limit
     void readFields();
     void showFields();
     void showBusy();
@@ -140,6 +157,8 @@ private:
     QLineEdit* m_latitude = nullptr;
     QLineEdit* m_timeZone = nullptr;
     QLineEdit* m_dst = nullptr;
+    QLabel* m_longitudeError = nullptr;
+    QLabel* m_latitudeError = nullptr;
     QPlainTextEdit* m_address = nullptr;
     QLineEdit* m_phone = nullptr;
     QLineEdit* m_fax = nullptr;

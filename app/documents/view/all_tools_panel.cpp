@@ -20,9 +20,12 @@ constexpr int kColumnWidth = 140;
 constexpr int kCardRadius = 12;
 constexpr int kShadowOffset = 2;
 
-HomeTool tool(const char* key)
+// A tool titled with its key, its icon named after it.
+HomeTool tool(const char* key, const char* titleKey = nullptr)
 {
-    return {QString::fromLatin1(key), QStringLiteral(":/assets/icons/tools/%1.svg").arg(QLatin1String(key))};
+    const char* title = titleKey ? titleKey : key;
+    return {QString::fromLatin1(key), QStringLiteral(":/assets/icons/tools/%1.svg").arg(QLatin1String(title)),
+        QString::fromLatin1(title)};
 }
 
 } // namespace
@@ -31,7 +34,8 @@ const std::vector<HomeTool>& homeTools()
 {
     static const std::vector<HomeTool> tools {tool("panchPakshi"), tool("transits"), tool("transitPrint"),
         tool("panchang"), tool("ayanamsaCalculator"), tool("ghatiCalculator"), tool("siderealTimeCalculator"),
-        tool("lunarEclipses"), tool("solarEclipses"), tool("localSolarEclipses"), tool("risingSetting")};
+        tool("lunarEclipses"), tool("solarEclipses"), tool("localSolarEclipses"), tool("risingSetting"),
+        tool("openMatchmaking", "matchmaking")};
     return tools;
 }
 
@@ -41,7 +45,7 @@ ToolCard::ToolCard(const HomeTool& tool, QWidget* parent)
     , m_iconResource(tool.icon)
 {
     setObjectName(QStringLiteral("toolCard"));
-    setText(translate(tool.key));
+    setText(translate(tool.titleKey));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);

@@ -11,11 +11,11 @@ namespace kelvora {
 
 class ScreenRegistry;
 
-// One astronomy or almanac tool of the home screen: the key it is registered and titled under,
-// and its icon.
+// One tool of the home screen: the key it is registered under, its icon and the key of its title.
 struct HomeTool {
     QString key;
     QString icon; // a one-colour SVG resource
+    QString titleKey;
 };
 
 // The tools in the order the home screen lists them.

@@ -11,6 +11,7 @@
 #include "analysis/current_chart_analysis.h"
 #include "common/view/material_icon.h"
 #include "design/design_document_controller.h"
+#include "design/page_layout.h"
 #include "documents/design_layouts.h"
 #include "documents/open_documents.h"
 #include "documents/view/design_dialogs.h"
@@ -85,7 +86,7 @@ void PageBar::rebuild()
     const QColor ink = palette().color(QPalette::ButtonText);
     if (layout) {
         for (int i = 0; i < layout->pages.size(); ++i) {
-            auto* tab = new QPushButton(layout->pages.at(i).name, this);
+            auto* tab = new QPushButton(shownDesignName(layout->pages.at(i).name), this);
             tab->setObjectName(QStringLiteral("pageTab"));
             tab->setProperty("pageIndex", i);
             tab->setFlat(i != current);
@@ -181,7 +182,7 @@ void PageBar::renamePageAt(int index)
         return;
     }
     const QPointer<PageBar> alive(this);
-    const std::optional<QString> name = m_prompts.renamedPageName(layout->pages.at(index).name);
+    const std::optional<QString> name = m_prompts.renamedPageName(shownDesignName(layout->pages.at(index).name));
     if (alive && name && !name->trimmed().isEmpty()) {
         m_controller.renamePage(index, name->trimmed());
     }

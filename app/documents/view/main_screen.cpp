@@ -29,11 +29,13 @@
 #include "documents/view/menu_bar.h"
 #include "documents/view/print_layout_designer.h"
 #include "documents/view/workspace_progress_view.h"
+#include "drawing/font_service.h"
 #include "drawing/theme_palettes.h"
 #include "objects/dasa/dasa_navigation.h"
 #include "objects/text/chart_string_objects.h"
 #include "objects/view/chart_action_bar.h"
 #include "objects/view/theme_colors.h"
+#include "settings/app_settings.h"
 #include "settings/color_theme.h"
 #include "settings/translation_service.h"
 
@@ -340,6 +342,8 @@ ObjectBuildContext MainScreen::pageContext() const
     ObjectBuildContext context;
     const auto& theme = m_parts.controller->selectedTheme();
     context.designTheme = theme ? *theme : defaultDesignTheme({});
+    // Read at every build: a change of font or language flips the view refresh, which rebuilds.
+    context.font = documentFontOf(globalSettings());
     if (const ThemeColorSets* sets = attachedThemeColorSets()) {
         const DocumentObjectColors& o = sets->documentObjects;
         context.colors = ObjectThemeColors {o.foreground, o.background, o.titleBackground, o.titleForeground, o.border};

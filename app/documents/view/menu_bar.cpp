@@ -25,6 +25,7 @@
 #include "documents/menu_placement.h"
 #include "documents/view/guided_tour.h"
 #include "settings/translation_service.h"
+#include "settings/view/translated_tooltip.h"
 
 namespace kelvora {
 
@@ -323,7 +324,11 @@ QList<QChar> mnemonicsOf(const std::vector<MenuEntry>& menus)
         QChar chosen;
         for (const QChar c : menu.label) {
             const QChar letter = c.toLower();
-            if (letter.isLetterOrNumber() && !out.contains(letter)) {
+            // An underline splits the text it marks from the rest, which breaks the shaping of
+            // the Indic scripts' syllables: their titles go without a mnemonic.
+            const bool unshaped = c.script() == QChar::Script_Latin || c.script() == QChar::Script_Greek
+                || c.script() == QChar::Script_Cyrillic || c.script() == QChar::Script_Common;
+            if (unshaped && letter.isLetterOrNumber() && !out.contains(letter)) {
                 chosen = letter;
                 break;
             }
@@ -620,11 +625,13 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
         m_notificationsPlace->layout()->addWidget(bell);
     }
 
-    m_updates = iconButton(QStringLiteral("file_download"), translate(QStringLiteral("uiCheckForUpdates")));
+    m_updates = iconButton(QStringLiteral("file_download"), QString());
+    setTranslatedToolTip(*m_updates, QStringLiteral("uiCheckForUpdates"));
     connect(m_updates, &QToolButton::clicked, this,
         [this] { registry().open(QStringLiteral("uiCheckForUpdates"), window()); });
     row->addWidget(m_updates);
-    m_matchmaking = iconButton(QStringLiteral("interests"), translate(QStringLiteral("matchmaking")));
+    m_matchmaking = iconButton(QStringLiteral("interests"), QString());
+    setTranslatedToolTip(*m_matchmaking, QStringLiteral("matchmaking"));
     connect(m_matchmaking, &QToolButton::clicked, this, &MenuBar::openMatchmakingWindow);
     row->addWidget(m_matchmaking);
     auto* tools = new QWidget(this);
@@ -634,7 +641,8 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
     m_tools->setContentsMargins(0, 0, 0, 0);
     m_tools->setSpacing(2);
     row->addWidget(tools);
-    m_settings = iconButton(QStringLiteral("settings"), translate(QStringLiteral("settings")));
+    m_settings = iconButton(QStringLiteral("settings"), QString());
+    setTranslatedToolTip(*m_settings, QStringLiteral("settings"));
     connect(m_settings, &QToolButton::clicked, this,
         [this] { registry().open(QStringLiteral("settings"), window(), QStringLiteral("calculation")); });
     row->addWidget(m_settings);

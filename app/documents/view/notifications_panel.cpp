@@ -25,6 +25,7 @@
 #include "documents/recent_charts.h"
 #include "objects/view/theme_colors.h"
 #include "settings/translation_service.h"
+#include "settings/view/translated_tooltip.h"
 
 namespace kelvora {
 
@@ -58,7 +59,7 @@ NotificationsButton::NotificationsButton(NotificationsParts parts, QWidget* pare
     setAutoRaise(true);
     setPaletteMaterialIcon(*this, QStringLiteral("notifications_none"), kIconSize);
     setIconSize(QSize(kIconSize, kIconSize));
-    setToolTip(translate(QStringLiteral("uiNotifications")));
+    setTranslatedToolTip(*this, QStringLiteral("uiNotifications"));
     connect(this, &QToolButton::clicked, this, &NotificationsButton::showNotificationsPanel);
     if (m_parts.inbox) {
         connect(m_parts.inbox, &NotificationInbox::changed, this, &NotificationsButton::follow);

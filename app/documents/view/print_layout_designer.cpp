@@ -18,6 +18,7 @@
 #include "common/view/material_icon.h"
 #include "common/view/screen_registry.h"
 #include "design/design_document_controller.h"
+#include "design/page_layout.h"
 #include "documents/design_layouts.h"
 #include "documents/view/design_dialogs.h"
 #include "documents/view/design_screen.h"
@@ -235,7 +236,7 @@ void PrintLayoutDesigner::rebuild()
             continue;
         }
         ++editableCount;
-        m_layouts->addItem(layouts.at(i).name, i);
+        m_layouts->addItem(shownDesignName(layouts.at(i).name), i);
         if (i == m_working->currentLayoutIndex()) {
             m_layouts->setCurrentIndex(m_layouts->count() - 1);
         }
@@ -257,7 +258,7 @@ void PrintLayoutDesigner::buildPageChips()
     if (const PageLayout* layout = m_working->currentLayout()) {
         const int current = m_working->currentPageIndex();
         for (int i = 0; i < layout->pages.size(); ++i) {
-            auto* chip = new QPushButton(layout->pages.at(i).name);
+            auto* chip = new QPushButton(shownDesignName(layout->pages.at(i).name));
             chip->setObjectName(QStringLiteral("printPageChip"));
             chip->setCheckable(true);
             chip->setChecked(i == current);

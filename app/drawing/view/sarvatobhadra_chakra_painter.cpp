@@ -222,7 +222,8 @@ QString SarvatobhadraChakraPainter::nakshatraLabel28(int n) const
         }
     }
     if (n == 21) {
-        return translateChartText(QStringLiteral("abhijit"));
+        // The nakshatra, not the muhurta of the panchang, which has the key "abhijit".
+        return translateChartText(QStringLiteral("abhijitNakshatra"));
     }
     return translateChartText(nakshatraKey(n > 21 ? n - 1 : n));
 }

@@ -85,7 +85,16 @@ QString keyAt(const std::vector<const char*>& keys, int index)
 const std::vector<const char*> kTaraKeys
     = {"janma", "sampath", "vibath", "kshema", "prathiyak", "sathaka", "vadhai", "maitra", "paramaMaitra"};
 
-double moonOf(const std::vector<ChartPoint>& chart, const char* whose)
+QString yesNo(double gained)
+{
+    return gained == 0.0 ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+const std::vector<double> kKootaColumnWeights = {2, 2, 2, 1, 1, 1, 2};
+
+} // namespace
+
+double matchMoonLongitude(const std::vector<ChartPoint>& chart, const char* whose)
 {
     if (chart.size() < 2) {
         throw ArgumentError(QStringLiteral("The %1's chart has no Moon").arg(QLatin1String(whose)));
@@ -93,14 +102,9 @@ double moonOf(const std::vector<ChartPoint>& chart, const char* whose)
     return chart[1].longitude;
 }
 
-QString points(double value)
+QString kootaPoints(double value)
 {
     return fixed(value, 2);
-}
-
-QString yesNo(double gained)
-{
-    return gained == 0.0 ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
 Insets kootaPadding(int column, bool header)
@@ -119,9 +123,46 @@ LayoutNode kootaText(const QString& text, const VedicRenderContext& context, int
     return textNode(text, style, TextAlign::left);
 }
 
-const std::vector<double> kKootaColumnWeights = {2, 2, 2, 1, 1, 1, 2};
+std::vector<LayoutNode> kootaHeaderRow(const std::vector<QString>& columnKeys, const QString& boyName,
+    const QString& girlName, const QString& keyPrefix, const VedicRenderContext& context, const KootaHeaderLook& look)
+{
+    std::vector<LayoutNode> header;
+    for (int column = 0; column < static_cast<int>(columnKeys.size()); ++column) {
+        LayoutNode text = kootaText(context.tr(columnKeys[static_cast<std::size_t>(column)]), context, look.weight);
+        if (look.rightAlignedFrom >= 0 && column >= look.rightAlignedFrom) {
+            text.textAlign = TextAlign::right;
+        }
+        const bool person = column == 1 || column == 2;
+        if (person) {
+            text.softWrap = look.nameLines > 1;
+            text.maxLines = look.nameLines;
+            text.ellipsis = true;
+        }
+        const Insets padding = look.narrow ? Insets {1.0, 1.0, 1.0, 1.0} : kootaPadding(column, true);
+        LayoutNode cell
+            = vedicCell(std::move(text), {padding, vedicHeaderTint(context), vedicDividerRule(context), std::nullopt});
+        if (person) {
+            cell.key = keyPrefix + (column == 1 ? QStringLiteral("-boy") : QStringLiteral("-girl"));
+            cell.tooltip = column == 1 ? boyName : girlName;
+        }
+        header.push_back(std::move(cell));
+    }
+    return header;
+}
 
-} // namespace
+LayoutNode kootaTableBox(LayoutNode table, const QString& keyPrefix, const VedicRenderContext& context)
+{
+    table.key = keyPrefix + QStringLiteral("-table");
+    LayoutNode box = boxNode(std::move(table));
+    box.border = BorderSide {context.outlineColor, 1.0};
+    box.radius = 8.0;
+    box.padding = Insets::all(1.0);
+    box.clip = true;
+    box.key = keyPrefix + QStringLiteral("-box");
+    LayoutNode column = columnNode({std::move(box)});
+    column.crossAxisAlignment = CrossAxisAlignment::start;
+    return column;
+}
 
 double lookupKootaScoreA(int boyGana, int girlGana)
 {
@@ -154,10 +195,29 @@ int taraIndexOfCount(int count)
     return index < 0 ? 8 : index;
 }
 
+QString taraKey(int tara)
+{
+    return keyAt(kTaraKeys, tara);
+}
+
+double taraScore(int count)
+{
+    return count % 9 == 3 || count % 9 == 5 || count % 9 == 7 ? 0.0 : 3.0;
+}
+
+double bhakootScore(int boySign, int girlSign, double maitri)
+{
+    const int d = posMod(girlSign - boySign, 12);
+    if (d == 1 || d == 4 || d == 5) {
+        return maitri == 5.0 ? 4.0 : 0.0; // friendly sign lords soften the dosha
+    }
+    return 7.0;
+}
+
 std::array<KootaRowTexts, 8> kootaRows(const MatchPair& pair)
 {
-    const double boy = moonOf(pair.boyChart, "boy");
-    const double girl = moonOf(pair.girlChart, "girl");
+    const double boy = matchMoonLongitude(pair.boyChart, "boy");
+    const double girl = matchMoonLongitude(pair.girlChart, "girl");
 
     const int boyVarna = moonVarna(boy);
     const int girlVarna = moonVarna(girl);
@@ -177,27 +237,24 @@ std::array<KootaRowTexts, 8> kootaRows(const MatchPair& pair)
     const int girlNadi = moonNadi(girl);
 
     const double varna = girlVarna < boyVarna ? 0.0 : 1.0;
-    const double taraPoints = count % 9 == 3 || count % 9 == 5 || count % 9 == 7 ? 0.0 : 3.0;
+    const double taraPoints = taraScore(count);
     const double maitri = lookupKootaScoreB(boyLord, girlLord);
     const double gana = lookupKootaScoreA(boyGana, girlGana);
-    const int d = posMod(girlSign - boySign, 12);
-    double bhakoot = d == 1 || d == 4 || d == 5 ? 0.0 : 7.0;
-    if (bhakoot == 0.0 && maitri == 5.0) {
-        bhakoot = 4.0; // friendly sign lords soften the dosha
-    }
+    const double bhakoot = bhakootScore(boySign, girlSign, maitri);
     const double nadi = boyNadi == girlNadi ? 0.0 : 8.0;
 
     return {{
-        {"varna", varnaKey(boyVarna), varnaKey(girlVarna), "1", points(varna), "", "work"},
-        {"vashya", vashyaKey(boyVashya), vashyaKey(girlVashya), "2", points(vashyaPoints(boyVashya, girlVashya)), "",
-            "dominance"},
-        {"tara", keyAt(kTaraKeys, tara), keyAt(kTaraKeys, tara), "3", points(taraPoints), "", "destiny"},
-        {"yoni", yoniKey(boyYoni), yoniKey(girlYoni), "4", points(lookupKootaScoreC(boyYoni, girlYoni)), "",
+        {"varna", varnaKey(boyVarna), varnaKey(girlVarna), "1", kootaPoints(varna), "", "work"},
+        {"vashya", vashyaKey(boyVashya), vashyaKey(girlVashya), "2", kootaPoints(vashyaPoints(boyVashya, girlVashya)),
+            "", "dominance"},
+        {"tara", taraKey(tara), taraKey(tara), "3", kootaPoints(taraPoints), "", "destiny"},
+        {"yoni", yoniKey(boyYoni), yoniKey(girlYoni), "4", kootaPoints(lookupKootaScoreC(boyYoni, girlYoni)), "",
             "mentality"},
-        {"grahamaitri", bodyFullNameKey(boyLord), bodyFullNameKey(girlLord), "5", points(maitri), "", "compatibility"},
-        {"gana", ganaKey(boyGana), ganaKey(girlGana), "6", points(gana), yesNo(gana), "gunaLevel"},
-        {"bhakoot", signNameKey(boySign), signNameKey(girlSign), "7", points(bhakoot), yesNo(bhakoot), "love"},
-        {"nadi", nadiKey(boyNadi), nadiKey(girlNadi), "8", points(nadi), yesNo(nadi), "health"},
+        {"grahamaitri", bodyFullNameKey(boyLord), bodyFullNameKey(girlLord), "5", kootaPoints(maitri), "",
+            "compatibility"},
+        {"gana", ganaKey(boyGana), ganaKey(girlGana), "6", kootaPoints(gana), yesNo(gana), "gunaLevel"},
+        {"bhakoot", signNameKey(boySign), signNameKey(girlSign), "7", kootaPoints(bhakoot), yesNo(bhakoot), "love"},
+        {"nadi", nadiKey(boyNadi), nadiKey(girlNadi), "8", kootaPoints(nadi), yesNo(nadi), "health"},
     }};
 }
 
@@ -240,42 +297,15 @@ LayoutNode kootaTable(const MatchPair& pair, const VedicRenderContext& context)
     const std::array<KootaRowTexts, 8> texts = kootaRows(pair);
     KootaTotals totals;
     std::vector<std::vector<LayoutNode>> rows;
-
-    const char* const headerKeys[] = {"koot", "boy", "girl", "max", "gained", "dosha", "significance"};
-    std::vector<LayoutNode> header;
-    for (int column = 0; column < 7; ++column) {
-        LayoutNode text = kootaText(context.tr(QLatin1String(headerKeys[column])), context, 700);
-        if (column == 1 || column == 2) {
-            text.softWrap = false;
-            text.maxLines = 1;
-            text.ellipsis = true;
-        }
-        LayoutNode cell = vedicCell(std::move(text),
-            {kootaPadding(column, true), vedicHeaderTint(context), vedicDividerRule(context), std::nullopt});
-        if (column == 1 || column == 2) {
-            cell.key = column == 1 ? QStringLiteral("koota-boy") : QStringLiteral("koota-girl");
-            cell.tooltip = column == 1 ? pair.boyName : pair.girlName;
-        }
-        header.push_back(std::move(cell));
-    }
-    rows.push_back(std::move(header));
-
+    rows.push_back(
+        kootaHeaderRow({QStringLiteral("koot"), QStringLiteral("boy"), QStringLiteral("girl"), QStringLiteral("max"),
+                           QStringLiteral("gained"), QStringLiteral("dosha"), QStringLiteral("significance")},
+            pair.boyName, pair.girlName, QStringLiteral("koota"), context));
     for (int row = 0; row < 8; ++row) {
         rows.push_back(kootaRow(totals, row, texts[static_cast<std::size_t>(row)], context));
     }
-    rows.push_back(kootaTotalRow(context, 7, points(totals.gained), points(totals.maximum)));
-
-    LayoutNode table = vedicTable(std::move(rows), kKootaColumnWeights);
-    table.key = QStringLiteral("koota-table");
-    LayoutNode box = boxNode(std::move(table));
-    box.border = BorderSide {context.outlineColor, 1.0};
-    box.radius = 8.0;
-    box.padding = Insets::all(1.0);
-    box.clip = true;
-    box.key = QStringLiteral("koota-box");
-    LayoutNode column = columnNode({std::move(box)});
-    column.crossAxisAlignment = CrossAxisAlignment::start;
-    return column;
+    rows.push_back(kootaTotalRow(context, 7, kootaPoints(totals.gained), kootaPoints(totals.maximum)));
+    return kootaTableBox(vedicTable(std::move(rows), kKootaColumnWeights), QStringLiteral("koota"), context);
 }
 
 } // namespace kelvora

@@ -44,6 +44,8 @@ struct Evaluation {
     double moon() const { return points().at(1).longitude; }
     const ChartRecord& record() const { return *inputs.record; }
     Moment now() const { return inputs.localNow ? inputs.localNow() : systemLocalNow(); }
+    // "dd/MM/yyyy" and the weekday in the interface language.
+    QString datedWeekday() const { return details.dateText + QLatin1Char(' ') + tr(details.weekdayKey); }
 };
 
 using ValueRule = QString (*)(const Evaluation&);
@@ -236,7 +238,7 @@ const QHash<QString, Rule>& rules()
         {QStringLiteral("nameDetails"),
             {"name",
                 [](const Evaluation& e) {
-                    QString text = e.details.name + QStringLiteral(" - ") + e.details.dateText + QLatin1Char(' ')
+                    QString text = e.details.name + QStringLiteral(" - ") + e.datedWeekday() + QLatin1Char(' ')
                         + e.details.timeText + QStringLiteral(", ") + e.details.placeText + QStringLiteral(". ");
                     if (isHoraryChart(e.record())) {
                         return text + e.tr(QStringLiteral("number")) + QStringLiteral(": ")
@@ -246,7 +248,7 @@ const QHash<QString, Rule>& rules()
                 },
                 true}},
         {QStringLiteral("age"), {nullptr, ageOf, true}},
-        {QStringLiteral("date"), {nullptr, [](const Evaluation& e) { return e.details.dateText; }}},
+        {QStringLiteral("date"), {nullptr, [](const Evaluation& e) { return e.datedWeekday(); }}},
         {QStringLiteral("time"), {nullptr, [](const Evaluation& e) { return e.details.timeText; }}},
         {QStringLiteral("gender"), {nullptr, [](const Evaluation& e) { return e.details.sex; }}},
         {QStringLiteral("place"), {nullptr, [](const Evaluation& e) { return e.details.placeText; }}},

@@ -7,6 +7,7 @@
 #include "common/view/screen_registry.h"
 #include "objects/view/theme_colors.h"
 #include "settings/translation_service.h"
+#include "settings/view/translated_tooltip.h"
 
 namespace kelvora {
 
@@ -30,12 +31,14 @@ QIcon tintedIcon(const QIcon& icon, const QColor& colour, int size)
 }
 
 QToolButton* actionBarButton(QWidget* parent, bool enabled, const QIcon& icon, std::function<void()> action,
-    const QString& label, const QColor& iconColour)
+    const QString& labelKey, const QColor& iconColour)
 {
     auto* button = new QToolButton(parent);
     button->setMinimumSize(48, 48);
     button->setIconSize(QSize(24, 24));
-    button->setToolTip(label);
+    if (!labelKey.isEmpty()) {
+        setTranslatedToolTip(*button, labelKey);
+    }
     button->setAutoRaise(true);
     QColor colour = iconColour;
     if (!colour.isValid()) {
@@ -74,12 +77,11 @@ ChartActionBar::ChartActionBar(ChartActions actions, QWidget* parent)
     };
     const bool unsaved = m_actions.hasUnsavedChanges;
     add("save",
-        actionBarButton(this, unsaved, materialSvg("save"), then(m_actions.save), translate(QStringLiteral("save")),
+        actionBarButton(this, unsaved, materialSvg("save"), then(m_actions.save), QStringLiteral("save"),
             unsaved ? themeAccent(this) : QColor()));
     add("modify",
         actionBarButton(
-            this, true, materialSvg("edit"), m_actions.modify ? m_actions.modify : [] {},
-            translate(QStringLiteral("uiModify"))));
+            this, true, materialSvg("edit"), m_actions.modify ? m_actions.modify : [] {}, QStringLiteral("uiModify")));
     add("printLayouts",
         actionBarButton(
             this, true, materialSvg("description"),
@@ -90,7 +92,7 @@ ChartActionBar::ChartActionBar(ChartActions actions, QWidget* parent)
                     screenRegistry().open(QStringLiteral("printLayouts"), window());
                 }
             },
-            translate(QStringLiteral("printLayouts"))));
+            QStringLiteral("printLayouts")));
     add("print",
         actionBarButton(
             this, true, materialSvg("print"),
@@ -99,7 +101,7 @@ ChartActionBar::ChartActionBar(ChartActions actions, QWidget* parent)
                     m_actions.print();
                 }
             },
-            translate(QStringLiteral("print"))));
+            QStringLiteral("print")));
     add("help",
         actionBarButton(
             this, true, materialSvg("help_outline"),
@@ -110,7 +112,7 @@ ChartActionBar::ChartActionBar(ChartActions actions, QWidget* parent)
             },
             QString()));
     QToolButton* close
-        = actionBarButton(this, true, materialSvg("close"), then(m_actions.close), translate(QStringLiteral("close")));
+        = actionBarButton(this, true, materialSvg("close"), then(m_actions.close), QStringLiteral("close"));
     close->setIconSize(QSize(22, 22));
     add("close", close);
 }

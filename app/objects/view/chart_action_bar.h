@@ -23,10 +23,11 @@ struct ChartActions {
     std::function<void()> afterAction; // after a save or a close
 };
 
-// An icon button at least 48 by 48 with its label as tooltip; disabled without an action. The
-// icon is drawn in `iconColour`, or the theme's foreground at 87 % opacity.
+// An icon button at least 48 by 48 with the translation of `labelKey` as tooltip, following the
+// language; disabled without an action. The icon is drawn in `iconColour`, or the theme's
+// foreground at 87 % opacity.
 QToolButton* actionBarButton(QWidget* parent, bool enabled, const QIcon& icon, std::function<void()> action,
-    const QString& label, const QColor& iconColour = QColor());
+    const QString& labelKey, const QColor& iconColour = QColor());
 
 // The row of chart actions above a chart's page, aligned to the right, 4 apart: save (only with
 // unsaved changes, then in the accent colour), modify, print layouts, print, help and close.

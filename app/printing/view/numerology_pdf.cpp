@@ -186,13 +186,7 @@ NumerologyOutputActions numerologyOutputActions(NumerologyOutputServices service
     actions.exportPdf
         = [shared, document](QWidget* dialog, const QString& kind, const std::vector<NumerologySection>& sections) {
               const auto [bytes, name] = document(kind, sections);
-              PdfPreviewRequest request;
-              request.bytes = bytes;
-              request.title = name;
-              request.titleKey = kind;
-              request.kind = kind;
-              request.pageLayout = a4PrintPageLayout();
-              request.services = shared->pdf;
+              PdfPreviewRequest request = a4PreviewRequest(bytes, name, kind, shared->pdf);
               if (shared->preview) {
                   shared->preview(dialog, std::move(request));
               } else {

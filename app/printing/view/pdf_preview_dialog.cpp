@@ -22,6 +22,18 @@
 
 namespace kelvora {
 
+PdfPreviewRequest a4PreviewRequest(QByteArray bytes, QString fileName, const QString& kind, PdfOutputServices services)
+{
+    PdfPreviewRequest request;
+    request.bytes = std::move(bytes);
+    request.title = std::move(fileName);
+    request.titleKey = kind;
+    request.kind = kind;
+    request.pageLayout = a4PrintPageLayout();
+    request.services = std::move(services);
+    return request;
+}
+
 PdfPreviewDialog::PdfPreviewDialog(PdfPreviewRequest request, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint)
     , m_request(std::move(request))
@@ -61,7 +73,7 @@ PdfPreviewDialog::PdfPreviewDialog(PdfPreviewRequest request, QWidget* parent)
     m_maximise->setObjectName(QStringLiteral("pdf-preview-maximize"));
     connect(m_maximise, &QToolButton::clicked, this, [this] { setMaximised(!m_maximised); });
     header->addWidget(m_maximise);
-    header->addWidget(new HelpButton(QStringLiteral("matchmaking"), m_box));
+    header->addWidget(new HelpButton(m_request.helpTopic, m_box));
     m_close = new QToolButton(m_box);
     m_close->setObjectName(QStringLiteral("pdf-preview-close"));
     m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -139,7 +151,7 @@ void PdfPreviewDialog::output(const std::function<void()>& action)
         action();
     } catch (const std::exception&) {
         if (self) {
-            m_notices->showNotice(text(QStringLiteral("matchmakingSaveFailed")));
+            m_notices->showNotice(text(m_request.saveFailedKey));
         }
     }
     if (self) {

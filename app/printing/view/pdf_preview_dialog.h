@@ -28,7 +28,12 @@ struct PdfPreviewRequest {
     QString kind; // "matchmaking", "kpMatching", "panchPakshi", a numerology report's kind
     QPageLayout pageLayout; // the initial page format
     PdfOutputServices services;
+    QString helpTopic = QStringLiteral("matchmaking"); // the help button's topic
+    QString saveFailedKey = QStringLiteral("matchmakingSaveFailed"); // the notice when saving fails
 };
+
+// The preview of a report on A4 pages whose kind also names its title.
+PdfPreviewRequest a4PreviewRequest(QByteArray bytes, QString fileName, const QString& kind, PdfOutputServices services);
 
 // The PDF preview: a dimmed overlay over the window (tapping it closes) holding a box with the
 // title, Save, maximise, help and close, and the document's pages with the preview area's page

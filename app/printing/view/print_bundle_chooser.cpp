@@ -15,6 +15,7 @@
 #include "common/view/material_icon.h"
 #include "common/view/notice_area.h"
 #include "design/design_document_controller.h"
+#include "design/page_layout.h"
 #include "printing/view/print_bundle_editor.h"
 #include "settings/translation_service.h"
 
@@ -40,7 +41,7 @@ bool askDelete(QWidget* parent, const PrintBundle& bundle, const KeyTranslator& 
 {
     QMessageBox question(parent);
     question.setWindowTitle(text(QStringLiteral("printBundleDelete")));
-    question.setText(bundle.name);
+    question.setText(shownDesignName(bundle.name));
     question.addButton(text(QStringLiteral("cancel")), QMessageBox::RejectRole);
     QPushButton* remove = question.addButton(text(QStringLiteral("delete")), QMessageBox::AcceptRole);
     question.setDefaultButton(remove);
@@ -274,7 +275,7 @@ void PrintBundleChooser::refresh()
         const QSignalBlocker quiet(m_selection);
         m_selection->clear();
         for (const PrintBundle& bundle : m_bundles) {
-            m_selection->addItem(bundle.name, bundle.id);
+            m_selection->addItem(shownDesignName(bundle.name), bundle.id);
         }
         m_selection->setCurrentIndex(m_selectedId ? m_selection->findData(*m_selectedId) : -1);
     }

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMarginsF>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,7 @@ struct ReportTable {
     std::vector<double> columnWeights {};
     bool centred = false; // cells centred both ways instead of at the top left
     double minRowHeight = 0; // points
+    double textSize = 0; // points; 0: the writer's text size
 };
 struct ReportImage {
     QImage image;
@@ -46,11 +49,88 @@ struct ReportDrawing {
     double height = 0; // points
     std::function<void(QPainter&, const QRectF&)> paint;
 };
-using ReportBlock = std::variant<ReportHeading, ReportParagraph, ReportTable, ReportImage, ReportIcon, ReportDrawing>;
+// Starts a new page when less than `room` points are left on this one.
+struct ReportPageBreak {
+    double room = 0;
+};
 
-// A section starts on a new page.
+// A text style of the writer's families.
+struct ReportTextStyle {
+    double size = 10; // points
+    QColor color = Qt::black;
+    bool bold = false;
+    double lineHeight = 0; // a factor of the size; 0: the face's own
+};
+
+// A run of a paragraph, drawn after its icon when it has one.
+struct ReportTextRun {
+    QString text;
+    QByteArray iconSvg; // empty: none
+};
+
+// A row of a labelled table: the label with its icon and a value of lines.
+struct ReportLabelledRow {
+    QString label;
+    QByteArray labelIcon; // SVG; empty: no icon and no gap
+    QString value; // lines joined by "\n"
+};
+
+// A two-column table of labels and values: an optional heading row on its own fill, then the rows
+// on alternating fills with a rule below each. A value longer than `maxLines` lines goes on in
+// further rows of at most that many lines, each with the label and icon again, so that no row
+// outgrows a page.
+struct ReportLabelledTable {
+    QString title; // empty: no heading row
+    std::vector<ReportLabelledRow> rows;
+    ReportTextStyle text;
+    ReportTextStyle titleText;
+    QColor titleFill;
+    QColor evenFill = Qt::white; // rows 0, 2, …
+    QColor oddFill = Qt::white;
+    QColor ruleColor = Qt::lightGray;
+    double ruleWidth = 0.35;
+    double labelWidth = 220;
+    QMarginsF padding {8, 2, 8, 2};
+    double labelIconSize = 13;
+    double labelIconGap = 6;
+    double inlineIconSize = 10;
+    double inlineIconGap = 3;
+    int maxLines = 18;
+    // The runs of a value's chunk; none: one plain run.
+    std::function<std::vector<ReportTextRun>(const QString&)> runs;
+};
+
+using ReportBlock = std::variant<ReportHeading, ReportParagraph, ReportTable, ReportImage, ReportIcon, ReportDrawing,
+    ReportPageBreak, ReportLabelledTable>;
+
+// What a section stacks at the top or the bottom of each of its pages.
+struct ReportBandText {
+    QString text; // may break into lines
+    ReportTextStyle style;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+// A text filling the row and one at its end, both on the row's bottom; `pageNumber` puts the
+// page footer ("n / N" of the whole document) at the end.
+struct ReportBandRow {
+    ReportBandText start;
+    ReportBandText end;
+    bool pageNumber = false;
+};
+struct ReportBandRule {
+    QColor color;
+    double width = 1;
+};
+struct ReportBandSpace {
+    double height = 0;
+};
+using ReportBandItem = std::variant<ReportBandText, ReportBandRow, ReportBandRule, ReportBandSpace>;
+
+// A section starts on a new page. With bands of its own, its pages carry them in place of the
+// writer's header and footer.
 struct ReportSection {
     std::vector<ReportBlock> blocks;
+    std::vector<ReportBandItem> header {};
+    std::vector<ReportBandItem> footer {};
 };
 
 // The one writer of the flowing reports (Panch Pakshi, numerology, panchang, transit,
@@ -71,8 +151,10 @@ public:
     void setHeader(const QString& header) { m_header = header; }
     void setFooter(const QString& footer) { m_footer = footer; }
     // The margin on all four sides, points.
-    void setMargin(double margin) { m_margin = margin; }
-    double margin() const { return m_margin; }
+    void setMargin(double margin) { m_margins = QMarginsF(margin, margin, margin, margin); }
+    void setMargins(const QMarginsF& margins) { m_margins = margins; }
+    double margin() const { return m_margins.left(); }
+    const QMarginsF& margins() const { return m_margins; }
     // The text at the footer's end from the page number (from 1) and the page count; none: "n / N".
     void setPageFooter(std::function<QString(int page, int pages)> pageFooter) { m_pageFooter = std::move(pageFooter); }
     void addSection(ReportSection section) { m_sections.push_back(std::move(section)); }
@@ -90,7 +172,7 @@ private:
     QString m_subject;
     QString m_header;
     QString m_footer;
-    double m_margin = kMargin;
+    QMarginsF m_margins {kMargin, kMargin, kMargin, kMargin};
     std::function<QString(int, int)> m_pageFooter;
     std::vector<ReportSection> m_sections;
     QStringList m_families;

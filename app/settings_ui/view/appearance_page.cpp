@@ -5,13 +5,13 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include "settings/translation_service.h"
 #include "settings_ui/settings_form.h"
+#include "settings_ui/view/theme_menu_control.h"
 
 namespace kelvora {
 
@@ -61,7 +61,7 @@ QPushButton* AppearancePage::addTimeRow(const QString& key, QTime time, bool isL
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(new QLabel(translate(key), row), 1);
-    auto* button = new QPushButton(QLocale().toString(time, QLocale::ShortFormat), row);
+    auto* button = new QPushButton(time.toString(QStringLiteral("HH:mm")), row);
     button->setObjectName(key);
     button->setEnabled(form().appearanceCopy().appearanceAuto);
     connect(button, &QPushButton::clicked, this, [this, isLightStart] {
@@ -83,7 +83,7 @@ void AppearancePage::buildRows()
             const auto it = catalog.darkThemes().constFind(QLatin1String(family));
             if (it != catalog.darkThemes().constEnd()) {
                 ids << it->id;
-                names << translate(it->name);
+                names << translate(shownVariant(catalog, *it).name);
             }
         }
     }

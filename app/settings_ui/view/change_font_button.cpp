@@ -11,6 +11,7 @@
 #include "drawing/font_service.h"
 #include "settings/settings_store.h"
 #include "settings/translation_service.h"
+#include "settings/view/translated_tooltip.h"
 
 namespace kelvora {
 
@@ -21,7 +22,7 @@ ChangeFontButton::ChangeFontButton(SettingsServices services, FontPicker picker,
 {
     setObjectName(QStringLiteral("changeFontButton"));
     setAutoRaise(true);
-    setToolTip(translate(QStringLiteral("uiChangeFont")));
+    setTranslatedToolTip(*this, QStringLiteral("uiChangeFont"));
     setPaletteMaterialIcon(*this, QStringLiteral("font_download"), kIconSize);
     setIconSize(QSize(kIconSize, kIconSize));
     connect(this, &QToolButton::clicked, this, &ChangeFontButton::changeDocumentFont);

@@ -12,8 +12,10 @@
 #include <QVBoxLayout>
 
 #include "analysis/application_default_place.h"
+#include "common/failure_text.h"
 #include "common/view/help_button.h"
 #include "common/view/material_icon.h"
+#include "common/view/notice_area.h"
 #include "common/view/screen_registry.h"
 #include "common/view_refresh.h"
 #include "dialogs/view/city_search_field.h"
@@ -36,10 +38,24 @@ TranslationService& translationsOf(const QuickPanelServices& services)
     return services.translations ? *services.translations : translationService();
 }
 
-// The quick panels change the live record and store it at once.
-void persistSettings(const QuickPanelServices& services)
+// The quick panels store the live record with their change and make the change live only once
+// the store took it; a failed write is shown over the panel's window.
+bool persistSettings(
+    const QuickPanelServices& services, const QWidget* from, const std::function<void(AppSettings&)>& change)
 {
-    storeSettings(*services.preferences, globalSettings());
+    AppSettings next = globalSettings();
+    change(next);
+    try {
+        storeSettings(*services.preferences, next);
+    } catch (...) {
+        if (NoticeArea* notices = NoticeArea::of(from)) {
+            notices->showNotice(
+                translateWithArgs(QStringLiteral("uiCouldNotSaveSettings0"), {failureText(std::current_exception())}));
+        }
+        return false;
+    }
+    globalSettings() = std::move(next);
+    return true;
 }
 
 QFont panelFont(const QWidget* widget, int weight = 400)
@@ -153,10 +169,11 @@ LanguagePanel::LanguagePanel(QuickPanelServices services, std::function<void()> 
 
 void LanguagePanel::chooseLanguage(const QString& code)
 {
+    if (!persistSettings(m_services, this, [&code](AppSettings& next) { next.language = code; })) {
+        return;
+    }
     m_selected = code;
     selectLanguage(translationsOf(m_services), code);
-    globalSettings().language = code;
-    persistSettings(m_services);
     // The base text size follows the stored language: 15 for Tamil, else 16; the page tables too,
     // which the refresh below builds again.
     applyLanguageTableTextSize(code);
@@ -205,10 +222,12 @@ ChartingTypePanel::ChartingTypePanel(QuickPanelServices services, std::function<
 void ChartingTypePanel::chooseChartStyle(const QString& name)
 {
     const QByteArray latin = name.toLatin1();
-    globalSettings().chartType
+    const ChartStyle style
         = enumFromMemberName<ChartStyle>(std::string_view(latin.constData(), std::size_t(latin.size())))
               .value_or(ChartStyle::southIndian);
-    persistSettings(m_services);
+    if (!persistSettings(m_services, this, [style](AppSettings& next) { next.chartType = style; })) {
+        return;
+    }
     flipViewRefreshToggle();
     dismiss();
 }
@@ -279,10 +298,14 @@ void DefaultLocationPanel::saveDefaultLocation()
     }
     const City& city = m_selected->city;
     const QString zone = city.timeZoneId.value_or(QString());
-    globalSettings().cityId = int(city.id);
-    globalSettings().geocentricLatitude = m_geocentric->isChecked();
+    const bool geocentric = m_geocentric->isChecked();
+    if (!persistSettings(m_services, this, [&city, geocentric](AppSettings& next) {
+            next.cityId = int(city.id);
+            next.geocentricLatitude = geocentric;
+        })) {
+        return;
+    }
     setApplicationDefaultPlace(DefaultPlace {city.id, city.latitude, city.longitude, zone});
-    persistSettings(m_services);
     if (m_services.activeChart) {
         if (const auto chart = m_services.activeChart->value()) {
             keepTransitClockInZone(chart->view, zone);

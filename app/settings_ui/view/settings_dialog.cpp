@@ -1,6 +1,8 @@
 #include "settings_ui/view/settings_dialog.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +26,56 @@ namespace kelvora {
 namespace {
 
 constexpr int kRailIconSize = 32;
+// Wider rail labels go onto a second line, and a word wider still ends in an ellipsis.
+constexpr int kRailTextWidth = 130;
+
+// A rail button whose label fits the rail in the font it is drawn with: broken at the spaces
+// into at most two lines, each cut with an ellipsis where it must be; the whole label is then
+// its tooltip.
+class RailButton : public QToolButton {
+public:
+    RailButton(QString label, QWidget* parent)
+        : QToolButton(parent)
+        , m_label(std::move(label))
+    {
+        fit();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QToolButton::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            fit();
+        }
+    }
+
+private:
+    void fit()
+    {
+        const QFontMetrics metrics(font());
+        const QStringList words = m_label.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList lines;
+        for (const QString& word : words) {
+            const QString joined = lines.isEmpty() ? word : lines.back() + QLatin1Char(' ') + word;
+            if (!lines.isEmpty() && (metrics.horizontalAdvance(joined) <= kRailTextWidth || lines.size() == 2)) {
+                lines.back() = joined;
+            } else {
+                lines << word;
+            }
+        }
+        bool cut = false;
+        for (QString& line : lines) {
+            const QString elided = metrics.elidedText(line, Qt::ElideRight, kRailTextWidth);
+            cut = cut || elided != line;
+            line = elided;
+        }
+        setText(lines.join(QLatin1Char('\n')));
+        setToolTip(cut ? m_label : QString());
+    }
+
+    QString m_label;
+};
 
 QFrame* divider(QFrame::Shape shape, QWidget* parent)
 {
@@ -188,9 +240,8 @@ QWidget* SettingsDialog::buildRail()
     list->setSpacing(4);
     const QColor colour = palette().color(QPalette::WindowText);
     for (const QString& key : settingsCategories()) {
-        auto* button = new QToolButton(rail);
+        auto* button = new RailButton(labelOf(key), rail);
         button->setObjectName(QStringLiteral("settings-category-") + key);
-        button->setText(labelOf(key));
         button->setIcon(categoryIcon(key, colour));
         button->setIconSize(QSize(kRailIconSize, kRailIconSize));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -206,7 +257,9 @@ QWidget* SettingsDialog::buildRail()
     }
     list->addStretch(1);
     scroll->setWidget(rail);
-    scroll->setFixedWidth(rail->sizeHint().width() + 4);
+    // As wide as the widest label in the font the dialog ends up with, not the one of this moment.
+    scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return scroll;
 }
 
@@ -256,7 +309,7 @@ void SettingsDialog::showPage()
         m_validatePage = std::move(built.validate);
     }
     if (!m_page) {
-        auto* none = new QLabel(translateWithArgs(QStringLiteral("uiNoSettingsAvailableFor0"), {key}), this);
+        auto* none = new QLabel(translateWithArgs(QStringLiteral("uiNoSettingsAvailableFor0"), {translate(key)}), this);
         none->setObjectName(QStringLiteral("settings-no-page"));
         none->setAlignment(Qt::AlignCenter);
         m_page = none;

@@ -88,9 +88,6 @@ ThemeMenuEntryColors themeMenuEntryColors(const ColorTheme& theme, bool current)
     return colors;
 }
 
-namespace {
-
-// A family's theme as it shows in the current brightness: its light variant in light mode.
 const ColorTheme& shownVariant(const ThemeCatalog& catalog, const ColorTheme& dark)
 {
     if (catalog.brightness() == AppearanceMode::light) {
@@ -101,8 +98,6 @@ const ColorTheme& shownVariant(const ThemeCatalog& catalog, const ColorTheme& da
     }
     return dark;
 }
-
-} // namespace
 
 std::vector<ThemeMenuEntry> themeMenuEntries(const ThemeCatalog& catalog)
 {
@@ -151,12 +146,13 @@ ThemeMenuControl::ThemeMenuControl(AppearanceScheduler& scheduler, QWidget* pare
     m_dark->setObjectName(QStringLiteral("darkModeSwitch"));
     connect(m_dark, &QCheckBox::toggled, this, [this](bool on) {
         if (on != (m_scheduler.themes().brightness() == AppearanceMode::dark)) {
-            m_scheduler.setDarkMode(on);
+            runShowingFailure([this, on] { m_scheduler.setDarkMode(on); });
         }
     });
     row->addWidget(m_dark);
     connect(&m_scheduler.themes(), &ThemeCatalog::changed, this, &ThemeMenuControl::rebuild);
     connect(&m_scheduler, &AppearanceScheduler::changed, this, &ThemeMenuControl::rebuild);
+    connect(&translationService(), &TranslationService::changed, this, &ThemeMenuControl::rebuild);
     rebuild();
 }
 
@@ -222,7 +218,17 @@ void ThemeMenuControl::chooseTheme(const QString& id)
     if (m_menu) {
         m_menu->close();
     }
-    m_scheduler.setFamily(id);
+    runShowingFailure([this, &id] { m_scheduler.setFamily(id); });
+}
+
+void ThemeMenuControl::runShowingFailure(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const KelvoraError& error) {
+        QToolTip::showText(m_button->mapToGlobal(QPoint(0, m_button->height())), error.message(), m_button);
+        rebuild(); // the switch shows the mode that stayed
+    }
 }
 
 ThemeMenuControl* placeThemeMenuControl(QWidget* place, AppearanceScheduler& scheduler)

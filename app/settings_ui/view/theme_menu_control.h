@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QColor>
@@ -38,6 +39,9 @@ struct ThemeMenuEntry {
 // where that is loaded. A theme lacking a menu colour fails with the error naming it.
 std::vector<ThemeMenuEntry> themeMenuEntries(const ThemeCatalog& catalog);
 
+// A family's theme as it shows in the current brightness: its light variant in light mode.
+const ColorTheme& shownVariant(const ThemeCatalog& catalog, const ColorTheme& dark);
+
 // The menu bar's theme button and dark-mode switch over the live scheduler; a choice is stored
 // at once.
 class ThemeMenuControl : public QWidget {
@@ -57,6 +61,8 @@ protected:
 
 private:
     void rebuild();
+    // Runs a change of the scheduler; a failed write is shown at the theme button.
+    void runShowingFailure(const std::function<void()>& step);
 
     AppearanceScheduler& m_scheduler;
     QToolButton* m_button;

@@ -10,12 +10,14 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "calculators/view/matchmaking_pair_dialog.h"
 #include "charts/tz_database_manager.h"
 #include "common/errors.h"
 #include "common/platform/file_chooser.h"
 #include "common/platform/preferences.h"
 #include "common/platform/updater_service.h"
 #include "common/view/screen_registry.h"
+#include "dialogs/view/astronomy_screens.h"
 #include "documents/cloud_chart_downloads.h"
 #include "documents/design_layouts.h"
 #include "documents/notification_inbox.h"
@@ -33,6 +35,8 @@
 #include "objects/view/object_views.h"
 #include "printing/view/bundle_print_dialog.h"
 #include "printing/view/numerology_pdf.h"
+#include "printing/view/panch_pakshi_pdf.h"
+#include "printing/view/panchang_screen_output.h"
 #include "printing/view/print_preview_panel.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
@@ -467,6 +471,7 @@ RootState* makeRootAppState(
         });
         return main;
     };
+    const std::weak_ptr<OpenDocuments> matchmakingDocuments = parts.documents;
     auto* state = new RootAppState(std::move(parts));
     *window = state;
     // The application's colours, font and locale follow the selected theme from here on.
@@ -498,6 +503,10 @@ RootState* makeRootAppState(
     registerPrintLayoutsScreen(screenRegistry());
     registerBundlePrintScreen(screenRegistry());
     registerNumerologyScreens(screenRegistry(), applicationSupportFolder());
+    registerPanchPakshiScreen(screenRegistry(), applicationSupportFolder());
+    registerMatchmakingScreen(screenRegistry(), matchmakingDocuments, notifications.chooser);
+    installAstronomyScreens(screenRegistry(), panels.search);
+    registerPanchangScreen(screenRegistry(), applicationSupportFolder(), panels.search);
     installLanguageEditor(screenRegistry(), *state->environment().translations);
     return state;
 }

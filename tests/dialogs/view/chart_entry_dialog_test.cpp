@@ -232,6 +232,39 @@ TEST(ChartEntryDialog, TheJamakolNumberIsCheckedAgainstItsRange)
     EXPECT_EQ(d.cast->number, QStringLiteral("108"));
 }
 
+TEST(ChartEntryDialog, ACoordinateOutOfRangeShowsItsFieldsErrorAndCastsNothing)
+{
+    Dialog d;
+    d.open();
+    d.dialog->longitudeField()->clear();
+    QTest::keyClicks(d.dialog->longitudeField(), QStringLiteral("772"));
+    d.pressCast();
+    EXPECT_EQ(d.dialog->longitudeError(), QStringLiteral("Enter a longitude from -180 to 180 degrees"));
+    EXPECT_TRUE(d.dialog->latitudeError().isEmpty());
+    EXPECT_EQ(d.computations, 0);
+    EXPECT_EQ(d.cast, nullptr);
+    EXPECT_TRUE(d.dialog->isVisible());
+
+    // Typing into the field takes its message away; a latitude beyond the pole gets its own.
+    QTest::keyClick(d.dialog->longitudeField(), Qt::Key_Backspace);
+    EXPECT_TRUE(d.dialog->longitudeError().isEmpty());
+    d.dialog->longitudeField()->setText(QStringLiteral("77.2"));
+    d.dialog->latitudeField()->setText(QStringLiteral("-91"));
+    QTest::keyClick(d.dialog->latitudeField(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(d.dialog->latitudeError(), QStringLiteral("Enter a latitude from -90 to 90 degrees"));
+    EXPECT_EQ(d.computations, 0);
+
+    // A city chosen puts its own coordinates in and clears the messages.
+    d.typeCity(QStringLiteral("Syd"));
+    d.chooseCity(0);
+    EXPECT_TRUE(d.dialog->latitudeError().isEmpty());
+    d.pressCast();
+    ASSERT_NE(d.cast, nullptr);
+    EXPECT_EQ(d.cast->latitude, QStringLiteral("-33.86785"));
+    EXPECT_EQ(d.computations, 1);
+}
+
 TEST(ChartEntryDialog, AModifiedChartShowsItsOwnTextsAndPlaceAndKeepsItsKind)
 {
     Dialog d;

@@ -22,7 +22,7 @@ namespace {
 
 const QStringList kToolOrder {"panchPakshi", "transits", "transitPrint", "panchang", "ayanamsaCalculator",
     "ghatiCalculator", "siderealTimeCalculator", "lunarEclipses", "solarEclipses", "localSolarEclipses",
-    "risingSetting"};
+    "risingSetting", "openMatchmaking"};
 
 // A registry of fake tool screens that records which one opened.
 struct FakeTools {
@@ -69,7 +69,7 @@ TEST(AllToolsPanel, ColumnsFollowTheWidthFromTwoToSixAndCardsShareWhatIsLeft)
         QCoreApplication::processEvents();
         ASSERT_EQ(panel.width(), c.width);
         const auto cards = panel.cards();
-        ASSERT_EQ(cards.size(), 11);
+        ASSERT_EQ(cards.size(), kToolOrder.size());
         for (int i = 0; i < cards.size(); ++i) {
             const QRect at = cards[i]->geometry();
             EXPECT_NEAR(at.width(), expected, 1) << c.width << " card " << i;
@@ -104,6 +104,8 @@ TEST(AllToolsPanel, ShowsTheRegisteredToolsInTheirOrderAndEachCardOpensItsOwn)
     ASSERT_EQ(cardKeys(panel), kToolOrder);
     EXPECT_EQ(panel.cards()[10]->text(), QStringLiteral("Rising/Setting"));
     EXPECT_EQ(panel.cards()[0]->text(), QStringLiteral("Panch Pakshi"));
+    // A card may be titled apart from its key.
+    EXPECT_EQ(panel.cards()[11]->text(), QStringLiteral("Matchmaking"));
     panel.resize(840, panel.heightForWidth(840));
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
@@ -115,7 +117,7 @@ TEST(AllToolsPanel, ShowsTheRegisteredToolsInTheirOrderAndEachCardOpensItsOwn)
 
     // A tool that goes away takes its card along; with none left the heading goes too.
     tools.registry.remove(QStringLiteral("transits"));
-    EXPECT_EQ(panel.cards().size(), 10);
+    EXPECT_EQ(panel.cards().size(), 11);
     for (const QString& key : kToolOrder) {
         tools.registry.remove(key);
     }
@@ -149,7 +151,7 @@ TEST(AllToolsPanel, TheHomeScreenWithEveryToolMatchesItsReviewedImage)
 
     // The cards sit under the start and recent columns inside the panel's scroll area.
     AllToolsPanel* panel = screen.panel()->toolsPanel();
-    ASSERT_EQ(panel->cards().size(), 11);
+    ASSERT_EQ(panel->cards().size(), 12);
     EXPECT_TRUE(screen.findChild<QScrollArea*>()->widget()->isAncestorOf(panel));
     const auto* recentHeading = screen.findChild<QLabel*>(QStringLiteral("recentHeading"));
     EXPECT_GT(panel->mapTo(screen.panel(), QPoint(0, 0)).y(),

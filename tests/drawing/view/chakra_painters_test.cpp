@@ -102,12 +102,19 @@ TEST(SarvatobhadraPainter, QuarterTurnsAndNakshatraNames)
 
     const SarvatobhadraChakraPainter english(QStringLiteral("en"), std::nullopt, blackColours());
     EXPECT_EQ(english.nakshatraLabel28(10), QStringLiteral("P. Phal."));
-    EXPECT_EQ(english.nakshatraLabel28(21), english.translateChartText(QStringLiteral("abhijit")));
+    // The 28th nakshatra's cell, not the panchang's "Abhijit Muhurta".
+    EXPECT_EQ(english.nakshatraLabel28(21), QStringLiteral("Abhijit"));
+    const auto cells = english.buildSarvatobhadraCells();
+    EXPECT_EQ(std::count_if(cells.cbegin(), cells.cend(),
+                  [](const ChakraCell& cell) {
+                      return cell.group == QLatin1String("nakshatras") && cell.text == QLatin1String("Abhijit");
+                  }),
+        1);
     EXPECT_EQ(english.nakshatraLabel28(22), QStringLiteral("Shravana"));
     auto hindi = [](const QString& key) { return QStringLiteral("hi:") + key; };
     const SarvatobhadraChakraPainter other(QStringLiteral("hi"), std::nullopt, blackColours(), hindi);
     EXPECT_EQ(other.nakshatraLabel28(10), QStringLiteral("hi:purvaPhalguni"));
-    EXPECT_EQ(other.nakshatraLabel28(21), QStringLiteral("hi:abhijit"));
+    EXPECT_EQ(other.nakshatraLabel28(21), QStringLiteral("hi:abhijitNakshatra"));
     EXPECT_EQ(other.nakshatraLabel28(27), QStringLiteral("hi:revati"));
     EXPECT_EQ(other.sbcDayLabel(6), QStringLiteral("hi:sbcDay6"));
     // Without data no mark or body cell has text.

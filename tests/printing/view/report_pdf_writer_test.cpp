@@ -75,5 +75,39 @@ TEST(ReportPdfWriter, SectionsTablesAndPageNumbersOfTheWholeDocument)
     EXPECT_TRUE(fonts.contains(QStringLiteral("Roboto"))) << fonts.toStdString();
 }
 
+// A page break point starts a new page only when less room than it asks for is left; the
+// section's own bands stand in for the writer's header and footer.
+TEST(ReportPdfWriter, PageBreakPointsAndBandsOfASection)
+{
+    const auto pagesOf = [](double filled) {
+        ReportPdfWriter writer({});
+        writer.setMargins(QMarginsF(36, 30, 36, 30));
+        writer.setHeader(QStringLiteral("WriterHeader"));
+        ReportSection section;
+        section.header = {ReportBandRow {{QStringLiteral("BandTitle"), {19}}, {QStringLiteral("BandTab"), {10}}},
+            ReportBandRule {Qt::darkCyan, 1.2}, ReportBandSpace {12}};
+        section.footer = {ReportBandRow {{QStringLiteral("BandCredit"), {7}}, {QString(), {8}}, true}};
+        section.blocks = {ReportDrawing {filled, [](QPainter&, const QRectF&) {}}, ReportPageBreak {80},
+            ReportParagraph {QStringLiteral("After")}};
+        writer.addSection(section);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("breaks.pdf"));
+        test::writeFile(path, writer.write());
+        return test::programOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).split(QChar(0x0C));
+    };
+    // The body runs from about 60 to 810 points: 750 points.
+    const QStringList roomy = pagesOf(600);
+    EXPECT_TRUE(roomy.value(0).contains(QStringLiteral("After")));
+    const QStringList crowded = pagesOf(700);
+    EXPECT_FALSE(crowded.value(0).contains(QStringLiteral("After")));
+    EXPECT_TRUE(crowded.value(1).contains(QStringLiteral("After")));
+    for (const QString& page : {crowded.value(0), crowded.value(1)}) {
+        EXPECT_TRUE(page.contains(QStringLiteral("BandTitle")));
+        EXPECT_TRUE(page.contains(QStringLiteral("BandCredit")));
+        EXPECT_FALSE(page.contains(QStringLiteral("WriterHeader")));
+    }
+    EXPECT_TRUE(crowded.value(1).contains(QRegularExpression(QStringLiteral("\\b2 ?/ ?2\\b"))));
+}
+
 } // namespace
 } // namespace kelvora

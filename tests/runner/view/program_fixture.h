@@ -1,14 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -19,10 +23,13 @@
 #include "documents/tour_progress.h"
 #include "documents/view/document_page_view.h"
 #include "documents/view/main_screen.h"
+#include "documents/view/menu_bar.h"
 #include "drawing/layout_node.h"
 #include "objects/view/page_viewport_widget.h"
 #include "runner.h"
 #include "runner_fixture.h"
+#include "settings/app_settings.h"
+#include "settings_ui/view/quick_panels.h"
 #include "shell/file_open_channel.h"
 #include "shell/view/main_window.h"
 #include "startup/view/startup_screen.h"
@@ -86,6 +93,33 @@ inline void runProgram(const std::function<void(MainWindow&, MainScreen&)>& driv
     FileOpenState::instance() = FileOpenState {};
     CurrentChartAnalysis::instance().setAnalysis(nullptr);
     EXPECT_EQ(runKelvora(*qApp, {QStringLiteral("kelvora")}, options), 0);
+}
+
+// Clicks the entry `key` of the Tools menu, opened as a pointer opens it; the bar is built again
+// from the event loop once a chart opens, so the entry is looked for until it shows.
+inline bool clickToolsMenuEntry(MainScreen& screen, const QString& key)
+{
+    QWidget* row = nullptr;
+    waitFor(
+        [&] {
+            MenuBar* bar = screen.menuBar();
+            auto* button = screen.findChild<QWidget*>(QStringLiteral("menu_tools"));
+            const auto& menus = bar->menus();
+            const auto tools = std::find_if(
+                menus.begin(), menus.end(), [](const MenuEntry& entry) { return entry.key == QLatin1String("tools"); });
+            MenuPopup* popup = button && button->isVisible() && tools != menus.end()
+                ? bar->openSubmenu(QStringLiteral("tools"), *tools, button)
+                : nullptr;
+            row = popup ? popup->findChild<QWidget*>(QStringLiteral("menuEntry_") + key) : nullptr;
+            return row && row->isVisible();
+        },
+        5000);
+    if (!row) {
+        ADD_FAILURE() << "no Tools menu entry " << key.toStdString();
+        return false;
+    }
+    QTest::mouseClick(row, Qt::LeftButton);
+    return true;
 }
 
 // The shown top-level widget of a type (a dialog the program opened), none while none shows.
@@ -163,6 +197,47 @@ inline bool showPage(MainScreen& screen, const QString& name)
     }
     ADD_FAILURE() << "no page tab " << name.toStdString();
     return false;
+}
+
+// Runs `drive` on the dialog of type `Dialog` once it is up in its own modal loop, looking again
+// from the event loop until it is, and closes the dialog afterwards whatever `drive` found.
+template <typename Dialog> void whenShown(QWidget& window, const std::function<void(Dialog&)>& drive)
+{
+    QTimer::singleShot(10, &window, [&window, drive] {
+        auto* dialog = window.findChild<Dialog*>();
+        if (!dialog || !dialog->isVisible()) {
+            whenShown<Dialog>(window, drive);
+            return;
+        }
+        const QPointer<Dialog> alive(dialog);
+        drive(*dialog);
+        if (alive && alive->isVisible()) {
+            alive->reject();
+        }
+    });
+}
+
+// Chooses a language in the menu bar's language panel, as a click does.
+inline bool chooseLanguage(MainScreen& screen, const QString& code)
+{
+    auto* tool = screen.findChild<QAbstractButton*>(QStringLiteral("tool_changeLanguage"));
+    if (!tool) {
+        ADD_FAILURE() << "no language button";
+        return false;
+    }
+    QTest::mouseClick(tool, Qt::LeftButton);
+    LanguagePanel* panel = nullptr;
+    if (!waitFor([&] { return (panel = screen.window()->findChild<LanguagePanel*>()) && panel->isVisible(); })) {
+        ADD_FAILURE() << "the language panel did not open";
+        return false;
+    }
+    QAbstractButton* choice = panel->choice(code);
+    if (!choice) {
+        ADD_FAILURE() << "no choice " << code.toStdString();
+        return false;
+    }
+    QTest::mouseClick(choice, Qt::LeftButton);
+    return waitFor([&] { return globalSettings().language == code; });
 }
 
 } // namespace kelvora::test

@@ -1,12 +1,18 @@
 #include <set>
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include "common/moment.h"
+#include "common/view/screen_registry.h"
 #include "documents/view/document_page_view.h"
 #include "documents/view/main_screen.h"
 #include "documents/view/menu_bar.h"
@@ -18,7 +24,9 @@
 #include "settings/app_settings.h"
 #include "settings/translation_service.h"
 #include "settings_ui/view/quick_panels.h"
+#include "settings_ui/view/settings_dialog.h"
 #include "shell/view/main_window.h"
+#include "support/view/golden_image.h"
 
 using namespace kelvora;
 using namespace kelvora::test;
@@ -47,27 +55,47 @@ std::set<double> pageTableTextSizes(MainScreen& screen)
     return sizes;
 }
 
-// Chooses a language in the menu bar's language panel, as a click does.
-bool chooseLanguage(MainScreen& screen, const QString& code)
+// The words of Latin letters in the texts a widget tree shows, but the names that stay as they
+// are in every language: the program's, the fonts', a few abbreviations and the letters of date
+// and time patterns.
+QStringList englishWordsShown(const QWidget& root)
 {
-    auto* tool = screen.findChild<QAbstractButton*>(QStringLiteral("tool_changeLanguage"));
-    if (!tool) {
-        ADD_FAILURE() << "no language button";
-        return false;
+    static const QStringList kept {QStringLiteral("Kelvora"), QStringLiteral("Vantel"), QStringLiteral("KP"),
+        QStringLiteral("Noto"), QStringLiteral("Sans"), QStringLiteral("Roboto"), QStringLiteral("Serif"),
+        QStringLiteral("PDF"), QStringLiteral("UTC"), QStringLiteral("Google"), QStringLiteral("Drive"),
+        QStringLiteral("IAU"), QStringLiteral("DD"), QStringLiteral("MM"), QStringLiteral("YYYY"), QStringLiteral("HH"),
+        QStringLiteral("mm"), QStringLiteral("ss")};
+    QStringList texts;
+    for (const QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&root)) {
+            continue;
+        }
+        texts << widget->toolTip();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts << label->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            texts << button->text();
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            for (int i = 0; i < combo->count(); ++i) {
+                texts << combo->itemText(i);
+            }
+        } else if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+            texts << field->placeholderText();
+        }
     }
-    QTest::mouseClick(tool, Qt::LeftButton);
-    LanguagePanel* panel = nullptr;
-    if (!waitFor([&] { return (panel = screen.window()->findChild<LanguagePanel*>()) && panel->isVisible(); })) {
-        ADD_FAILURE() << "the language panel did not open";
-        return false;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList english;
+    for (const QString& text : texts) {
+        // Rich text: only what it shows.
+        QString shown = text;
+        shown.remove(QRegularExpression(QStringLiteral("<[^>]*>|&[a-z]+;")));
+        for (const QRegularExpressionMatch& match : word.globalMatch(shown)) {
+            if (!kept.contains(match.captured()) && !english.contains(match.captured())) {
+                english << match.captured() + QStringLiteral(" (in \"") + text + QStringLiteral("\")");
+            }
+        }
     }
-    QAbstractButton* choice = panel->choice(code);
-    if (!choice) {
-        ADD_FAILURE() << "no choice " << code.toStdString();
-        return false;
-    }
-    QTest::mouseClick(choice, Qt::LeftButton);
-    return waitFor([&] { return globalSettings().language == code; });
+    return english;
 }
 
 } // namespace
@@ -128,6 +156,104 @@ TEST(ProgramLanguage, EveryMenuTitleIsWholeInMalayalam)
             SCOPED_TRACE(title.toStdString());
             EXPECT_TRUE(button->isVisible());
             EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(title));
+            // No underline splits a syllable, which would break its shaping.
+            EXPECT_FALSE(button->text().contains(QLatin1Char('&')));
+        }
+    });
+}
+
+// In Hindi and in Tamil the settings dialog shows no English word on any of its pages; its first
+// page is kept as a reviewed image of each.
+TEST(ProgramLanguage, TheSettingsDialogShowsNoEnglishWordInHindiOrTamil)
+{
+    const FreshHome home;
+    const auto restore = qScopeGuard([] {
+        selectLanguage(translationService(), QStringLiteral("en"));
+        globalSettings().language = QStringLiteral("en");
+        applyLanguageTableTextSize(QStringLiteral("en"));
+    });
+    runProgram([&](MainWindow& window, MainScreen& screen) {
+        for (const char* code : {"hi", "ta"}) {
+            SCOPED_TRACE(code);
+            ASSERT_TRUE(chooseLanguage(screen, QLatin1String(code)));
+            ASSERT_TRUE(screenRegistry().open(QStringLiteral("settings"), &window, QString()));
+            QPointer<SettingsDialog> dialog;
+            ASSERT_TRUE(waitFor([&] { return (dialog = visibleTopLevel<SettingsDialog>()) != nullptr; }, 5000));
+            QTest::qWait(50);
+            expectMatchesReviewedImage(dialog->grab().toImage().convertToFormat(QImage::Format_ARGB32),
+                QStringLiteral("golden/settings_dialog_%1.png")
+                    .arg(
+                        QLatin1String(code) == QLatin1String("hi") ? QStringLiteral("hindi") : QStringLiteral("tamil")),
+                300);
+            QStringList english;
+            const auto collect = [&](const QString& where) {
+                for (const QString& found : englishWordsShown(*dialog)) {
+                    english << where + QStringLiteral(": ") + found;
+                }
+            };
+            const QList<QToolButton*> categories
+                = dialog->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^settings-category-")));
+            ASSERT_FALSE(categories.isEmpty());
+            for (QToolButton* category : categories) {
+                // Each line of a rail label fits its button: no word is cut without an ellipsis.
+                for (const QString& line : category->text().split(QLatin1Char('\n'))) {
+                    EXPECT_LE(category->fontMetrics().horizontalAdvance(line), category->width()) << line.toStdString();
+                }
+            }
+            for (QToolButton* category : categories) {
+                QTest::mouseClick(category, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                collect(category->objectName());
+                const QList<QPushButton*> chips
+                    = dialog->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^settings-chip-")));
+                for (QPushButton* chip : chips) {
+                    if (chip->isVisible()) {
+                        QTest::mouseClick(chip, Qt::LeftButton);
+                        QCoreApplication::processEvents();
+                        collect(chip->objectName());
+                    }
+                }
+            }
+            EXPECT_TRUE(english.isEmpty()) << english.join(QLatin1Char('\n')).toStdString();
+            dialog->reject();
+            ASSERT_TRUE(waitFor([&] { return dialog.isNull(); }, 5000));
+        }
+    });
+}
+
+// The Delhi chart's page in the real program, in Hindi and then in Tamil: the page tabs, the
+// layout's name in the status bar and the menu titles are words of the language, and the page is
+// kept as a reviewed image of each.
+TEST(ProgramLanguage, TheBirthChartPageShowsNoEnglishWordInHindiOrTamil)
+{
+    const FreshHome home;
+    const QString path = chartInHome(home);
+    const auto restore = qScopeGuard([] {
+        selectLanguage(translationService(), QStringLiteral("en"));
+        globalSettings().language = QStringLiteral("en");
+        applyLanguageTableTextSize(QStringLiteral("en"));
+    });
+    fixPresentInstant(momentOfUtc(2025, 1, 1, 6, 30, 0));
+    const auto present = qScopeGuard([] { fixPresentInstant(std::nullopt); });
+    runProgram([&](MainWindow& window, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, path));
+        // The start-up screen's cross-fade is over.
+        ASSERT_TRUE(waitFor([&] { return !window.findChild<StartupScreen*>(); }, 5000));
+        for (const char* code : {"hi", "ta"}) {
+            SCOPED_TRACE(code);
+            ASSERT_TRUE(chooseLanguage(screen, QLatin1String(code)));
+            ASSERT_TRUE(waitFor([&] {
+                const auto tabs = screen.findChildren<QPushButton*>(QStringLiteral("pageTab"));
+                return !tabs.isEmpty() && tabs.front()->text() == translate(QStringLiteral("birthChart"));
+            }));
+            QTest::qWait(100);
+            const QStringList english = englishWordsShown(window);
+            EXPECT_TRUE(english.isEmpty()) << english.join(QLatin1Char('\n')).toStdString();
+            expectMatchesReviewedImage(window.grab().toImage().convertToFormat(QImage::Format_ARGB32),
+                QStringLiteral("golden/program_birth_chart_page_%1.png")
+                    .arg(
+                        QLatin1String(code) == QLatin1String("hi") ? QStringLiteral("hindi") : QStringLiteral("tamil")),
+                300);
         }
     });
 }

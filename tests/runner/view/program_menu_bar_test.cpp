@@ -292,8 +292,23 @@ TEST(ProgramMenuBar, TheBarTakesTheColoursOfTheThemeAfterEachDarkModeSwitch)
             QTest::mouseClick(control->darkSwitch(), Qt::LeftButton);
             ASSERT_TRUE(waitFor([&] { return control->darkSwitch()->isChecked() == dark && !theme->blending(); }));
             ASSERT_EQ(relativeLuminance(QApplication::palette().color(QPalette::Window)) < 0.2, dark);
-            // The screen draws itself again in the new colours once the theme is in.
-            EXPECT_TRUE(waitFor([&] { return inkContrast(window, bar.title()) >= 4.5; }, 5000));
+            // The screen draws itself again in the new colours once the theme is in; the bar's
+            // buttons may be built again meanwhile, so wait for all of them.
+            const auto toolsStandOut = [&] {
+                for (QToolButton* button : bar.toolButtons()) {
+                    if (button->objectName() != QLatin1String("tool_chartingType") && button->isEnabled()
+                        && inkContrast(window, button) < 3.0) {
+                        return false;
+                    }
+                }
+                return true;
+            };
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    return inkContrast(window, bar.title()) >= 4.5
+                        && inkContrast(window, bar.menuButtons().front()) >= 4.5 && toolsStandOut();
+                },
+                5000));
 
             const QColor ground = groundOf(shownImage(window, &bar));
             EXPECT_EQ(relativeLuminance(ground) < 0.2, dark) << ground.name().toStdString();

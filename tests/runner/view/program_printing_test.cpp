@@ -29,24 +29,6 @@ using namespace kelvora::test;
 
 namespace {
 
-// Runs `drive` on the dialog of type `Dialog` once it is up in its own modal loop, looking again
-// from the event loop until it is, and closes the dialog afterwards whatever `drive` found.
-template <typename Dialog> void whenShown(QWidget& window, const std::function<void(Dialog&)>& drive)
-{
-    QTimer::singleShot(10, &window, [&window, drive] {
-        auto* dialog = window.findChild<Dialog*>();
-        if (!dialog || !dialog->isVisible()) {
-            whenShown<Dialog>(window, drive);
-            return;
-        }
-        const QPointer<Dialog> alive(dialog);
-        drive(*dialog);
-        if (alive && alive->isVisible()) {
-            alive->reject();
-        }
-    });
-}
-
 // Clicks the entry `key` of the File menu, opened as a pointer opens it.
 bool clickFileMenuEntry(MainScreen& screen, const QString& key)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "common/platform/fake_platform.h"
@@ -18,6 +19,9 @@ public:
             m_saved.append({name, qgetenv(name)});
             qputenv(name, m_dir.filePath(QLatin1String(name)).toUtf8());
         }
+        // Qt reads the user's settings folder once per process: point it at this home too.
+        QSettings::setPath(
+            QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("XDG_CONFIG_HOME")));
     }
     ~FreshHome()
     {

@@ -1,8 +1,15 @@
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +29,7 @@
 #include "startup/startup_places.h"
 #include "startup/startup_sequence.h"
 #include "startup/view/root_app_state.h"
+#include "support/blocking_fifo.h"
 #include "support/test_support.h"
 
 using namespace kelvora;
@@ -162,4 +170,68 @@ TEST(Runner, AFreshMachinePreparesTheSupportFolderAndReachesTheContent)
     const auto chennai = places->placeById(133210).result();
     ASSERT_TRUE(chennai.has_value());
     EXPECT_EQ(chennai->city.name, QStringLiteral("Chennai"));
+}
+
+TEST(Runner, PipesNamedLikeFontsInTheFontsFolderDoNotHoldTheStart)
+{
+    // Opening a pipe to read waits for a writer: a start that read one would never end. A
+    // watchdog plays the writer after a minute so that a failing test still ends.
+    const FreshHome home;
+    const QString fonts = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/')
+        + QLatin1String(kFontFolderName) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(fonts));
+    const QStringList pipes {fonts + QStringLiteral("Roboto-Regular.ttf"), fonts + QStringLiteral("Roboto-Bold.ttf"),
+        fonts + QStringLiteral("NotoSansTamil-Medium.ttf")};
+    for (const QString& pipe : pipes) {
+        ASSERT_TRUE(test::makeFifo(pipe));
+    }
+    std::mutex lock;
+    std::condition_variable ended;
+    bool started = false;
+    bool writerNeeded = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> held(lock);
+        if (!ended.wait_for(held, std::chrono::minutes(1), [&] { return started; })) {
+            writerNeeded = true;
+            for (const QString& pipe : pipes) {
+                const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) {
+                    ::close(writer);
+                }
+            }
+        }
+    });
+
+    int created = 0;
+    RunnerOptions options;
+    options.handOverToRunningInstance = false;
+    options.services = [&](QWidget*) { return fakeServices(created); };
+    QString support;
+    bool content = false;
+    options.runEventLoop = [&](MainWindow& window, PlatformServices&) {
+        window.show();
+        RootAppState* state = nullptr;
+        for (int i = 0; i < 6000 && !(state && state->content()); ++i) {
+            QTest::qWait(10);
+            state = window.rootApp() ? qobject_cast<RootAppState*>(window.rootApp()->state()) : nullptr;
+        }
+        support = state ? state->environment().supportFolder : QString();
+        content = state && state->content();
+        return 0;
+    };
+    FileOpenState::instance() = FileOpenState {};
+    EXPECT_EQ(runKelvora(*qApp, {QStringLiteral("kelvora")}, options), 0);
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        started = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(writerNeeded);
+    EXPECT_TRUE(content);
+    EXPECT_EQ(support + QLatin1Char('/') + QLatin1String(kFontFolderName) + QLatin1Char('/'), fonts);
+    // The program's own faces took the place of their pipes; the stray one is left as it was.
+    EXPECT_GT(QFileInfo(pipes[0]).size(), 0);
+    EXPECT_TRUE(QFileInfo(pipes[1]).isFile());
+    EXPECT_FALSE(QFileInfo(pipes[2]).isFile());
 }

@@ -340,7 +340,9 @@ TEST_F(ThemeTest, ThePagesThemeChoiceTakesEffectOnlyOnSave)
     ASSERT_TRUE(choice);
     ASSERT_EQ(choice->count(), int(kThemeFamilies.size()));
     EXPECT_EQ(choice->currentIndex(), 0);
-    const int ocean = choice->findText(translate(shipped(QStringLiteral("ocean")).name));
+    // Named as it shows in the brightness of the moment.
+    const bool light = scheduler->themes().brightness() == AppearanceMode::light;
+    const int ocean = choice->findText(translate(shipped(QLatin1String(light ? "ocean_light" : "ocean")).name));
     ASSERT_EQ(ocean, 6); // family order
     choice->setCurrentIndex(ocean);
     EXPECT_EQ(form.appearanceCopy().family, QStringLiteral("ocean"));

@@ -14,6 +14,7 @@
 
 #include "analysis/application_default_place.h"
 #include "common/moment.h"
+#include "common/view/notice_area.h"
 #include "common/view/screen_registry.h"
 #include "common/view_refresh.h"
 #include "dialogs/view/city_search_field.h"
@@ -187,6 +188,24 @@ TEST_F(QuickPanelsTest, ChartingTypeIsStoredAndRefreshesTheViews)
     EXPECT_EQ(storedSettings(store)->chartType, ChartStyle::northIndian);
     EXPECT_EQ(flips, 1);
     EXPECT_EQ(dismissed, 1);
+}
+
+// A change the store does not take is not made: the panel stays, and the window says why.
+TEST_F(QuickPanelsTest, AFailedStoreChangesNothingAndShowsTheFailure)
+{
+    store.failWith = QStringLiteral("disk full");
+    const AppSettings before = globalSettings();
+    QWidget window;
+    auto* notices = new NoticeArea(&window);
+    auto* language = new LanguagePanel(services, dismiss, &window);
+    language->chooseLanguage(QStringLiteral("ta"));
+    auto* charting = new ChartingTypePanel(services, dismiss, &window);
+    charting->chooseChartStyle(QStringLiteral("northIndian"));
+    EXPECT_EQ(globalSettings(), before);
+    EXPECT_EQ(translationService().currentRecord().code, QStringLiteral("en"));
+    EXPECT_EQ(flips, 0);
+    EXPECT_EQ(dismissed, 0);
+    EXPECT_EQ(notices->text(), QStringLiteral("Could not save settings: disk full"));
 }
 
 TEST_F(QuickPanelsTest, DefaultLocationChangesOnlyOnSaveAndKeepsTheTransitClock)

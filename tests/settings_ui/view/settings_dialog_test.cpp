@@ -1,9 +1,11 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -12,8 +14,11 @@
 #include "common/preparing_view.h"
 #include "common/view/screen_registry.h"
 #include "settings/appearance_scheduler.h"
+#include "settings/settings_store.h"
+#include "settings/translation_service.h"
 #include "settings_ui/settings_fixture.h"
 #include "settings_ui/view/settings_dialog.h"
+#include "support/test_support.h"
 #include "support/view/chart_view_fixtures.h"
 #include "support/view/golden_image.h"
 
@@ -76,7 +81,7 @@ TEST_F(SettingsDialogTest, OpensAtTheRequestedCategoryWithItsPageOrTheMissingPag
         EXPECT_EQ(dialog->size(), QSize(600, 800));
         EXPECT_TRUE(child<QToolButton>(*dialog, QStringLiteral("settings-category-calculation"))->isChecked());
         EXPECT_FALSE(child<QWidget>(*dialog, QStringLiteral("settingsChips"))->isVisible());
-        EXPECT_EQ(pageText(*dialog), QStringLiteral("No settings available for calculation"));
+        EXPECT_EQ(pageText(*dialog), QStringLiteral("No settings available for Calculation")); // the key's text
         QStringList rail;
         for (const QString& key : settingsCategories()) {
             rail << child<QToolButton>(*dialog, QStringLiteral("settings-category-") + key)->text();
@@ -94,7 +99,8 @@ TEST_F(SettingsDialogTest, OpensAtTheRequestedCategoryWithItsPageOrTheMissingPag
         // "&&" shows a plain "&" rather than marking a shortcut.
         EXPECT_EQ(child<QPushButton>(*dialog, QStringLiteral("settings-chip-appearance"))->text(),
             QStringLiteral("Appearance && updates"));
-        EXPECT_EQ(pageText(*dialog), QStringLiteral("No settings available for syncTitle"));
+        EXPECT_EQ(
+            pageText(*dialog), QStringLiteral("No settings available for ") + translate(QStringLiteral("syncTitle")));
         QTest::mouseClick(child<QPushButton>(*dialog, QStringLiteral("settings-chip-dateTime")), Qt::LeftButton);
         EXPECT_EQ(dialog->form().subCategory(), QStringLiteral("dateTime"));
         EXPECT_EQ(pageText(*dialog), QStringLiteral("No settings available for dateTime"));
@@ -157,6 +163,33 @@ TEST_F(SettingsDialogTest, FailedStoreKeepsTheDialogOpenAndClosingDiscards)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(globalSettings(), newSettings());
     EXPECT_FALSE(storedSettings(store));
+}
+
+// The preferences file itself refuses the write: a file stands where its folder was, which fails
+// for root too.
+TEST_F(SettingsDialogTest, AnUnwritablePreferencesFileKeepsTheDialogOpenWithTheMessage)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("config"));
+    const QString path = folder + QStringLiteral("/Kelvora.ini");
+    SettingsFilePreferences file(path);
+    storeSettings(file, newSettings());
+    services.preferences = &file;
+    const auto dialog = open();
+    dialog->form().setFieldText(SettingsField::startMonth, QStringLiteral("5"));
+    ASSERT_TRUE(QDir().rename(folder, home.filePath(QStringLiteral("aside"))));
+    test::writeFile(folder, "in the way");
+
+    QTest::mouseClick(saveButton(*dialog), Qt::LeftButton);
+    EXPECT_EQ(prompts.notices,
+        QStringList {QStringLiteral("Could not save settings: Could not write preferences file %1")
+                         .arg(QDir::toNativeSeparators(path))});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(saveButton(*dialog)->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(globalSettings(), newSettings());
+    const auto stored = storedSettings(file);
+    EXPECT_TRUE(!stored || stored->userDefinedStartMonth != 5);
 }
 
 TEST_F(SettingsDialogTest, SettingsStoredWhileTheDialogWentAwayBecomeLive)

@@ -1,0 +1,475 @@
+#include "panchang_ui/view/panchang_tab_view.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "common/view/tinted_icon.h"
+#include "panchang/panchang_icons.h"
+#include "panchang/panchang_report.h"
+#include "settings/translation_service.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr int kPadding = 12;
+constexpr int kGap = 12;
+
+bool isTimeRow(const QString& key)
+{
+    static const QStringList keys = {QStringLiteral("sunrise"), QStringLiteral("sunset"), QStringLiteral("moonrise"),
+        QStringLiteral("moonset"), QStringLiteral("nextSunrise")};
+    return keys.contains(key);
+}
+
+QLabel* iconLabel(const QString& iconName, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    const QColor tint = isTintedPanchangIcon(iconName) ? parent->palette().color(QPalette::WindowText) : QColor();
+    // A day's tabs draw a few dozen icons many times over: each is drawn from its SVG once.
+    static QHash<QString, QPixmap> drawn;
+    const QString key = iconName + QLatin1Char('|') + tint.name(QColor::HexArgb);
+    auto found = drawn.find(key);
+    if (found == drawn.end()) {
+        const QString path = panchangIconPath(iconName);
+        const QIcon icon = tint.isValid() ? tintedSvgIcon(path, 24, tint) : QIcon(path);
+        found = drawn.insert(key, icon.pixmap(24, 24));
+    }
+    label->setPixmap(*found);
+    label->setFixedSize(24, 24);
+    return label;
+}
+
+// A card's label: bold, wrapping.
+QLabel* cardLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("panchangCardLabel"));
+    QFont bold = label->font();
+    bold.setWeight(QFont::Bold);
+    label->setFont(bold);
+    label->setWordWrap(true);
+    return label;
+}
+
+// A card of one row: its icon and bold label, the value beside it (time cards) or below it.
+QFrame* rowCard(const QString& tabKey, const PanchangRow& row, const DailyPanchang& day, bool timeCard)
+{
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("panchangCard"));
+    card->setProperty("rowKey", row.key);
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* label = cardLabel(row.label, card);
+    auto* value = new QLabel(row.value, card);
+    value->setObjectName(QStringLiteral("panchangCardValue"));
+    value->setWordWrap(true);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(iconLabel(iconNameForRow(tabKey, row, day), card), 0, Qt::AlignTop);
+    header->addWidget(label, 1);
+    if (timeCard) {
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        header->addSpacing(12);
+        header->addWidget(value, 1);
+    }
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setSpacing(6);
+    layout->addLayout(header);
+    if (!timeCard) {
+        layout->addWidget(value);
+    }
+    return card;
+}
+
+bool isElementRow(const QString& key)
+{
+    static const QStringList keys = {QStringLiteral("moonSign"), QStringLiteral("solar"), QStringLiteral("tithi"),
+        QStringLiteral("nakshatra"), QStringLiteral("yoga"), QStringLiteral("karana")};
+    return keys.contains(key);
+}
+
+// The spans an element card lists, with the value kind that names them: the day's tithis and its
+// Moon padas (else the values at sunrise), the astronomy spans of the Moon's sign and the solar
+// month, and the day's yogas and karanas.
+std::pair<QString, std::vector<PanchangTransition>> elementSpans(const QString& key, const DailyPanchang& day)
+{
+    if (key == QLatin1String("moonSign") || key == QLatin1String("solar")) {
+        const auto* spans = findKeyed(day.astronomy, key);
+        return {key, spans ? *spans : std::vector<PanchangTransition>()};
+    }
+    if (key == QLatin1String("nakshatra")) {
+        if (const auto* padas = findKeyed(day.astronomy, QStringLiteral("moonPada")); padas && !padas->empty()) {
+            return {QStringLiteral("moonPada"), *padas};
+        }
+    } else if (const auto* spans = findKeyed(day.transitions, key); spans) {
+        return {key, *spans};
+    }
+    const auto* atSunrise = findKeyed(day.values, key);
+    return {key, atSunrise ? std::vector<PanchangTransition> {*atSunrise} : std::vector<PanchangTransition>()};
+}
+
+QString elementLineIcon(const QString& kind, int index)
+{
+    if (kind == QLatin1String("tithi")) {
+        return QStringLiteral("tithi_") + QString::number(index);
+    }
+    if (kind == QLatin1String("nakshatra") || kind == QLatin1String("moonPada")) {
+        return nakshatraIconName(kind, index);
+    }
+    return {};
+}
+
+// An element's card: a header column with its icon and label, and one line per span of the day.
+class ElementCard : public QFrame {
+public:
+    ElementCard(const PanchangRow& row, const PanchangView& view, const QString& iconName)
+    {
+        setObjectName(QStringLiteral("panchangCard"));
+        setProperty("rowKey", row.key);
+        setProperty("elementCard", true);
+        setFrameShape(QFrame::StyledPanel);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+        layout->setSpacing(12);
+        m_header = new QWidget(this);
+        m_header->setObjectName(QStringLiteral("panchangElementHeader"));
+        auto* header = new QHBoxLayout(m_header);
+        header->setContentsMargins(0, 0, 0, 0);
+        header->setSpacing(8);
+        header->addWidget(iconLabel(iconName, this), 0, Qt::AlignTop);
+        auto* label = cardLabel(row.label, m_header);
+        header->addWidget(label, 1, Qt::AlignTop);
+        m_header->setFixedWidth(120);
+        layout->addWidget(m_header, 0, Qt::AlignTop);
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(6);
+        const auto [kind, spans] = elementSpans(row.key, view.day());
+        for (const PanchangTransition& span : spans) {
+            const QString text = view.panchangValueName(kind, span.index) + view.uptoSuffix(span);
+            auto* line = new QHBoxLayout;
+            line->setSpacing(8);
+            if (const QString icon = elementLineIcon(kind, span.index); !icon.isEmpty()) {
+                line->addWidget(iconLabel(icon, this));
+            }
+            auto* value = new QLabel(text, this);
+            value->setObjectName(QStringLiteral("panchangCardValue"));
+            value->setWordWrap(true);
+            line->addWidget(value, 1);
+            lines->addLayout(line);
+        }
+        lines->addStretch(1);
+        layout->addLayout(lines, 1);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QFrame::resizeEvent(event);
+        m_header->setFixedWidth(panchangElementHeaderWidth(event->size().width() - 2 * kPadding));
+    }
+
+private:
+    QWidget* m_header = nullptr;
+};
+
+// The three columns of the day's elements, each key's rows in order.
+const std::vector<QStringList>& panchangColumns()
+{
+    static const std::vector<QStringList> columns = {
+        {QStringLiteral("vara"), QStringLiteral("paksha"), QStringLiteral("moonSign"), QStringLiteral("solar")},
+        {QStringLiteral("tithi"), QStringLiteral("nakshatra")},
+        {QStringLiteral("yoga"), QStringLiteral("karana"), QStringLiteral("sunNakshatra")},
+    };
+    return columns;
+}
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            delete widget;
+        } else if (QLayout* inner = item->layout()) {
+            clearLayout(inner);
+        }
+        delete item;
+    }
+}
+
+QString titleOfSection(const QString& key)
+{
+    return key == QLatin1String("calculatedFor") ? QString() : translate(key);
+}
+
+std::vector<PanchangRowTab::Section> sectionsOfRows(
+    const QString& tabKey, const PanchangRows& rows, const DailyPanchang& day)
+{
+    std::vector<PanchangRowTab::Section> sections;
+    for (const auto& [key, sectionRows] : sectionPanchangRows(tabKey, rows, day)) {
+        sections.push_back({key, titleOfSection(key), sectionRows});
+    }
+    return sections;
+}
+
+// The report's tab of that title as sections; the intervals, personal and observances tabs are
+// drawn from the day itself there.
+std::vector<PanchangRowTab::Section> sectionsOfReportTab(const PanchangReport& report, const QString& title)
+{
+    std::vector<PanchangRowTab::Section> sections;
+    for (const PanchangReportTab& tab : report.tabs) {
+        if (tab.title != title) {
+            continue;
+        }
+        for (const PanchangReportSection& section : tab.sections) {
+            PanchangRows rows;
+            for (const PanchangReportRow& row : section.rows) {
+                rows.push_back({row.label, row.label, row.value});
+            }
+            sections.push_back({section.title, section.title, std::move(rows)});
+        }
+    }
+    return sections;
+}
+
+} // namespace
+
+int panchangColumnCount(int width)
+{
+    return width >= 1400 ? 3 : width >= 850 ? 2 : 1;
+}
+
+int panchangCardsPerLine(const QString& sectionKey, const QString& rowKey, int width)
+{
+    if (width >= 1400 && isTimeRow(rowKey)) {
+        return 5;
+    }
+    if (width >= 1400 && sectionKey == QLatin1String("sectionRituAyana")) {
+        return 4;
+    }
+    return panchangColumnCount(width);
+}
+
+int panchangCardWidth(int perLine, int width)
+{
+    return std::max(0, (width - 2 * kPadding - kGap * (perLine - 1)) / perLine);
+}
+
+int panchangElementHeaderWidth(int innerWidth)
+{
+    return innerWidth < 400 ? 96 : 120;
+}
+
+PaddedScrollView::PaddedScrollView(QWidget* child, int padding, QWidget* parent)
+    : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("paddedScrollView"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    child->setContentsMargins(padding, padding, padding, padding);
+    setWidget(child);
+}
+
+PanchangRowTab::PanchangRowTab(const DailyPanchang& day, std::optional<QString> placeLabel, QString tabKey,
+    std::vector<Section> sections, QWidget* parent)
+    : QWidget(parent)
+    , m_day(day)
+    , m_placeLabel(std::move(placeLabel))
+    , m_tabKey(std::move(tabKey))
+    , m_sections(std::move(sections))
+    , m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("panchangRowTab_") + m_tabKey);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    // The cards are made at the first width the tab is given: a tab never shown makes none.
+}
+
+void PanchangRowTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The width granted holds the scroll view's padding, which the card widths leave out.
+    const int width = event->size().width();
+    const auto band = [](int w) { return (w >= 700 ? 1 : 0) + (w >= 850 ? 1 : 0) + (w >= 1400 ? 1 : 0); };
+    if (m_width < 0 || band(width) != band(m_width)) {
+        layOut(width);
+    }
+    m_width = width;
+}
+
+QWidget* PanchangRowTab::card(const QString& sectionKey, const PanchangRow& row) const
+{
+    const PanchangView view(m_day, m_placeLabel);
+    const QString icon = iconNameForRow(m_tabKey, row, m_day);
+    if (sectionKey == QLatin1String("panchang") && isElementRow(row.key)) {
+        return new ElementCard(row, view, icon);
+    }
+    return rowCard(m_tabKey, row, m_day, isTimeRow(row.key));
+}
+
+QLayout* PanchangRowTab::sectionBody(const Section& section, int width) const
+{
+    const bool wide = width >= 850;
+    if (section.key == QLatin1String("calculatedFor")) {
+        // The place and moment take two thirds of a wide line, the ayanamsa the rest.
+        QBoxLayout* body = wide ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+        body->setSpacing(kGap);
+        for (const PanchangRow& row : section.rows) {
+            body->addWidget(card(section.key, row), row.key == QLatin1String("calculatedFor") ? 2 : 1);
+        }
+        return body;
+    }
+    if (section.key == QLatin1String("panchang")) {
+        QBoxLayout* body = wide ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+        body->setSpacing(kGap);
+        for (const QStringList& keys : panchangColumns()) {
+            auto* column = new QVBoxLayout;
+            column->setSpacing(kGap);
+            for (const QString& key : keys) {
+                for (const PanchangRow& row : section.rows) {
+                    if (row.key == key) {
+                        column->addWidget(card(section.key, row));
+                    }
+                }
+            }
+            column->addStretch(1);
+            body->addLayout(column, 1);
+        }
+        return body;
+    }
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(kGap);
+    grid->setVerticalSpacing(kGap);
+    if (m_tabKey == QLatin1String("observancesTab")) {
+        // A table: the observance's name beside its details, a quarter of the width to three.
+        int line = 0;
+        for (const PanchangRow& row : section.rows) {
+            auto* name = cardLabel(row.label, nullptr);
+            auto* details = new QLabel(row.value);
+            details->setObjectName(QStringLiteral("panchangCardValue"));
+            details->setWordWrap(true);
+            details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            grid->addWidget(name, line, 0, Qt::AlignTop);
+            grid->addWidget(details, line, 1, Qt::AlignTop);
+            ++line;
+        }
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 3);
+        return grid;
+    }
+    int perLine = panchangColumnCount(width);
+    for (const PanchangRow& row : section.rows) {
+        perLine = std::max(perLine, panchangCardsPerLine(section.key, row.key, width));
+    }
+    int index = 0;
+    for (const PanchangRow& row : section.rows) {
+        grid->addWidget(card(section.key, row), index / perLine, index % perLine);
+        ++index;
+    }
+    for (int column = 0; column < perLine; ++column) {
+        grid->setColumnStretch(column, 1);
+    }
+    return grid;
+}
+
+void PanchangRowTab::layOut(int width)
+{
+    clearLayout(m_layout);
+    m_width = width;
+    if (m_sections.empty()) {
+        m_layout->addWidget(new QLabel(QStringLiteral("—"), this));
+    }
+    // The intervals' two columns stand side by side from 850, the personal cards from 700.
+    const int sideBySide = m_tabKey == QLatin1String("intervalsTab") ? 850
+        : m_tabKey == QLatin1String("personalTab")                   ? 700
+                                                                     : -1;
+    QHBoxLayout* columns = nullptr;
+    if (sideBySide > 0 && width >= sideBySide) {
+        columns = new QHBoxLayout;
+        columns->setSpacing(kGap);
+        m_layout->addLayout(columns);
+    }
+    for (const Section& section : m_sections) {
+        auto* block = new QVBoxLayout;
+        block->setSpacing(0);
+        if (!section.title.isEmpty()) {
+            auto* title = new QLabel(section.title, this);
+            title->setObjectName(QStringLiteral("panchangSectionTitle"));
+            QFont font = title->font();
+            font.setWeight(QFont::Bold);
+            font.setPointSizeF(font.pointSizeF() * 1.2);
+            title->setFont(font);
+            title->setContentsMargins(0, 12, 0, 12);
+            block->addWidget(title);
+        }
+        // A column's cards are one under the other.
+        block->addLayout(sectionBody(section, columns ? 0 : width));
+        block->addSpacing(8);
+        if (columns) {
+            block->addStretch(1);
+            columns->addLayout(block, 1);
+        } else {
+            m_layout->addLayout(block);
+        }
+    }
+    m_layout->addStretch(1);
+}
+
+PanchangTabView::PanchangTabView(QWidget* parent)
+    : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("panchangTabs"));
+    setUsesScrollButtons(true);
+    setDocumentMode(true);
+}
+
+void PanchangTabView::showDay(std::shared_ptr<const DailyPanchang> day, std::optional<QString> placeLabel)
+{
+    const int selected = m_day ? currentIndex() : 0;
+    while (count() > 0) {
+        QWidget* page = widget(0);
+        removeTab(0);
+        delete page;
+    }
+    m_day = std::move(day);
+    if (!m_day) {
+        return;
+    }
+    const PanchangView view(*m_day, std::move(placeLabel));
+    const PanchangTabRows rows = buildPanchangRows(view);
+    std::optional<PanchangReport> report;
+    for (const auto& [key, tabRows] : rows) {
+        const QString title = translate(key == QLatin1String("periodsTab") ? QStringLiteral("muhurataTab") : key);
+        std::vector<PanchangRowTab::Section> sections;
+        if (key == QLatin1String("intervalsTab") || key == QLatin1String("personalTab")
+            || key == QLatin1String("observancesTab")) {
+            if (!report) {
+                report = buildPanchangTabs(view);
+            }
+            sections = sectionsOfReportTab(*report, title);
+        } else {
+            sections = sectionsOfRows(key, tabRows, *m_day);
+        }
+        auto* tab = new PanchangRowTab(*m_day, view.placeLabel(), key, std::move(sections));
+        addTab(new PaddedScrollView(tab, kPadding), QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    }
+    setCurrentIndex(std::clamp(selected, 0, count() - 1));
+}
+
+PanchangTabView* buildPanchangTabView(
+    std::shared_ptr<const DailyPanchang> day, std::optional<QString> placeLabel, QWidget* parent)
+{
+    auto* view = new PanchangTabView(parent);
+    view->showDay(std::move(day), std::move(placeLabel));
+    return view;
+}
+
+} // namespace kelvora

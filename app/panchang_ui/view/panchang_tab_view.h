@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QScrollArea>
+#include <QString>
+#include <QTabWidget>
+
+#include "panchang/daily_panchang.h"
+#include "panchang/panchang_rows.h"
+
+class QGridLayout;
+class QLayout;
+class QVBoxLayout;
+
+namespace kelvora {
+
+// Cards per line of a row tab at width `width`: 3 from 1400, 2 from 850, else 1.
+int panchangColumnCount(int width);
+// Cards per line of one card of a section: five time cards and four ritu cards to a line from
+// 1400, else the tab's column count.
+int panchangCardsPerLine(const QString& sectionKey, const QString& rowKey, int width);
+// The width of such a card: the tab's width less its padding and the gaps, shared out.
+int panchangCardWidth(int perLine, int width);
+// The header column of an element card: 120 wide, 96 below an inner width of 400.
+int panchangElementHeaderWidth(int innerWidth);
+
+// A vertically scrolling view with padding around its single child.
+class PaddedScrollView : public QScrollArea {
+    Q_OBJECT
+public:
+    PaddedScrollView(QWidget* child, int padding, QWidget* parent = nullptr);
+};
+
+// One tab of rows as titled sections of cards that flow to the width the tab is given.
+class PanchangRowTab : public QWidget {
+    Q_OBJECT
+public:
+    // A section: its key (which sets the card widths), its title (empty: none) and its rows.
+    struct Section {
+        QString key;
+        QString title;
+        PanchangRows rows;
+    };
+
+    PanchangRowTab(const DailyPanchang& day, std::optional<QString> placeLabel, QString tabKey,
+        std::vector<Section> sections, QWidget* parent = nullptr);
+
+    // The width the cards were laid out for.
+    int laidOutWidth() const { return m_width; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layOut(int width);
+    QLayout* sectionBody(const Section& section, int width) const;
+    QWidget* card(const QString& sectionKey, const PanchangRow& row) const;
+
+    const DailyPanchang& m_day;
+    std::optional<QString> m_placeLabel;
+    QString m_tabKey;
+    std::vector<Section> m_sections;
+    QVBoxLayout* m_layout = nullptr;
+    int m_width = -1;
+};
+
+// The day's seven tabs in the screen's order; the selected tab is kept when the day changes.
+class PanchangTabView : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit PanchangTabView(QWidget* parent = nullptr);
+
+    // Shows a new day (none: empty tabs are dropped and the first tab is selected next time).
+    void showDay(std::shared_ptr<const DailyPanchang> day, std::optional<QString> placeLabel);
+
+private:
+    std::shared_ptr<const DailyPanchang> m_day;
+};
+
+// The tab view of a day, the first tab selected.
+PanchangTabView* buildPanchangTabView(
+    std::shared_ptr<const DailyPanchang> day, std::optional<QString> placeLabel, QWidget* parent = nullptr);
+
+} // namespace kelvora

@@ -1,0 +1,44 @@
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include "calculators/view/matchmaking_pair_dialog.h"
+#include "documents/view/all_tools_panel.h"
+#include "program_fixture.h"
+#include "settings/translation_service.h"
+
+using namespace kelvora;
+using namespace kelvora::test;
+
+TEST(ProgramMatchmaking, TheHomeCardOpensThePairDialogAndTheBoysChooserListsTheMaleChart)
+{
+    const FreshHome home;
+    runProgram([&](MainWindow&, MainScreen& screen) {
+        const QString folder = screen.documents().chartsFolder();
+        QDir().mkpath(folder);
+        for (const char* fixture : {"dump/delhi.kvra", "dump/new_york.kvra"}) {
+            const QString name = QString::fromLatin1(fixture).section(QLatin1Char('/'), 1);
+            ASSERT_TRUE(QFile::copy(dataPath(QLatin1String(fixture)), folder + QLatin1Char('/') + name));
+        }
+        ToolCard* card = nullptr;
+        for (ToolCard* candidate : screen.findChildren<ToolCard*>()) {
+            if (candidate->key() == QLatin1String(kOpenMatchmakingKey)) {
+                card = candidate;
+            }
+        }
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->text(), translate(QStringLiteral("matchmaking")));
+        card->click();
+        MatchmakingPairDialog* dialog = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (dialog = visibleTopLevel<MatchmakingPairDialog>()) != nullptr; }, 5000));
+        EXPECT_FALSE(dialog->confirmButton()->isEnabled());
+        MatchmakingChartChooser* chooser = dialog->pickChart(MatchmakingSide::boy);
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_EQ(chooser->candidateList()->count(), 1);
+        EXPECT_TRUE(chooser->candidateList()->item(0)->text().startsWith(QStringLiteral("delhi\n")));
+        chooser->reject();
+        dialog->close();
+    });
+}
