@@ -285,7 +285,10 @@ std::vector<LayoutNode> kootaTotalRow(
             : column == 3                ? maximum
             : column == 4                ? gained
                                          : QString();
-        LayoutNode cell = boxNode(paddingNode(kootaPadding(column, false), kootaText(text, context, 700)));
+        LayoutNode label = kootaText(text, context, 700);
+        // The word stays whole in a narrow first column: it reaches into the empty cell beside it.
+        label.softWrap = false;
+        LayoutNode cell = boxNode(paddingNode(kootaPadding(column, false), std::move(label)));
         cell.border = vedicDividerRule(context);
         cells.push_back(std::move(cell));
     }
