@@ -81,12 +81,7 @@ PanchangReportTab rowTab(const QString& tabKey, const PanchangRows& rows, const 
     tab.title = translate(tabKey == QLatin1String("periodsTab") ? QStringLiteral("muhurataTab") : tabKey);
     for (const auto& [key, sectionRows] : sectionPanchangRows(tabKey, rows, view.day())) {
         PanchangReportSection section;
-        if (key == QLatin1String("sectionMantriMandala")) {
-            section.title
-                = translate(key) + QLatin1Char(' ') + QString::number(view.day().calendar.vikramChaitradiYear);
-        } else if (key != QLatin1String("calculatedFor")) {
-            section.title = translate(key);
-        }
+        section.title = panchangSectionTitle(key, view.day());
         for (const PanchangRow& row : sectionRows) {
             section.rows.push_back(reportRow(tabKey, row, view));
         }

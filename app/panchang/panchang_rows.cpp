@@ -529,4 +529,15 @@ PanchangTabRows sectionPanchangRows(const QString& tabKey, const PanchangRows& r
     return sections;
 }
 
+QString panchangSectionTitle(const QString& key, const DailyPanchang& day)
+{
+    if (key == QLatin1String("calculatedFor")) {
+        return {};
+    }
+    if (key == QLatin1String("sectionMantriMandala")) {
+        return translate(key) + QLatin1Char(' ') + QString::number(day.calendar.vikramChaitradiYear);
+    }
+    return translate(key);
+}
+
 } // namespace kelvora

@@ -49,4 +49,8 @@ QString formatPanchangRange(const PanchangView& view, const PanchangInterval& sp
 // has pada spans of the Sun.
 PanchangTabRows sectionPanchangRows(const QString& tabKey, const PanchangRows& rows, const DailyPanchang& day);
 
+// The title a section shows: its key's text, the Vikram (Chaitradi) year after the Mantri
+// Mandala's, none for "calculatedFor".
+QString panchangSectionTitle(const QString& key, const DailyPanchang& day);
+
 } // namespace kelvora

@@ -1,5 +1,6 @@
 #include "panchang_ui/view/panchang_tab_view.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,9 +11,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "common/math_util.h"
 #include "common/view/tinted_icon.h"
+#include "panchang/panchang_format.h"
 #include "panchang/panchang_icons.h"
 #include "panchang/panchang_report.h"
+#include "panchang/panchang_tab_texts.h"
 #include "settings/translation_service.h"
 
 namespace kelvora {
@@ -29,21 +33,22 @@ bool isTimeRow(const QString& key)
     return keys.contains(key);
 }
 
-QLabel* iconLabel(const QString& iconName, QWidget* parent)
+QLabel* iconLabel(const QString& iconName, QWidget* parent, int size = 24)
 {
     auto* label = new QLabel(parent);
     const QColor tint = isTintedPanchangIcon(iconName) ? parent->palette().color(QPalette::WindowText) : QColor();
     // A day's tabs draw a few dozen icons many times over: each is drawn from its SVG once.
     static QHash<QString, QPixmap> drawn;
-    const QString key = iconName + QLatin1Char('|') + tint.name(QColor::HexArgb);
+    const QString key
+        = iconName + QLatin1Char('|') + tint.name(QColor::HexArgb) + QLatin1Char('|') + QString::number(size);
     auto found = drawn.find(key);
     if (found == drawn.end()) {
         const QString path = panchangIconPath(iconName);
-        const QIcon icon = tint.isValid() ? tintedSvgIcon(path, 24, tint) : QIcon(path);
-        found = drawn.insert(key, icon.pixmap(24, 24));
+        const QIcon icon = tint.isValid() ? tintedSvgIcon(path, size, tint) : QIcon(path);
+        found = drawn.insert(key, icon.pixmap(size, size));
     }
     label->setPixmap(*found);
-    label->setFixedSize(24, 24);
+    label->setFixedSize(size, size);
     return label;
 }
 
@@ -59,10 +64,63 @@ QLabel* cardLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-// A card of one row: its icon and bold label, the value beside it (time cards) or below it.
+// A section's or card's title: the title size, bold.
+QLabel* titleLabel(const QString& text, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("panchangSectionTitle"));
+    QFont font = title->font();
+    font.setWeight(QFont::Bold);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    title->setFont(font);
+    title->setWordWrap(true);
+    return title;
+}
+
+// The widest annual role name in the bold label font.
+int widestRoleName(const QFont& bold)
+{
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (const QString& key : annualRoleKeys()) {
+        widest = std::max(widest, metrics.horizontalAdvance(translate(key)));
+    }
+    return widest;
+}
+
+// A card whose value stands beside its label; the label takes at most 45 % of the inner width less
+// 44, or the common width of the role labels.
+class LabelValueCard : public QFrame {
+public:
+    void setLabel(QLabel* label, std::optional<int> widestRole)
+    {
+        m_label = label;
+        m_widestRole = widestRole;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QFrame::resizeEvent(event);
+        const int inner = event->size().width() - 2 * kPadding;
+        if (m_widestRole) {
+            m_label->setFixedWidth(panchangRoleLabelWidth(*m_widestRole, inner));
+        } else {
+            m_label->setMaximumWidth(std::max(0, static_cast<int>(0.45 * (inner - 44))));
+        }
+    }
+
+private:
+    QLabel* m_label = nullptr;
+    std::optional<int> m_widestRole;
+};
+
+// A card of one row: its icon and bold label, the value beside it (time cards, right aligned, and
+// the calendars' cards) or below it.
 QFrame* rowCard(const QString& tabKey, const PanchangRow& row, const DailyPanchang& day, bool timeCard)
 {
-    auto* card = new QFrame;
+    const bool labelValue = tabKey == QLatin1String("calendarsTab");
+    auto* card = labelValue ? new LabelValueCard : new QFrame;
     card->setObjectName(QStringLiteral("panchangCard"));
     card->setProperty("rowKey", row.key);
     card->setFrameShape(QFrame::StyledPanel);
@@ -75,7 +133,14 @@ QFrame* rowCard(const QString& tabKey, const PanchangRow& row, const DailyPancha
     header->setSpacing(8);
     header->addWidget(iconLabel(iconNameForRow(tabKey, row, day), card), 0, Qt::AlignTop);
     header->addWidget(label, 1);
-    if (timeCard) {
+    if (labelValue) {
+        const bool role = annualRoleKeys().contains(row.key);
+        static_cast<LabelValueCard*>(card)->setLabel(
+            label, role ? std::optional<int>(widestRoleName(label->font())) : std::nullopt);
+        header->setStretch(1, 0);
+        header->addSpacing(12);
+        header->addWidget(value, 1);
+    } else if (timeCard) {
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         header->addSpacing(12);
         header->addWidget(value, 1);
@@ -84,7 +149,7 @@ QFrame* rowCard(const QString& tabKey, const PanchangRow& row, const DailyPancha
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(6);
     layout->addLayout(header);
-    if (!timeCard) {
+    if (!timeCard && !labelValue) {
         layout->addWidget(value);
     }
     return card;
@@ -204,22 +269,128 @@ void clearLayout(QLayout* layout)
     }
 }
 
-QString titleOfSection(const QString& key)
-{
-    return key == QLatin1String("calculatedFor") ? QString() : translate(key);
-}
-
 std::vector<PanchangRowTab::Section> sectionsOfRows(
     const QString& tabKey, const PanchangRows& rows, const DailyPanchang& day)
 {
     std::vector<PanchangRowTab::Section> sections;
     for (const auto& [key, sectionRows] : sectionPanchangRows(tabKey, rows, day)) {
-        sections.push_back({key, titleOfSection(key), sectionRows});
+        sections.push_back({key, panchangSectionTitle(key, day), sectionRows});
     }
     return sections;
 }
 
-// The report's tab of that title as sections; the intervals, personal and observances tabs are
+// A text with the icons of the names it holds, 18 pixels and tinted.
+QWidget* iconText(const PanchangIconSegmenter& segmenter, const QString& text, QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("iconText"));
+    line->setProperty("text", text);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    for (const IconTextSegment& segment : iconTextSegments(segmenter, text).rest()) {
+        if (segment.iconName) {
+            layout->addWidget(iconLabel(*segment.iconName, line, 18));
+        }
+        if (!segment.text.trimmed().isEmpty()) {
+            auto* label = new QLabel(segment.text.trimmed(), line);
+            label->setWordWrap(true);
+            layout->addWidget(label);
+        }
+    }
+    layout->addStretch(1);
+    return line;
+}
+
+QLabel* boldLabel(const QString& text, QWidget* parent, const char* name)
+{
+    auto* label = cardLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+// The chips of birth signs or nakshatras, three to a line, 8 pixels apart.
+QWidget* buildBalamChips(
+    bool chandrabalam, const PanchangTransition& span, const std::vector<int>& indexes, QWidget* parent)
+{
+    auto* chips = new QWidget(parent);
+    auto* grid = new QGridLayout(chips);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(8);
+    int place = 0;
+    for (const int index : indexes) {
+        auto* chip = new QFrame(chips);
+        chip->setObjectName(QStringLiteral("panchangBalamChip"));
+        chip->setProperty("index", index);
+        chip->setFrameShape(QFrame::StyledPanel);
+        auto* row = new QHBoxLayout(chip);
+        row->setContentsMargins(6, 4, 6, 4);
+        row->setSpacing(6);
+        const QString icon
+            = (chandrabalam ? QStringLiteral("sign_") : QStringLiteral("nakshatra_")) + QString::number(index);
+        row->addWidget(iconLabel(icon, chip, 18));
+        const QString name = chandrabalam
+            ? signOrNakshatraName(true, index)
+            : signOrNakshatraName(false, index) + QStringLiteral(" · ") + translate(taraKey(span.index, index));
+        auto* text = new QLabel(name, chip);
+        text->setObjectName(QStringLiteral("panchangBalamChipText"));
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        grid->addWidget(chip, place / 3, place % 3);
+        ++place;
+    }
+    for (int column = 0; column < 3; ++column) {
+        grid->setColumnStretch(column, 1);
+    }
+    return chips;
+}
+
+// The chandrabalam or tarabalam card: each span of the day with its statuses and their chips.
+QFrame* buildBalamCard(const DailyPanchang& day, bool chandrabalam, const PanchangIconSegmenter& segmenter)
+{
+    const PanchangView view(day);
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("panchangBalamCard"));
+    card->setProperty("chandrabalam", chandrabalam);
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(0);
+    layout->addWidget(titleLabel(translate(chandrabalam ? "chandrabalam" : "tarabalam"), card));
+    std::vector<PanchangTransition> spans = balamDaySpans(day, chandrabalam);
+    std::stable_sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+    for (const PanchangTransition& span : spans) {
+        layout->addSpacing(16);
+        layout->addWidget(boldLabel(view.formatUptoEnd(span), card, "panchangBalamSpan"));
+        for (const char* status : {"favorable", "unfavorable", "pujaNeeded"}) {
+            const std::vector<int> indexes = balamStatusIndexes(chandrabalam, span, QLatin1String(status));
+            if (!indexes.empty()) {
+                layout->addSpacing(12);
+                auto* heading = boldLabel(translate(status), card, "panchangBalamStatus");
+                heading->setProperty("status", QLatin1String(status));
+                layout->addWidget(heading);
+                layout->addSpacing(8);
+                QWidget* chips = buildBalamChips(chandrabalam, span, indexes, card);
+                chips->setObjectName(QStringLiteral("panchangBalamChips"));
+                chips->setProperty("status", QLatin1String(status));
+                layout->addWidget(chips);
+            }
+            if (chandrabalam && status == std::string_view("unfavorable")) {
+                layout->addSpacing(12);
+                layout->addWidget(iconText(segmenter,
+                    translate("ashtamaChandra") + QStringLiteral(" · ")
+                        + signOrNakshatraName(true, posMod(span.index - 7, 12)),
+                    card));
+                layout->addSpacing(4);
+                layout->addWidget(iconText(segmenter, ashtamaChandraPadas(span.index), card));
+            }
+        }
+    }
+    layout->addStretch(1);
+    return card;
+}
+
+// The report's tab of that title as sections; the intervals and observances tabs are
 // drawn from the day itself there.
 std::vector<PanchangRowTab::Section> sectionsOfReportTab(const PanchangReport& report, const QString& title)
 {
@@ -267,6 +438,45 @@ int panchangElementHeaderWidth(int innerWidth)
     return innerWidth < 400 ? 96 : 120;
 }
 
+int panchangRoleLabelWidth(int widestName, int innerWidth)
+{
+    return std::max(0, std::min(widestName + 2, static_cast<int>(0.45 * (innerWidth - 44))));
+}
+
+int balamChipWidth(int width)
+{
+    return std::max(0, (width - 16) / 3);
+}
+
+PanchangPersonalTab::PanchangPersonalTab(const DailyPanchang& day, QWidget* parent)
+    : QWidget(parent)
+    , m_layout(new QBoxLayout(QBoxLayout::TopToBottom))
+{
+    setObjectName(QStringLiteral("panchangPersonalTab"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(m_layout);
+    outer->addStretch(1);
+    m_layout->setSpacing(kGap);
+    const PanchangIconSegmenter segmenter(buildPanchangIconMap());
+    for (const bool chandrabalam : {true, false}) {
+        QFrame* card = buildBalamCard(day, chandrabalam, segmenter);
+        // Side by side the two cards share the width equally, whatever their texts ask.
+        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_layout->addWidget(card, 1);
+    }
+}
+
+void PanchangPersonalTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = event->size().width() >= 700;
+    if (wide != m_sideBySide) {
+        m_sideBySide = wide;
+        m_layout->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    }
+}
+
 PaddedScrollView::PaddedScrollView(QWidget* child, int padding, QWidget* parent)
     : QScrollArea(parent)
 {
@@ -298,7 +508,7 @@ void PanchangRowTab::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // The width granted holds the scroll view's padding, which the card widths leave out.
     const int width = event->size().width();
-    const auto band = [](int w) { return (w >= 700 ? 1 : 0) + (w >= 850 ? 1 : 0) + (w >= 1400 ? 1 : 0); };
+    const auto band = [](int w) { return (w >= 850 ? 1 : 0) + (w >= 1400 ? 1 : 0); };
     if (m_width < 0 || band(width) != band(m_width)) {
         layOut(width);
     }
@@ -387,12 +597,10 @@ void PanchangRowTab::layOut(int width)
     if (m_sections.empty()) {
         m_layout->addWidget(new QLabel(QStringLiteral("—"), this));
     }
-    // The intervals' two columns stand side by side from 850, the personal cards from 700.
-    const int sideBySide = m_tabKey == QLatin1String("intervalsTab") ? 850
-        : m_tabKey == QLatin1String("personalTab")                   ? 700
-                                                                     : -1;
+    // The sections of the intervals and calendars tabs stand side by side as columns from 850.
     QHBoxLayout* columns = nullptr;
-    if (sideBySide > 0 && width >= sideBySide) {
+    const bool columnTab = m_tabKey == QLatin1String("intervalsTab") || m_tabKey == QLatin1String("calendarsTab");
+    if (columnTab && width >= 850) {
         columns = new QHBoxLayout;
         columns->setSpacing(kGap);
         m_layout->addLayout(columns);
@@ -401,12 +609,7 @@ void PanchangRowTab::layOut(int width)
         auto* block = new QVBoxLayout;
         block->setSpacing(0);
         if (!section.title.isEmpty()) {
-            auto* title = new QLabel(section.title, this);
-            title->setObjectName(QStringLiteral("panchangSectionTitle"));
-            QFont font = title->font();
-            font.setWeight(QFont::Bold);
-            font.setPointSizeF(font.pointSizeF() * 1.2);
-            title->setFont(font);
+            auto* title = titleLabel(section.title, this);
             title->setContentsMargins(0, 12, 0, 12);
             block->addWidget(title);
         }
@@ -448,9 +651,14 @@ void PanchangTabView::showDay(std::shared_ptr<const DailyPanchang> day, std::opt
     std::optional<PanchangReport> report;
     for (const auto& [key, tabRows] : rows) {
         const QString title = translate(key == QLatin1String("periodsTab") ? QStringLiteral("muhurataTab") : key);
+        // A tab title's "&" would mark a shortcut.
+        const QString tabLabel = QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        if (key == QLatin1String("personalTab")) {
+            addTab(new PaddedScrollView(new PanchangPersonalTab(*m_day), kPadding), tabLabel);
+            continue;
+        }
         std::vector<PanchangRowTab::Section> sections;
-        if (key == QLatin1String("intervalsTab") || key == QLatin1String("personalTab")
-            || key == QLatin1String("observancesTab")) {
+        if (key == QLatin1String("intervalsTab") || key == QLatin1String("observancesTab")) {
             if (!report) {
                 report = buildPanchangTabs(view);
             }
@@ -459,7 +667,7 @@ void PanchangTabView::showDay(std::shared_ptr<const DailyPanchang> day, std::opt
             sections = sectionsOfRows(key, tabRows, *m_day);
         }
         auto* tab = new PanchangRowTab(*m_day, view.placeLabel(), key, std::move(sections));
-        addTab(new PaddedScrollView(tab, kPadding), QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        addTab(new PaddedScrollView(tab, kPadding), tabLabel);
     }
     setCurrentIndex(std::clamp(selected, 0, count() - 1));
 }

@@ -10,6 +10,7 @@
 #include "panchang/daily_panchang.h"
 #include "panchang/panchang_rows.h"
 
+class QBoxLayout;
 class QGridLayout;
 class QLayout;
 class QVBoxLayout;
@@ -64,6 +65,31 @@ private:
     std::vector<Section> m_sections;
     QVBoxLayout* m_layout = nullptr;
     int m_width = -1;
+};
+
+// The label width of an annual role's card, so that the role values line up: the widest role name
+// and 2, at most 45 % of the card's inner width less 44 (none left below 44).
+int panchangRoleLabelWidth(int widestName, int innerWidth);
+
+// The width of a balam chip: three to a line of `width`, 8 pixels apart.
+int balamChipWidth(int width);
+
+// Chandrabalam and tarabalam through the sunrise day: for each span of the Moon's sign or
+// nakshatra, the birth signs or stars of each status as chips. The two cards stand side by side
+// from 700, else one under the other.
+class PanchangPersonalTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit PanchangPersonalTab(const DailyPanchang& day, QWidget* parent = nullptr);
+
+    bool sideBySide() const { return m_sideBySide; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QBoxLayout* m_layout = nullptr;
+    bool m_sideBySide = false;
 };
 
 // The day's seven tabs in the screen's order; the selected tab is kept when the day changes.
