@@ -6,7 +6,6 @@
 #include "dialogs/view/astronomy_tool_frame.h"
 #include "documents/view/all_tools_panel.h"
 #include "documents/view/main_screen.h"
-#include "documents/view/menu_bar.h"
 #include "program_fixture.h"
 
 using namespace kelvora;
@@ -28,31 +27,6 @@ AstronomyToolDialog* shownTool(const QString& key)
     return nullptr;
 }
 
-// Opens the Tools menu as a pointer would and clicks its entry `key`.
-bool chooseToolsEntry(MainScreen& screen, const QString& key)
-{
-    QTest::qWait(20); // a rebuilt bar shows its new menu buttons from the event loop
-    MenuBar* bar = screen.menuBar();
-    auto* button = screen.findChild<QWidget*>(QStringLiteral("menu_tools"));
-    if (!bar || !button) {
-        ADD_FAILURE() << "no Tools menu";
-        return false;
-    }
-    MenuPopup* popup = nullptr;
-    for (const MenuEntry& menu : bar->menus()) {
-        if (menu.key == QLatin1String("tools")) {
-            popup = bar->openSubmenu(QStringLiteral("tools"), menu, button);
-        }
-    }
-    QWidget* row = popup ? popup->findChild<QWidget*>(QStringLiteral("menuEntry_") + key) : nullptr;
-    if (!row) {
-        ADD_FAILURE() << "no Tools menu entry " << key.toStdString();
-        return false;
-    }
-    QTest::mouseClick(row, Qt::LeftButton);
-    return true;
-}
-
 } // namespace
 
 TEST(ProgramAstronomyTools, EachOpensFromTheToolsMenuAndFromItsHomeScreenCard)
@@ -61,7 +35,7 @@ TEST(ProgramAstronomyTools, EachOpensFromTheToolsMenuAndFromItsHomeScreenCard)
     runProgram([&](MainWindow&, MainScreen& screen) {
         for (const QString& key : kAstronomyTools) {
             SCOPED_TRACE(key.toStdString());
-            ASSERT_TRUE(chooseToolsEntry(screen, key));
+            ASSERT_TRUE(clickToolsMenuEntry(screen, key));
             AstronomyToolDialog* dialog = nullptr;
             ASSERT_TRUE(waitFor([&] { return (dialog = shownTool(key)) != nullptr; }));
             dialog->reject();
