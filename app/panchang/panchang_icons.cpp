@@ -148,6 +148,12 @@ QString iconNameForRow(const QString& tabKey, const PanchangRow& row, const Dail
     return row.key == QLatin1String("yoga") ? QStringLiteral("yoga") : QStringLiteral("info");
 }
 
+QString pakshaIconName(const DailyPanchang& day)
+{
+    const PanchangTransition* tithi = findKeyed(day.values, QStringLiteral("tithi"));
+    return tithi && tithi->index > 14 ? QStringLiteral("paksha_krishna") : QStringLiteral("paksha_shukla");
+}
+
 QString nakshatraIconName(const QString& kind, int index)
 {
     return QStringLiteral("nakshatra_%1").arg(kind.endsWith(QLatin1String("Pada")) ? index / 4 : index);

@@ -23,6 +23,9 @@ bool isTintedPanchangIcon(const QString& name);
 // value holding a time, else "info".
 QString iconNameForRow(const QString& tabKey, const PanchangRow& row, const DailyPanchang& day);
 
+// "paksha_krishna" when the tithi at sunrise is of the dark half, else "paksha_shukla".
+QString pakshaIconName(const DailyPanchang& day);
+
 // The nakshatra icon of a value of `kind`: pada indexes 0 to 107 of the kinds ending in "Pada" draw
 // their nakshatra's.
 QString nakshatraIconName(const QString& kind, int index);

@@ -63,8 +63,7 @@ PanchangReportRow reportRow(const QString& tabKey, const PanchangRow& row, const
         out.value = elementLines(view, row.key, findKeyed(day.transitions, row.key), row.key);
     }
     if (row.key == QLatin1String("paksha")) {
-        out.iconKey
-            = indexAtSunrise(day, "tithi") > 14 ? QStringLiteral("paksha_krishna") : QStringLiteral("paksha_shukla");
+        out.iconKey = pakshaIconName(day);
     } else if (row.key == QLatin1String("tithi")) {
         out.iconKey = QStringLiteral("tithi_%1").arg(indexAtSunrise(day, "tithi"));
     } else if (row.key == QLatin1String("nakshatra")) {

@@ -4,8 +4,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -17,11 +17,14 @@
 #include "panchang/panchang_icons.h"
 #include "panchang/panchang_report.h"
 #include "panchang/panchang_tab_texts.h"
+#include "panchang_ui/view/icon_text.h"
 #include "settings/translation_service.h"
 
 namespace kelvora {
 
 namespace {
+
+using Segmenter = std::shared_ptr<const PanchangIconSegmenter>;
 
 constexpr int kPadding = 12;
 constexpr int kGap = 12;
@@ -36,18 +39,47 @@ bool isTimeRow(const QString& key)
 QLabel* iconLabel(const QString& iconName, QWidget* parent, int size = 24)
 {
     auto* label = new QLabel(parent);
-    const QColor tint = isTintedPanchangIcon(iconName) ? parent->palette().color(QPalette::WindowText) : QColor();
-    // A day's tabs draw a few dozen icons many times over: each is drawn from its SVG once.
-    static QHash<QString, QPixmap> drawn;
-    const QString key
-        = iconName + QLatin1Char('|') + tint.name(QColor::HexArgb) + QLatin1Char('|') + QString::number(size);
-    auto found = drawn.find(key);
-    if (found == drawn.end()) {
-        const QString path = panchangIconPath(iconName);
-        const QIcon icon = tint.isValid() ? tintedSvgIcon(path, size, tint) : QIcon(path);
-        found = drawn.insert(key, icon.pixmap(size, size));
+    label->setObjectName(QStringLiteral("panchangIcon"));
+    label->setProperty("iconName", iconName);
+    label->setPixmap(panchangIconPixmap(iconName, size, parent->palette().color(QPalette::WindowText)));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+// A card's value as a text with the icons of the names it holds.
+IconText* valueText(const Segmenter& segmenter, const QString& text, QWidget* parent)
+{
+    auto* value = new IconText(segmenter, text, parent);
+    value->setObjectName(QStringLiteral("panchangCardValue"));
+    return value;
+}
+
+// The symbol of a panchaka card: a check in a circle for the time free of panchaka, else a
+// warning triangle, each in its own colour.
+QLabel* statusSymbol(bool good, QWidget* parent)
+{
+    constexpr int size = 24;
+    const qreal ratio = parent->devicePixelRatioF();
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = good ? QColor(0x2e, 0x7d, 0x32) : QColor(0xe6, 0x51, 0x00);
+    painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (good) {
+        painter.drawEllipse(QRectF(3, 3, 18, 18));
+        painter.drawPolyline(QPolygonF({QPointF(8, 12.5), QPointF(11, 15.5), QPointF(16.5, 9)}));
+    } else {
+        painter.drawPolygon(QPolygonF({QPointF(12, 3.5), QPointF(21.5, 20), QPointF(2.5, 20)}));
+        painter.drawLine(QPointF(12, 9.5), QPointF(12, 14));
+        painter.drawPoint(QPointF(12, 17));
     }
-    label->setPixmap(*found);
+    painter.end();
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("panchangStatusSymbol"));
+    label->setProperty("good", good);
+    label->setPixmap(pixmap);
     label->setFixedSize(size, size);
     return label;
 }
@@ -115,23 +147,54 @@ private:
     std::optional<int> m_widestRole;
 };
 
-// A card of one row: its icon and bold label, the value beside it (time cards, right aligned, and
-// the calendars' cards) or below it.
-QFrame* rowCard(const QString& tabKey, const PanchangRow& row, const DailyPanchang& day, bool timeCard)
+enum class CardKind { time, labelValue, row };
+
+// The kind of card a row of a section gets.
+CardKind cardKind(const QString& tabKey, const QString& sectionKey, const QString& rowKey)
 {
-    const bool labelValue = tabKey == QLatin1String("calendarsTab");
+    if (sectionKey == QLatin1String("panchang")) {
+        return CardKind::labelValue;
+    }
+    if (tabKey == QLatin1String("calendarsTab") || sectionKey == QLatin1String("calculatedFor")) {
+        return CardKind::labelValue;
+    }
+    if (isTimeRow(rowKey)) {
+        return CardKind::time;
+    }
+    if (tabKey == QLatin1String("periodsTab") || sectionKey == QLatin1String("sectionRituAyana")) {
+        return CardKind::labelValue;
+    }
+    return CardKind::row;
+}
+
+// A card of one row: its icon and bold label, the value beside it (time cards, right aligned, and
+// label-value cards) or below it.
+QFrame* rowCard(
+    const QString& tabKey, const PanchangRow& row, const DailyPanchang& day, CardKind kind, const Segmenter& segmenter)
+{
+    const bool labelValue = kind == CardKind::labelValue;
+    const bool timeCard = kind == CardKind::time;
     auto* card = labelValue ? new LabelValueCard : new QFrame;
     card->setObjectName(QStringLiteral("panchangCard"));
     card->setProperty("rowKey", row.key);
     card->setFrameShape(QFrame::StyledPanel);
     auto* label = cardLabel(row.label, card);
-    auto* value = new QLabel(row.value, card);
-    value->setObjectName(QStringLiteral("panchangCardValue"));
-    value->setWordWrap(true);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const bool paksha = row.key == QLatin1String("paksha");
+    const QString icon = paksha ? pakshaIconName(day) : iconNameForRow(tabKey, row, day);
+    QWidget* value = nullptr;
+    if (timeCard) {
+        auto* time = new QLabel(row.value, card);
+        time->setObjectName(QStringLiteral("panchangCardValue"));
+        time->setWordWrap(true);
+        time->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value = time;
+    } else {
+        value = valueText(segmenter, row.value, card);
+    }
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(iconLabel(iconNameForRow(tabKey, row, day), card), 0, Qt::AlignTop);
+    header->addWidget(iconLabel(icon, card), 0, kind == CardKind::row ? Qt::AlignTop : Qt::AlignVCenter);
     header->addWidget(label, 1);
     if (labelValue) {
         const bool role = annualRoleKeys().contains(row.key);
@@ -139,9 +202,9 @@ QFrame* rowCard(const QString& tabKey, const PanchangRow& row, const DailyPancha
             label, role ? std::optional<int>(widestRoleName(label->font())) : std::nullopt);
         header->setStretch(1, 0);
         header->addSpacing(12);
-        header->addWidget(value, 1);
+        // A one-line value stands level with its label.
+        header->addWidget(value, 1, Qt::AlignVCenter);
     } else if (timeCard) {
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         header->addSpacing(12);
         header->addWidget(value, 1);
     }
@@ -150,7 +213,16 @@ QFrame* rowCard(const QString& tabKey, const PanchangRow& row, const DailyPancha
     layout->setSpacing(6);
     layout->addLayout(header);
     if (!timeCard && !labelValue) {
-        layout->addWidget(value);
+        if (paksha) {
+            // The half of the month beside its own icon.
+            auto* line = new QHBoxLayout;
+            line->setSpacing(8);
+            line->addWidget(iconLabel(icon, card), 0, Qt::AlignTop);
+            line->addWidget(value, 1);
+            layout->addLayout(line);
+        } else {
+            layout->addWidget(value);
+        }
     }
     return card;
 }
@@ -196,7 +268,7 @@ QString elementLineIcon(const QString& kind, int index)
 // An element's card: a header column with its icon and label, and one line per span of the day.
 class ElementCard : public QFrame {
 public:
-    ElementCard(const PanchangRow& row, const PanchangView& view, const QString& iconName)
+    ElementCard(const PanchangRow& row, const PanchangView& view, const QString& iconName, const Segmenter& segmenter)
     {
         setObjectName(QStringLiteral("panchangCard"));
         setProperty("rowKey", row.key);
@@ -220,11 +292,16 @@ public:
         const auto [kind, spans] = elementSpans(row.key, view.day());
         for (const PanchangTransition& span : spans) {
             const QString text = view.panchangValueName(kind, span.index) + view.uptoSuffix(span);
+            const QString icon = elementLineIcon(kind, span.index);
+            if (icon.isEmpty()) {
+                // The Moon's signs, the solar months, the yogas and karanas: their names' icons.
+                lines->addWidget(valueText(segmenter, text, this));
+                continue;
+            }
             auto* line = new QHBoxLayout;
             line->setSpacing(8);
-            if (const QString icon = elementLineIcon(kind, span.index); !icon.isEmpty()) {
-                line->addWidget(iconLabel(icon, this));
-            }
+            const bool tithi = kind == QLatin1String("tithi");
+            line->addWidget(iconLabel(icon, this, tithi ? 26 : 24), 0, Qt::AlignVCenter);
             auto* value = new QLabel(text, this);
             value->setObjectName(QStringLiteral("panchangCardValue"));
             value->setWordWrap(true);
@@ -279,29 +356,6 @@ std::vector<PanchangRowTab::Section> sectionsOfRows(
     return sections;
 }
 
-// A text with the icons of the names it holds, 18 pixels and tinted.
-QWidget* iconText(const PanchangIconSegmenter& segmenter, const QString& text, QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("iconText"));
-    line->setProperty("text", text);
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    for (const IconTextSegment& segment : iconTextSegments(segmenter, text).rest()) {
-        if (segment.iconName) {
-            layout->addWidget(iconLabel(*segment.iconName, line, 18));
-        }
-        if (!segment.text.trimmed().isEmpty()) {
-            auto* label = new QLabel(segment.text.trimmed(), line);
-            label->setWordWrap(true);
-            layout->addWidget(label);
-        }
-    }
-    layout->addStretch(1);
-    return line;
-}
-
 QLabel* boldLabel(const QString& text, QWidget* parent, const char* name)
 {
     auto* label = cardLabel(text, parent);
@@ -346,7 +400,7 @@ QWidget* buildBalamChips(
 }
 
 // The chandrabalam or tarabalam card: each span of the day with its statuses and their chips.
-QFrame* buildBalamCard(const DailyPanchang& day, bool chandrabalam, const PanchangIconSegmenter& segmenter)
+QFrame* buildBalamCard(const DailyPanchang& day, bool chandrabalam, const Segmenter& segmenter)
 {
     const PanchangView view(day);
     auto* card = new QFrame;
@@ -377,12 +431,12 @@ QFrame* buildBalamCard(const DailyPanchang& day, bool chandrabalam, const Pancha
             }
             if (chandrabalam && status == std::string_view("unfavorable")) {
                 layout->addSpacing(12);
-                layout->addWidget(iconText(segmenter,
+                layout->addWidget(new IconText(segmenter,
                     translate("ashtamaChandra") + QStringLiteral(" · ")
                         + signOrNakshatraName(true, posMod(span.index - 7, 12)),
                     card));
                 layout->addSpacing(4);
-                layout->addWidget(iconText(segmenter, ashtamaChandraPadas(span.index), card));
+                layout->addWidget(new IconText(segmenter, ashtamaChandraPadas(span.index), card));
             }
         }
     }
@@ -401,8 +455,9 @@ std::vector<PanchangRowTab::Section> sectionsOfReportTab(const PanchangReport& r
         }
         for (const PanchangReportSection& section : tab.sections) {
             PanchangRows rows;
+            // The report's rows are keyed by their icon; a row without one is a note.
             for (const PanchangReportRow& row : section.rows) {
-                rows.push_back({row.label, row.label, row.value});
+                rows.push_back({row.iconKey.value_or(QString()), row.label, row.value});
             }
             sections.push_back({section.title, section.title, std::move(rows)});
         }
@@ -458,7 +513,7 @@ PanchangPersonalTab::PanchangPersonalTab(const DailyPanchang& day, QWidget* pare
     outer->addLayout(m_layout);
     outer->addStretch(1);
     m_layout->setSpacing(kGap);
-    const PanchangIconSegmenter segmenter(buildPanchangIconMap());
+    const Segmenter segmenter = panchangSegmenter();
     for (const bool chandrabalam : {true, false}) {
         QFrame* card = buildBalamCard(day, chandrabalam, segmenter);
         // Side by side the two cards share the width equally, whatever their texts ask.
@@ -495,6 +550,7 @@ PanchangRowTab::PanchangRowTab(const DailyPanchang& day, std::optional<QString> 
     , m_placeLabel(std::move(placeLabel))
     , m_tabKey(std::move(tabKey))
     , m_sections(std::move(sections))
+    , m_segmenter(panchangSegmenter())
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("panchangRowTab_") + m_tabKey);
@@ -518,11 +574,45 @@ void PanchangRowTab::resizeEvent(QResizeEvent* event)
 QWidget* PanchangRowTab::card(const QString& sectionKey, const PanchangRow& row) const
 {
     const PanchangView view(m_day, m_placeLabel);
-    const QString icon = iconNameForRow(m_tabKey, row, m_day);
-    if (sectionKey == QLatin1String("panchang") && isElementRow(row.key)) {
-        return new ElementCard(row, view, icon);
+    if (m_tabKey == QLatin1String("intervalsTab")) {
+        return intervalCard(row);
     }
-    return rowCard(m_tabKey, row, m_day, isTimeRow(row.key));
+    if (sectionKey == QLatin1String("panchang") && isElementRow(row.key)) {
+        return new ElementCard(row, view, iconNameForRow(m_tabKey, row, m_day), m_segmenter);
+    }
+    return rowCard(m_tabKey, row, m_day, cardKind(m_tabKey, sectionKey, row.key), m_segmenter);
+}
+
+QWidget* PanchangRowTab::intervalCard(const PanchangRow& row) const
+{
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("panchangCard"));
+    card->setProperty("rowKey", row.key);
+    card->setProperty("intervalCard", true);
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(card);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setSpacing(8);
+    if (row.key.startsWith(QLatin1String("sign_"))) {
+        layout->addWidget(iconLabel(row.key, card), 0, Qt::AlignTop);
+    } else {
+        const bool good = row.label.startsWith(translate("panchakaRahita") + QStringLiteral(" · "));
+        layout->addWidget(statusSymbol(good, card), 0, Qt::AlignTop);
+    }
+    // The label takes two fifths of what the icon leaves, the lines the other three.
+    auto* label = cardLabel(row.label, card);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(label, 2, Qt::AlignTop);
+    layout->addSpacing(4);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    for (const QString& line : row.value.split(QLatin1Char('\n'))) {
+        auto* text = valueText(m_segmenter, line, card);
+        text->setSizePolicy(QSizePolicy::Ignored, text->sizePolicy().verticalPolicy());
+        lines->addWidget(text);
+    }
+    layout->addLayout(lines, 3);
+    return card;
 }
 
 QLayout* PanchangRowTab::sectionBody(const Section& section, int width) const
@@ -554,6 +644,23 @@ QLayout* PanchangRowTab::sectionBody(const Section& section, int width) const
             body->addLayout(column, 1);
         }
         return body;
+    }
+    if (m_tabKey == QLatin1String("intervalsTab")) {
+        // A column of interval cards, 10 pixels apart, and the notes as plain text.
+        auto* column = new QVBoxLayout;
+        column->setSpacing(0);
+        for (const PanchangRow& row : section.rows) {
+            if (row.key.isEmpty()) {
+                auto* note = new QLabel(row.value);
+                note->setObjectName(QStringLiteral("panchangNote"));
+                note->setWordWrap(true);
+                column->addWidget(note);
+            } else {
+                column->addWidget(card(section.key, row));
+            }
+            column->addSpacing(10);
+        }
+        return column;
     }
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(kGap);
@@ -599,10 +706,20 @@ void PanchangRowTab::layOut(int width)
     }
     // The sections of the intervals and calendars tabs stand side by side as columns from 850.
     QHBoxLayout* columns = nullptr;
-    const bool columnTab = m_tabKey == QLatin1String("intervalsTab") || m_tabKey == QLatin1String("calendarsTab");
-    if (columnTab && width >= 850) {
+    const bool intervals = m_tabKey == QLatin1String("intervalsTab");
+    if (intervals) {
+        const PanchangView view(m_day);
+        auto* sunrise = new QLabel(translate("sunrise") + QStringLiteral(": ")
+                + view.formatPanchangMoment(m_day.sunrise) + QStringLiteral(" · ") + translate("nextSunrise")
+                + QStringLiteral(": ") + view.formatPanchangMoment(m_day.nextSunrise),
+            this);
+        sunrise->setObjectName(QStringLiteral("panchangSunriseLine"));
+        sunrise->setWordWrap(true);
+        m_layout->addWidget(sunrise);
+    }
+    if ((intervals || m_tabKey == QLatin1String("calendarsTab")) && width >= 850) {
         columns = new QHBoxLayout;
-        columns->setSpacing(kGap);
+        columns->setSpacing(intervals ? 16 : kGap);
         m_layout->addLayout(columns);
     }
     for (const Section& section : m_sections) {

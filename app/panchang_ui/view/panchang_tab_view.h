@@ -17,6 +17,8 @@ class QVBoxLayout;
 
 namespace kelvora {
 
+class PanchangIconSegmenter;
+
 // Cards per line of a row tab at width `width`: 3 from 1400, 2 from 850, else 1.
 int panchangColumnCount(int width);
 // Cards per line of one card of a section: five time cards and four ritu cards to a line from
@@ -58,11 +60,13 @@ private:
     void layOut(int width);
     QLayout* sectionBody(const Section& section, int width) const;
     QWidget* card(const QString& sectionKey, const PanchangRow& row) const;
+    QWidget* intervalCard(const PanchangRow& row) const;
 
     const DailyPanchang& m_day;
     std::optional<QString> m_placeLabel;
     QString m_tabKey;
     std::vector<Section> m_sections;
+    std::shared_ptr<const PanchangIconSegmenter> m_segmenter;
     QVBoxLayout* m_layout = nullptr;
     int m_width = -1;
 };

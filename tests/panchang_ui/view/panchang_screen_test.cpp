@@ -126,8 +126,8 @@ TEST_F(Screen, OpensAtTheDefaultCityAndComputesItsDayWithSevenTabs)
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Calendars"));
     // The daily tab shows the day's tithi: the full moon of 25 March 2024.
     bool purnima = false;
-    for (auto* value : tabs->widget(0)->findChildren<QLabel*>(QStringLiteral("panchangCardValue"))) {
-        purnima = purnima || value->text().contains(QStringLiteral("Purnima"));
+    for (auto* value : tabs->widget(0)->findChildren<QWidget*>(QStringLiteral("panchangCardValue"))) {
+        purnima = purnima || value->property("text").toString().contains(QStringLiteral("Purnima"));
     }
     EXPECT_TRUE(purnima);
 }

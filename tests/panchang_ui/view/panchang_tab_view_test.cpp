@@ -8,6 +8,7 @@
 #include "panchang/panchang_format.h"
 #include "panchang/panchang_rows.h"
 #include "panchang/panchang_tab_texts.h"
+#include "panchang_ui/view/icon_text.h"
 #include "panchang_ui/view/panchang_tab_view.h"
 #include "settings/translation_service.h"
 
@@ -233,7 +234,7 @@ TEST(PanchangCalendarsTab, RoleValuesStartAtOneHorizontalPosition)
         QWidget* card = rowCardOf(&tab, key);
         ASSERT_NE(card, nullptr) << key.toStdString();
         auto* label = card->findChild<QLabel*>(QStringLiteral("panchangCardLabel"));
-        auto* value = card->findChild<QLabel*>(QStringLiteral("panchangCardValue"));
+        auto* value = card->findChild<QWidget*>(QStringLiteral("panchangCardValue"));
         valueStarts.insert(value->x());
         labelWidths.insert(label->width());
     }
@@ -252,6 +253,131 @@ TEST(PanchangCalendarsTab, RoleLabelsTakeTheWidestNameUpTo45PercentOfTheInnerWid
         SCOPED_TRACE(testing::Message() << c.widest << " in " << c.inner);
         EXPECT_EQ(panchangRoleLabelWidth(c.widest, c.inner), c.expected);
     }
+}
+
+// Whether a card shows its value beside its label (a label-value or time card) or below it.
+bool valueBesideLabel(QWidget* card)
+{
+    auto* label = card->findChild<QLabel*>(QStringLiteral("panchangCardLabel"));
+    auto* value = card->findChild<QWidget*>(QStringLiteral("panchangCardValue"));
+    return value->y() < label->y() + label->height() && value->x() > label->x();
+}
+
+QStringList iconsOf(QWidget* widget)
+{
+    QStringList names;
+    for (QLabel* icon : widget->findChildren<QLabel*>(QStringLiteral("panchangIcon"))) {
+        names << icon->property("iconName").toString();
+    }
+    return names;
+}
+
+QStringList inlineIconsOf(QWidget* widget)
+{
+    QStringList names;
+    for (IconText* text : widget->findChildren<IconText*>()) {
+        names << text->iconNames();
+    }
+    return names;
+}
+
+TEST(PanchangRowTab, EachRowGetsTheCardOfItsSectionAndItsNamesTheirIcons)
+{
+    DailyPanchang day = balamDay();
+    // The dark half: the tithi at sunrise is the 18th.
+    day.values.push_back({QStringLiteral("tithi"), span(hours(0), hours(5), 17)});
+    const auto row = [](const char* key, const QString& value) {
+        return PanchangRow {QLatin1String(key), translate(key), value};
+    };
+    const QString aries = translate("aries");
+    std::vector<PanchangRowTab::Section> sections = {
+        {QStringLiteral("panchang"), QString(),
+            {row("vara", QStringLiteral("Monday")), row("paksha", QStringLiteral("Krishna")),
+                row("sunNakshatra", translate("revati")), row("moonSign", QString())}},
+        {QStringLiteral("sectionRituAyana"), QString(), {row("drikRitu", translate("vasanta"))}},
+        {QStringLiteral("sectionOther"), QString(),
+            {row("sunrise", QStringLiteral("06:20 AM")), row("rahuKalam", aries + QStringLiteral(" and more"))}},
+    };
+    PanchangRowTab tab(day, std::nullopt, QStringLiteral("dailyPanchang"), sections);
+    tab.resize(1000, 3000);
+    tab.show();
+    QCoreApplication::processEvents();
+
+    struct Case {
+        const char* key;
+        bool beside;
+        QString icon;
+    };
+    for (const Case& c : {Case {"vara", true, QString()}, Case {"paksha", true, QStringLiteral("paksha_krishna")},
+             Case {"sunNakshatra", true, QStringLiteral("planet_sun")}, Case {"drikRitu", true, QString()},
+             Case {"sunrise", true, QStringLiteral("sunrise")}, Case {"rahuKalam", false, QString()}}) {
+        SCOPED_TRACE(c.key);
+        QWidget* card = rowCardOf(&tab, QLatin1String(c.key));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(valueBesideLabel(card), c.beside);
+        if (!c.icon.isEmpty()) {
+            EXPECT_EQ(iconsOf(card).value(0), c.icon);
+        }
+    }
+    // Names inside values are drawn with their icons; a time is plain.
+    EXPECT_EQ(inlineIconsOf(rowCardOf(&tab, QStringLiteral("sunNakshatra"))), QStringList {"nakshatra_26"});
+    EXPECT_EQ(inlineIconsOf(rowCardOf(&tab, QStringLiteral("drikRitu"))), QStringList {"ritu_vasanta"});
+    EXPECT_EQ(inlineIconsOf(rowCardOf(&tab, QStringLiteral("rahuKalam"))), QStringList {"sign_0"});
+    EXPECT_TRUE(inlineIconsOf(rowCardOf(&tab, QStringLiteral("sunrise"))).isEmpty());
+    // The Moon's signs through the day, each line with its sign's icon.
+    EXPECT_EQ(
+        inlineIconsOf(rowCardOf(&tab, QStringLiteral("moonSign"))), (QStringList {"sign_11", "sign_0", "sign_1"}));
+}
+
+TEST(IconTextView, WrapsToItsWidthAndBreaksAtLineFeeds)
+{
+    const auto segmenter = panchangSegmenter();
+    const QString aries = translate("aries");
+    IconText one(segmenter, aries + QStringLiteral(" Upto 14:05"));
+    IconText two(segmenter, aries + QStringLiteral(" Upto 14:05\n") + translate("taurus"));
+    EXPECT_EQ(one.iconNames(), QStringList {"sign_0"});
+    EXPECT_EQ(two.iconNames(), (QStringList {"sign_0", "sign_1"}));
+    EXPECT_GE(one.heightForWidth(400), 18);
+    EXPECT_GT(two.heightForWidth(400), one.heightForWidth(400));
+    EXPECT_GT(one.heightForWidth(40), one.heightForWidth(400));
+}
+
+TEST(PanchangIntervalsTab, SignsTheirIconsPanchakaItsSymbolsAndNotesAsText)
+{
+    const DailyPanchang day = balamDay();
+    const QString rahita = translate("panchakaRahita");
+    std::vector<PanchangRowTab::Section> sections = {
+        {QStringLiteral("lagna"), translate("udayaLagna"),
+            {{QStringLiteral("sign_0"), translate("aries"),
+                 QStringLiteral("06:00 AM – Upto 08:00 AM\n") + translate("pushkaraBhaga")
+                     + QStringLiteral(": 07:10 AM")},
+                {QString(), translate("pushkaraBhaga"), translate("pushkaraConventionNote")}}},
+        {QStringLiteral("panchaka"), rahita,
+            {{QStringLiteral("clock"), rahita + QStringLiteral(" · ") + translate("panchakaRahitaMeaning"),
+                 QStringLiteral("06:00 AM – Upto 07:00 AM")},
+                {QStringLiteral("clock"),
+                    translate("agniPanchaka") + QStringLiteral(" · ") + translate("agniPanchakaMeaning"),
+                    QStringLiteral("07:00 AM – Upto 08:00 AM")}}},
+    };
+    PanchangRowTab tab(day, std::nullopt, QStringLiteral("intervalsTab"), sections);
+    tab.resize(1000, 3000);
+    tab.show();
+    QCoreApplication::processEvents();
+    auto* sunrise = tab.findChild<QLabel*>(QStringLiteral("panchangSunriseLine"));
+    ASSERT_NE(sunrise, nullptr);
+    EXPECT_TRUE(sunrise->text().startsWith(translate("sunrise") + QStringLiteral(": ")));
+    QWidget* aries = rowCardOf(&tab, QStringLiteral("sign_0"));
+    ASSERT_NE(aries, nullptr);
+    EXPECT_EQ(iconsOf(aries), QStringList {"sign_0"});
+    EXPECT_EQ(aries->findChildren<IconText*>().size(), 2); // one per line
+    const auto notes = tab.findChildren<QLabel*>(QStringLiteral("panchangNote"));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0]->text(), translate("pushkaraConventionNote"));
+    std::vector<bool> good;
+    for (QLabel* symbol : tab.findChildren<QLabel*>(QStringLiteral("panchangStatusSymbol"))) {
+        good.push_back(symbol->property("good").toBool());
+    }
+    EXPECT_EQ(good, (std::vector<bool> {true, false}));
 }
 
 } // namespace
