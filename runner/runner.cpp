@@ -99,7 +99,7 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
     if (!options.rootState) {
         options.rootState = [&services] {
             return makeRootAppState(services.fileChooser.get(), services.updater.get(), services.windowFrame.get(),
-                services.secureStore.get());
+                services.secureStore.get(), services.urlLauncher.get());
         };
     }
     applicationMain(window, *services.windowFrame, options.rootState);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <QString>
 
@@ -44,6 +45,21 @@ public:
 class IoError : public KelvoraError {
 public:
     using KelvoraError::KelvoraError;
+};
+
+// A failure reported by platform code through a method channel: its code names the failure
+// ("syncConflict"), the message says more when the platform gave more.
+class PlatformError : public KelvoraError {
+public:
+    explicit PlatformError(QString code, const QString& message = {})
+        : KelvoraError(message.isEmpty() ? code : message)
+        , m_code(std::move(code))
+    {
+    }
+    const QString& code() const noexcept { return m_code; }
+
+private:
+    QString m_code;
 };
 
 } // namespace kelvora

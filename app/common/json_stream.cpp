@@ -1,5 +1,6 @@
 #include "common/json_stream.h"
 
+#include <charconv>
 #include <utility>
 
 namespace kelvora {
@@ -48,14 +49,44 @@ void JsonStreamWriter::beginObject(std::string_view key)
     open('{', key);
 }
 
-void JsonStreamWriter::value(const Json& value, std::string_view key)
+void JsonStreamWriter::writeJson(const Json& value)
 {
-    startEntry(key);
     m_serializer->dump(value, m_levels.size());
+}
+
+void JsonStreamWriter::finishValue()
+{
     if (m_levels.empty()) {
         m_buffer += '\n';
     }
     spill();
+}
+
+void JsonStreamWriter::writeText(std::string_view text)
+{
+    // Printable ASCII without quote or backslash stands as it is; anything else (escapes, UTF-8,
+    // bytes that are not UTF-8) is the library's to write.
+    for (const char c : text) {
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
+            m_serializer->dump(Json(std::string(text)), 0);
+            return;
+        }
+    }
+    m_buffer += '"';
+    m_buffer.append(text);
+    m_buffer += '"';
+}
+
+void JsonStreamWriter::writeSigned(long long value)
+{
+    char digits[24];
+    m_buffer.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void JsonStreamWriter::writeUnsigned(unsigned long long value)
+{
+    char digits[24];
+    m_buffer.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 void JsonStreamWriter::end()
@@ -83,8 +114,19 @@ bool JsonStreamWriter::flush()
     return !m_failed;
 }
 
+void JsonStreamWriter::repeat(std::string_view key, std::string_view kept)
+{
+    startEntry(key);
+    m_buffer.append(kept);
+    finishValue();
+}
+
 void JsonStreamWriter::startEntry(std::string_view key)
 {
+    if (m_entryStarted) {
+        m_entryStarted = false;
+        return;
+    }
     if (m_levels.empty()) {
         return;
     }
@@ -93,7 +135,7 @@ void JsonStreamWriter::startEntry(std::string_view key)
     level.empty = false;
     writeIndent(m_levels.size());
     if (level.closing == '}') {
-        m_serializer->dump(Json(std::string(key)), 0);
+        writeText(key);
         m_buffer += ": ";
     }
 }
@@ -112,7 +154,7 @@ void JsonStreamWriter::writeIndent(std::size_t depth)
 
 void JsonStreamWriter::spill()
 {
-    if (m_buffer.size() >= kSpillSize) {
+    if (m_holding == 0 && m_buffer.size() >= kSpillSize) {
         m_failed |= std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_out) != m_buffer.size();
         m_buffer.clear();
     }

@@ -73,11 +73,12 @@ Moment momentOfUtc(int year, int month, int day, int hour, int minute, int secon
 
 namespace {
 
-// Appends `value` in decimal, zero-padded to `width` digits, a negative value with its sign first.
-void appendPadded(std::string& text, long long value, int width)
+// Writes `value` in decimal at `out`, zero-padded to `width` digits, a negative value with its
+// sign first; returns the end of what it wrote.
+char* writePadded(char* out, long long value, int width)
 {
     if (value < 0) {
-        text += '-';
+        *out++ = '-';
     }
     unsigned long long rest = value < 0 ? 0ull - static_cast<unsigned long long>(value) : value;
     char digits[24];
@@ -86,37 +87,45 @@ void appendPadded(std::string& text, long long value, int width)
         digits[count++] = static_cast<char>('0' + rest % 10);
         rest /= 10;
     } while (rest != 0);
-    text.append(static_cast<std::size_t>(std::max(width - count, 0)), '0');
-    while (count > 0) {
-        text += digits[--count];
+    for (int pad = width - count; pad > 0; --pad) {
+        *out++ = '0';
     }
+    while (count > 0) {
+        *out++ = digits[--count];
+    }
+    return out;
 }
 
 } // namespace
 
-std::string isoUtcUtf8(Moment moment)
+std::size_t writeIsoUtc(Moment moment, char* out)
 {
     // Written digit by digit: a day of the panchang dump prints some eight hundred moments.
     const LocalDateTime t = localDateTime(moment, 0);
-    std::string text;
-    text.reserve(28);
-    appendPadded(text, static_cast<int>(t.date.year()), 4);
-    text += '-';
-    appendPadded(text, static_cast<unsigned>(t.date.month()), 2);
-    text += '-';
-    appendPadded(text, static_cast<unsigned>(t.date.day()), 2);
-    text += 'T';
-    appendPadded(text, t.hour, 2);
-    text += ':';
-    appendPadded(text, t.minute, 2);
-    text += ':';
-    appendPadded(text, t.second, 2);
+    char* const start = out;
+    out = writePadded(out, static_cast<int>(t.date.year()), 4);
+    *out++ = '-';
+    out = writePadded(out, static_cast<unsigned>(t.date.month()), 2);
+    *out++ = '-';
+    out = writePadded(out, static_cast<unsigned>(t.date.day()), 2);
+    *out++ = 'T';
+    out = writePadded(out, t.hour, 2);
+    *out++ = ':';
+    out = writePadded(out, t.minute, 2);
+    *out++ = ':';
+    out = writePadded(out, t.second, 2);
     if (t.microsecond != 0) {
-        text += '.';
-        appendPadded(text, t.microsecond, 6);
+        *out++ = '.';
+        out = writePadded(out, t.microsecond, 6);
     }
-    text += 'Z';
-    return text;
+    *out++ = 'Z';
+    return static_cast<std::size_t>(out - start);
+}
+
+std::string isoUtcUtf8(Moment moment)
+{
+    char text[kIsoUtcMaxSize];
+    return std::string(text, writeIsoUtc(moment, text));
 }
 
 QString isoUtcText(Moment moment)

@@ -5,6 +5,7 @@
 #include "design/design_document_controller.h"
 #include "design/page_layout.h"
 #include "documents/open_documents.h"
+#include "objects/kp/movement_print_objects.h"
 #include "settings/translation_service.h"
 
 namespace kelvora {
@@ -163,6 +164,8 @@ std::vector<MenuEntry> mainMenus(const MenuState& state, const MenuCommands& com
     if (chart) {
         screens.add(file, "printLayouts");
         screens.add(file, "print");
+        screens.add(file, QStringLiteral("movementPrint"),
+            movementPrintTitle([](const QString& key) { return translate(key); }));
         file.push_back(divider());
     }
     file.push_back(command(QStringLiteral("exit"), translate(QStringLiteral("exit")), run(commands.exit)));

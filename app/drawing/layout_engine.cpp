@@ -64,6 +64,7 @@ struct FitContext {
     bool abortable = false;
     bool aborted = false;
     double abortDemand = 0;
+    int laidParagraphs = 0; // the box's paragraphs the trial has laid out so far
     // The tallest the box can be: a collected paragraph whose bottom lies surely below it fails
     // the trial (infinite when the height is unbounded).
     double boxHeight = Constraints::infinity;
@@ -598,10 +599,17 @@ private:
             }
         } else if (trial && m_discarded == 0 && collected && m_nodeTop + out.size.height() > m_fit->boxHeight + 0.1) {
             // Its rectangle reaches below the box whatever the offsets still to come, which only
-            // move it further down: `allFit` fails it.
+            // move it further down: `allFit` fails it. The texts not laid out yet come lower still
+            // (the rows of a table below): the share laid out so far scales the reach, so that the
+            // next size tried is near the one that fits rather than a step below this one.
             m_fit->aborted = true;
-            m_fit->abortDemand = std::max(
-                ownDemand(out.textSize, out.size), (m_nodeTop + out.size.height()) / (m_fit->boxHeight + 0.1));
+            const double laidShare = static_cast<double>(m_fit->laidParagraphs + 1)
+                / static_cast<double>(std::max<std::size_t>(m_fit->paragraphs.size(), 1));
+            const double reach = (m_nodeTop + out.size.height()) / std::min(laidShare, 1.0);
+            m_fit->abortDemand = std::max(ownDemand(out.textSize, out.size), reach / (m_fit->boxHeight + 0.1));
+        }
+        if (trial && m_discarded == 0 && collected) {
+            ++m_fit->laidParagraphs;
         }
     }
 
@@ -792,9 +800,14 @@ private:
             if (!(node.size.width() > 0) || !(node.size.height() > 0) || at.x() < -0.1 || at.y() < -0.1) {
                 return Constraints::infinity; // no smaller size helps
             }
-            demand = std::max({node.textSize.width() / (node.size.width() + 0.1),
-                node.textSize.height() / (node.size.height() + 0.1), (at.x() + node.size.width()) / (box.width() + 0.1),
-                (at.y() + node.size.height()) / (box.height() + 0.1)});
+            // A room that the text itself gave (a table row as tall as its text), or that stretches
+            // to the box (a flexible column), is full at every size and tells nothing of how much
+            // larger the texts could be: the text's own extent does.
+            const auto own = [](double text, double room) { return text == room ? 0.0 : text / (room + 0.1); };
+            demand = std::max(
+                {own(node.textSize.width(), node.size.width()), own(node.textSize.height(), node.size.height()),
+                    (at.x() + std::min(node.textSize.width(), node.size.width())) / (box.width() + 0.1),
+                    (at.y() + std::min(node.textSize.height(), node.size.height())) / (box.height() + 0.1)});
         }
         if (source.kind == LayoutKind::autoFit) {
             return demand;
@@ -918,6 +931,7 @@ private:
             m_fit = &context;
             context.abortable = trial;
             context.aborted = false;
+            context.laidParagraphs = 0;
             context.boxHeight = std::max(c.minHeight, c.maxHeight);
             LaidOutNode laid;
             {

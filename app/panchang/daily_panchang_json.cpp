@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <type_traits>
 
 #include "common/iso_utc_text.h"
 
@@ -13,8 +14,9 @@ namespace {
 // of `dailyPanchangToJson`, `JsonStreamWriter` writes its text for a dump of many days.
 template <typename Out> class PanchangWriter {
 public:
-    explicit PanchangWriter(Out& out)
+    explicit PanchangWriter(Out& out, DailyPanchangTextMemo* memo = nullptr)
         : m_out(out)
+        , m_memo(memo)
     {
     }
 
@@ -54,13 +56,17 @@ public:
         keyed(p.labelledPeriods, "labelledPeriods", [this](const std::vector<LabelledInterval>& l, std::string_view k) {
             list(l, k, [this](const LabelledInterval& i) { labelled(i); });
         });
-        annualRoles(p.annualRoles);
+        annualRolesOnce(p.annualRoles);
         list(p.observances, "observances", [this](const ObservanceEntry& e) { observance(e); });
         m_out.end();
     }
 
 private:
-    void moment(Moment value, std::string_view key) { m_out.value(isoUtcUtf8(value), key); }
+    void moment(Moment value, std::string_view key)
+    {
+        char text[kIsoUtcMaxSize];
+        m_out.value(std::string_view(text, writeIsoUtc(value, text)), key);
+    }
 
     void moment(const std::optional<Moment>& value, std::string_view key)
     {
@@ -73,7 +79,11 @@ private:
 
     void text(const std::optional<QString>& value, std::string_view key)
     {
-        m_out.value(value ? Json(*value) : Json(nullptr), key);
+        if (value) {
+            m_out.value(*value, key);
+        } else {
+            m_out.value(nullptr, key);
+        }
     }
 
     void date(std::chrono::year_month_day value, std::string_view key)
@@ -81,7 +91,7 @@ private:
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(value.year()),
             static_cast<unsigned>(value.month()), static_cast<unsigned>(value.day()));
-        m_out.value(std::string(buffer), key);
+        m_out.value(std::string_view(buffer), key);
     }
 
     void startAndEnd(const PanchangInterval& value)
@@ -240,9 +250,26 @@ private:
         m_out.end();
     }
 
-    void annualRoles(const AnnualRoles& roles)
+    void annualRolesOnce(const AnnualRoles& roles)
     {
-        m_out.beginObject("annualRoles");
+        if constexpr (std::is_same_v<Out, JsonStreamWriter>) {
+            if (m_memo) {
+                if (m_memo->depth == m_out.depth() && !m_memo->text.empty() && m_memo->roles == roles) {
+                    m_out.repeat("annualRoles", m_memo->text);
+                    return;
+                }
+                m_memo->roles = roles;
+                m_memo->depth = m_out.depth();
+                m_out.capture("annualRoles", m_memo->text, [&] { annualRoles(roles); });
+                return;
+            }
+        }
+        annualRoles(roles, "annualRoles");
+    }
+
+    void annualRoles(const AnnualRoles& roles, std::string_view key = {})
+    {
+        m_out.beginObject(key);
         m_out.value(roles.year, "year");
         list(roles.roles, "roles", [this](const AnnualRole& role) {
             m_out.beginObject();
@@ -262,6 +289,7 @@ private:
     }
 
     Out& m_out;
+    DailyPanchangTextMemo* m_memo;
 };
 
 } // namespace
@@ -273,9 +301,9 @@ Json dailyPanchangToJson(const DailyPanchang& panchang)
     return tree.take();
 }
 
-void writeDailyPanchang(JsonStreamWriter& out, const DailyPanchang& panchang)
+void writeDailyPanchang(JsonStreamWriter& out, const DailyPanchang& panchang, DailyPanchangTextMemo& memo)
 {
-    PanchangWriter(out).day(panchang);
+    PanchangWriter(out, &memo).day(panchang);
 }
 
 } // namespace kelvora

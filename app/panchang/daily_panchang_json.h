@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "common/json.h"
 #include "common/json_stream.h"
 #include "panchang/daily_panchang.h"
@@ -10,7 +13,15 @@
 namespace kelvora {
 
 Json dailyPanchangToJson(const DailyPanchang& panchang);
+
+// What a day written leaves for the next: the bytes of its lunar year's roles, which every day
+// of that year repeats (more than half of a day's text).
+struct DailyPanchangTextMemo {
+    AnnualRoles roles;
+    std::size_t depth = 0;
+    std::string text;
+};
 // The same document written entry by entry, as the next value of `out`: for many days at once.
-void writeDailyPanchang(JsonStreamWriter& out, const DailyPanchang& panchang);
+void writeDailyPanchang(JsonStreamWriter& out, const DailyPanchang& panchang, DailyPanchangTextMemo& memo);
 
 } // namespace kelvora

@@ -337,7 +337,7 @@ QHash<QString, QString> TranslationService::loadAssetCatalog(const QString& code
 }
 
 void TranslationService::completeLanguageCatalog(
-    LanguageRecord& record, const QString& file, const QHash<QString, QString>& englishBase)
+    LanguageRecord& record, const QString&, const QHash<QString, QString>& englishBase)
 {
     QHash<QString, QString> base = *m_table;
     const auto overlay = [&base](const QHash<QString, QString>& texts) {
@@ -349,22 +349,12 @@ void TranslationService::completeLanguageCatalog(
     overlay(englishBase);
     overlay(loadAssetCatalog(record.code));
 
-    bool added = false;
+    // In memory only: a rewritten file would no longer match the digest of the catalog installed
+    // or shipped, and the language would never be updated again.
     for (auto it = base.cbegin(); it != base.cend(); ++it) {
         if (!record.translations.contains(it.key())) {
             record.translations.insert(it.key(), it.value());
-            added = true;
         }
-    }
-    const QString folder = QFileInfo(file).absolutePath();
-    const QString assets = QFileInfo(assetLanguagesFolder()).absoluteFilePath();
-    if (!added || folder == assets) {
-        return;
-    }
-    try {
-        saveLanguageCatalog(file, record);
-    } catch (const std::exception& e) {
-        logLine(QStringLiteral("Could not update language catalog %1: %2").arg(file, errorText(e)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -43,16 +44,20 @@ QString normalizeLanguageCode(const QString& code);
 class LanguageCatalogUpdater {
 public:
     virtual ~LanguageCatalogUpdater() = default;
-    // `progress` is called with the code of each language being updated.
-    virtual void updateLanguageCatalogs(
-        const QString& directory, const std::function<void(const QString& code)>& progress)
+    // `progress` is called with the name of each language being updated. The future gives the
+    // number of catalogs replaced and never fails; it answers on the calling thread.
+    virtual QFuture<int> updateLanguageCatalogs(
+        const QString& directory, const std::function<void(const QString& name)>& progress)
         = 0;
 };
 
-// The updater until downloads exist: nothing changes.
+// The updater without an account server: nothing changes.
 class NoLanguageCatalogUpdates : public LanguageCatalogUpdater {
 public:
-    void updateLanguageCatalogs(const QString&, const std::function<void(const QString&)>&) override { }
+    QFuture<int> updateLanguageCatalogs(const QString&, const std::function<void(const QString&)>&) override
+    {
+        return QtFuture::makeReadyFuture(0);
+    }
 };
 
 // The languages of the interface and the lookup through which every screen gets its texts.
@@ -121,8 +126,7 @@ public:
     // Makes the language of the code current, else the "en" catalog, else the built-in English.
     void selectLanguage(const QString& code);
     // Adds to the record every key it lacks (built-in table, "en" asset, English base, the
-    // language's own asset, later ones winning) and rewrites its file when anything was added,
-    // unless the file is one of the assets. A failed rewrite is only logged.
+    // language's own asset, later ones winning). The file is left as it is.
     void completeLanguageCatalog(
         LanguageRecord& record, const QString& file, const QHash<QString, QString>& englishBase);
 

@@ -13,6 +13,8 @@
 #include "charts/tz_database_manager.h"
 #include "common/atomic_file.h"
 #include "common/errors.h"
+#include "common/platform/preferences.h"
+#include "updater/future_steps.h"
 
 namespace kelvora {
 
@@ -169,83 +171,152 @@ BundledAssetArchives::BundledAssetArchives(QHash<QString, QString> archives, Fil
 {
 }
 
-void BundledAssetArchives::downloadDataAsset(const QString&, const QString& assetName, const QStringList& requiredFiles,
-    const QString& targetFolder, const AssetProgress& progress)
+QFuture<void> BundledAssetArchives::downloadDataAsset(const QString&, const QString& assetName,
+    const QStringList& requiredFiles, const QString& targetFolder, const AssetProgress& progress)
 {
-    const QString archiveName = assetName + QStringLiteral(".zip");
-    const auto path = m_archives.constFind(assetName);
-    if (path == m_archives.constEnd()) {
-        throw IoError(QStringLiteral("No archive ships for %1").arg(archiveName));
-    }
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw IoError(QStringLiteral("Could not read %1: %2").arg(archiveName, file.errorString()));
-    }
-    const QByteArray bytes = file.readAll();
-    const QString text = QStringLiteral("Preparing ") + assetName;
-    if (progress) {
-        progress(text, std::nullopt);
-    }
-    FileWriteSteps plainSteps;
-    const auto total = static_cast<double>(requiredFiles.size());
-    extractArchiveFiles(
-        bytes, archiveName, requiredFiles, targetFolder, m_steps ? *m_steps : plainSteps, [&](int placed) {
-            if (progress) {
-                progress(text, placed / total);
+    return futureOf([&] {
+        const QString archiveName = assetName + QStringLiteral(".zip");
+        const auto path = m_archives.constFind(assetName);
+        if (path == m_archives.constEnd()) {
+            throw IoError(QStringLiteral("No archive ships for %1").arg(archiveName));
+        }
+        QFile file(*path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw IoError(QStringLiteral("Could not read %1: %2").arg(archiveName, file.errorString()));
+        }
+        const QByteArray bytes = file.readAll();
+        const QString text = QStringLiteral("Preparing ") + assetName;
+        if (progress) {
+            progress(text, std::nullopt);
+        }
+        // As a downloaded archive is placed: a file in place and not empty is kept.
+        QStringList missing;
+        for (const QString& name : requiredFiles) {
+            if (!presentAndNotEmpty(QDir(targetFolder), name)) {
+                missing << name;
             }
-        });
+        }
+        FileWriteSteps plainSteps;
+        const auto total = static_cast<double>(requiredFiles.size());
+        const auto kept = static_cast<int>(requiredFiles.size() - missing.size());
+        extractArchiveFiles(
+            bytes, archiveName, missing, targetFolder, m_steps ? *m_steps : plainSteps, [&](int placed) {
+                if (progress) {
+                    progress(text, (kept + placed) / total);
+                }
+            });
+        return QtFuture::makeReadyFuture();
+    });
 }
 
-void checkDownloadableAssets(DataAssetDownloader& downloader, const QString& supportFolder,
+std::optional<QUrl> downloadServerOf(const Preferences& preferences)
+{
+    const QUrl server(preferences.value(QLatin1String(kDownloadServerKey)).value_or(QVariant()).toString().trimmed());
+    if (!server.isValid() || server.scheme() != u"https" || server.host().isEmpty()) {
+        return std::nullopt;
+    }
+    QUrl base = server.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    QString path = base.path();
+    while (path.endsWith(QLatin1Char('/'))) {
+        path.chop(1);
+    }
+    base.setPath(path);
+    return base;
+}
+
+ServerAssetDownloads::ServerAssetDownloads(
+    QUrl server, std::optional<QHash<QString, AssetArchivePin>> pins, DownloadTimeouts timeouts)
+    : m_server(std::move(server))
+    , m_pins(std::move(pins))
+    , m_timeouts(timeouts)
+{
+}
+
+QFuture<void> ServerAssetDownloads::downloadDataAsset(const QString& supportFolder, const QString& assetName,
+    const QStringList& requiredFiles, const QString& targetFolder, const AssetProgress& progress)
+{
+    AssetDownloadOptions options;
+    options.downloadServer = m_server;
+    options.timeouts = m_timeouts;
+    if (m_pins) {
+        if (const auto pin = m_pins->constFind(assetName); pin != m_pins->constEnd()) {
+            options.pin = *pin;
+        }
+    } else {
+        options.pin = shippedAssetArchivePin(assetName);
+    }
+    if (!options.pin) {
+        return failedFuture(
+            std::make_exception_ptr(IoError(QStringLiteral("No published archive is known for %1").arg(assetName))));
+    }
+    return downloadAssetArchive(supportFolder, assetName, requiredFiles, targetFolder, progress, options);
+}
+
+QFuture<void> checkDownloadableAssets(DataAssetDownloader& downloader, const QString& supportFolder,
     const QStringList& fontFileNames, const AssetProgress& progress)
 {
-    makeFolder(supportFolder);
-    const QDir support(supportFolder);
-    const QString fontFolder = support.filePath(QLatin1String(kFontFolderName));
-    const QDir fonts(fontFolder);
-    for (const QString& name : fontFileNames) {
-        if (!presentAndNotEmpty(fonts, name)) {
-            downloader.downloadDataAsset(
-                supportFolder, QLatin1String(kFontsAssetName), fontFileNames, fontFolder, progress);
-            break;
+    return futureOf([&]() -> QFuture<void> {
+        makeFolder(supportFolder);
+        const QDir support(supportFolder);
+        const QString fontFolder = support.filePath(QLatin1String(kFontFolderName));
+        const QDir fonts(fontFolder);
+        QFuture<void> fontsReady = QtFuture::makeReadyFuture();
+        for (const QString& name : fontFileNames) {
+            if (!presentAndNotEmpty(fonts, name)) {
+                fontsReady = downloader.downloadDataAsset(
+                    supportFolder, QLatin1String(kFontsAssetName), fontFileNames, fontFolder, progress);
+                break;
+            }
         }
-    }
-    const QString places = support.filePath(QLatin1String(kPlacesDatabaseFileName));
-    if (!QFileInfo::exists(places)) {
-        downloader.downloadDataAsset(supportFolder, QLatin1String(kPlacesAssetName),
-            {QLatin1String(kPlacesDatabaseFileName)}, supportFolder, progress);
-    } else if (const QString problem = placesDatabaseProblem(places); !problem.isEmpty()) {
-        qWarning("The places database is replaced: %s", qPrintable(problem));
-        repairPlacesDatabase(downloader, supportFolder, progress);
-    }
+        // The places archive follows the fonts, never beside them.
+        return afterSuccess(fontsReady, [&downloader, supportFolder, progress]() -> QFuture<void> {
+            const QString places = QDir(supportFolder).filePath(QLatin1String(kPlacesDatabaseFileName));
+            if (!QFileInfo::exists(places)) {
+                return downloader.downloadDataAsset(supportFolder, QLatin1String(kPlacesAssetName),
+                    {QLatin1String(kPlacesDatabaseFileName)}, supportFolder, progress);
+            }
+            if (const QString problem = placesDatabaseProblem(places); !problem.isEmpty()) {
+                qWarning("The places database is replaced: %s", qPrintable(problem));
+                return repairPlacesDatabase(downloader, supportFolder, progress);
+            }
+            return QtFuture::makeReadyFuture();
+        });
+    });
 }
 
-void repairPlacesDatabase(DataAssetDownloader& downloader, const QString& supportFolder, const AssetProgress& progress)
+QFuture<void> repairPlacesDatabase(
+    DataAssetDownloader& downloader, const QString& supportFolder, const AssetProgress& progress)
 {
     const QDir support(supportFolder);
     const QString places = support.filePath(QLatin1String(kPlacesDatabaseFileName));
     // The fresh copy is made beside the downloads and only moved into place once it is whole.
     const QString staging
         = QDir(support.filePath(QLatin1String(kAssetDownloadsFolderName))).filePath(QStringLiteral("places-repair"));
-    QDir(staging).removeRecursively();
-    makeFolder(staging);
-    const auto cleanUp = qScopeGuard([&staging] { QDir(staging).removeRecursively(); });
-    downloader.downloadDataAsset(
-        supportFolder, QLatin1String(kPlacesAssetName), {QLatin1String(kPlacesDatabaseFileName)}, staging, progress);
-    const QString fresh = QDir(staging).filePath(QLatin1String(kPlacesDatabaseFileName));
-    if (const QString problem = placesDatabaseProblem(fresh); !problem.isEmpty()) {
-        throw IoError(QStringLiteral("The places database could not be repaired: ") + problem);
-    }
-    // The cities the user added come after the shipped ones; those still readable are kept.
-    addCitiesWithTheirIds(fresh, citiesAddedAfter(places, lastCityIdOf(fresh)));
-    // A journal of the damaged file must not be played into the new one.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        QFile::remove(places + QLatin1String(suffix));
-    }
-    FileWriteSteps steps;
-    if (const QString error = steps.replace(fresh, places); !error.isEmpty()) {
-        throw IoError(QStringLiteral("Could not write %1: %2").arg(places, error));
-    }
+    return futureOf([&] {
+        QDir(staging).removeRecursively();
+        makeFolder(staging);
+        auto cleanUp = std::make_shared<QScopeGuard<std::function<void()>>>(
+            std::function<void()>([staging] { QDir(staging).removeRecursively(); }));
+        return afterSuccess(downloader.downloadDataAsset(supportFolder, QLatin1String(kPlacesAssetName),
+                                {QLatin1String(kPlacesDatabaseFileName)}, staging, progress),
+            [places, staging, cleanUp]() -> QFuture<void> {
+                const QString fresh = QDir(staging).filePath(QLatin1String(kPlacesDatabaseFileName));
+                if (const QString problem = placesDatabaseProblem(fresh); !problem.isEmpty()) {
+                    throw IoError(QStringLiteral("The places database could not be repaired: ") + problem);
+                }
+                // The cities the user added come after the shipped ones; those still readable are kept.
+                addCitiesWithTheirIds(fresh, citiesAddedAfter(places, lastCityIdOf(fresh)));
+                // A journal of the damaged file must not be played into the new one.
+                for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+                    QFile::remove(places + QLatin1String(suffix));
+                }
+                FileWriteSteps steps;
+                if (const QString error = steps.replace(fresh, places); !error.isEmpty()) {
+                    throw IoError(QStringLiteral("Could not write %1: %2").arg(places, error));
+                }
+                return QtFuture::makeReadyFuture();
+            });
+    });
 }
 
 void discardAssetArchiveDownloads(const QString& supportFolder)

@@ -141,20 +141,29 @@ void StartupSequence::buildSteps()
             e.translations->setApplicationSupportFolder(e.supportFolder);
             e.translations->loadLanguages();
         }),
-        at_once([this, &e] {
+        [this, &e](const Next& next) {
             report(0.47, "uiCheckingLanguageUpdates");
-            if (const auto& directory = e.translations->languagesDirectory()) {
-                NoLanguageCatalogUpdates none;
-                LanguageCatalogUpdater& updater = e.languageUpdates ? *e.languageUpdates : none;
-                updater.updateLanguageCatalogs(*directory, [this, &e](const QString& code) {
-                    if (m_progress) {
-                        m_progress(
-                            0.48, e.translations->translateWithArgs(QStringLiteral("uiUpdatingLanguage"), {code}));
-                    }
-                });
-                e.translations->loadLanguages(false);
+            const auto& directory = e.translations->languagesDirectory();
+            if (!directory) {
+                next();
+                return;
             }
-        }),
+            static NoLanguageCatalogUpdates none;
+            LanguageCatalogUpdater& updater = e.languageUpdates ? *e.languageUpdates : none;
+            // The pass may outlive the sequence (the program closed meanwhile): its reports then go nowhere.
+            const QPointer<StartupSequence> self(this);
+            whenReady(updater.updateLanguageCatalogs(*directory,
+                          [self, &e](const QString& name) {
+                              if (self && self->m_progress) {
+                                  self->m_progress(0.48,
+                                      e.translations->translateWithArgs(QStringLiteral("uiUpdatingLanguage"), {name}));
+                              }
+                          }),
+                [&e, next](int) {
+                    e.translations->loadLanguages(false);
+                    next();
+                });
+        },
         at_once([this, &e] {
             const bool stored = m_stored.state == StoredSettingsState::loaded;
             selectLanguage(*e.translations, stored ? m_stored.settings.language : QStringLiteral("en"));
@@ -166,25 +175,32 @@ void StartupSequence::buildSteps()
                 globalSettings() = newSettings();
             }
         }),
-        at_once([this, &e] {
+        [this, &e](const Next& next) {
             const QStringList fontFiles = readFontFileNames(e.assetRoot);
-            BundledAssetArchives bundled;
-            DataAssetDownloader& downloader = e.downloader ? *e.downloader : bundled;
-            checkDownloadableAssets(
-                downloader, e.supportFolder, fontFiles, [this](const QString& text, std::optional<double> fraction) {
-                    if (m_progress) {
-                        m_progress(0.49, assetProgressText(text, fraction));
+            // Kept alive with the wait; the downloads answer from the event loop, so the screen draws.
+            auto bundled = std::make_shared<BundledAssetArchives>();
+            DataAssetDownloader& downloader = e.downloader ? *e.downloader : *bundled;
+            const QPointer<StartupSequence> self(this);
+            whenReady(checkDownloadableAssets(downloader, e.supportFolder, fontFiles,
+                          [self](const QString& text, std::optional<double> fraction) {
+                              if (self && self->m_progress) {
+                                  self->m_progress(0.49, assetProgressText(text, fraction));
+                              }
+                          }),
+                [&e, next, bundled] {
+                    fontService().useLocalFontFolder(
+                        e.supportFolder + QLatin1Char('/') + QLatin1String(kFontFolderName));
+                    try {
+                        e.services.printBundles->preparePrintBundles();
+                    } catch (const std::exception& error) {
+                        qDebug().noquote()
+                            << "Could not prepare bundled print bundles: " + QString::fromUtf8(error.what());
                     }
+                    // What the last run shared has been handed on by now.
+                    clearSharedPdfs(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+                    next();
                 });
-            fontService().useLocalFontFolder(e.supportFolder + QLatin1Char('/') + QLatin1String(kFontFolderName));
-            try {
-                e.services.printBundles->preparePrintBundles();
-            } catch (const std::exception& error) {
-                qDebug().noquote() << "Could not prepare bundled print bundles: " + QString::fromUtf8(error.what());
-            }
-            // What the last run shared has been handed on by now.
-            clearSharedPdfs(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
-        }),
+        },
         [this, &e](const Next& next) {
             report(0.5, "uiLoadingGoogleFontsCatalog");
             if (!e.once->fontCatalogLoaded) {

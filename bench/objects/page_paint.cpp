@@ -232,6 +232,32 @@ void BM_EveryDefaultPageFirstPaint(benchmark::State& state)
 }
 BENCHMARK(BM_EveryDefaultPageFirstPaint)->Unit(benchmark::kMillisecond);
 
+// Each object of the shipped Strength page alone, at its place and size on the page, shown for the
+// first time: which of them the page's first paint waits for. Argument: the object's place in the
+// page's list.
+void BM_StrengthPageObjectFirstPaint(benchmark::State& state)
+{
+    application();
+    ObjectKindRegistry registry;
+    installProgramObjectViews(registry);
+    CurrentChartAnalysis::instance().setAnalysis(delhiAnalysis());
+    const Json list = readLayoutList(parseJson(readBundledAsset(LayoutFiles::mainAssetName)));
+    QList<DesignObject> objects;
+    for (const LayoutPage& page : pageLayoutFromJson(list.at(0)).pages) {
+        if (page.name == QStringLiteral("Strength")) {
+            objects = {page.objects.at(state.range(0))};
+        }
+    }
+    ObjectBuildContext context;
+    context.designTheme = defaultDesignTheme({});
+    firstPaintLoop(state, [&] {
+        return sizedNode(1920, 959, buildPageObjectsLayer(objects, ChartStyle::southIndian, registry, context));
+    });
+    state.SetLabel(objects.front().properties.dump());
+    CurrentChartAnalysis::instance().setAnalysis(nullptr);
+}
+BENCHMARK(BM_StrengthPageObjectFirstPaint)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 // A repaint of a page already shown (a frame): layout with the fit results remembered, paint.
 void BM_DefaultPageRepaint(benchmark::State& state)
 {

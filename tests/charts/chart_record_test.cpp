@@ -247,6 +247,23 @@ TEST(BirthDataFingerprint, CanonicalTextAndDigest)
     // echo -n '["ravi kumar","01/01/2000","00:10:00","male","77.2","28.6","+05:30","+00:00",false]' | sha256sum
     EXPECT_EQ(birthDataFingerprint(birthData("Ravi Kumar", "77.20")),
         QStringLiteral("5d2aa4dd88e33dc8d912f0d4073084ed255cb6c2fdebc21a7bc12e16818621c4"));
+    // echo -n '["ravi kumar","01/02/1990","10:20:30","male","77.2","28.6","+05:30","0",false]' | sha256sum
+    // (a numeric latitude takes part as its shortest text); another zone gives another digest:
+    // echo -n '["ravi kumar","01/02/1990","10:20:30","male","77.2","28.6","+05:45","0",false]' | sha256sum
+    const struct {
+        const char* timeZone;
+        const char* digest;
+    } digests[] = {
+        {"+05:30", "18591baf320714ffb3f0e90daa0ac4bd5b21fd9b9536809226b80341ae579456"},
+        {"+05:45", "ef0ce3a3f52c939290b1990b2de72f345deae3ea9f581bb3a4b10a29e7ec61ad"},
+    };
+    for (const auto& d : digests) {
+        SCOPED_TRACE(d.timeZone);
+        Json map = Json::object({{"name", "  Ravi   Kumar "}, {"date", "01/02/1990"}, {"time", "10:20:30"},
+            {"sex", "Male"}, {"longitude", "77.20"}, {"latitude", 28.6}, {"timeZone", d.timeZone}, {"dstOffset", "0"},
+            {"inGhatis", false}});
+        EXPECT_EQ(birthDataFingerprint(map), QLatin1String(d.digest));
+    }
 
     const struct {
         const char* longitude;

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include "common/json_stream.h"
@@ -79,6 +81,67 @@ TEST(JsonStreamWriter, GivesTheBytesOfTheWholeDocumentAtEveryDepthAndTheTreeWrit
             EXPECT_EQ(tree.take(), document);
         }
     }
+}
+
+// The leaves the writer prints itself, beside those it hands to the library: both writers are
+// given the same calls and the text must be that of the tree.
+template <typename Writer> void writeLeaves(Writer& w)
+{
+    w.beginObject();
+    w.value(true, "yes");
+    w.value(false, "no");
+    w.value(0, "zero");
+    w.value(-9223372036854775807LL - 1, "lowest");
+    w.value(18446744073709551615ULL, "highest");
+    w.value(nullptr, "none");
+    w.value("plain", "literal");
+    w.value(std::string("tab\there \"quoted\" back\\slash \x01 \x7f"), "escaped");
+    w.value(std::string_view("bad \xff byte"), "not UTF-8");
+    w.value(QStringLiteral("\u0909\u091C\u094D\u091C\u0948\u0928"), "Devanagari");
+    w.value(0.1, "double");
+    w.value(std::string(), "key \"with\" quotes");
+    w.beginArray("list");
+    w.value("first");
+    w.value(7u);
+    w.end();
+    w.end();
+}
+
+TEST(JsonStreamWriter, WritesTextsNumbersAndNullAsTheLibraryDoes)
+{
+    JsonTreeWriter tree;
+    writeLeaves(tree);
+    EXPECT_EQ(streamed([](JsonStreamWriter& w) { writeLeaves(w); }), jsonPretty(tree.take()));
+}
+
+TEST(JsonStreamWriter, RepeatsACapturedValueWithItsBytes)
+{
+    // Captured inside a long document, so that the buffer would be handed to the file meanwhile.
+    Json big = Json::array();
+    for (int k = 0; k < 2000; ++k) {
+        big.push_back(day(k % 10));
+    }
+    Json document = Json::array();
+    for (int k = 0; k < 3; ++k) {
+        document.push_back(Json {{"k", k}, {"big", big}});
+    }
+    const std::string text = streamed([&](JsonStreamWriter& w) {
+        std::string kept;
+        w.beginArray();
+        for (int k = 0; k < 3; ++k) {
+            w.beginObject();
+            w.value(k, "k");
+            if (kept.empty()) {
+                EXPECT_EQ(w.depth(), 2u);
+                w.capture("big", kept, [&] { streamValue(w, big, 1); });
+            } else {
+                w.repeat("big", kept);
+            }
+            w.end();
+        }
+        w.end();
+    });
+    EXPECT_EQ(text, jsonPretty(document));
 }
 
 TEST(JsonStreamWriter, LongDocumentsPassThroughTheBufferWhole)

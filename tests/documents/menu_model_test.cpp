@@ -113,7 +113,9 @@ TEST(MenuModel, AChartAddsItsCommandsPrintingLayoutsAndDesignEntries)
     // Without a drive the chart's own commands are there; the cloud entries are not.
     EXPECT_EQ(keys(menus[0].children),
         (QStringList {"newChart", "openChart", "modiyChart", "closeChart", "saveChart", "saveChartAs", "_divider",
-            "printLayouts", "print", "_divider", "exit"}));
+            "printLayouts", "print", "movementPrint", "_divider", "exit"}));
+    EXPECT_EQ(
+        findEntry(menus[0].children, QStringLiteral("movementPrint"))->label, QStringLiteral("Print Movement Chart"));
     findEntry(menus[0].children, QStringLiteral("saveChart"))->action();
     findEntry(menus[0].children, QStringLiteral("closeChart"))->action();
     EXPECT_EQ(calls.ran, (QStringList {"save", "close"}));
@@ -156,7 +158,7 @@ TEST(MenuModel, AReadySyncAddsCloudEntriesAndTheChartCommands)
 TEST(MenuModel, UnregisteredScreensAreLeftOutWithTheirDividersAndMenus)
 {
     Screens screens;
-    screens.missing = {"printLayouts", "print", "numDateCalculator", "numNameCalculator", "numPyramid",
+    screens.missing = {"printLayouts", "print", "movementPrint", "numDateCalculator", "numNameCalculator", "numPyramid",
         "numNameCompare", "numDateCompatibility", "numNumberCalculator", "ayanamsaCalculator", "help", "tourReplay",
         "designMode", "uiPrintLayoutDesign"};
     Calls calls;

@@ -424,11 +424,13 @@ TEST(AutoFit, ATrialStopsAtTheFirstTextThatOverflows)
 
 // A trial stops at the first text that lies below the box wherever its table ends up: no row
 // past it is measured, and the size found is the largest at which every row fits.
-TEST(AutoFit, ATrialStopsAtTheFirstRowBelowTheBox)
+// An auto-fit box holding a table of `count` rows, each a label "r<i>" (`digits` wide, each
+// digit s wide and every row 1.2 s tall) beside an "x", in two flexible columns.
+LayoutNode fittedRows(int count, int digits, double min, double max)
 {
     std::vector<std::vector<LayoutNode>> rows;
-    for (int i = 0; i < 6; ++i) {
-        LayoutNode cell = textNode(QStringLiteral("r%1").arg(i), {}); // s wide, 1.2s tall
+    for (int i = 0; i < count; ++i) {
+        LayoutNode cell = textNode(QStringLiteral("r%1").arg(i, digits, 10, QLatin1Char('0')), {});
         cell.softWrap = false;
         rows.push_back({paddingNode(Insets {}, std::move(cell)), textNode(QStringLiteral("x"), {})});
     }
@@ -436,7 +438,12 @@ TEST(AutoFit, ATrialStopsAtTheFirstRowBelowTheBox)
     table.cellAlignment = CellVerticalAlignment::fill;
     LayoutNode column = columnNode({std::move(table)});
     column.crossAxisAlignment = CrossAxisAlignment::start;
-    const LayoutNode tree = autoFitNode(std::move(column), fit(10, 20));
+    return autoFitNode(std::move(column), fit(min, max));
+}
+
+TEST(AutoFit, ATrialStopsAtTheFirstRowBelowTheBox)
+{
+    const LayoutNode tree = fittedRows(6, 1, 10, 20);
     SizeRecordingMeasurer measurer;
     const LaidOutNode laid = layoutTree(tree, Constraints::tight({200, 100}), measurer);
     // Six rows fit with 0.1 to spare up to 100.1 / 7.2.
@@ -452,6 +459,30 @@ TEST(AutoFit, ATrialStopsAtTheFirstRowBelowTheBox)
         }
     }
     EXPECT_EQ(laid.children[0].children[0].rowHeights.size(), 6u);
+}
+
+// A table twice as tall as its box at the largest size: the first trial stops at the row that
+// reaches below the box, and the rows not laid out yet tell how much smaller the size must be, so
+// the search lands next to the size found in a few trials instead of stepping down to it.
+TEST(AutoFit, ATableFarBelowItsBoxIsFittedInFewTrials)
+{
+    const LayoutNode tree = fittedRows(30, 2, 10, 24);
+    SizeRecordingMeasurer measurer;
+    layoutTree(tree, Constraints::tight({400, 440}), measurer);
+    // Thirty rows of 1.2 s fit with 0.1 to spare up to 440.1 / 36.
+    const double limit = 440.1 / 36.0;
+    const double size = *tree.fitMemory->lastFontSize;
+    EXPECT_LE(size, limit);
+    EXPECT_GT(size, limit - 14.0 / 256.0);
+    std::set<double> tried;
+    for (const auto& [text, at] : measurer.measured) {
+        if (text == "r00") {
+            tried.insert(at);
+        }
+    }
+    // The largest size, one near the answer and the neighbours across it: thirteen before the
+    // rows' and columns' own extents guided the search.
+    EXPECT_LE(tried.size(), 4u);
 }
 
 // Draws every size at its whole part, as Qt rounds the sizes of its fonts: sizes drawn alike

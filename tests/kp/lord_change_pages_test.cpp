@@ -4,18 +4,14 @@
 #include "astro/body_index.h"
 #include "astro/kp_lord_chain.h"
 #include "kp/lord_change_pages.h"
+#include "transit_fixture.h"
 
 namespace kelvora {
 namespace {
 
 using namespace std::chrono_literals;
 
-TransitSettings lahiriSettings()
-{
-    TransitSettings settings;
-    settings.siderealMode = SiderealMode {sidereal_mode::lahiri};
-    return settings;
-}
+using test::lahiriSettings;
 
 // The lords a table of `levels` levels shows for the body at `instant`.
 std::vector<int> shownLords(BodyTransitCalculator& calculator, Moment instant, int levels)

@@ -225,10 +225,10 @@ TEST_F(Catalogs, DeepCatalogsAreIgnoredAndHugeOnesLoadAndAreCompleted)
     EXPECT_EQ(codes(), QStringList {QStringLiteral("ta")});
     service.selectLanguage(QStringLiteral("ta"));
     EXPECT_EQ(service.translate(QStringLiteral("k59999")), QStringLiteral("t59999"));
-    // Completed with the built-in keys and written back, sorted.
+    // Completed with the built-in keys in memory; the file keeps its own.
+    EXPECT_EQ(service.current().translations.value(QStringLiteral("uiReady")), QStringLiteral("Ready"));
     const LanguageRecord saved = languageFromJson(parseJson(contents(languageFile(QStringLiteral("b_large.json")))));
-    EXPECT_EQ(saved.translations.value(QStringLiteral("k12345")), QStringLiteral("t12345"));
-    EXPECT_TRUE(saved.translations.contains(QStringLiteral("uiReady")));
+    EXPECT_EQ(saved.translations.size(), 60000);
 }
 
 TEST_F(Catalogs, CurrentLanguageFollowsItsCodeAcrossLoads)
@@ -272,9 +272,12 @@ TEST_F(Catalogs, FirstRunSeedsFromTheAssetsAndMigratesTheLegacyList)
     EXPECT_EQ(service.current().translations.value(QStringLiteral("uiReady")), QStringLiteral("Ready!"));
     EXPECT_FALSE(preferences.contains(QStringLiteral("languages")));
 
-    // The seeded file is a complete catalog in the saved form.
-    const Json saved = parseJson(contents(languageFile(QStringLiteral("ta.json"))));
-    EXPECT_EQ(languageFromJson(saved), service.current());
+    // The seeded file holds the asset's texts with the legacy ones; the rest is completed in memory.
+    const LanguageRecord saved = languageFromJson(parseJson(contents(languageFile(QStringLiteral("ta.json")))));
+    EXPECT_EQ(saved.name, QStringLiteral("Tamil (mine)"));
+    EXPECT_EQ(saved.translations,
+        (QHash<QString, QString> {
+            {QStringLiteral("a"), QStringLiteral("asset a")}, {QStringLiteral("b"), QStringLiteral("legacy b")}}));
 }
 
 TEST_F(Catalogs, AFailedSeedingIsTriedAgainOnTheNextLoad)
@@ -340,31 +343,24 @@ TEST(EnglishCatalogAsset, SeedsTheEnglishFallbackOnAFirstRun)
     EXPECT_TRUE(QFile::exists(support.filePath(QStringLiteral("languages/en.json"))));
 }
 
-TEST_F(Catalogs, CompletionAddsMissingKeysAndRewritesTheFile)
+TEST_F(Catalogs, CompletionAddsMissingKeysInMemoryAndLeavesTheFile)
 {
     assetFile(QStringLiteral("ta.json"), catalog("ta", "Tamil", R"({"fromAsset": "asset text", "kept": "asset"})"));
     catalogFile(QStringLiteral("en.json"), catalog("en", "English", R"({"fromBase": "base text"})"));
-    catalogFile(QStringLiteral("ta.json"), catalog("ta", "Tamil", R"({"kept": "mine"})"));
-    service.loadLanguages();
-
-    const LanguageRecord ta = languageFromJson(parseJson(contents(languageFile(QStringLiteral("ta.json")))));
-    EXPECT_EQ(ta.translations.value(QStringLiteral("kept")), QStringLiteral("mine"));
-    EXPECT_EQ(ta.translations.value(QStringLiteral("fromAsset")), QStringLiteral("asset text"));
-    EXPECT_EQ(ta.translations.value(QStringLiteral("fromBase")), QStringLiteral("base text"));
-    EXPECT_EQ(ta.translations.value(QStringLiteral("uiReady")), QStringLiteral("Ready"));
-
-    // A catalog that lacks nothing is not written again; a failed rewrite still loads the language.
+    const QByteArray onDisk = catalog("ta", "Tamil", R"({"kept": "mine"})");
+    catalogFile(QStringLiteral("ta.json"), onDisk);
     CountingWrite counting;
     service.setFileWriteSteps(&counting);
     service.loadLanguages();
-    EXPECT_EQ(counting.writes, 0);
-    catalogFile(QStringLiteral("ta.json"), catalog("ta", "Tamil", R"({"kept": "mine"})"));
-    FailingWrite failing;
-    service.setFileWriteSteps(&failing);
-    service.loadLanguages();
-    EXPECT_EQ(codes(), (QStringList {QStringLiteral("en"), QStringLiteral("ta")}));
+
     service.selectLanguage(QStringLiteral("ta"));
+    EXPECT_EQ(service.translate(QStringLiteral("kept")), QStringLiteral("mine"));
     EXPECT_EQ(service.translate(QStringLiteral("fromAsset")), QStringLiteral("asset text"));
+    EXPECT_EQ(service.current().translations.value(QStringLiteral("fromBase")), QStringLiteral("base text"));
+    EXPECT_EQ(service.current().translations.value(QStringLiteral("uiReady")), QStringLiteral("Ready"));
+    // The bytes stay those installed, so the catalog still matches its release digest.
+    EXPECT_EQ(contents(languageFile(QStringLiteral("ta.json"))), onDisk);
+    EXPECT_EQ(counting.writes, 0);
 }
 
 TEST_F(Catalogs, SavedCatalogIsTwoSpaceJsonWithAFinalNewline)

@@ -15,8 +15,10 @@
 #include "common/atomic_file.h"
 #include "common/errors.h"
 #include "common/json.h"
+#include "common/platform/preferences.h"
 #include "startup/data_assets.h"
 #include "support/test_support.h"
+#include "updater/future_steps.h"
 
 using namespace kelvora;
 using kelvora::test::readFile;
@@ -34,13 +36,14 @@ public:
     QList<Request> requests;
     QString failWith; // non-empty: every request fails with this IoError
 
-    void downloadDataAsset(const QString&, const QString& assetName, const QStringList& requiredFiles,
+    QFuture<void> downloadDataAsset(const QString&, const QString& assetName, const QStringList& requiredFiles,
         const QString& targetFolder, const AssetProgress&) override
     {
         requests.append({assetName, requiredFiles, targetFolder});
         if (!failWith.isEmpty()) {
-            throw IoError(failWith);
+            return failedFuture(std::make_exception_ptr(IoError(failWith)));
         }
+        return QtFuture::makeReadyFuture();
     }
 };
 
@@ -217,7 +220,7 @@ protected:
 TEST_F(DataAssetCheck, AsksForNothingWhenEverythingIsPresent)
 {
     prepareAll();
-    checkDownloadableAssets(downloader, support, kFonts, {});
+    checkDownloadableAssets(downloader, support, kFonts, {}).waitForFinished();
     EXPECT_TRUE(downloader.requests.isEmpty());
 }
 
@@ -232,7 +235,7 @@ TEST_F(DataAssetCheck, OneMissingOrEmptyFontAsksForTheWholeFontArchiveOnce)
             writeFile(path, "");
         }
         downloader.requests.clear();
-        checkDownloadableAssets(downloader, support, kFonts, {});
+        checkDownloadableAssets(downloader, support, kFonts, {}).waitForFinished();
         ASSERT_EQ(downloader.requests.size(), 1);
         EXPECT_EQ(downloader.requests[0].assetName, QStringLiteral("googlefonts"));
         EXPECT_EQ(downloader.requests[0].requiredFiles, kFonts);
@@ -244,7 +247,7 @@ TEST_F(DataAssetCheck, AMissingPlacesDatabaseIsAskedForAndADamagedOneIsRepairedA
 {
     prepareAll();
     QFile::remove(support + QStringLiteral("/tzdata.db"));
-    checkDownloadableAssets(downloader, support, kFonts, {});
+    checkDownloadableAssets(downloader, support, kFonts, {}).waitForFinished();
     ASSERT_EQ(downloader.requests.size(), 1);
     EXPECT_EQ(downloader.requests[0].assetName, QStringLiteral("tzdata"));
     EXPECT_EQ(downloader.requests[0].requiredFiles, QStringList {QStringLiteral("tzdata.db")});
@@ -256,7 +259,7 @@ TEST_F(DataAssetCheck, AMissingPlacesDatabaseIsAskedForAndADamagedOneIsRepairedA
     for (int attempt = 1; attempt <= 2; ++attempt) {
         downloader.requests.clear();
         try {
-            checkDownloadableAssets(downloader, support, kFonts, {});
+            checkDownloadableAssets(downloader, support, kFonts, {}).waitForFinished();
             ADD_FAILURE() << "repaired from nothing";
         } catch (const IoError& e) {
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("The places database could not be repaired")))
@@ -323,7 +326,7 @@ TEST_F(DataAssetCheck, ADamagedPlacesDatabaseIsReplacedKeepingTheAddedCityWhereR
         const QString places = support + QStringLiteral("/tzdata.db");
         c.damage(places);
         ASSERT_FALSE(placesDatabaseProblem(places).isEmpty());
-        checkDownloadableAssets(bundled, support, kFonts, {});
+        checkDownloadableAssets(bundled, support, kFonts, {}).waitForFinished();
         EXPECT_EQ(placesDatabaseProblem(places), QString());
         EXPECT_EQ(cityName(places, 1), QStringLiteral("Town 1 of the shipped list"));
         EXPECT_EQ(cityName(places, kShipped), QStringLiteral("Town %1 of the shipped list").arg(kShipped));
@@ -338,7 +341,7 @@ TEST_F(DataAssetCheck, AFailedDownloadFailsTheCheckWithItsText)
 {
     downloader.failWith = QStringLiteral("The server did not answer");
     try {
-        checkDownloadableAssets(downloader, support, kFonts, {});
+        checkDownloadableAssets(downloader, support, kFonts, {}).waitForFinished();
         FAIL() << "no failure";
     } catch (const IoError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("The server did not answer"));
@@ -359,13 +362,29 @@ TEST_F(DataAssetCheck, TheBundledArchivePlacesOnlyTheRequiredFilesAndReportsItsP
     QStringList reports;
     checkDownloadableAssets(bundled, support, kFonts, [&](const QString& text, std::optional<double> fraction) {
         reports << (fraction ? text + QStringLiteral(" %1").arg(*fraction, 0, 'f', 2) : text);
-    });
+    }).waitForFinished();
     EXPECT_EQ(readFile(fonts + QStringLiteral("/A-Bold.ttf")), QByteArray("ab"));
     EXPECT_EQ(readFile(fonts + QStringLiteral("/B-Regular.ttf")), QByteArray("br"));
     EXPECT_FALSE(QFile::exists(fonts + QStringLiteral("/Extra.ttf")));
     EXPECT_EQ(reports,
         (QStringList {QStringLiteral("Preparing googlefonts"), QStringLiteral("Preparing googlefonts 0.33"),
             QStringLiteral("Preparing googlefonts 0.67"), QStringLiteral("Preparing googlefonts 1.00")}));
+}
+
+TEST_F(DataAssetCheck, TheBundledArchiveKeepsAFontInPlaceAndReplacesAnEmptyOne)
+{
+    const QString archive = dir.filePath(QStringLiteral("googlefonts.zip"));
+    writeFile(archive,
+        makeZip(dir.path(),
+            {{QStringLiteral("A-Regular.ttf"), "ar"}, {QStringLiteral("A-Bold.ttf"), "ab"},
+                {QStringLiteral("B-Regular.ttf"), "br"}}));
+    BundledAssetArchives bundled({{QStringLiteral("googlefonts"), archive}});
+    writeFile(fonts + QStringLiteral("/A-Regular.ttf"), "the user's own");
+    writeFile(fonts + QStringLiteral("/A-Bold.ttf"), "");
+    bundled.downloadDataAsset(support, QStringLiteral("googlefonts"), kFonts, fonts, {}).waitForFinished();
+    EXPECT_EQ(readFile(fonts + QStringLiteral("/A-Regular.ttf")), QByteArray("the user's own"));
+    EXPECT_EQ(readFile(fonts + QStringLiteral("/A-Bold.ttf")), QByteArray("ab"));
+    EXPECT_EQ(readFile(fonts + QStringLiteral("/B-Regular.ttf")), QByteArray("br"));
 }
 
 TEST_F(DataAssetCheck, ArchiveFailuresNameWhatIsWrongAndWriteNothingOutsideTheTarget)
@@ -454,7 +473,7 @@ TEST_F(DataAssetCheck, TheShippedFontArchiveHoldsEveryListedFont)
     }
     ASSERT_FALSE(names.isEmpty());
     BundledAssetArchives bundled;
-    bundled.downloadDataAsset(support, QStringLiteral("googlefonts"), names, fonts, {});
+    bundled.downloadDataAsset(support, QStringLiteral("googlefonts"), names, fonts, {}).waitForFinished();
     for (const QString& name : names) {
         EXPECT_GT(QFileInfo(fonts + QLatin1Char('/') + name).size(), 1000) << name.toStdString();
     }
@@ -477,4 +496,22 @@ TEST_F(DataAssetCheck, DiscardingDownloadsRemovesTheFourFilesOfBothArchivesOnly)
     EXPECT_EQ(QDir(downloads).entryList(QDir::Files), QStringList {QStringLiteral("other.zip")});
     EXPECT_TRUE(QFile::exists(support + QStringLiteral("/tzdata.db")));
     discardAssetArchiveDownloads(support); // nothing left to remove is no failure
+}
+
+TEST(DownloadServerPreference, OnlyASecureAddressIsUsed)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://downloads.example.org/", "https://downloads.example.org"},
+        {" https://downloads.example.org/kelvora ", "https://downloads.example.org/kelvora"},
+        {"http://downloads.example.org", ""},
+        {"https://", ""},
+        {"", ""},
+    };
+    for (const auto& [stored, used] : cases) {
+        MemoryPreferences preferences;
+        preferences.setValue(QLatin1String(kDownloadServerKey), QString::fromLatin1(stored));
+        const auto server = downloadServerOf(preferences);
+        EXPECT_EQ(server ? server->toString() : QString(), QString::fromLatin1(used)) << stored;
+    }
+    EXPECT_EQ(downloadServerOf(MemoryPreferences()), std::nullopt); // a fresh install
 }

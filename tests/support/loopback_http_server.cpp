@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -37,6 +38,80 @@ std::optional<QString> LoopbackRequest::query(const QString& name) const
         }
     }
     return std::nullopt;
+}
+
+QByteArray LoopbackByteResource::validator() const
+{
+    if (!etag.isEmpty() && !etag.startsWith("W/")) {
+        return etag;
+    }
+    return lastModified;
+}
+
+LoopbackReply LoopbackByteResource::reply(const LoopbackRequest& request)
+{
+    LoopbackReply reply;
+    reply.contentType = contentType;
+    if (unavailable > 0) {
+        --unavailable;
+        reply.status = 503;
+        reply.body = "unavailable";
+        return reply;
+    }
+    if (notFound) {
+        reply.status = 404;
+        reply.body = "not found";
+        return reply;
+    }
+    if (!etag.isEmpty()) {
+        reply.header("ETag", etag);
+    }
+    if (!lastModified.isEmpty()) {
+        reply.header("Last-Modified", lastModified);
+    }
+    const bool head = request.method == "HEAD";
+    const qint64 total = data.size();
+    static const QRegularExpression rangePattern(QStringLiteral("^bytes=(\\d+)-(\\d*)$"));
+    const auto range = rangePattern.match(QString::fromLatin1(request.header("range")));
+    bool ranged = !head && !ignoreRanges && range.hasMatch();
+    if (const QByteArray ifRange = request.header("if-range"); ranged && !ifRange.isEmpty()) {
+        // A weak tag never matches; a date matches Last-Modified exactly.
+        const bool strongTag = !etag.isEmpty() && !etag.startsWith("W/") && ifRange == etag;
+        ranged = strongTag || (!lastModified.isEmpty() && ifRange == lastModified);
+    }
+    if (ranged) {
+        const qint64 first = range.captured(1).toLongLong();
+        if (rangeNotSatisfiable || first >= total) {
+            reply.status = 416;
+            reply.header("Content-Range", "bytes */" + QByteArray::number(total));
+            return reply;
+        }
+        const qint64 last
+            = range.captured(2).isEmpty() ? total - 1 : std::min(range.captured(2).toLongLong(), total - 1);
+        reply.status = 206;
+        reply.body = data.mid(first, last - first + 1);
+        reply.header("Content-Range",
+            "bytes " + QByteArray::number(first + contentRangeShift) + '-' + QByteArray::number(last) + '/'
+                + QByteArray::number(total));
+    } else {
+        reply.status = 200;
+        reply.body = data;
+    }
+    if (head) {
+        reply.headOnly = true;
+        return reply;
+    }
+    if (!extraBytes.isEmpty()) {
+        reply.body += extraBytes;
+        reply.noContentLength = true;
+    }
+    if (cutBodies > 0) {
+        --cutBodies;
+        reply.dropAfterBytes = cutAfterBytes;
+    }
+    reply.chunkBytes = chunkBytes;
+    reply.chunkDelayMs = chunkDelayMs;
+    return reply;
 }
 
 LoopbackHttpServer::LoopbackHttpServer(QObject* parent)
@@ -156,7 +231,7 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket)
         }
         bool ok = true;
         const qsizetype length = request.headers.value("content-length", "0").toLongLong(&ok);
-        if (!ok || length < 0 || length > kMaxBodyBytes) {
+        if (!ok || length < 0 || length > m_maxBodyBytes) {
             socket->abort();
             return;
         }
@@ -178,28 +253,63 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket)
                     answer(guard, reply);
                 }
             });
+            if (reply.drop || reply.noContentLength || reply.dropAfterBytes) {
+                return;
+            }
         } else {
             --m_inFlight;
-            answer(socket, reply);
-        }
-        if (reply.drop) {
-            return;
+            if (!answer(socket, reply)) {
+                return;
+            }
         }
     }
 }
 
-void LoopbackHttpServer::answer(QTcpSocket* socket, const LoopbackReply& reply)
+bool LoopbackHttpServer::answer(QTcpSocket* socket, const LoopbackReply& reply)
 {
     if (reply.drop) {
         socket->abort();
+        return false;
+    }
+    const bool closes = reply.noContentLength || reply.dropAfterBytes.has_value();
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
+    if (!reply.contentType.isEmpty()) {
+        out += "Content-Type: " + reply.contentType + "\r\n";
+    }
+    if (!reply.noContentLength) {
+        out += "Content-Length: " + QByteArray::number(reply.contentLength.value_or(reply.body.size())) + "\r\n";
+    }
+    for (const auto& [name, value] : reply.headers) {
+        out += name + ": " + value + "\r\n";
+    }
+    out += closes ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+    QByteArray body = reply.headOnly ? QByteArray() : reply.body;
+    if (reply.dropAfterBytes) {
+        body.truncate(static_cast<qsizetype>(std::max<qint64>(0, *reply.dropAfterBytes)));
+    }
+    socket->write(out);
+    sendBody(socket, std::move(body), reply.chunkBytes, reply.chunkDelayMs, closes);
+    return !closes;
+}
+
+void LoopbackHttpServer::sendBody(
+    QPointer<QTcpSocket> socket, QByteArray body, qint64 chunk, int delayMs, bool closeAtEnd)
+{
+    if (!socket) {
         return;
     }
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
-    out += "Content-Type: " + reply.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    out += "Connection: keep-alive\r\n\r\n";
-    out += reply.body;
-    socket->write(out);
+    if (chunk <= 0 || body.size() <= chunk) {
+        socket->write(body);
+        if (closeAtEnd) {
+            socket->disconnectFromHost(); // after what is written has gone out
+        }
+        return;
+    }
+    socket->write(body.left(static_cast<qsizetype>(chunk)));
+    QTimer::singleShot(
+        delayMs, this, [this, socket, rest = body.mid(static_cast<qsizetype>(chunk)), chunk, delayMs, closeAtEnd] {
+            sendBody(socket, rest, chunk, delayMs, closeAtEnd);
+        });
 }
 
 } // namespace kelvora::test

@@ -1,7 +1,15 @@
 #include "dump_common.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +33,31 @@ QList<QByteArray>& nativeArguments()
 }
 
 } // namespace
+
+void growHeapInHugePages()
+{
+#if defined(__GLIBC__)
+    constexpr std::size_t kMiB = std::size_t {1} << 20;
+    constexpr std::uintptr_t kHugePage = 2 * kMiB;
+    // Blocks up to 64 MiB come from the heap rather than from mappings of their own, the heap is
+    // extended 32 MiB at a time and never given back during the short run: the reserve is address
+    // space only until it is touched.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(64 * kMiB));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(128 * kMiB));
+    mallopt(M_TOP_PAD, static_cast<int>(32 * kMiB));
+    const auto start = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    // Through a volatile pointer: the compiler would drop a block freed unused.
+    void* volatile block = std::malloc(kMiB);
+    std::free(block);
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = end & ~(kHugePage - 1);
+    if (last > first) {
+        // Only advice: where huge pages are not to be had, the heap stays in small pages.
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#endif
+}
 
 void keepNativeArguments(int argc, char** argv)
 {

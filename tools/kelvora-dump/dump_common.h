@@ -26,6 +26,11 @@ public:
     }
 };
 
+// Lets the main thread's heap grow in large steps backed by huge pages where the system offers
+// them: a run touches several megabytes of fresh heap (a chart's dasa tree alone 2.6 MB), whose
+// first touches page by page cost a chart run more system time than its calculation.
+void growHeapInHugePages();
+
 // Keeps the command line as the system gave it, after QCoreApplication took its own options out.
 void keepNativeArguments(int argc, char** argv);
 // Argument `index` of `QCoreApplication::arguments()` as the system's bytes: a file name that is not

@@ -164,12 +164,13 @@ int dumpPanchang(const QStringList& arguments)
             annualRoles.insert_or_assign(list.back().annualRoles.year, list.back().annualRoles);
         }
         JsonStreamWriter writer(stdout);
+        DailyPanchangTextMemo memo;
         if (daysText.isEmpty()) {
-            writeDailyPanchang(writer, list.front());
+            writeDailyPanchang(writer, list.front(), memo);
         } else {
             writer.beginArray();
             for (const DailyPanchang& panchang : list) {
-                writeDailyPanchang(writer, panchang);
+                writeDailyPanchang(writer, panchang, memo);
             }
             writer.end();
         }

@@ -65,6 +65,7 @@ struct ChartArguments {
 
 int main(int argc, char* argv[])
 {
+    growHeapInHugePages();
     QCoreApplication application(argc, argv);
     keepNativeArguments(argc, argv);
     const PanchangWorkersUntilExit panchangWorkers;

@@ -62,13 +62,13 @@ QHBoxLayout* headerOf(const QString& titleKey, QToolButton* close)
     return header;
 }
 
+} // namespace
+
 std::shared_ptr<const ChartAnalysis> programAnalysis(const std::shared_ptr<const ChartRecord>& record)
 {
     const AnalysisEnvironment environment {applicationDefaultPlace(), {}, applicationPlaceLookup()};
     return computeChartAnalysis(record, globalSettings(), environment);
 }
-
-} // namespace
 
 QList<ChartRecord> matchmakingCandidates(const OpenDocuments& documents)
 {
@@ -343,19 +343,24 @@ MatchmakingPairDialog* openMatchmaking(QWidget* parent, const std::shared_ptr<co
     return dialog;
 }
 
-void registerMatchmakingScreen(
-    ScreenRegistry& registry, std::weak_ptr<const OpenDocuments> documents, FileChooser* fileChooser)
+void registerMatchmakingScreen(ScreenRegistry& registry, std::weak_ptr<const OpenDocuments> documents,
+    FileChooser* fileChooser, std::function<void(QWidget* parent, const MatchmakingCharts& pair)> openPage)
 {
-    registry.add(QLatin1String(kOpenMatchmakingKey), [documents = std::move(documents), fileChooser](QWidget* parent) {
-        MatchmakingDialogServices services;
-        services.candidates = [documents] {
-            const auto open = documents.lock();
-            return open ? matchmakingCandidates(*open) : QList<ChartRecord>();
-        };
-        services.fileChooser = fileChooser;
-        // No page takes the pair yet: a confirmed pair closes the dialog.
-        openMatchmaking(parent, nullptr, std::move(services), {});
-    });
+    registry.add(QLatin1String(kOpenMatchmakingKey),
+        [documents = std::move(documents), fileChooser, openPage = std::move(openPage)](QWidget* parent) {
+            MatchmakingDialogServices services;
+            services.candidates = [documents] {
+                const auto open = documents.lock();
+                return open ? matchmakingCandidates(*open) : QList<ChartRecord>();
+            };
+            services.fileChooser = fileChooser;
+            const QPointer<QWidget> home(parent);
+            openMatchmaking(parent, nullptr, std::move(services), [home, openPage](const MatchmakingCharts& pair) {
+                if (home && openPage) {
+                    openPage(home, pair);
+                }
+            });
+        });
 }
 
 } // namespace kelvora

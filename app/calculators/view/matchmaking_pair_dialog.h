@@ -122,9 +122,13 @@ private:
 MatchmakingPairDialog* openMatchmaking(QWidget* parent, const std::shared_ptr<const ChartRecord>& initialChart,
     MatchmakingDialogServices services, std::function<void(const MatchmakingCharts&)> onPair);
 
+// The analysis of a chart cast with the program's settings and default place.
+std::shared_ptr<const ChartAnalysis> programAnalysis(const std::shared_ptr<const ChartRecord>& record);
+
 // Registers "openMatchmaking": the dialog over the program's documents (none once they are gone)
-// and file chooser, the analyses cast with the program's settings.
-void registerMatchmakingScreen(
-    ScreenRegistry& registry, std::weak_ptr<const OpenDocuments> documents, FileChooser* fileChooser);
+// and file chooser, the analyses cast with the program's settings; a confirmed pair goes to
+// `openPage` with the window that asked, while it is still there.
+void registerMatchmakingScreen(ScreenRegistry& registry, std::weak_ptr<const OpenDocuments> documents,
+    FileChooser* fileChooser, std::function<void(QWidget* parent, const MatchmakingCharts& pair)> openPage = {});
 
 } // namespace kelvora

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QShortcut>
@@ -22,6 +21,7 @@
 #include "common/platform/window_frame.h"
 #include "common/view/material_icon.h"
 #include "common/view/screen_registry.h"
+#include "common/view/tool_panel_host.h"
 #include "documents/menu_placement.h"
 #include "documents/view/guided_tour.h"
 #include "settings/translation_service.h"
@@ -33,6 +33,8 @@ namespace {
 
 constexpr int kRowHeight = kMenuStripHeight;
 constexpr int kDividerHeight = 10;
+// The chart tools a narrow window shows as buttons; the rest go into the more menu.
+constexpr int kPrimaryToolCount = 2;
 // The Material icon a bar button shows, drawn again in each new palette.
 
 QString childPath(const QString& parent, const QString& key)
@@ -634,13 +636,9 @@ MenuBar::MenuBar(MenuBarParts parts, QWidget* parent)
     setTranslatedToolTip(*m_matchmaking, QStringLiteral("matchmaking"));
     connect(m_matchmaking, &QToolButton::clicked, this, &MenuBar::openMatchmakingWindow);
     row->addWidget(m_matchmaking);
-    auto* tools = new QWidget(this);
-    tools->setObjectName(QStringLiteral("toolGroup"));
-    TourTarget::attach(tools, QStringLiteral("tools"));
-    m_tools = new QHBoxLayout(tools);
-    m_tools->setContentsMargins(0, 0, 0, 0);
-    m_tools->setSpacing(2);
-    row->addWidget(tools);
+    m_toolbar = new ChartToolbar(this);
+    TourTarget::attach(m_toolbar, QStringLiteral("tools"));
+    row->addWidget(m_toolbar);
     m_settings = iconButton(QStringLiteral("settings"), QString());
     setTranslatedToolTip(*m_settings, QStringLiteral("settings"));
     connect(m_settings, &QToolButton::clicked, this,
@@ -728,7 +726,9 @@ MenuBar* MenuBar::barInFront()
             const QObjectList& siblings = parent->children();
             for (qsizetype i = siblings.indexOf(at) + 1; i < siblings.size(); ++i) {
                 auto* above = qobject_cast<QWidget*>(siblings[i]);
-                if (above && !above->isWindow() && above->isVisible() && above->geometry().contains(area)) {
+                // A toolbar popup's layer leaves the menu keys to the bar under it.
+                if (above && !above->isWindow() && above->isVisible() && !isToolbarPanelLayer(above)
+                    && above->geometry().contains(area)) {
                     return true;
                 }
             }
@@ -923,28 +923,19 @@ void MenuBar::rebuild()
         openMenuByKeyboard(index);
     }
 
-    qDeleteAll(m_toolButtons);
-    m_toolButtons.clear();
+    // A tool whose rule fails gets no button; the label is the whole tooltip.
+    std::vector<ToolbarEntry> tools;
     for (const ToolButtonEntry& tool : buildToolButtons(state, screens)) {
-        auto* button = new QToolButton(this);
-        button->setObjectName(QStringLiteral("tool_") + tool.key);
-        button->setAutoRaise(true);
-        button->setToolTip(tool.tooltip);
-        button->setAccessibleName(tool.label);
-        button->setAccessibleDescription(tool.tooltip);
-        if (tool.image.isEmpty()) {
-            setPaletteMaterialIcon(*button, tool.icon, 20);
-            button->setIconSize(QSize(20, 20));
-        } else {
-            button->setIcon(QIcon(tool.image));
-            button->setIconSize(QSize(24, 24));
-        }
-        button->setEnabled(tool.enabled);
-        const QString key = tool.key;
-        connect(button, &QToolButton::clicked, this, [this, key, button] { openToolPanel(key, button); });
-        m_tools->addWidget(button);
-        m_toolButtons << button;
+        ToolbarEntry entry;
+        entry.key = tool.key;
+        entry.icon = tool.icon;
+        entry.image = tool.image;
+        entry.label = tool.label;
+        entry.visible = tool.enabled;
+        entry.panel = [reg, key = tool.key](ToolPanelHost& host) { reg->open(key, &host); };
+        tools.push_back(std::move(entry));
     }
+    m_toolbar->setEntries(std::move(tools), kPrimaryToolCount);
     m_updates->setVisible(reg->contains(QStringLiteral("uiCheckForUpdates")));
     m_settings->setVisible(reg->contains(QStringLiteral("settings")));
     const int documents = m_parts.documentCount ? m_parts.documentCount() : 0;
@@ -1139,86 +1130,6 @@ void MenuBar::openMatchmakingWindow()
     host->show();
     host->raise();
     m_matchmakingWindow = host;
-}
-
-void MenuBar::openToolPanel(const QString& key, QToolButton* button)
-{
-    QWidget* win = window();
-    auto* frame = new ToolPanelFrame(win->width() >= ToolPanelFrame::kFloatingFromWidth, win);
-    frame->setObjectName(QStringLiteral("toolPanel_") + key);
-    if (!registry().open(key, frame)) {
-        frame->deleteLater();
-        return;
-    }
-    frame->place(QRect(button->mapTo(win, QPoint(0, 0)), button->size()));
-    frame->show();
-    frame->raise();
-}
-
-ToolPanelFrame::ToolPanelFrame(bool floating, QWidget* window)
-    : QFrame(window)
-    , m_floating(floating)
-{
-    setAutoFillBackground(!floating ? false : true);
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(12, floating ? 12 : kSheetRadius, 12, 12);
-    auto* close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("toolPanelClose"));
-    close->setAutoRaise(true);
-    close->setIcon(materialIcon(QStringLiteral("close"), palette().color(QPalette::ButtonText), 20));
-    connect(close, &QToolButton::clicked, this, &ToolPanelFrame::closePanel);
-    m_column->addWidget(close, 0, Qt::AlignRight);
-}
-
-void ToolPanelFrame::setContent(QWidget* content)
-{
-    if (m_content) {
-        m_content->deleteLater();
-    }
-    m_content = content;
-    content->setParent(this);
-    m_column->addWidget(content, 1);
-    adjustSize();
-}
-
-void ToolPanelFrame::closePanel()
-{
-    hide();
-    deleteLater();
-}
-
-void ToolPanelFrame::place(const QRect& anchor)
-{
-    QWidget* win = parentWidget();
-    adjustSize();
-    if (m_floating) {
-        const int left = std::clamp(anchor.right() - width(), 0, std::max(0, win->width() - width()));
-        move(left, anchor.bottom() + 4);
-    } else {
-        // The sheet covers the width and rests on the bottom edge.
-        const int h = std::min(height(), win->height());
-        setGeometry(0, win->height() - h, win->width(), h);
-    }
-}
-
-void ToolPanelFrame::paintEvent(QPaintEvent* event)
-{
-    if (m_floating) {
-        QFrame::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    const QRectF r = rect();
-    path.moveTo(r.bottomLeft());
-    path.lineTo(r.left(), r.top() + kSheetRadius);
-    path.quadTo(r.topLeft(), QPointF(r.left() + kSheetRadius, r.top()));
-    path.lineTo(r.right() - kSheetRadius, r.top());
-    path.quadTo(r.topRight(), QPointF(r.right(), r.top() + kSheetRadius));
-    path.lineTo(r.bottomRight());
-    path.closeSubpath();
-    painter.fillPath(path, palette().color(QPalette::Window));
 }
 
 } // namespace kelvora

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "documents/menu_model.h"
+#include "documents/view/chart_toolbar.h"
 #include "documents/view/notifications_panel.h"
 
 class QLabel;
@@ -89,8 +90,8 @@ struct MenuBarParts {
 };
 
 // The application menu bar: logo and title, the menu strip with its hover drop-downs, the places
-// of the appearance, font and notification controls, the update check, matchmaking, the tool
-// group, settings and the caption buttons.
+// of the appearance, font and notification controls, the update check, matchmaking, the chart
+// toolbar, settings and the caption buttons.
 class MenuBar : public QWidget {
     Q_OBJECT
 public:
@@ -104,7 +105,8 @@ public:
 
     MenuStrip* strip() const { return m_strip; }
     QList<QToolButton*> menuButtons() const { return m_menuButtons; }
-    QList<QToolButton*> toolButtons() const { return m_toolButtons; }
+    QList<QToolButton*> toolButtons() const { return m_toolbar->buttons(); }
+    ChartToolbar* toolbar() const { return m_toolbar; }
     QToolButton* matchmakingButton() const { return m_matchmaking; }
     QToolButton* settingsButton() const { return m_settings; }
     QToolButton* updatesButton() const { return m_updates; }
@@ -161,7 +163,6 @@ private:
     // Closes the drop-downs without touching the keyboard focus.
     void dropPopups();
     void closeCheck();
-    void openToolPanel(const QString& key, QToolButton* button);
     QToolButton* iconButton(const QString& icon, const QString& tooltip);
     ScreenRegistry& registry() const;
 
@@ -169,7 +170,7 @@ private:
     std::vector<MenuEntry> m_menus;
     MenuStrip* m_strip;
     QLabel* m_title;
-    QHBoxLayout* m_tools;
+    ChartToolbar* m_toolbar;
     QWidget* m_themePlace;
     QWidget* m_fontPlace;
     QWidget* m_notificationsPlace;
@@ -181,7 +182,6 @@ private:
     QToolButton* m_close;
     QPointer<QWidget> m_watchedWindow;
     QList<QToolButton*> m_menuButtons;
-    QList<QToolButton*> m_toolButtons;
     QList<QChar> m_mnemonics;
     QList<QShortcut*> m_keys;
     QPointer<QWidget> m_focusBefore; // where the keyboard was before a menu took it
@@ -191,31 +191,6 @@ private:
     std::function<void()> m_pendingOpen;
     QString m_pendingPath;
     QPointer<QWidget> m_matchmakingWindow;
-};
-
-// The frame a tool panel fills: floating at its button from a 700-wide window on, else a sheet
-// from the bottom with rounded top corners. A panel's opener, given this frame as its parent,
-// puts its content in with `setContent` and closes through `closePanel`.
-class ToolPanelFrame : public QFrame {
-    Q_OBJECT
-public:
-    static constexpr int kFloatingFromWidth = 700;
-    static constexpr int kSheetRadius = 16;
-    ToolPanelFrame(bool floating, QWidget* window);
-    bool floating() const { return m_floating; }
-    void setContent(QWidget* content);
-    QWidget* content() const { return m_content; }
-    void closePanel();
-    // Places it at `anchor` (window coordinates) or along the bottom edge.
-    void place(const QRect& anchor);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    bool m_floating;
-    QVBoxLayout* m_column;
-    QPointer<QWidget> m_content;
 };
 
 } // namespace kelvora

@@ -3,9 +3,7 @@
 #include <exception>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QPointer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -15,6 +13,7 @@
 #include "common/number_format.h"
 #include "drawing/font_service.h"
 #include "printing/pdf_fonts.h"
+#include "printing/view/pdf_build_wait.h"
 #include "printing/view/pdf_preview_dialog.h"
 #include "printing/view/report_pdf_writer.h"
 #include "settings/app_settings.h"
@@ -95,24 +94,6 @@ QByteArray resourceIcon(const QString& name)
 {
     QFile file(panchangIconPath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Waits for a worker while the screen lives, handling events meanwhile.
-bool awaitWhileShown(const QFuture<QByteArray>& future, const QPointer<QWidget>& screen)
-{
-    if (!future.isFinished()) {
-        QFutureWatcher<QByteArray> watcher;
-        QEventLoop loop;
-        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        if (screen) {
-            QObject::connect(screen.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
-        }
-        watcher.setFuture(future);
-        if (!future.isFinished()) {
-            loop.exec();
-        }
-    }
-    return !screen.isNull();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "printing/view/print_page_painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -234,19 +235,25 @@ std::function<QByteArray()> QtPrintPagePainter::pdfAssembly(QList<QByteArray> re
     return [recordings = std::move(recordings), bundle] { return assembleRecordedPdf(recordings, bundle); };
 }
 
-QByteArray assembleRecordedPdf(const QList<QByteArray>& recordings, bool bundle)
+QByteArray assembleRecordedPdf(const QList<QByteArray>& recordings, bool bundle, std::optional<QSizeF> pagePoints)
 {
+    // Page units stay 1240 across the page's width, whatever its size in points.
+    const int unitsPerInch = pagePoints
+        ? static_cast<int>(std::lround(72.0 * PrintGeometry::pageWidth / pagePoints->width()))
+        : kUnitsPerInch;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setResolution(kUnitsPerInch);
-        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(unitsPerInch);
+        writer.setPageSize(pagePoints ? QPageSize(*pagePoints, QPageSize::Point, QString(), QPageSize::ExactMatch)
+                                      : QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setCreator(QStringLiteral("Kelvora Vantel"));
         QPainter painter(&writer);
-        const double unitsPerPoint = kUnitsPerInch / 72.0;
+        const double unitsPerPoint = unitsPerInch / 72.0;
+        const double pageHeightPoints = pagePoints ? pagePoints->height() : PrintGeometry::pdfHeight;
         QFont numberFont(QStringLiteral("Helvetica"));
         numberFont.setPointSizeF(PrintGeometry::numberSize);
         for (qsizetype i = 0; i < recordings.size(); ++i) {
@@ -266,7 +273,7 @@ QByteArray assembleRecordedPdf(const QList<QByteArray>& recordings, bool bundle)
             if (bundle) {
                 painter.setFont(numberFont);
                 painter.setPen(Qt::black);
-                const double bottom = (PrintGeometry::pdfHeight - PrintGeometry::numberBottom) * unitsPerPoint;
+                const double bottom = (pageHeightPoints - PrintGeometry::numberBottom) * unitsPerPoint;
                 painter.drawText(QRectF(PrintGeometry::numberLeft * unitsPerPoint, 0, PrintGeometry::pageWidth, bottom),
                     Qt::AlignLeft | Qt::AlignBottom,
                     printPageNumberText(static_cast<int>(i) + 1, static_cast<int>(recordings.size())));

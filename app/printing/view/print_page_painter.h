@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include <QSizeF>
+
 #include "drawing/view/layout_painter.h"
 #include "printing/print_document.h"
 
@@ -26,9 +30,11 @@ private:
 // (0: one band per core, at most 8, each at least 64 rows) into one stream.
 QByteArray encodePagePng(const QImage& image, int bands = 0);
 
-// The PDF of recorded 1240 × 1754 pages, one A4 page each without margin; with `bundle` each
-// page carries "n / N" in Helvetica 9 pt, 18 pt from the left and 8 pt from the bottom. Touches
-// no shared state, so it may run on a worker.
-QByteArray assembleRecordedPdf(const QList<QByteArray>& recordings, bool bundle);
+// The PDF of recorded 1240 × 1754 pages, one A4 page each without margin, or one page of
+// `pagePoints` (width and height in points) that the recording fills; with `bundle` each page
+// carries "n / N" in Helvetica 9 pt, 18 pt from the left and 8 pt from the bottom. Touches no
+// shared state, so it may run on a worker.
+QByteArray assembleRecordedPdf(
+    const QList<QByteArray>& recordings, bool bundle, std::optional<QSizeF> pagePoints = std::nullopt);
 
 } // namespace kelvora

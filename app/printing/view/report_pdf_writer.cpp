@@ -10,6 +10,8 @@
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgRenderer>
@@ -27,6 +29,15 @@ constexpr double kTextSize = 10;
 constexpr double kHeadingSize = 15;
 constexpr double kGap = 8;
 constexpr double kCellPadding = 4;
+const QSizeF kA4Portrait(PrintGeometry::pdfWidth, PrintGeometry::pdfHeight);
+
+// A page of `size` points without margins; a wider one is the portrait size turned.
+QPageLayout pageLayoutOfSize(QSizeF size)
+{
+    const bool landscape = size.width() > size.height();
+    return QPageLayout(QPageSize(landscape ? size.transposed() : size, QPageSize::Point),
+        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
 
 QString familyOf(const QByteArray& data)
 {
@@ -318,6 +329,9 @@ public:
     }
 
     double width() const { return m_width; }
+    // The size of a page in points and the text width on it.
+    QSizeF pageSizeOf(int page) const { return m_sizeOfPage.value(page, kA4Portrait); }
+    double widthOf(int page) const { return pageSizeOf(page).width() - m_margins.left() - m_margins.right(); }
     const std::vector<Placed>& placed() const { return m_placed; }
     int pages() const { return std::max(1, m_page + 1); }
     // The section whose bands a page carries.
@@ -325,9 +339,11 @@ public:
 
     void addSection(const ReportSection& section, double defaultHeader, double defaultFooter)
     {
+        m_pageSize = section.pageSize.value_or(kA4Portrait);
+        m_width = m_pageSize.width() - m_margins.left() - m_margins.right();
         m_top = m_margins.top()
             + (section.header.empty() ? defaultHeader : Band(section.header, m_fonts, m_width, m_device).height());
-        m_bottom = PrintGeometry::pdfHeight - m_margins.bottom()
+        m_bottom = m_pageSize.height() - m_margins.bottom()
             - (section.footer.empty() ? defaultFooter : Band(section.footer, m_fonts, m_width, m_device).height());
         m_section = &section;
         newPage();
@@ -341,6 +357,7 @@ private:
     {
         ++m_page;
         m_sectionOfPage << m_section;
+        m_sizeOfPage << m_pageSize;
         m_y = m_top;
     }
     void room(double height)
@@ -375,6 +392,15 @@ private:
     void placeBlock(const ReportImage& image)
     {
         const QImage picture = image.image;
+        if (image.fillPage) {
+            place(std::max(0.0, m_bottom - m_y), [picture](QPainter& p, const QRectF& r) {
+                const QSizeF size = QSizeF(picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                p.drawImage(QRectF(r.left() + (r.width() - size.width()) / 2,
+                                r.top() + (r.height() - size.height()) / 2, size.width(), size.height()),
+                    picture);
+            });
+            return;
+        }
         const double h = std::min(image.height, m_bottom - m_top);
         room(h);
         place(h, [picture](QPainter& p, const QRectF& r) {
@@ -420,6 +446,8 @@ private:
     int m_page = -1;
     const ReportSection* m_section = nullptr;
     QList<const ReportSection*> m_sectionOfPage;
+    QSizeF m_pageSize = kA4Portrait;
+    QList<QSizeF> m_sizeOfPage;
     std::vector<Placed> m_placed;
 };
 
@@ -530,6 +558,9 @@ void paintPages(QPdfWriter& writer, const ReportLayout& layout, const ReportFont
     const std::function<QString(int page, int pages)>& pageText, const QMarginsF& margins)
 {
     QPainter painter;
+    if (layout.pageSizeOf(0) != kA4Portrait) {
+        writer.setPageLayout(pageLayoutOfSize(layout.pageSizeOf(0)));
+    }
     if (!painter.begin(&writer)) {
         throw StateError(QStringLiteral("Could not start the PDF."));
     }
@@ -538,16 +569,19 @@ void paintPages(QPdfWriter& writer, const ReportLayout& layout, const ReportFont
     std::size_t next = 0;
     for (int p = 0; p < pages; ++p) {
         if (p > 0) {
+            if (layout.pageSizeOf(p) != layout.pageSizeOf(p - 1)) {
+                writer.setPageLayout(pageLayoutOfSize(layout.pageSizeOf(p)));
+            }
             writer.newPage();
         }
         const ReportSection* section = layout.sectionOfPage(p);
         if (section && !section->header.empty()) {
-            Band(section->header, fonts, layout.width(), &writer)
+            Band(section->header, fonts, layout.widthOf(p), &writer)
                 .paint(painter, margins.left(), margins.top(), pageText(p + 1, pages));
         }
         if (section && !section->footer.empty()) {
-            const Band footer(section->footer, fonts, layout.width(), &writer);
-            footer.paint(painter, margins.left(), PrintGeometry::pdfHeight - margins.bottom() - footer.height(),
+            const Band footer(section->footer, fonts, layout.widthOf(p), &writer);
+            footer.paint(painter, margins.left(), layout.pageSizeOf(p).height() - margins.bottom() - footer.height(),
                 pageText(p + 1, pages));
         }
         painter.save();

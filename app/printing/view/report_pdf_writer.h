@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QMarginsF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +40,7 @@ struct ReportTable {
 struct ReportImage {
     QImage image;
     double height = 200; // points; the width follows the proportions, at most the text width
+    bool fillPage = false; // fitted whole into the rest of the page instead, centred
 };
 struct ReportIcon {
     QByteArray svg;
@@ -131,11 +134,12 @@ struct ReportSection {
     std::vector<ReportBlock> blocks;
     std::vector<ReportBandItem> header {};
     std::vector<ReportBandItem> footer {};
+    std::optional<QSizeF> pageSize {}; // points, of each of its pages; none: A4 portrait
 };
 
 // The one writer of the flowing reports (Panch Pakshi, numerology, panchang, transit,
-// matchmaking): A4 portrait pages with a header and a footer on each, the footer carrying
-// "page / total" of the whole document. Pages are laid out first and painted after, so the total
+// matchmaking): A4 portrait pages (or a section's own size) with a header and a footer on each,
+// the footer carrying "page / total" of the whole document. Pages are laid out first and painted after, so the total
 // is known on every page. The fonts are `loadLocalFonts`' list: regular, bold, then the script
 // faces, which back the text up for characters the document face lacks.
 class ReportPdfWriter {

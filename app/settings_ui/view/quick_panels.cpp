@@ -17,15 +17,16 @@
 #include "common/view/material_icon.h"
 #include "common/view/notice_area.h"
 #include "common/view/screen_registry.h"
+#include "common/view/tool_panel_host.h"
 #include "common/view_refresh.h"
 #include "dialogs/view/city_search_field.h"
 #include "dialogs/view/new_city_dialog.h"
-#include "documents/view/menu_bar.h"
 #include "objects/varshaphala/varshaphala_tables.h"
 #include "settings/settings_store.h"
 #include "settings/translation_service.h"
 #include "settings_ui/default_location.h"
 #include "settings_ui/settings_apply.h"
+#include "settings_ui/view/astronomy_tools_panel.h"
 #include "settings_ui/view/settings_page_widget.h"
 #include "settings_ui/view/varshaphala_year_panel.h"
 
@@ -326,12 +327,13 @@ void DefaultLocationPanel::openNewCityDialog()
 
 void installQuickPanels(ScreenRegistry& registry, const QuickPanelServices& services)
 {
-    // Opened with the menu bar's panel frame as the parent; any other parent gets a window of its own.
+    // Opened in the toolbar's popup or sheet (the host as the parent); any other parent gets a
+    // window of its own.
     const auto add = [&registry, services](const char* key, auto make) {
         registry.add(QString::fromLatin1(key), [services, make](QWidget* parent) {
-            if (auto* frame = qobject_cast<ToolPanelFrame*>(parent)) {
-                QPointer<ToolPanelFrame> target(frame);
-                frame->setContent(make(services, [target] {
+            if (ToolPanelHost* host = toolPanelHostOf(parent)) {
+                QPointer<ToolPanelHost> target(host);
+                host->setContent(make(services, [target] {
                     if (target) {
                         target->closePanel();
                     }
@@ -356,6 +358,8 @@ void installQuickPanels(ScreenRegistry& registry, const QuickPanelServices& serv
     add("defaultLocation", [](const QuickPanelServices& s, std::function<void()> d) -> QWidget* {
         return new DefaultLocationPanel(s, d);
     });
+    add("timebar",
+        [](const QuickPanelServices& s, std::function<void()> d) -> QWidget* { return new AstronomyToolsPanel(s, d); });
 }
 
 } // namespace kelvora

@@ -125,8 +125,8 @@ private:
     QPushButton* m_newCity = nullptr;
 };
 
-// Registers the panels under "varshphalYear", "changeLanguage", "rotateOn", "chartingType" and
-// "defaultLocation"; each fills the menu bar's panel frame it is opened in.
+// Registers the panels under "varshphalYear", "changeLanguage", "rotateOn", "chartingType",
+// "defaultLocation" and "timebar"; each fills the chart toolbar's popup or sheet it is opened in.
 void installQuickPanels(ScreenRegistry& registry, const QuickPanelServices& services);
 
 } // namespace kelvora

@@ -20,6 +20,8 @@ VarshaphalaYearPanel::VarshaphalaYearPanel(QuickPanelServices services, std::fun
     row->setSpacing(12);
     m_year = new QLineEdit(QString::number(chart ? chart->view.varshphalYear : -1), body());
     m_year->setObjectName(QStringLiteral("varshaphalaYearField"));
+    markYearInvalid(false);
+    connect(m_year, &QLineEdit::textEdited, this, [this] { markYearInvalid(false); });
     row->addWidget(m_year, 1);
     auto* ok = new QPushButton(translate(QStringLiteral("uiOK")), body());
     ok->setObjectName(QStringLiteral("varshaphalaYearOk"));
@@ -37,8 +39,10 @@ bool VarshaphalaYearPanel::apply()
     const int year = m_year->text().trimmed().toInt(&whole, 10);
     const auto chart = m_services.activeChart ? m_services.activeChart->value() : nullptr;
     if (!whole) {
-        // Not a whole number: the year stays and the panel stays open.
+        // Not a whole number: the year stays, the panel stays open and the field says so. Nothing
+        // is thrown: a failure escaping the click handler would end the program.
         qWarning("The varshaphala year \"%s\" is not a whole number", qPrintable(m_year->text()));
+        markYearInvalid(true);
         return false;
     }
     if (chart) {
@@ -47,6 +51,14 @@ bool VarshaphalaYearPanel::apply()
     }
     dismiss();
     return true;
+}
+
+void VarshaphalaYearPanel::markYearInvalid(bool invalid)
+{
+    m_invalid = invalid;
+    // The dense outlined field; its outline turns to the error colour while the text is refused.
+    m_year->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 10px 8px; }")
+                              .arg(invalid ? QStringLiteral("#D32F2F") : QStringLiteral("palette(mid)")));
 }
 
 } // namespace kelvora

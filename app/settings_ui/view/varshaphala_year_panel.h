@@ -18,10 +18,15 @@ public:
     // Stores a whole number (any sign, no range) in the chart, refreshes its views and closes;
     // false, changing nothing, for any other text.
     bool apply();
+    // Whether the field is marked as holding a refused text (until the next edit).
+    bool yearMarkedInvalid() const { return m_invalid; }
 
 private:
+    void markYearInvalid(bool invalid);
+
     QuickPanelServices m_services;
     QLineEdit* m_year;
+    bool m_invalid = false;
 };
 
 } // namespace kelvora

@@ -34,10 +34,13 @@
 #include "drawing/view/qt_text.h"
 #include "objects/view/object_views.h"
 #include "printing/view/bundle_print_dialog.h"
+#include "printing/view/matchmaking_pdf.h"
+#include "printing/view/movement_print_dialog.h"
 #include "printing/view/numerology_pdf.h"
 #include "printing/view/panch_pakshi_pdf.h"
 #include "printing/view/panchang_screen_output.h"
 #include "printing/view/print_preview_panel.h"
+#include "printing/view/transit_screens.h"
 #include "settings/appearance_scheduler.h"
 #include "settings/translation_service.h"
 #include "settings_ui/view/application_theme.h"
@@ -46,6 +49,7 @@
 #include "settings_ui/view/settings_dialog.h"
 #include "settings_ui/view/theme_menu_control.h"
 #include "shell/file_open_channel.h"
+#include "startup/chart_sync_start.h"
 #include "startup/data_assets.h"
 #include "startup/startup_documents.h"
 #include "startup/startup_places.h"
@@ -53,6 +57,9 @@
 #include "startup/view/language_editor_dialog.h"
 #include "startup/view/program_chart_entry.h"
 #include "startup/view/startup_screen.h"
+#include "sync/chart_sync_seams.h"
+#include "sync/chart_sync_service.h"
+#include "updater/language_catalog_updates.h"
 
 namespace kelvora {
 
@@ -106,6 +113,7 @@ RootAppState::RootAppState(RootAppStateParts parts, QWidget* parent)
     : RootState(parent)
     , m_preferences(std::move(parts.preferences))
     , m_documents(std::move(parts.documents))
+    , m_cloudStores(parts.cloudStores)
     , m_environment(std::move(parts.environment))
     , m_mainScreen(parts.mainScreen ? std::move(parts.mainScreen) : MainScreenFactory(todaysWorkspace))
     , m_screen(new StartupScreen(this))
@@ -150,6 +158,15 @@ RootAppState::RootAppState(RootAppStateParts parts, QWidget* parent)
     connect(m_screen, &StartupScreen::downloadAgainRequested, this, &RootAppState::redownloadAssetsAndRestart);
     connect(m_screen, &StartupScreen::resetSettingsRequested, this, &RootAppState::resetSettingsAndRestart);
     rebuild();
+}
+
+CloudStoreServices RootAppState::cloudStores() const
+{
+    CloudStoreServices services = m_cloudStores;
+    if (!services.preferences) {
+        services.preferences = m_environment.preferences;
+    }
+    return services;
 }
 
 RootAppState::~RootAppState()
@@ -341,26 +358,44 @@ struct ProgramInbox {
     PublicInboxAccount account;
     NotificationInbox inbox;
     InboxHost host;
-    CloudChartDownloads downloads; // no storage account is connected yet
+    InboxSyncNotices syncNotices; // the chart sync's upload notices
+    std::shared_ptr<CloudChartDownloads> downloads;
 
     explicit ProgramInbox(Preferences& preferences)
         : account(QUrl(preferences.value(QLatin1String(kAccountServerKey)).value_or(QVariant()).toString()))
         , inbox(preferences, account)
         , host(inbox)
+        , syncNotices(inbox)
     {
+    }
+};
+
+// The start-up's downloads: the asset archives from the download server once one is set (until
+// then the archives that ship), the language catalogs from the account server.
+struct ProgramDownloads {
+    std::unique_ptr<ServerAssetDownloads> assets;
+    ServerLanguageCatalogUpdater languages;
+
+    ProgramDownloads(const Preferences& preferences, const QUrl& accountApi)
+        : languages(accountApi)
+    {
+        if (const auto server = downloadServerOf(preferences)) {
+            assets = std::make_unique<ServerAssetDownloads>(*server);
+        }
     }
 };
 
 } // namespace
 
-RootState* makeRootAppState(
-    FileChooser* fileChooser, UpdaterService* updater, WindowFrame* frame, SecureStore* secureStore)
+RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, WindowFrame* frame,
+    SecureStore* secureStore, UrlLauncher* urlLauncher)
 {
     static NoFileChooser noChooser;
     RootAppStateParts parts;
     auto settingsFile = std::make_unique<SettingsFilePreferences>();
     const QString settingsFolder = QFileInfo(settingsFile->fileName()).absolutePath();
     parts.preferences = std::move(settingsFile);
+    parts.cloudStores = {secureStore, urlLauncher, parts.preferences.get()};
     // The window is known once the state exists; the documents' dialogs and close ask for it then.
     auto window = std::make_shared<QPointer<QWidget>>();
     const auto windowOf = [window]() -> QWidget* { return *window ? (*window)->window() : nullptr; };
@@ -403,14 +438,30 @@ RootState* makeRootAppState(
         }
     };
     auto inbox = std::make_shared<ProgramInbox>(*parts.preferences);
+    auto downloads = std::make_shared<ProgramDownloads>(*parts.preferences, inbox->account.apiRoot());
+    parts.environment.downloader = downloads->assets.get();
+    parts.environment.languageUpdates = &downloads->languages;
     NotificationsParts notifications;
     notifications.inbox = &inbox->inbox;
-    notifications.sync = &inbox->downloads;
+    // The one chart sync service: the saves, the inbox's downloads and the start-up share it.
+    ChartSyncParts syncParts;
+    syncParts.preferences = parts.preferences.get();
+    syncParts.supportFolder = applicationSupportFolder();
+    syncParts.notices = &inbox->syncNotices;
+    syncParts.makeClient = [stores = parts.cloudStores](const QString& provider, const QString& accountHash) {
+        return makeCloudStoreClient(stores, provider, accountHash);
+    };
+    auto chartSync = std::make_shared<ChartSyncService>(std::move(syncParts));
+    services.saving = std::make_shared<SyncChartSaving>(chartSync);
+    inbox->downloads = std::make_shared<SyncCloudChartDownloads>(chartSync);
+    parts.environment.services.chartSync = std::make_shared<ServiceChartSyncStart>(chartSync);
+    notifications.sync = inbox->downloads.get();
     notifications.chooser = services.fileChooser;
     notifications.documentsFolder = services.documentsFolder;
     // The prompts live as long as the documents that use them.
     auto* documents = new OpenDocuments(std::move(services));
     notifications.documents = documents;
+    chartSync->setOpenDocuments(documents);
     notifications.recent = &documents->recentCharts();
     parts.documents = std::shared_ptr<OpenDocuments>(documents, [prompts](OpenDocuments* d) { delete d; });
     parts.environment.services.recentCharts = std::make_shared<DocumentsRecentChartsLoad>(parts.documents);
@@ -426,7 +477,7 @@ RootState* makeRootAppState(
     auto settingsServices = std::make_shared<SettingsServices>();
     auto applicationTheme = std::make_shared<QPointer<ApplicationTheme>>();
     parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges, frame, sessionStore,
-                           settingsServices, inbox, notifications, applicationTheme,
+                           settingsServices, inbox, downloads, notifications, applicationTheme,
                            preferences = parts.preferences.get()](const StartupResult& result) -> QWidget* {
         MainScreenParts screen;
         screen.notifications = notifications;
@@ -502,10 +553,13 @@ RootState* makeRootAppState(
     installGuidedTourReplay(screenRegistry());
     registerPrintLayoutsScreen(screenRegistry());
     registerBundlePrintScreen(screenRegistry());
+    registerMovementPrintScreen(screenRegistry());
     registerNumerologyScreens(screenRegistry(), applicationSupportFolder());
     registerPanchPakshiScreen(screenRegistry(), applicationSupportFolder());
-    registerMatchmakingScreen(screenRegistry(), matchmakingDocuments, notifications.chooser);
+    registerMatchmakingScreen(screenRegistry(), matchmakingDocuments, notifications.chooser,
+        registerMatchmakingWindow(screenRegistry(), applicationSupportFolder(), settings.preferences));
     installAstronomyScreens(screenRegistry(), panels.search);
+    installTransitScreens(screenRegistry(), matchmakingDocuments, applicationSupportFolder());
     registerPanchangScreen(screenRegistry(), applicationSupportFolder(), panels.search);
     installLanguageEditor(screenRegistry(), *state->environment().translations);
     return state;

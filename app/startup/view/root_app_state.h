@@ -11,6 +11,7 @@
 #include "shell/view/root_app.h"
 #include "startup/startup_sequence.h"
 #include "startup/view/startup_screen.h"
+#include "sync/cloud_store_clients.h"
 
 class QEasingCurve;
 
@@ -21,6 +22,7 @@ class SecureStore;
 class FileChooser;
 class OpenDocuments;
 class UpdaterService;
+class UrlLauncher;
 class WindowFrame;
 
 // Makes the main content from what the start-up prepared; the shell's workspace until the
@@ -39,6 +41,7 @@ struct RootAppStateParts {
     StartupEnvironment environment;
     MainScreenFactory mainScreen; // none: `todaysWorkspace`
     std::shared_ptr<OpenDocuments> documents; // none: no chart documents (tests of the start-up alone)
+    CloudStoreServices cloudStores; // what the copy in the user's drive signs in and stores with
 };
 
 // The root state: runs one start-up attempt at a time behind the start-up screen, shows its
@@ -73,6 +76,8 @@ public:
     StartupScreen* startupScreen() const { return m_screen; }
     const StartupEnvironment& environment() const { return m_environment; }
     const std::shared_ptr<OpenDocuments>& documents() const { return m_documents; }
+    // Its preferences stand in for none given.
+    CloudStoreServices cloudStores() const;
 
 Q_SIGNALS:
     // After each change of progress, status or error.
@@ -91,6 +96,7 @@ private:
 
     std::unique_ptr<Preferences> m_preferences;
     std::shared_ptr<OpenDocuments> m_documents; // after the preferences it reads, before the state
+    CloudStoreServices m_cloudStores;
     std::unique_ptr<AppearanceScheduler> m_appearance;
     StartupEnvironment m_environment;
     MainScreenFactory m_mainScreen;
@@ -110,8 +116,8 @@ private:
 // their dialogs use `fileChooser` (none: every dialog counts as cancelled). Its main screen tells the
 // version of `updater` (none: unreadable); its caption buttons act through `frame` (none: on the
 // widget's window). The session of open tabs keeps its key in `secureStore` (none: no session is
-// kept).
+// kept); the cloud store clients keep their tokens there too and sign in through `urlLauncher`.
 RootState* makeRootAppState(FileChooser* fileChooser = nullptr, UpdaterService* updater = nullptr,
-    WindowFrame* frame = nullptr, SecureStore* secureStore = nullptr);
+    WindowFrame* frame = nullptr, SecureStore* secureStore = nullptr, UrlLauncher* urlLauncher = nullptr);
 
 } // namespace kelvora

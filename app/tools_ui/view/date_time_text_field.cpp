@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "analysis/application_default_place.h"
-#include "analysis/feature_runner.h"
 #include "charts/date_time_text.h"
 #include "common/number_format.h"
+#include "common/view/tool_panel_host.h"
 #include "settings/app_settings.h"
 #include "settings/translation_service.h"
 
@@ -384,7 +384,8 @@ bool validateDateTimeFields(QWidget* root)
 void pickIntoDateTimeField(DateTimeTextField& field)
 {
     QPointer<DateTimeTextField> guard(&field);
-    const auto stillShown = [guard] { return guard && guard->isVisible(); };
+    // Still there, not necessarily visible: a toolbar popup around it is hidden while the picker is open.
+    const auto stillShown = [guard] { return !guard.isNull(); };
     const DateTimePickers& pickers = field.pickers();
     const auto picking = [&] {
         const LocalDateTime now = field.now();
@@ -403,13 +404,9 @@ void pickIntoDateTimeField(DateTimeTextField& field)
             }
         }
     };
-    BusyCount* host = nullptr;
-    for (QWidget* ancestor = field.parentWidget(); ancestor != nullptr && host == nullptr;
-         ancestor = ancestor->parentWidget()) {
-        host = ancestor->findChild<BusyCount*>(QString(), Qt::FindDirectChildrenOnly);
-    }
-    if (host != nullptr) {
-        host->runWithBusyCount(picking, stillShown);
+    // Inside a toolbar popup the popup hides while the picker is open, so it does not cover it.
+    if (const ToolbarPanelScope* scope = findToolbarPanelScope(&field)) {
+        scope->runWithPanelHidden(picking);
     } else {
         picking();
     }

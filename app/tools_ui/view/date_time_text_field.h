@@ -120,8 +120,7 @@ void refocusDateTimeField(DateTimeTextField& field);
 bool validateDateTimeFields(QWidget* root);
 // The picker of the field: the calendar from 1 January 1 to 31 December 9999, or the clock; the
 // choice goes into the field, which then takes the focus with the caret at the end. Inside a
-// panel that counts its open pickers (a `BusyCount` child of an ancestor) the count is raised
-// while the picker is open.
+// chart toolbar popup (`findToolbarPanelScope`) the popup is hidden while the picker is open.
 void pickIntoDateTimeField(DateTimeTextField& field);
 
 } // namespace kelvora

@@ -15,20 +15,12 @@
 #include "documents/chart_files.h"
 #include "documents/documents_fixture.h"
 #include "settings/translation_service.h"
+#include "support/matchmaking_fixture.h"
 
 namespace kelvora {
 namespace {
 
-std::shared_ptr<ChartRecord> chartOf(const QString& id, const QString& name, const QString& sex)
-{
-    auto chart = std::make_shared<ChartRecord>();
-    chart->id = id;
-    chart->name = name;
-    chart->sex = sex;
-    chart->date = QStringLiteral("15/07/1985");
-    chart->time = QStringLiteral("16:00:15");
-    return chart;
-}
+using test::chartOf;
 
 class MatchmakingPairDialogTest : public test::DocumentsTest {
 protected:

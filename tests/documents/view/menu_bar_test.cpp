@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/view/screen_registry.h"
+#include "common/view/tool_panel_host.h"
 #include "design/design_document_controller.h"
 #include "design/layout_files.h"
 #include "documents/documents_fixture.h"
@@ -173,11 +174,11 @@ TEST_F(MenuBarTest, TheMenuKeysGoToTheBarOfTheScreenInFront)
     EXPECT_EQ(front->openPopups().size(), 1);
 }
 
-TEST_F(MenuBarTest, ToolPanelFloatsFromASevenHundredWideWindow)
+TEST_F(MenuBarTest, AToolOpensInAPopupFromASevenHundredWideWindowElseInASheet)
 {
     screenRegistry().add(QStringLiteral("changeLanguage"), [](QWidget* parent) {
-        if (auto* frame = qobject_cast<ToolPanelFrame*>(parent)) {
-            frame->setContent(new QLabel(QStringLiteral("languages")));
+        if (ToolPanelHost* host = toolPanelHostOf(parent)) {
+            host->setContent(new QLabel(QStringLiteral("languages")));
         }
     });
     for (const int width : {699, 700}) {
@@ -185,17 +186,22 @@ TEST_F(MenuBarTest, ToolPanelFloatsFromASevenHundredWideWindow)
         MainScreen& s = show(width);
         auto* button = s.findChild<QToolButton*>(QStringLiteral("tool_changeLanguage"));
         ASSERT_NE(button, nullptr);
-        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(s.menuBar()->toolButtons(), QList<QToolButton*> {button});
         button->click();
-        auto* panel = s.findChild<ToolPanelFrame*>(QStringLiteral("toolPanel_changeLanguage"));
+        auto* panel = s.findChild<ToolPanelHost*>(QStringLiteral("toolPanel_changeLanguage"));
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->floating(), width >= 700);
-        if (!panel->floating()) {
-            EXPECT_EQ(panel->geometry().bottom(), s.height() - 1);
+        ASSERT_TRUE(panel->findChild<QLabel*>());
+        const QRect shown(panel->mapTo(&s, QPoint(0, 0)), panel->size());
+        if (width >= 700) {
+            EXPECT_EQ(shown.top(), button->mapTo(&s, QPoint(0, button->height())).y() + 4);
+            EXPECT_TRUE(findToolbarPanelScope(panel->findChild<QLabel*>()));
+        } else {
+            EXPECT_EQ(shown.bottom(), s.height() - 1);
+            EXPECT_EQ(shown.width(), s.width());
         }
-        panel->findChild<QToolButton*>(QStringLiteral("toolPanelClose"))->click();
+        panel->closePanel();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(s.findChild<ToolPanelFrame*>(), nullptr);
+        EXPECT_EQ(s.findChild<ToolPanelHost*>(), nullptr);
         screen.reset();
     }
     screenRegistry().remove(QStringLiteral("changeLanguage"));

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,9 @@ TEST(KpBodyPopupWidget, OuterBodiesGetTheShortBoxWithTheSummaryAndDetailedInfo)
 TEST(KpPopupImages, LargeCuspPopupOfHouseOneAndBodyPopupOfTheMoonMatchTheirReviewedImages)
 {
     test::useChartTestFonts();
+    // The upcoming transits panel starts at the present moment.
+    fixPresentInstant(momentOfUtc(2025, 1, 1, 6, 30, 0));
+    const auto unfix = qScopeGuard([] { fixPresentInstant(std::nullopt); });
     const auto cusp = openedPopup(BodyKind::cusp1, delhiSources());
     test::expectMatchesReviewedImage(cusp->content()->grab().toImage().convertToFormat(QImage::Format_ARGB32),
         QStringLiteral("golden/kp_cusp_popup_house1.png"), 400);

@@ -7,12 +7,14 @@
 #include "charts/chart_record.h"
 #include "common/json.h"
 #include "drawing/view/layout_painter.h"
+#include "matchmaking_render_context.h"
 #include "object_page_fixture.h"
 #include "objects/chakras/dasa_porutham_table.h"
 #include "objects/chakras/kp_match_table.h"
 #include "objects/chakras/six_by_eight_table.h"
 #include "objects/view/vedic_object_view.h"
 #include "settings/color_theme.h"
+#include "support/matchmaking_fixture.h"
 #include "support/test_support.h"
 #include "support/view/chart_view_fixtures.h"
 #include "support/view/golden_image.h"
@@ -20,25 +22,8 @@
 namespace kelvora {
 namespace {
 
-// A stored fixture chart computed as the home screen would, the present fixed at 2025-01-01.
-std::shared_ptr<const ChartAnalysis> fixtureAnalysis(const QString& file)
-{
-    QFile in(test::dataPath(file));
-    EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
-    auto record = std::make_shared<ChartRecord>(chartRecordFromJson(parseJson(in.readAll())));
-    AnalysisEnvironment environment {fallbackDefaultPlace(), [] { return momentOfUtc(2025, 1, 1, 6, 30, 0); }};
-    ChartAnalysisCaches caches;
-    return computeChartAnalysis(record, newSettings(), environment, caches);
-}
-
-VedicRenderContext lightThemeContext()
-{
-    VedicObjectSources sources;
-    sources.palette = test::testPalette();
-    sources.theme = std::make_shared<const ColorTheme>(
-        readThemeFile(QStringLiteral(KELVORA_SOURCE_DIR "/assets/themes/default_light.json")));
-    return vedicPageContext(sources, test::objectPageContext());
-}
+using test::fixtureAnalysis;
+using test::lightThemeContext;
 
 void expectTableImage(const LayoutNode& table, QSize size, const QString& contentKey, const QString& golden)
 {

@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include "common/platform/preferences.h"
 #include "dialogs/view/chart_entry_dialog.h"
 #include "dialogs/view/city_search_field.h"
+#include "dialogs/view/transit_search_tool.h"
 #include "documents/chart_files.h"
 #include "documents/open_documents.h"
 #include "documents/tour_progress.h"
@@ -29,8 +32,10 @@
 #include "documents/view/main_screen.h"
 #include "documents/view/menu_bar.h"
 #include "drawing/layout_node.h"
+#include "objects/kp/view/upcoming_transits_panel.h"
 #include "objects/vedic_table_texts.h"
 #include "objects/view/page_viewport_widget.h"
+#include "printing/view/transit_report_dialog.h"
 #include "program_fixture.h"
 #include "runner.h"
 #include "runner_fixture.h"
@@ -316,4 +321,57 @@ TEST(MainWindow, ANewChartTypedIntoTheDialogShowsItsPageAndIsSavedAsTheSameChart
         [&](PlatformServices& services) {
             static_cast<FakeFileChooser&>(*services.fileChooser).answers.push_back(saved);
         });
+}
+
+TEST(MainWindow, TheToolsMenuOpensTheTransitSearchAndTheTransitReport)
+{
+    const FreshHome home;
+    runProgram([&](MainWindow&, MainScreen& screen) {
+        ASSERT_TRUE(clickToolsMenuEntry(screen, QStringLiteral("transits")));
+        TransitSearchTool* search = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (search = visibleTopLevel<TransitSearchTool>()) != nullptr; }, 5000));
+        EXPECT_EQ(search->bodyIndex(), 13);
+        search->close();
+
+        ASSERT_TRUE(clickToolsMenuEntry(screen, QStringLiteral("transitPrint")));
+        TransitReportDialog* report = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (report = visibleTopLevel<TransitReportDialog>()) != nullptr; }, 5000));
+        // One hour of the Moon by sign: its first row is the start, found by the real search.
+        report->endDateField()->setText(report->startDateField()->text());
+        report->endTimeField()->setText(QStringLiteral("23:59:59"));
+        report->startTimeField()->setText(QStringLiteral("23:00:00"));
+        report->bodyBox()->setCurrentIndex(1);
+        report->calculate();
+        ASSERT_TRUE(report->rows()) << report->errorText().toStdString();
+        EXPECT_FALSE(report->rows()->empty());
+        report->close();
+    });
+}
+
+TEST(MainWindow, TheMoonsRowOfTheKpPageOpensItsPopupWithTheUpcomingTransits)
+{
+    const FreshHome home;
+    fixPresentInstant(momentOfUtc(2025, 1, 1, 6, 30, 0));
+    const auto unfix = qScopeGuard([] { fixPresentInstant(std::nullopt); });
+    const QString chart = chartInHome(home);
+    runProgram([&](MainWindow&, MainScreen& screen) {
+        ASSERT_TRUE(openChartPage(screen, chart));
+        ASSERT_TRUE(showPage(screen, QStringLiteral("KP")));
+        QTest::qWait(700); // the cross-fade
+        ASSERT_TRUE(clickKey(screen, QStringLiteral("open:moon"), QStringLiteral("[#a0024]")));
+        QPointer<DeferredDialogBody> dialog;
+        KpBodyPopup* moon = openedPopup<KpBodyPopup>(dialog);
+        ASSERT_TRUE(moon);
+        auto* area = moon->findChild<QWidget*>(QStringLiteral("kpUpcomingTransitsArea"));
+        ASSERT_TRUE(area);
+        auto* panel = area->findChild<UpcomingTransitsPanel*>();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->point(), 1);
+        ASSERT_TRUE(waitFor([&] { return !panel->pending(); }, 30000));
+        ASSERT_TRUE(panel->entries()) << panel->failure().toStdString();
+        EXPECT_EQ(panel->entries()->size(), 10u);
+        EXPECT_EQ(panel->entries()->front().instant, momentOfUtc(2025, 1, 1, 6, 30, 0));
+        EXPECT_EQ(panel->listTable()->rowCount(), 10);
+        delete dialog.data();
+    });
 }

@@ -24,7 +24,9 @@
 #include "documents/view/document_page_view.h"
 #include "documents/view/main_screen.h"
 #include "documents/view/menu_bar.h"
+#include "drawing/layout_engine.h"
 #include "drawing/layout_node.h"
+#include "objects/kp/view/kp_popups.h"
 #include "objects/view/page_viewport_widget.h"
 #include "runner.h"
 #include "runner_fixture.h"
@@ -116,6 +118,24 @@ inline bool clickToolsMenuEntry(MainScreen& screen, const QString& key)
         5000);
     if (!row) {
         ADD_FAILURE() << "no Tools menu entry " << key.toStdString();
+        return false;
+    }
+    QTest::mouseClick(row, Qt::LeftButton);
+    return true;
+}
+
+// Clicks the entry `key` of the File menu, opened as a pointer opens it.
+inline bool clickFileMenuEntry(MainScreen& screen, const QString& key)
+{
+    QTest::qWait(20); // a rebuilt bar shows its new menu buttons from the event loop
+    MenuBar* bar = screen.menuBar();
+    auto* button = screen.findChild<QWidget*>(QStringLiteral("menu_file"));
+    MenuPopup* popup = bar && button && !bar->menus().empty()
+        ? bar->openSubmenu(QStringLiteral("file"), bar->menus()[0], button)
+        : nullptr;
+    QWidget* row = popup ? popup->findChild<QWidget*>(QStringLiteral("menuEntry_") + key) : nullptr;
+    if (!row) {
+        ADD_FAILURE() << "no File menu entry " << key.toStdString();
         return false;
     }
     QTest::mouseClick(row, Qt::LeftButton);
@@ -238,6 +258,67 @@ inline bool chooseLanguage(MainScreen& screen, const QString& code)
     }
     QTest::mouseClick(choice, Qt::LeftButton);
     return waitFor([&] { return globalSettings().language == code; });
+}
+
+// The rectangles of the page's nodes keyed `key`, in tree order (page units).
+inline std::vector<QRectF> keyedRectsOf(LayoutSurface* surface, const QString& key)
+{
+    std::vector<QRectF> rects;
+    for (const auto& [k, rect] : keyedRects(*surface->laidOut())) {
+        if (k == key) {
+            rects.push_back(rect);
+        }
+    }
+    return rects;
+}
+
+inline QPoint widgetPoint(LayoutSurface* surface, QPointF pagePoint)
+{
+    const double sx = surface->width() / surface->pageSize().width();
+    const double sy = surface->height() / surface->pageSize().height();
+    return QPoint(qRound(pagePoint.x() * sx), qRound(pagePoint.y() * sy));
+}
+
+// Clicks the centre of the first node keyed `key` (inside the object `within`, when given),
+// scrolled into view.
+inline bool clickKey(MainScreen& screen, const QString& key, const QString& within = {})
+{
+    LayoutSurface* surface = pageSurface(screen);
+    std::vector<QRectF> rects = keyedRectsOf(surface, key);
+    if (!within.isEmpty()) {
+        const std::vector<QRectF> objects = keyedRectsOf(surface, within);
+        std::erase_if(rects, [&](const QRectF& rect) { return objects.empty() || !objects.front().contains(rect); });
+    }
+    if (rects.empty()) {
+        ADD_FAILURE() << "nothing on the page is keyed " << key.toStdString();
+        return false;
+    }
+    const QPoint at = widgetPoint(surface, rects.front().center());
+    screen.pageArea()->page()->viewport()->ensureVisible(at.x(), at.y());
+    QTest::mouseMove(surface, at);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+    return true;
+}
+
+// The dialog the page opened over the window, once its content is built.
+template <typename Content> Content* openedPopup(QPointer<DeferredDialogBody>& dialog)
+{
+    Content* content = nullptr;
+    waitFor(
+        [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* body = qobject_cast<DeferredDialogBody*>(top); body && body->isVisible() && body->content()) {
+                    if (auto* found = qobject_cast<Content*>(body->content())) {
+                        dialog = body;
+                        content = found;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        10000);
+    return content;
 }
 
 } // namespace kelvora::test

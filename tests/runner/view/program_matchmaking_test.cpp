@@ -6,6 +6,7 @@
 
 #include "calculators/view/matchmaking_pair_dialog.h"
 #include "documents/view/all_tools_panel.h"
+#include "matchmaking_program_fixture.h"
 #include "program_fixture.h"
 #include "settings/translation_service.h"
 
@@ -16,18 +17,8 @@ TEST(ProgramMatchmaking, TheHomeCardOpensThePairDialogAndTheBoysChooserListsTheM
 {
     const FreshHome home;
     runProgram([&](MainWindow&, MainScreen& screen) {
-        const QString folder = screen.documents().chartsFolder();
-        QDir().mkpath(folder);
-        for (const char* fixture : {"dump/delhi.kvra", "dump/new_york.kvra"}) {
-            const QString name = QString::fromLatin1(fixture).section(QLatin1Char('/'), 1);
-            ASSERT_TRUE(QFile::copy(dataPath(QLatin1String(fixture)), folder + QLatin1Char('/') + name));
-        }
-        ToolCard* card = nullptr;
-        for (ToolCard* candidate : screen.findChildren<ToolCard*>()) {
-            if (candidate->key() == QLatin1String(kOpenMatchmakingKey)) {
-                card = candidate;
-            }
-        }
+        copyMatchmakingCharts(screen);
+        ToolCard* card = matchmakingCard(screen);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->text(), translate(QStringLiteral("matchmaking")));
         card->click();

@@ -180,16 +180,12 @@ TEST(ProgramMenuBar, TheVarshaphalaYearToolOpensItsPanelAndStoresTheYear)
     const FreshHome home;
     const QString chart = chartInHome(home);
     runProgram([&](MainWindow& window, MainScreen& screen) {
-        QToolButton* year = tool(screen, QStringLiteral("varshphalYear"));
-        ASSERT_TRUE(year);
-        EXPECT_FALSE(year->isEnabled());
-        EXPECT_EQ(year->toolTip(), QStringLiteral("Varshaphal Year: open a chart to use it"));
-
+        // A tool whose rule fails has no button: none without a chart, none without the object.
+        EXPECT_EQ(tool(screen, QStringLiteral("varshphalYear")), nullptr);
         ASSERT_TRUE(openChartPage(screen, chart));
         const auto record = screen.documents().activeChart().value();
-        year = tool(screen, QStringLiteral("varshphalYear"));
-        EXPECT_FALSE(year->isEnabled());
-        EXPECT_EQ(year->toolTip(), QStringLiteral("Varshaphal Year: needs a page with a Varshaphala object"));
+        EXPECT_EQ(tool(screen, QStringLiteral("varshphalYear")), nullptr);
+        QToolButton* year = nullptr;
 
         // The page shown gets the annual chart's object, as designing it does.
         screen.controller().addObject(

@@ -47,67 +47,6 @@ using namespace kelvora::test;
 
 namespace {
 
-// The rectangles of the page's nodes keyed `key`, in tree order (page units).
-std::vector<QRectF> keyedRectsOf(LayoutSurface* surface, const QString& key)
-{
-    std::vector<QRectF> rects;
-    for (const auto& [k, rect] : keyedRects(*surface->laidOut())) {
-        if (k == key) {
-            rects.push_back(rect);
-        }
-    }
-    return rects;
-}
-
-QPoint widgetPoint(LayoutSurface* surface, QPointF pagePoint)
-{
-    const double sx = surface->width() / surface->pageSize().width();
-    const double sy = surface->height() / surface->pageSize().height();
-    return QPoint(qRound(pagePoint.x() * sx), qRound(pagePoint.y() * sy));
-}
-
-// Clicks the centre of the first node keyed `key` (inside the object `within`, when given),
-// scrolled into view.
-bool clickKey(MainScreen& screen, const QString& key, const QString& within = {})
-{
-    LayoutSurface* surface = pageSurface(screen);
-    std::vector<QRectF> rects = keyedRectsOf(surface, key);
-    if (!within.isEmpty()) {
-        const std::vector<QRectF> objects = keyedRectsOf(surface, within);
-        std::erase_if(rects, [&](const QRectF& rect) { return objects.empty() || !objects.front().contains(rect); });
-    }
-    if (rects.empty()) {
-        ADD_FAILURE() << "nothing on the page is keyed " << key.toStdString();
-        return false;
-    }
-    const QPoint at = widgetPoint(surface, rects.front().center());
-    screen.pageArea()->page()->viewport()->ensureVisible(at.x(), at.y());
-    QTest::mouseMove(surface, at);
-    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
-    return true;
-}
-
-// The dialog the page opened over the window, once its content is built.
-template <typename Content> Content* openedPopup(QPointer<DeferredDialogBody>& dialog)
-{
-    Content* content = nullptr;
-    waitFor(
-        [&] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* body = qobject_cast<DeferredDialogBody*>(top); body && body->isVisible() && body->content()) {
-                    if (auto* found = qobject_cast<Content*>(body->content())) {
-                        dialog = body;
-                        content = found;
-                        return true;
-                    }
-                }
-            }
-            return false;
-        },
-        10000);
-    return content;
-}
-
 bool closesOnEscape(QPointer<DeferredDialogBody>& dialog)
 {
     if (!dialog) {

@@ -29,24 +29,6 @@ using namespace kelvora::test;
 
 namespace {
 
-// Clicks the entry `key` of the File menu, opened as a pointer opens it.
-bool clickFileMenuEntry(MainScreen& screen, const QString& key)
-{
-    QTest::qWait(20); // a rebuilt bar shows its new menu buttons from the event loop
-    MenuBar* bar = screen.menuBar();
-    auto* button = screen.findChild<QWidget*>(QStringLiteral("menu_file"));
-    MenuPopup* popup = bar && button && !bar->menus().empty()
-        ? bar->openSubmenu(QStringLiteral("file"), bar->menus()[0], button)
-        : nullptr;
-    QWidget* row = popup ? popup->findChild<QWidget*>(QStringLiteral("menuEntry_") + key) : nullptr;
-    if (!row) {
-        ADD_FAILURE() << "no File menu entry " << key.toStdString();
-        return false;
-    }
-    QTest::mouseClick(row, Qt::LeftButton);
-    return true;
-}
-
 // Pixels of `image` within 2 of `argb` in each channel.
 int pixelsNear(const QImage& image, quint32 argb)
 {

@@ -450,7 +450,9 @@ TEST(ProgramRulingPlanets, ThePanelFollowsTheOpenChartAndKeepsItsLordsLegibleOnI
         ASSERT_TRUE(root && root->environment().appearance);
         for (const bool dark : {true, false}) {
             SCOPED_TRACE(dark ? "dark" : "light");
-            QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("toolPanelClose")), Qt::LeftButton);
+            // A click beside the popup closes it.
+            QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("toolPanelLayer")), Qt::LeftButton, {},
+                QPoint(10, window.height() - 10));
             ASSERT_TRUE(waitFor([&] { return !window.findChild<RulingPlanetsView*>(); }, 5000));
             root->environment().appearance->setDarkMode(dark);
             ASSERT_TRUE(waitFor(

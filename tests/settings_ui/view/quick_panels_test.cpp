@@ -160,9 +160,21 @@ TEST_F(QuickPanelsTest, TheVarshaphalaYearTakesAnyWholeNumberAndNothingElse)
         panel.yearField()->setText(wrong);
         EXPECT_FALSE(panel.apply());
         EXPECT_EQ(chart->view.varshphalYear, -1);
+        EXPECT_TRUE(panel.yearMarkedInvalid());
+        QTest::keyClick(panel.yearField(), Qt::Key_1); // the next edit clears the mark
+        EXPECT_FALSE(panel.yearMarkedInvalid());
     }
     EXPECT_EQ(announcements, 0);
     EXPECT_EQ(dismissed, 0);
+
+    // OK at once on a chart never given a year stores -1 again, refreshes and closes.
+    VarshaphalaYearPanel fresh(services, dismiss);
+    QTest::mouseClick(fresh.findChild<QPushButton*>(QStringLiteral("varshaphalaYearOk")), Qt::LeftButton);
+    EXPECT_EQ(chart->view.varshphalYear, -1);
+    EXPECT_EQ(announcements, 2);
+    EXPECT_EQ(dismissed, 1);
+    announcements = 0;
+    dismissed = 0;
 
     struct Case {
         const char* text;

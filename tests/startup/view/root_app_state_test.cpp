@@ -1,4 +1,8 @@
+#include <algorithm>
+
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEasingCurve>
 #include <QFile>
@@ -11,10 +15,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "analysis/application_default_place.h"
 #include "charts/tz_database_manager.h"
 #include "common/errors.h"
+#include "common/json.h"
 #include "common/method_channel.h"
 #include "common/platform/preferences.h"
 #include "objects/object_kinds.h"
@@ -22,11 +28,16 @@
 #include "settings/settings_store.h"
 #include "settings/translation_service.h"
 #include "shell/file_open_channel.h"
+#include "startup/chart_sync_start.h"
 #include "startup/data_assets.h"
 #include "startup/startup_places.h"
 #include "startup/view/root_app_state.h"
 #include "startup/view/startup_screen.h"
+#include "support/loopback_http_server.h"
 #include "support/test_support.h"
+#include "sync/chart_sync_service.h"
+#include "updater/future_steps.h"
+#include "updater/language_catalog_updates.h"
 
 using namespace kelvora;
 using kelvora::test::readFile;
@@ -88,13 +99,21 @@ public:
     QStringList assets;
     QString failWith;
     QString failOnly; // with `failWith`: only this asset fails
-    void downloadDataAsset(const QString&, const QString& assetName, const QStringList& requiredFiles,
+    QFuture<void> downloadDataAsset(const QString&, const QString& assetName, const QStringList& requiredFiles,
         const QString& targetFolder, const AssetProgress& progress) override
     {
         assets << assetName;
         if (!failWith.isEmpty() && (failOnly.isEmpty() || failOnly == assetName)) {
-            throw IoError(failWith);
+            return failedFuture(std::make_exception_ptr(IoError(failWith)));
         }
+        place(assetName, requiredFiles, targetFolder, progress);
+        return QtFuture::makeReadyFuture();
+    }
+
+private:
+    static void place(const QString& assetName, const QStringList& requiredFiles, const QString& targetFolder,
+        const AssetProgress& progress)
+    {
         progress(QStringLiteral("Preparing ") + assetName, std::nullopt);
         QDir().mkpath(targetFolder);
         for (const QString& name : requiredFiles) {
@@ -115,6 +134,30 @@ class NeverStartingSync : public ChartSyncStart {
 public:
     int starts = 0;
     void startChartSync(const std::function<void()>&) override { ++starts; }
+};
+
+// A Drive that never answers: each call waits in a nested event loop, as the real client's
+// requests do, until `answerWhen` holds; then the request fails as one without an answer.
+class SilentDrive : public CloudStoreClient {
+public:
+    std::function<bool()> answerWhen;
+    bool answeredAfterCondition = false;
+
+    QString account(bool) override
+    {
+        QDeadlineTimer guard(std::chrono::seconds(30)); // ends a broken test, asserts nothing
+        while (!answerWhen() && !guard.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        }
+        answeredAfterCondition = answerWhen();
+        throw IoError(QStringLiteral("No answer from the Drive"));
+    }
+    SyncIndexSnapshot readIndex(const QString&) override { throw IoError(QStringLiteral("unused")); }
+    void uploadChart(const QString&, const RevisionRecord&) override { }
+    void replaceIndex(const QString&, const SyncIndexSnapshot&, const RevisionEntries&) override { }
+    void deleteChart(const QString&, const RevisionRecord&) override { }
+    RevisionRecord downloadChart(const QString&, const QString&) override { throw IoError(QStringLiteral("unused")); }
+    void forgetCredentials() override { }
 };
 
 class FailingOnceTabSession : public TabSessionRead {
@@ -144,6 +187,8 @@ protected:
     FileOpenState fileOpen;
     std::shared_ptr<FakePlaces> places = std::make_shared<FakePlaces>();
     FakeDownloader downloader;
+    DataAssetDownloader* assetDownloader = nullptr; // none: `downloader`
+    LanguageCatalogUpdater* languageUpdates = nullptr;
     std::vector<Timer> timers;
     StartupServices services;
     std::unique_ptr<RootAppState> state;
@@ -168,7 +213,8 @@ protected:
         parts.environment.translations = &translations;
         parts.environment.objectKinds = &registry;
         parts.environment.fileOpen = &fileOpen;
-        parts.environment.downloader = &downloader;
+        parts.environment.downloader = assetDownloader ? assetDownloader : &downloader;
+        parts.environment.languageUpdates = languageUpdates;
         parts.environment.supportFolder = support;
         parts.environment.services = services;
         state = std::make_unique<RootAppState>(std::move(parts));
@@ -311,6 +357,44 @@ TEST_F(StartupHarness, AChartSyncThatNeverStartsIsCutOffAndARetryKeepsFourteenKi
     EXPECT_EQ(sync->starts, 1); // once per process
     EXPECT_EQ(timers.size(), std::size_t {1});
     EXPECT_EQ(session->reads, 2); // the failed read is tried again
+}
+
+TEST_F(StartupHarness, TheSyncServiceWaitingOnASilentDriveDoesNotHoldBackReady)
+{
+    MemoryPreferences syncPreferences;
+    syncPreferences.setValue(QStringLiteral("chartSync.") + syncAccountHash({}),
+        QStringLiteral(R"({"provider":"google","account":"perm-1|user@example.com"})"));
+    SilentDrive* drive = nullptr;
+    ChartSyncParts parts;
+    parts.preferences = &syncPreferences;
+    parts.supportFolder = support;
+    parts.periodic = [](std::chrono::seconds, QObject*, std::function<void()>) {};
+    parts.makeClient = [this, &drive](const QString&, const QString&) {
+        auto client = std::make_unique<SilentDrive>();
+        client->answerWhen = [this] {
+            // The start-up's bound runs out while the Drive is silent.
+            if (!timers.empty() && timers.front().fire) {
+                std::exchange(timers.front().fire, {})();
+            }
+            return state->content() != nullptr;
+        };
+        drive = client.get();
+        return client;
+    };
+    auto service = std::make_shared<ChartSyncService>(std::move(parts));
+    services.chartSync = std::make_shared<ServiceChartSyncStart>(service);
+    make();
+    state->start();
+    waitForContent();
+
+    ASSERT_EQ(timers.size(), std::size_t {1});
+    EXPECT_EQ(timers[0].delay, kChartSyncStartBound);
+    ASSERT_NE(drive, nullptr);
+    EXPECT_TRUE(drive->answeredAfterCondition); // "uiReady" came while the first refresh waited
+    EXPECT_EQ(state->statusText(), translations.translate(QStringLiteral("uiReady")));
+    EXPECT_TRUE(service->started());
+    EXPECT_EQ(service->statusKey(), QStringLiteral("syncFailed"));
+    EXPECT_FALSE(service->busy());
 }
 
 TEST_F(StartupHarness, PathsSentDuringTheStartOpenOnlyTheLastOnceAfterReady)
@@ -471,6 +555,113 @@ TEST_F(StartupHarness, DownloadAssetsAgainDiscardsTheDownloadsAndRunsANewAttempt
     EXPECT_TRUE(QDir(downloads).entryList(QDir::Files).isEmpty());
     waitForContent();
     EXPECT_EQ(downloader.assets, (QStringList {QStringLiteral("googlefonts"), QStringLiteral("tzdata")}));
+}
+
+namespace {
+
+// A ZIP of one member, made with libzip.
+QByteArray zipOf(const QString& folder, const char* name, const QByteArray& bytes)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("made.zip"));
+    QFile::remove(path);
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+    zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8);
+    zip_close(archive);
+    return kelvora::test::readFile(path);
+}
+
+AssetArchivePin pinOf(const QByteArray& bytes)
+{
+    return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()};
+}
+
+} // namespace
+
+TEST_F(StartupHarness, AServerArchiveShowsItsBytesAFailedCheckIsReusedAndDownloadingAgainStartsAtZero)
+{
+    kelvora::test::LoopbackHttpServer server;
+    kelvora::test::LoopbackByteResource archive;
+    archive.etag = "\"t1\"";
+    archive.data = zipOf(dir.path(), "notes.txt", QByteArray(600'000, 'n')); // lacks tzdata.db
+    archive.chunkBytes = 64 * 1024; // bytes arrive over several turns of the loop
+    archive.chunkDelayMs = 5;
+    server.setScript([&](const kelvora::test::LoopbackRequest& request) {
+        return request.path() == u"/assets/tzdata.zip" ? archive.reply(request) : kelvora::test::LoopbackReply(404);
+    });
+    // The fonts are in place, so only the places archive is asked for.
+    const QString fonts = support + QStringLiteral("/google_fonts/");
+    QDir().mkpath(fonts);
+    for (const Json& name :
+        parseJson(kelvora::test::readFile(QStringLiteral(":/assets/fonts/google_font_files.json")))) {
+        kelvora::test::writeFile(fonts + toQString(name), "font");
+    }
+    ServerAssetDownloads downloads(
+        server.origin(), QHash<QString, AssetArchivePin> {{QStringLiteral("tzdata"), pinOf(archive.data)}});
+    assetDownloader = &downloads;
+    make();
+    state->start();
+    waitForError();
+    EXPECT_EQ(state->errorText(), QStringLiteral("Downloaded archive is missing 1 required files: tzdata.db"));
+    const auto shown = [this](const QString& start) {
+        return std::any_of(reports.cbegin(), reports.cend(), [&](const auto& r) { return r.second.startsWith(start); });
+    };
+    EXPECT_TRUE(shown(QStringLiteral("Downloading tzdata: "))) << "the start-up screen drew no download progress";
+
+    // The complete ZIP is kept and checked again, without the network.
+    server.clearRequests();
+    reports.clear();
+    errors.clear();
+    button("startupRetry")->click();
+    waitForError();
+    EXPECT_TRUE(shown(QStringLiteral("Using downloaded tzdata")));
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(state->errorText(), QStringLiteral("Downloaded archive is missing 1 required files: tzdata.db"));
+
+    // "Download assets again" forgets it; the good archive is fetched from byte 0.
+    QFile::remove(support + QStringLiteral("/tzdata.db"));
+    const QString made = dir.filePath(QStringLiteral("places.db"));
+    writePlacesDatabase(made, true);
+    archive.data = zipOf(dir.path(), "tzdata.db", kelvora::test::readFile(made));
+    archive.etag = "\"t2\"";
+    downloads = ServerAssetDownloads(
+        server.origin(), QHash<QString, AssetArchivePin> {{QStringLiteral("tzdata"), pinOf(archive.data)}});
+    button("startupDownloadAgain")->click();
+    waitForContent();
+    ASSERT_FALSE(server.requests().isEmpty());
+    for (const auto& request : server.requests()) {
+        EXPECT_TRUE(request.header("range").isEmpty() || request.header("range") == "bytes=0-0")
+            << request.header("range").toStdString();
+    }
+    EXPECT_TRUE(kelvora::test::readFile(support + QStringLiteral("/tzdata.db")) == kelvora::test::readFile(made));
+}
+
+TEST_F(StartupHarness, ALanguageUpdateShowsTheLanguagesNameAndIsLoadedAfterwards)
+{
+    kelvora::test::LoopbackHttpServer server;
+    const QByteArray catalog = QByteArray::fromStdString(
+        jsonCompact({{"code", "ta"}, {"name", "Tamil"}, {"translations", {{"uiReady", "தயார் (server)"}}}}));
+    server.setScript([&](const kelvora::test::LoopbackRequest& request) {
+        if (request.path() == u"/api/v2/updates/languages") {
+            const Json entry = {{"code", "ta"}, {"version", "7"},
+                {"sha256", QCryptographicHash::hash(catalog, QCryptographicHash::Sha256).toHex().toStdString()},
+                {"size", catalog.size()}, {"downloadUrl", "updates/languages/ta.json"}, {"name", "தமிழ்"}};
+            return kelvora::test::LoopbackReply::json(QByteArray::fromStdString(jsonCompact({{"languages", {entry}}})));
+        }
+        return request.path() == u"/api/v2/updates/languages/ta.json" ? kelvora::test::LoopbackReply::json(catalog)
+                                                                      : kelvora::test::LoopbackReply(404);
+    });
+    ServerLanguageCatalogUpdater updater(QUrl(server.origin().toString() + QStringLiteral("/api/v2")));
+    languageUpdates = &updater;
+    make();
+    state->start();
+    waitForContent();
+    const QString updating
+        = translations.translateWithArgs(QStringLiteral("uiUpdatingLanguage"), {QStringLiteral("தமிழ்")});
+    EXPECT_TRUE(reports.contains(std::pair {0.48, updating}));
+    translations.selectLanguage(QStringLiteral("ta"));
+    EXPECT_EQ(translations.translate(QStringLiteral("uiReady")), QStringLiteral("தயார் (server)"));
 }
 
 TEST(StartupCurves, TheCrossFadeFollowsItsTwoCubicCurves)

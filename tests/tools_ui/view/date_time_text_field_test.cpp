@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/feature_runner.h"
 #include "common/moment.h"
+#include "common/view/tool_panel_host.h"
 #include "settings/app_settings.h"
 #include "tools_ui/view/date_time_text_field.h"
 
@@ -253,19 +253,35 @@ TEST(DateTimeTextField, PickedDateInTheUsersOrderAndAClosedPickerChangesNothing)
     EXPECT_EQ(asked[1].second, (year_month_day {year {2024}, month {5}, day {15}})); // today
 }
 
-TEST(DateTimeTextField, PickerInsideABusyPanelRaisesItsCount)
+TEST(DateTimeTextField, APickerInsideAToolbarPopupRunsWithThePopupHidden)
 {
     FieldWindow window;
-    auto* busy = new BusyCount(&window.window());
-    std::vector<int> countsWhileOpen;
+    int hidden = 0;
+    std::vector<int> hiddenWhileOpen;
+    auto* scope = new ToolbarPanelScope(
+        [&](const std::function<void()>& action) {
+            ++hidden;
+            action();
+            --hidden;
+        },
+        &window.window());
+    window.window().layout()->addWidget(scope);
     DateTimePickers pickers;
     pickers.pickTime = [&](QWidget*, ClockTime) -> std::optional<ClockTime> {
-        countsWhileOpen.push_back(busy->count());
-        return std::nullopt;
+        hiddenWhileOpen.push_back(hidden);
+        return ClockTime {7, 5, 0};
     };
-    window.add(false, QStringLiteral("10:00:00"), pickers)->pick();
-    EXPECT_EQ(countsWhileOpen, std::vector<int> {1});
-    EXPECT_EQ(busy->count(), 0);
+    DateTimeFieldEnvironment environment;
+    environment.pickers = pickers;
+    auto* inside = new DateTimeTextField(false, environment, scope);
+    scope->layout()->addWidget(inside);
+    inside->setText(QStringLiteral("10:20:30"));
+    scope->show();
+    inside->pick();
+    EXPECT_EQ(inside->text(), QStringLiteral("07:05:30"));
+    // Outside a popup the picker runs directly.
+    window.add(false, QStringLiteral("1:2"), pickers)->pick();
+    EXPECT_EQ(hiddenWhileOpen, (std::vector<int> {1, 0}));
 }
 
 TEST(ValidateDateTimeFields, RejectedFieldsAllShowTheirMessageAndGoodOnesAreRewritten)

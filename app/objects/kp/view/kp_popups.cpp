@@ -20,11 +20,13 @@
 #include "charts/transit_search.h"
 #include "common/view/help_button.h"
 #include "common/view/screen_registry.h"
+#include "common/view/tool_panel_host.h"
 #include "drawing/font_service.h"
 #include "drawing/layout_engine.h"
 #include "drawing/view/qt_text.h"
 #include "objects/charts/chart_kind_placements.h"
 #include "objects/kp/view/ruling_planets_view.h"
+#include "objects/kp/view/upcoming_transits_panel.h"
 #include "objects/vedic_table_frame.h"
 #include "objects/view/page_viewport_widget.h"
 #include "objects/view/theme_colors.h"
@@ -193,6 +195,7 @@ KpCuspPopup::KpCuspPopup(KpPopupData data, int house, KpLordCellStyle style, QWi
     // The upcoming transits of the cusp take this area once they are computed.
     auto* transits = new QWidget(this);
     transits->setObjectName(QStringLiteral("kpUpcomingTransitsArea"));
+    fillUpcomingTransitsArea(transits, transit_point::firstCusp + house, style);
     layout->addWidget(transits);
     if (large) {
         setFixedSize(kLargeWidth, kLargeHeight);
@@ -233,6 +236,7 @@ KpBodyPopup::KpBodyPopup(KpPopupData data, int body, KpLordCellStyle style, QWid
     if (graha) {
         auto* transits = new QWidget(this);
         transits->setObjectName(QStringLiteral("kpUpcomingTransitsArea"));
+        fillUpcomingTransitsArea(transits, body, style);
         layout->addWidget(transits);
     }
     if (large) {
@@ -500,9 +504,9 @@ void addKpPopupTaps(PageTaps& taps, QWidget* parent, KpPopupSources sources)
 void registerRulingPlanetsPanel(ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("rulingPlanets"), [](QWidget* parent) {
-        // Inside a panel of the window (the tool bar's) the panel holds it; else a dialog of its own.
-        QLayout* host = parent && !parent->isWindow() ? parent->layout() : nullptr;
-        QWidget* content = host ? new QWidget(parent) : new QDialog(parent);
+        // In the toolbar's popup or sheet the host holds it; else a dialog of its own.
+        ToolPanelHost* host = toolPanelHostOf(parent);
+        QWidget* content = host ? new QWidget : new QDialog(parent);
         content->setObjectName(QStringLiteral("rulingPlanetsPanel"));
         auto* layout = new QVBoxLayout(content);
         layout->addWidget(new TitledHelpRow(translate(QStringLiteral("rulingPlanets")), kHelpTopic, content));
@@ -511,8 +515,7 @@ void registerRulingPlanetsPanel(ScreenRegistry& registry)
                               {}, [] { return currentChartAnalysis(); }, {}, content),
             1);
         if (host) {
-            host->addWidget(content);
-            parent->adjustSize();
+            host->setContent(content);
             return;
         }
         content->setAttribute(Qt::WA_DeleteOnClose);
