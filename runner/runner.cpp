@@ -19,6 +19,7 @@
 #include "shell/view/main_window.h"
 #include "start_gate.h"
 #include "startup/view/root_app_state.h"
+#include "updater/apply_update.h"
 
 namespace kelvora {
 
@@ -63,6 +64,10 @@ int runKelvora(QApplication& app, const QStringList& arguments, RunnerOptions op
 
     // Quiet from the first line on: the hand-over below already talks to Qt.
     installDiagnosticHandler();
+    // A run that replaces the files of the install needs none of the program's start.
+    if (arguments.size() > 1 && arguments.at(1) == QLatin1String(kApplyUpdateArgument)) {
+        return runApplyUpdate(arguments);
+    }
     if (!options.startGate()) {
         options.showFatalMessage(QLatin1String(kStartGateMessage));
         return 1;

@@ -25,7 +25,8 @@ class StartupUpdateCheck {
 public:
     virtual ~StartupUpdateCheck() = default;
     // True when an update is being installed and the program restarts; reports fractions below 0.45.
-    virtual bool checkForUpdateAtStartup(const StartupProgress&) { return false; }
+    // Answers on the event loop, so that the start-up screen draws while the update arrives.
+    virtual QFuture<bool> checkForUpdateAtStartup(const StartupProgress&) { return QtFuture::makeReadyFuture(false); }
 };
 
 // Prepares the print bundles that ship with the program; a failure only reaches the diagnostics.

@@ -10,6 +10,21 @@
 
 namespace kelvora {
 
+// Runs a transfer's step unless the transfer is over; what it throws ends the transfer through
+// `fail`, so no exception leaves a network signal's handler.
+inline void runTransferStep(
+    bool over, const std::function<void()>& step, const std::function<void(std::exception_ptr)>& fail)
+{
+    if (over) {
+        return;
+    }
+    try {
+        step();
+    } catch (...) {
+        fail(std::current_exception());
+    }
+}
+
 // A future that has already failed with `error`.
 inline QFuture<void> failedFuture(std::exception_ptr error)
 {

@@ -21,6 +21,7 @@
 
 #include "common/atomic_file.h"
 #include "common/errors.h"
+#include "updater/future_steps.h"
 #include "updater/update_errors.h"
 
 namespace kelvora {
@@ -240,14 +241,7 @@ private:
 
     void guarded(const std::function<void()>& work)
     {
-        if (m_over) {
-            return;
-        }
-        try {
-            work();
-        } catch (...) {
-            finish(std::current_exception());
-        }
+        runTransferStep(m_over, work, [this](std::exception_ptr error) { finish(error); });
     }
 
     void finish(std::exception_ptr error = nullptr)

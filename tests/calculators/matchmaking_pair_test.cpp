@@ -28,7 +28,8 @@ TEST(MatchmakingPairSheet, AnInitialChartFillsTheSlotItsSexNamesExactly)
         const char* sex;
         bool boy;
         bool girl;
-    } cases[] = {{"Male", true, false}, {"Female", false, true}, {"male", false, false}, {"", false, false}};
+    } cases[] = {{"Male", true, false}, {"Female", false, true}, {"male", false, false}, {"Other", false, false},
+        {"", false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sex);
         const auto sheet = MatchmakingChartPairSheet::withInitialChart(chartOf("A", c.sex));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/application_lifecycle.h"
 #include "common/atomic_file.h"
 #include "common/platform/fake_platform.h"
 #include "common/platform/preferences.h"
@@ -77,6 +78,7 @@ struct Computer {
     std::shared_ptr<ChartSyncService> service;
     std::unique_ptr<OpenDocuments> documents;
     std::vector<std::function<void()>> deferred;
+    std::vector<std::pair<std::chrono::seconds, std::function<void()>>> timers;
 
     Computer(FakeDrive& drive, FakeOAuthProvider& oauth, const QString& host)
     {
@@ -92,7 +94,9 @@ struct Computer {
         parts.fileSteps = &steps;
         parts.hostName = host;
         parts.placeLookup = [](qint64) { return std::optional<Place>(chennaiPlace()); };
-        parts.periodic = [](std::chrono::seconds, QObject*, std::function<void()>) {};
+        parts.periodic = [this](std::chrono::seconds interval, QObject*, std::function<void()> fire) {
+            timers.push_back({interval, std::move(fire)});
+        };
         // The passes run when a test asks for them.
         parts.later = [this](QObject*, std::function<void()> work) { deferred.push_back(std::move(work)); };
         parts.makeClient = [this, &drive, &oauth](const QString&, const QString& hash) {
@@ -303,7 +307,7 @@ TEST_F(ChartSyncTest, TwoSavesThenOnePassUploadWritesBackAndClearsPending)
     EXPECT_EQ(second.place, QStringLiteral("Chennai"));
     EXPECT_EQ(second.originalFileName, QStringLiteral("asha.kvra"));
 
-    const QString revisionBefore = QString::number(pc.documents->documentsRevision().value());
+    const int revisionBefore = pc.documents->documentsRevision().value();
     advance(std::chrono::seconds(1));
     pc.service->syncNow();
     EXPECT_EQ(pc.service->statusKey(), std::nullopt);
@@ -321,7 +325,7 @@ TEST_F(ChartSyncTest, TwoSavesThenOnePassUploadWritesBackAndClearsPending)
     EXPECT_EQ(toQString(parseJson(document->originalJson.toUtf8())["cloudRevision"]), second.revision);
     EXPECT_FALSE(document->markedChanged);
     EXPECT_FALSE(isDocumentDirty(*document));
-    EXPECT_NE(QString::number(pc.documents->documentsRevision().value()), revisionBefore);
+    EXPECT_GT(pc.documents->documentsRevision().value(), revisionBefore);
 
     ASSERT_EQ(pc.notices.posted.size(), 2);
     const auto& [notice, audience] = pc.notices.posted.last();
@@ -329,7 +333,13 @@ TEST_F(ChartSyncTest, TwoSavesThenOnePassUploadWritesBackAndClearsPending)
     EXPECT_EQ(toQString(notice["eventId"]),
         uploadNoticeEventId(QStringLiteral("google"), syncAccountHash(kAccount), cloud.id, second.revision));
     EXPECT_EQ(toQString(notice["storageAccountHash"]), syncAccountHash(kAccount));
-    EXPECT_EQ(Json(notice).begin().key(), "eventId");
+    QStringList members;
+    for (auto it = notice.begin(); it != notice.end(); ++it) {
+        members << QString::fromStdString(it.key());
+    }
+    EXPECT_EQ(members,
+        (QStringList {QStringLiteral("eventId"), QStringLiteral("chartGuid"), QStringLiteral("revision"),
+            QStringLiteral("provider"), QStringLiteral("storageAccountHash")}));
 }
 
 TEST_F(ChartSyncTest, ConflictStaysPendingUntilResolved)
@@ -596,4 +606,43 @@ TEST_F(ChartSyncTest, TwoComputersEditingOneChartLoseNeitherChange)
     EXPECT_EQ(toQString(fileJson(*mine->path)["phone"]), QStringLiteral("111"));
     EXPECT_TRUE(home.service->pending().isEmpty());
     EXPECT_TRUE(office.service->pending().isEmpty());
+}
+
+TEST_F(ChartSyncTest, StartWiresTheTimersTheResumeAndTheIdentityChange)
+{
+    Computer pc(drive, oauth, QStringLiteral("pc"));
+    connected(pc);
+    auto document = pc.openChart(chartNamed(QStringLiteral("Gita")), QStringLiteral("gita.kvra"));
+    pc.save(document);
+    bool started = false;
+    pc.service->start([&] { started = true; });
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(pc.pendingFiles().isEmpty()); // the start's resume hook pushed the pending upload
+    ASSERT_EQ(pc.timers.size(), std::size_t {2});
+    EXPECT_EQ(pc.timers[0].first, std::chrono::seconds(120));
+    EXPECT_EQ(pc.timers[1].first, std::chrono::seconds(900));
+
+    // The 120-second timer pushes pending uploads; the 900-second one reads the index when due.
+    document->chart->name = QStringLiteral("Gita R");
+    pc.save(document);
+    pc.timers[0].second();
+    EXPECT_TRUE(pc.pendingFiles().isEmpty());
+    const int reads = indexReads();
+    pc.timers[1].second();
+    EXPECT_EQ(indexReads(), reads);
+    advance(std::chrono::seconds(60));
+    pc.timers[1].second();
+    EXPECT_EQ(indexReads(), reads + 1);
+
+    // Back in the foreground: the resume hook.
+    document->chart->name = QStringLiteral("Gita Rao");
+    pc.save(document);
+    Q_EMIT applicationLifecycle().resumed();
+    EXPECT_TRUE(pc.pendingFiles().isEmpty());
+
+    pc.identity.change(QStringLiteral("other@example.com"));
+    EXPECT_FALSE(pc.service->configured());
+    EXPECT_TRUE(pc.service->mirror().isEmpty());
+    pc.service->start(); // once per run
+    EXPECT_EQ(pc.timers.size(), std::size_t {2});
 }

@@ -7,50 +7,22 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include "updater/asset_archive.h"
 #include "updater/download_fixture.h"
+#include "updater/zip_fixture.h"
 
 using namespace kelvora;
 using namespace kelvora::test;
 
 namespace {
 
-struct Member {
-    QString name;
-    QByteArray bytes;
-    bool symlink = false;
-};
+using Member = ZipMember;
 
 const QByteArray kTrueType("\x00\x01\x00\x00"
                            "font",
     8);
 const QByteArray kSqlite("SQLite format 3\0rest of the database", 37);
-
-// A ZIP of the members, written with libzip (deflated).
-void writeZip(const QString& path, const std::list<Member>& members)
-{
-    QFile::remove(path);
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr);
-    for (const Member& member : members) {
-        const QByteArray name = member.name.toUtf8();
-        if (member.name.endsWith(QLatin1Char('/'))) {
-            ASSERT_GE(zip_dir_add(archive, name.left(name.size() - 1).constData(), ZIP_FL_ENC_UTF_8), 0);
-            continue;
-        }
-        zip_source_t* source
-            = zip_source_buffer(archive, member.bytes.constData(), zip_uint64_t(member.bytes.size()), 0);
-        const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
-        ASSERT_GE(index, 0) << member.name.toStdString() << ": " << zip_strerror(archive);
-        if (member.symlink) {
-            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, 0120777u << 16);
-        }
-    }
-    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
-}
 
 class AssetArchiveCheck : public DownloadFixture {
 protected:

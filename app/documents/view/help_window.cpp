@@ -195,6 +195,9 @@ HelpWindow::HelpWindow(const QString& topic, HelpWindowParts parts, QWidget* par
     new QHBoxLayout(manual);
     manual->layout()->setContentsMargins(0, 0, 0, 0);
     header->addWidget(manual);
+    if (m_parts.fillManualPlace) {
+        m_parts.fillManualPlace(manual);
+    }
     m_maximize = headerButton(QStringLiteral("fullscreen"), QStringLiteral("Maximize help window"), this);
     m_maximize->setObjectName(QStringLiteral("help-maximize"));
     connect(m_maximize, &QToolButton::clicked, this, [this] { setMaximized(!m_maximized); });
@@ -581,10 +584,10 @@ HelpWindow* showHelpWindow(QWidget* parent, const QString& topic, HelpWindowPart
     return window;
 }
 
-void installHelpWindow(ScreenRegistry& registry)
+void installHelpWindow(ScreenRegistry& registry, HelpWindowParts parts)
 {
-    registry.addWithArgument(QString::fromLatin1(kHelpScreenKey), [](QWidget* parent, const QString& topic) {
-        showHelpWindow(parent, topic.isEmpty() ? QStringLiteral("getting-started") : topic);
+    registry.addWithArgument(QString::fromLatin1(kHelpScreenKey), [parts](QWidget* parent, const QString& topic) {
+        showHelpWindow(parent, topic.isEmpty() ? QStringLiteral("getting-started") : topic, parts);
     });
 }
 

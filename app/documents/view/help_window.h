@@ -30,6 +30,8 @@ struct HelpWindowParts {
     HelpPageReader read = readHelpAsset;
     // The screen's area less its insets; none: the available area of the parent's screen.
     std::function<QSize()> availableArea;
+    // Fills the header's empty place for the manual link (its layout is an empty row).
+    std::function<void(QWidget* place)> fillManualPlace;
 };
 
 class HelpResizeHandle;
@@ -132,6 +134,6 @@ HelpWindow* showHelpWindow(
     QWidget* parent, const QString& topic = QStringLiteral("getting-started"), HelpWindowParts parts = {});
 
 // Registers the help window as the target of every help button and the Help menu.
-void installHelpWindow(ScreenRegistry& registry);
+void installHelpWindow(ScreenRegistry& registry, HelpWindowParts parts = {});
 
 } // namespace kelvora

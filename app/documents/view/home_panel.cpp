@@ -125,10 +125,14 @@ void HomePanel::rebuild()
         QStringLiteral("openChart"), m_actions.openChart));
     if (m_actions.syncReady && m_actions.syncReady()) {
         const bool idle = !(m_actions.syncBusy && m_actions.syncBusy());
-        m_start->addWidget(actionRow(QStringLiteral("syncOpenCloud"), QStringLiteral("folder-download"),
-            QStringLiteral("syncOpenCloud"), m_actions.openCloud, idle));
-        m_start->addWidget(actionRow(QStringLiteral("syncBulkImport"), QStringLiteral("list-add"),
-            QStringLiteral("syncBulkImport"), m_actions.bulkImport, idle));
+        if (m_actions.openCloud) {
+            m_start->addWidget(actionRow(QStringLiteral("syncOpenCloud"), QStringLiteral("folder-download"),
+                QStringLiteral("syncOpenCloud"), m_actions.openCloud, idle));
+        }
+        if (m_actions.bulkImport) {
+            m_start->addWidget(actionRow(QStringLiteral("syncBulkImport"), QStringLiteral("list-add"),
+                QStringLiteral("syncBulkImport"), m_actions.bulkImport, idle));
+        }
     }
     m_start->addWidget(actionRow(QStringLiteral("currentChart"), QStringLiteral("appointment-new"),
         QStringLiteral("currentChart"), m_actions.quickChart));

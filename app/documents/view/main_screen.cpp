@@ -172,6 +172,13 @@ MainScreen::MainScreen(MainScreenParts parts, QWidget* parent)
     actions.openRecent = [documents](const QString& path) { documents->openRecentOrPathCommand(path); };
     actions.syncReady = m_parts.syncReady;
     actions.syncBusy = m_parts.syncBusy;
+    // The home rows open the cloud screens the program registered.
+    if (screenRegistry().contains(QStringLiteral("syncOpenCloud"))) {
+        actions.openCloud = [this] { screenRegistry().open(QStringLiteral("syncOpenCloud"), window()); };
+    }
+    if (screenRegistry().contains(QStringLiteral("syncBulkImport"))) {
+        actions.bulkImport = [this] { screenRegistry().open(QStringLiteral("syncBulkImport"), window()); };
+    }
     actions.quotes = m_parts.quotes;
     std::optional<QString> version;
     try {

@@ -237,11 +237,17 @@ void ObjectPalette::rebuild()
         const QWidget* top = m_area->window();
         avoid = QRectF(m_area->mapFrom(top, bounds->topLeft()), m_area->mapFrom(top, bounds->bottomRight()));
     }
-    m_position = placePalette(size, m_position, avoid, m_area->size());
+    const QPointF placed = placePalette(size, m_position, avoid, m_area->size());
+    // An area not shown and laid out yet has a size of no meaning: its clamp must not become the
+    // position the palette keeps.
+    const QSizeF area = m_area->size();
+    if (m_area->isVisible() && area.width() >= size.width() + 16 && area.height() >= size.height() + 16) {
+        m_position = placed;
+    }
     if (avoid) {
         m_follow.followed();
     }
-    setGeometry(QRectF(m_position, size).toRect());
+    setGeometry(QRectF(placed, size).toRect());
     raise();
     if (!m_publishScheduled) {
         m_publishScheduled = true;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QEasingCurve>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGraphicsOpacityEffect>
 #include <QMessageBox>
 #include <QPropertyAnimation>
@@ -16,6 +17,7 @@
 #include "common/platform/file_chooser.h"
 #include "common/platform/preferences.h"
 #include "common/platform/updater_service.h"
+#include "common/platform/url_launcher.h"
 #include "common/view/screen_registry.h"
 #include "dialogs/view/astronomy_screens.h"
 #include "documents/cloud_chart_downloads.h"
@@ -54,12 +56,17 @@
 #include "startup/startup_documents.h"
 #include "startup/startup_places.h"
 #include "startup/startup_print_bundles.h"
+#include "startup/startup_update_check.h"
 #include "startup/view/language_editor_dialog.h"
 #include "startup/view/program_chart_entry.h"
 #include "startup/view/startup_screen.h"
 #include "sync/chart_sync_seams.h"
 #include "sync/chart_sync_service.h"
+#include "sync/view/cloud_charts_screen.h"
+#include "sync/view/sync_settings_panel.h"
 #include "updater/language_catalog_updates.h"
+#include "updater/view/check_for_updates_dialog.h"
+#include "updater/view/manual_button.h"
 
 namespace kelvora {
 
@@ -210,20 +217,39 @@ void RootAppState::runStartupAttempt()
             self->setStartupProgress(fraction, text);
         }
     };
+    QFuture<bool> updating;
     try {
         m_environment.appearance->loadApplicationPreferences();
-        if (m_environment.services.updateCheck->checkForUpdateAtStartup(progress)) {
-            // The updater restarts the program; the start-up screen stays until then.
-            m_attemptRunning = false;
-            return;
-        }
+        updating = m_environment.services.updateCheck->checkForUpdateAtStartup(progress);
     } catch (const std::exception& error) {
         showFailure(StartupFailure {QString::fromUtf8(error.what()), std::nullopt});
         return;
     }
-    m_sequence = runStartupSequence(
-        m_environment, progress, [this](StartupResult result) { showContent(result); },
-        [this](const StartupFailure& failure) { showFailure(failure); }, this);
+    const auto proceed = [this, progress](QFuture<bool> done) {
+        try {
+            if (done.result()) {
+                // The updater restarts the program; the start-up screen stays until then.
+                m_attemptRunning = false;
+                return;
+            }
+        } catch (const std::exception& error) {
+            showFailure(StartupFailure {QString::fromUtf8(error.what()), std::nullopt});
+            return;
+        }
+        m_sequence = runStartupSequence(
+            m_environment, progress, [this](StartupResult result) { showContent(result); },
+            [this](const StartupFailure& failure) { showFailure(failure); }, this);
+    };
+    if (updating.isFinished()) {
+        proceed(updating);
+        return;
+    }
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, proceed] {
+        watcher->deleteLater();
+        proceed(watcher->future());
+    });
+    watcher->setFuture(updating);
 }
 
 void RootAppState::showFailure(const StartupFailure& failure)
@@ -467,6 +493,24 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, W
     parts.environment.services.recentCharts = std::make_shared<DocumentsRecentChartsLoad>(parts.documents);
     parts.environment.services.welcomeQuotes = std::make_shared<CatalogWelcomeQuotePreload>(parts.preferences.get());
     parts.environment.services.printBundles = std::make_shared<StorePrintBundlePreparation>();
+    StartupUpdateCheckParts updateCheck;
+    updateCheck.setup = [preferences = parts.preferences.get(), updater, urlLauncher] {
+        return updateControllerSetup(*preferences, updater, urlLauncher, applicationSupportFolder());
+    };
+    updateCheck.autoUpdates = [window] {
+        auto* root = qobject_cast<RootAppState*>(window->data());
+        return root && root->environment().appearance && root->environment().appearance->preferences().autoUpdates;
+    };
+    updateCheck.skippedVersion = [window]() -> std::optional<QString> {
+        auto* root = qobject_cast<RootAppState*>(window->data());
+        const AppearanceScheduler* appearance = root ? root->environment().appearance : nullptr;
+        return appearance ? appearance->preferences().skippedVersion : std::nullopt;
+    };
+    updateCheck.translate = [window](const QString& key) {
+        auto* root = qobject_cast<RootAppState*>(window->data());
+        return root && root->environment().translations ? root->environment().translations->translate(key) : key;
+    };
+    parts.environment.services.updateCheck = std::make_shared<ControllerStartupUpdateCheck>(std::move(updateCheck));
     if (sessionStore) {
         sessionStore->setDocuments(documents);
         parts.environment.services.tabSession = std::make_shared<DocumentsTabSessionRead>(sessionStore);
@@ -478,8 +522,10 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, W
     auto applicationTheme = std::make_shared<QPointer<ApplicationTheme>>();
     parts.mainScreen = [documents = parts.documents, window, updater, prompts, designChanges, frame, sessionStore,
                            settingsServices, inbox, downloads, notifications, applicationTheme,
-                           preferences = parts.preferences.get()](const StartupResult& result) -> QWidget* {
+                           preferences = parts.preferences.get(), chartSync](const StartupResult& result) -> QWidget* {
         MainScreenParts screen;
+        screen.syncReady = [chartSync] { return chartSync->configured(); };
+        screen.syncBusy = [chartSync] { return chartSync->busy() || chartSync->importing(); };
         screen.notifications = notifications;
         screen.preferences = preferences;
         screen.documents = documents;
@@ -506,6 +552,8 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, W
         screen.northChartStyle = [] { return globalSettings().chartType == ChartStyle::northIndian; };
         const auto controller = result.designDocuments;
         auto* main = new MainScreen(std::move(screen));
+        // The cloud entries of the menu bar and the home screen follow the sync.
+        QObject::connect(chartSync.get(), &ChartSyncService::changed, main, &MainScreen::scheduleRebuild);
         // The page's objects take the theme's colours from their sources: drawn again in new ones.
         if (*applicationTheme) {
             QObject::connect(*applicationTheme, &ApplicationTheme::applied, main, &MainScreen::scheduleRebuild);
@@ -534,6 +582,13 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, W
     settings.activeChart = &documents->activeChart();
     settings.prompts = prompts.get();
     installSettingsDialog(screenRegistry(), settings);
+    installSyncSettingsPanel(settingsPageRegistry(), chartSync);
+    CloudChartsParts cloudCharts;
+    cloudCharts.service = chartSync;
+    cloudCharts.documents = documents;
+    cloudCharts.prompts = prompts.get();
+    screenRegistry().add(
+        QStringLiteral("syncOpenCloud"), [cloudCharts](QWidget* parent) { openCloudCharts(parent, cloudCharts); });
     *settingsServices = settings;
     QuickPanelServices panels;
     panels.preferences = settings.preferences;
@@ -549,7 +604,28 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, W
                           std::make_exception_ptr(StateError(TzDatabaseManager::notInitialisedMessage())));
     };
     installQuickPanels(screenRegistry(), panels);
-    installHelpWindow(screenRegistry());
+    HelpWindowParts help;
+    help.fillManualPlace = [preferences = state->environment().preferences, urlLauncher](QWidget* place) {
+        installManualButton(
+            place, [preferences] { return preferences ? downloadServerOf(*preferences) : std::nullopt; },
+            [urlLauncher](const QUrl& url) { return urlLauncher && urlLauncher->launch(url); });
+    };
+    installHelpWindow(screenRegistry(), help);
+    registerCheckForUpdatesScreen(
+        screenRegistry(), [state, updater, urlLauncher]() -> std::unique_ptr<UpdateController> {
+            auto setup = updateControllerSetup(
+                *state->environment().preferences, updater, urlLauncher, applicationSupportFolder());
+            if (!setup) {
+                return nullptr;
+            }
+            const QPointer<RootAppState> root(state);
+            setup->skippedVersion = [root]() -> std::optional<QString> {
+                return root && root->environment().appearance
+                    ? root->environment().appearance->preferences().skippedVersion
+                    : std::nullopt;
+            };
+            return std::make_unique<UpdateController>(std::move(*setup));
+        });
     installGuidedTourReplay(screenRegistry());
     registerPrintLayoutsScreen(screenRegistry());
     registerBundlePrintScreen(screenRegistry());

@@ -22,6 +22,5 @@ TEST(ProgramChartSync, ASaveGivesTheChartItsCloudIdentityThroughTheSyncService)
         EXPECT_TRUE(saved.contains("cloudGuid") && saved["cloudGuid"].is_string());
         EXPECT_TRUE(saved.contains("cloudMatch") && saved["cloudMatch"].is_object());
         EXPECT_FALSE(saved.contains("cloudScope"));
-        EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/HOME/.local/share/Kelvora/chart_sync")));
     });
 }

@@ -276,7 +276,8 @@ TEST(ProgramMenuBar, TheBarTakesTheColoursOfTheThemeAfterEachDarkModeSwitch)
 {
     const FreshHome home;
     runProgram([&](MainWindow& window, MainScreen& screen) {
-        MenuBar& bar = *screen.menuBar();
+        // The screen builds its bar again when the theme or the documents change: look it up each time.
+        const auto bar = [&]() -> MenuBar& { return *screen.menuBar(); };
         auto* control = window.findChild<ThemeMenuControl*>();
         auto* theme = window.findChild<ApplicationTheme*>();
         ASSERT_TRUE(control && theme);
@@ -291,7 +292,7 @@ TEST(ProgramMenuBar, TheBarTakesTheColoursOfTheThemeAfterEachDarkModeSwitch)
             // The screen draws itself again in the new colours once the theme is in; the bar's
             // buttons may be built again meanwhile, so wait for all of them.
             const auto toolsStandOut = [&] {
-                for (QToolButton* button : bar.toolButtons()) {
+                for (QToolButton* button : bar().toolButtons()) {
                     if (button->objectName() != QLatin1String("tool_chartingType") && button->isEnabled()
                         && inkContrast(window, button) < 3.0) {
                         return false;
@@ -301,21 +302,21 @@ TEST(ProgramMenuBar, TheBarTakesTheColoursOfTheThemeAfterEachDarkModeSwitch)
             };
             EXPECT_TRUE(waitFor(
                 [&] {
-                    return inkContrast(window, bar.title()) >= 4.5
-                        && inkContrast(window, bar.menuButtons().front()) >= 4.5 && toolsStandOut();
+                    return inkContrast(window, bar().title()) >= 4.5
+                        && inkContrast(window, bar().menuButtons().front()) >= 4.5 && toolsStandOut();
                 },
                 5000));
 
-            const QColor ground = groundOf(shownImage(window, &bar));
+            const QColor ground = groundOf(shownImage(window, &bar()));
             EXPECT_EQ(relativeLuminance(ground) < 0.2, dark) << ground.name().toStdString();
-            EXPECT_GE(inkContrast(window, bar.title()), 4.5);
+            EXPECT_GE(inkContrast(window, bar().title()), 4.5);
             EXPECT_GE(inkContrast(window, control->themeButton()), 3.0);
             EXPECT_GE(inkContrast(window, control->brightnessIcon()), 3.0);
-            EXPECT_GE(inkContrast(window, bar.menuButtons().front()), 4.5);
-            EXPECT_GE(inkContrast(window, bar.settingsButton()), 3.0);
-            EXPECT_GE(inkContrast(window, bar.notificationsPlace()), 3.0);
-            EXPECT_GE(inkContrast(window, bar.maximizeButton()), 3.0);
-            for (QToolButton* button : bar.toolButtons()) {
+            EXPECT_GE(inkContrast(window, bar().menuButtons().front()), 4.5);
+            EXPECT_GE(inkContrast(window, bar().settingsButton()), 3.0);
+            EXPECT_GE(inkContrast(window, bar().notificationsPlace()), 3.0);
+            EXPECT_GE(inkContrast(window, bar().maximizeButton()), 3.0);
+            for (QToolButton* button : bar().toolButtons()) {
                 SCOPED_TRACE(button->objectName().toStdString());
                 if (button->objectName() != QLatin1String("tool_chartingType") && button->isEnabled()) {
                     EXPECT_GE(inkContrast(window, button), 3.0);
@@ -325,15 +326,15 @@ TEST(ProgramMenuBar, TheBarTakesTheColoursOfTheThemeAfterEachDarkModeSwitch)
             // The drop-down too.
             ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
             // The drop-down opened as a click opens it (the keys have their own test).
-            QTest::mouseClick(bar.menuButtons().front(), Qt::LeftButton);
-            ASSERT_TRUE(waitFor([&] { return openMenu(bar) == QStringLiteral("file"); }))
-                << openMenu(bar).toStdString();
-            MenuPopup* file = bar.openPopups().front();
+            QTest::mouseClick(bar().menuButtons().front(), Qt::LeftButton);
+            ASSERT_TRUE(waitFor([&] { return openMenu(bar()) == QStringLiteral("file"); }))
+                << openMenu(bar()).toStdString();
+            MenuPopup* file = bar().openPopups().front();
             ASSERT_TRUE(waitFor(
                 [&] { return qobject_cast<QGraphicsDropShadowEffect*>(file->graphicsEffect()) != nullptr; }, 5000));
             EXPECT_EQ(relativeLuminance(groundOf(shownImage(window, file))) < 0.2, dark);
             EXPECT_GE(inkContrast(window, file->row(0)), 4.5);
-            bar.closeAll();
+            bar().closeAll();
         }
     });
 }

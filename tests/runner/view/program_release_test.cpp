@@ -198,8 +198,8 @@ const char* const kScreens[] = {"ayanamsaCalculator", "changeLanguage", "chartin
     "ghatiCalculator", "help", "languageEditor", "localSolarEclipses", "lunarEclipses", "matchmaking", "movementPrint",
     "numDateCalculator", "numDateCompatibility", "numNameCalculator", "numNameCompare", "numNumberCalculator",
     "numPyramid", "openMatchmaking", "panchPakshi", "panchang", "print", "printLayouts", "risingSetting", "rotateOn",
-    "rulingPlanets", "settings", "siderealTimeCalculator", "solarEclipses", "timebar", "tourReplay", "transitPrint",
-    "transits", "uiPrintLayoutDesign", "varshphalYear"};
+    "rulingPlanets", "settings", "siderealTimeCalculator", "solarEclipses", "syncOpenCloud", "timebar", "tourReplay",
+    "transitPrint", "transits", "uiCheckForUpdates", "uiPrintLayoutDesign", "varshphalYear"};
 
 class ScreenRelease : public testing::TestWithParam<const char*> { };
 
@@ -216,9 +216,21 @@ TEST(ScreenReleaseKeys, EveryRegisteredScreenIsOpenedAndClosedBelow)
         for (const char* key : kScreens) {
             tested << QLatin1String(key);
         }
-        registered.sort();
-        tested.sort();
-        EXPECT_EQ(registered, tested);
+        QStringList untested;
+        for (const QString& key : registered) {
+            if (!tested.contains(key)) {
+                untested << key;
+            }
+        }
+        QStringList gone;
+        for (const QString& key : tested) {
+            if (!registered.contains(key)) {
+                gone << key;
+            }
+        }
+        EXPECT_TRUE(untested.isEmpty()) << "registered, not opened here: "
+                                        << untested.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(gone.isEmpty()) << "opened here, not registered: " << gone.join(QLatin1Char(' ')).toStdString();
     });
 }
 
