@@ -278,16 +278,17 @@ TEST(ProgramMenuBar, TheBarTakesTheColoursOfTheThemeAfterEachDarkModeSwitch)
     runProgram([&](MainWindow& window, MainScreen& screen) {
         // The screen builds its bar again when the theme or the documents change: look it up each time.
         const auto bar = [&]() -> MenuBar& { return *screen.menuBar(); };
-        auto* control = window.findChild<ThemeMenuControl*>();
+        // The theme control stands in the bar and is built again with it.
+        const auto control = [&] { return bar().findChild<ThemeMenuControl*>(); };
         auto* theme = window.findChild<ApplicationTheme*>();
-        ASSERT_TRUE(control && theme);
+        ASSERT_TRUE(control() && theme);
         activate(window);
-        const bool startedDark = control->darkSwitch()->isChecked();
+        const bool startedDark = control()->darkSwitch()->isChecked();
         for (const bool dark : {!startedDark, startedDark, !startedDark}) {
             SCOPED_TRACE(dark ? "dark" : "light");
             // The switch beside the sun or moon, as the user ticks it.
-            QTest::mouseClick(control->darkSwitch(), Qt::LeftButton);
-            ASSERT_TRUE(waitFor([&] { return control->darkSwitch()->isChecked() == dark && !theme->blending(); }));
+            QTest::mouseClick(control()->darkSwitch(), Qt::LeftButton);
+            ASSERT_TRUE(waitFor([&] { return control()->darkSwitch()->isChecked() == dark && !theme->blending(); }));
             ASSERT_EQ(relativeLuminance(QApplication::palette().color(QPalette::Window)) < 0.2, dark);
             // The screen draws itself again in the new colours once the theme is in; the bar's
             // buttons may be built again meanwhile, so wait for all of them.
@@ -310,8 +311,8 @@ TEST(ProgramMenuBar, TheBarTakesTheColoursOfTheThemeAfterEachDarkModeSwitch)
             const QColor ground = groundOf(shownImage(window, &bar()));
             EXPECT_EQ(relativeLuminance(ground) < 0.2, dark) << ground.name().toStdString();
             EXPECT_GE(inkContrast(window, bar().title()), 4.5);
-            EXPECT_GE(inkContrast(window, control->themeButton()), 3.0);
-            EXPECT_GE(inkContrast(window, control->brightnessIcon()), 3.0);
+            EXPECT_GE(inkContrast(window, control()->themeButton()), 3.0);
+            EXPECT_GE(inkContrast(window, control()->brightnessIcon()), 3.0);
             EXPECT_GE(inkContrast(window, bar().menuButtons().front()), 4.5);
             EXPECT_GE(inkContrast(window, bar().settingsButton()), 3.0);
             EXPECT_GE(inkContrast(window, bar().notificationsPlace()), 3.0);
@@ -326,13 +327,23 @@ TEST(ProgramMenuBar, TheBarTakesTheColoursOfTheThemeAfterEachDarkModeSwitch)
             // The drop-down too.
             ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &window; }));
             // The drop-down opened as a click opens it (the keys have their own test).
-            QTest::mouseClick(bar().menuButtons().front(), Qt::LeftButton);
-            ASSERT_TRUE(waitFor([&] { return openMenu(bar()) == QStringLiteral("file"); }))
-                << openMenu(bar()).toStdString();
-            MenuPopup* file = bar().openPopups().front();
+            // A bar built again late after the switch closes a menu opened meanwhile: open it again then.
+            QPointer<MenuPopup> file;
             ASSERT_TRUE(waitFor(
-                [&] { return qobject_cast<QGraphicsDropShadowEffect*>(file->graphicsEffect()) != nullptr; }, 5000));
+                [&] {
+                    if (!file && bar().openPopups().empty()) {
+                        QTest::mouseClick(bar().menuButtons().front(), Qt::LeftButton);
+                        return false;
+                    }
+                    if (!file) {
+                        file = bar().openPopups().front();
+                    }
+                    return file && qobject_cast<QGraphicsDropShadowEffect*>(file->graphicsEffect()) != nullptr;
+                },
+                10000));
+            ASSERT_EQ(openMenu(bar()), QStringLiteral("file"));
             EXPECT_EQ(relativeLuminance(groundOf(shownImage(window, file))) < 0.2, dark);
+            ASSERT_TRUE(file);
             EXPECT_GE(inkContrast(window, file->row(0)), 4.5);
             bar().closeAll();
         }
