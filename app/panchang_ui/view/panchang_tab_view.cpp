@@ -503,7 +503,8 @@ int balamChipWidth(int width)
     return std::max(0, (width - 16) / 3);
 }
 
-PanchangPersonalTab::PanchangPersonalTab(const DailyPanchang& day, QWidget* parent)
+PanchangPersonalTab::PanchangPersonalTab(
+    const DailyPanchang& day, std::shared_ptr<const PanchangIconSegmenter> segmenter, QWidget* parent)
     : QWidget(parent)
     , m_layout(new QBoxLayout(QBoxLayout::TopToBottom))
 {
@@ -513,7 +514,9 @@ PanchangPersonalTab::PanchangPersonalTab(const DailyPanchang& day, QWidget* pare
     outer->addLayout(m_layout);
     outer->addStretch(1);
     m_layout->setSpacing(kGap);
-    const Segmenter segmenter = panchangSegmenter();
+    if (!segmenter) {
+        segmenter = panchangSegmenter();
+    }
     for (const bool chandrabalam : {true, false}) {
         QFrame* card = buildBalamCard(day, chandrabalam, segmenter);
         // Side by side the two cards share the width equally, whatever their texts ask.
@@ -544,13 +547,13 @@ PaddedScrollView::PaddedScrollView(QWidget* child, int padding, QWidget* parent)
 }
 
 PanchangRowTab::PanchangRowTab(const DailyPanchang& day, std::optional<QString> placeLabel, QString tabKey,
-    std::vector<Section> sections, QWidget* parent)
+    std::vector<Section> sections, std::shared_ptr<const PanchangIconSegmenter> segmenter, QWidget* parent)
     : QWidget(parent)
     , m_day(day)
     , m_placeLabel(std::move(placeLabel))
     , m_tabKey(std::move(tabKey))
     , m_sections(std::move(sections))
-    , m_segmenter(panchangSegmenter())
+    , m_segmenter(segmenter ? std::move(segmenter) : panchangSegmenter())
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("panchangRowTab_") + m_tabKey);
@@ -765,13 +768,15 @@ void PanchangTabView::showDay(std::shared_ptr<const DailyPanchang> day, std::opt
     }
     const PanchangView view(*m_day, std::move(placeLabel));
     const PanchangTabRows rows = buildPanchangRows(view);
+    // The names' icons of the language, found once for the seven tabs of the day.
+    const auto segmenter = panchangSegmenter();
     std::optional<PanchangReport> report;
     for (const auto& [key, tabRows] : rows) {
         const QString title = translate(key == QLatin1String("periodsTab") ? QStringLiteral("muhurataTab") : key);
         // A tab title's "&" would mark a shortcut.
         const QString tabLabel = QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
         if (key == QLatin1String("personalTab")) {
-            addTab(new PaddedScrollView(new PanchangPersonalTab(*m_day), kPadding), tabLabel);
+            addTab(new PaddedScrollView(new PanchangPersonalTab(*m_day, segmenter), kPadding), tabLabel);
             continue;
         }
         std::vector<PanchangRowTab::Section> sections;
@@ -783,7 +788,7 @@ void PanchangTabView::showDay(std::shared_ptr<const DailyPanchang> day, std::opt
         } else {
             sections = sectionsOfRows(key, tabRows, *m_day);
         }
-        auto* tab = new PanchangRowTab(*m_day, view.placeLabel(), key, std::move(sections));
+        auto* tab = new PanchangRowTab(*m_day, view.placeLabel(), key, std::move(sections), segmenter);
         addTab(new PaddedScrollView(tab, kPadding), tabLabel);
     }
     setCurrentIndex(std::clamp(selected, 0, count() - 1));

@@ -47,8 +47,11 @@ public:
         PanchangRows rows;
     };
 
+    // `segmenter`: the names' icons of the current language, shared by the tabs of a day; none
+    // makes one.
     PanchangRowTab(const DailyPanchang& day, std::optional<QString> placeLabel, QString tabKey,
-        std::vector<Section> sections, QWidget* parent = nullptr);
+        std::vector<Section> sections, std::shared_ptr<const PanchangIconSegmenter> segmenter = nullptr,
+        QWidget* parent = nullptr);
 
     // The width the cards were laid out for.
     int laidOutWidth() const { return m_width; }
@@ -84,7 +87,8 @@ int balamChipWidth(int width);
 class PanchangPersonalTab : public QWidget {
     Q_OBJECT
 public:
-    explicit PanchangPersonalTab(const DailyPanchang& day, QWidget* parent = nullptr);
+    explicit PanchangPersonalTab(const DailyPanchang& day,
+        std::shared_ptr<const PanchangIconSegmenter> segmenter = nullptr, QWidget* parent = nullptr);
 
     bool sideBySide() const { return m_sideBySide; }
 
