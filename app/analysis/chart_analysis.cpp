@@ -474,10 +474,12 @@ public:
 
         const VimshottariCacheEntry* vimshottari = m_caches.vimshottari().find(m_recordPointer);
         if (vimshottari != nullptr && vimshottari->moonLongitude == moon && vimshottari->birthLocal == birthLocal
-            && vimshottari->yearDays == m_yearDays) {
+            && vimshottari->yearDays == m_yearDays
+            && vimshottari->periods->levels() >= m_environment.vimshottariLevels) {
             m_analysis->vimshottariPeriods = vimshottari->periods;
         } else {
-            m_analysis->vimshottariPeriods = share(natalPeriodsOf(birthLocal, moon, m_settings));
+            m_analysis->vimshottariPeriods
+                = share(natalPeriodsOf(birthLocal, moon, m_settings, m_environment.vimshottariLevels));
             m_caches.vimshottari().insert(
                 m_recordPointer, VimshottariCacheEntry {birthLocal, m_yearDays, moon, m_analysis->vimshottariPeriods});
         }

@@ -173,6 +173,9 @@ struct AnalysisEnvironment {
     // print it as their place text ("city, state, country"); without the lookup, or for a city the
     // database lacks, the text stays empty.
     PlaceLookup placeById = {};
+    // The levels of the natal Vimshottari tree computed (1 to 5): fewer for a caller that reads
+    // only the upper ones, which saves most of the tree's 66,429 periods.
+    int vimshottariLevels = kVimshottariLevels;
 };
 
 // Chennai, the default city of new settings; until the places database answers for the settings'
@@ -206,7 +209,7 @@ struct VimshottariCacheEntry {
     Moment birthLocal;
     double yearDays = 0;
     double moonLongitude = 0;
-    VimshottariPeriods periods;
+    VimshottariPeriods periods; // its levels serve any analysis that asks no more
 };
 
 // The analysis caches of every record, each entry going with its record, and the analyses that

@@ -9,6 +9,8 @@
 #include "astro/kp_lord_chain.h"
 #include "astro/nakshatra.h"
 #include "charts/sidereal_mode.h"
+#include "common/iso_utc_text.h"
+#include "common/json_stream.h"
 #include "dasa/vimshottari_dasa.h"
 #include "panchang/panchang_context.h"
 #include "panchang/panchang_elements.h"
@@ -21,7 +23,7 @@ namespace {
 
 std::string iso(Moment moment)
 {
-    return isoUtcText(moment).toStdString();
+    return isoUtcUtf8(moment);
 }
 
 // The sign (0 Aries), nakshatra (0 Ashwini) and pada (1 to 4) of a sidereal longitude.
@@ -74,30 +76,33 @@ const std::span<const VimshottariPeriod>* subPeriodList(const VimshottariPeriod&
     return period.subPeriods.empty() ? nullptr : &period.subPeriods;
 }
 
-// Dasa moments are wall times of the birth place; the dump gives them in UTC.
-template <typename Period> Json periodJson(const Period& period, int levels, Microseconds offset)
+// Dasa moments are wall times of the birth place; the dump gives them in UTC. Written entry by
+// entry: the periods are most of the dump.
+template <typename Writer, typename Period>
+void writePeriod(Writer& writer, const Period& period, int levels, Microseconds offset)
 {
-    Json json = Json::object();
-    json["lord"] = period.lord;
-    json["start"] = iso(period.start - offset);
-    json["end"] = iso(period.end - offset);
+    writer.beginObject();
+    writer.value(period.lord, "lord");
+    writer.value(iso(period.start - offset), "start");
+    writer.value(iso(period.end - offset), "end");
     if (const auto* children = subPeriodList(period); levels > 1 && children != nullptr) {
-        Json sub = Json::array();
+        writer.beginArray("sub");
         for (const Period& child : *children) {
-            sub.push_back(periodJson(child, levels - 1, offset));
+            writePeriod(writer, child, levels - 1, offset);
         }
-        json["sub"] = std::move(sub);
+        writer.end();
     }
-    return json;
+    writer.end();
 }
 
-template <typename Periods> Json periodsJson(const Periods& periods, Microseconds offset)
+template <typename Writer, typename Periods>
+void writePeriods(Writer& writer, std::string_view key, const Periods& periods, Microseconds offset)
 {
-    Json list = Json::array();
+    writer.beginArray(key);
     for (const auto& period : periods) {
-        list.push_back(periodJson(period, 2, offset));
+        writePeriod(writer, period, 2, offset);
     }
-    return list;
+    writer.end();
 }
 
 Json ascendantJson(double longitude)
@@ -285,9 +290,10 @@ Json birthElementsJson(const ChartAnalysis& analysis, const AppSettings& setting
     return birth;
 }
 
-} // namespace
-
-Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& settings)
+// The sections are made before anything is written, so that a failure leaves nothing written;
+// the dasas are written from the analysis as they go.
+template <typename Writer>
+void writeChartAnalysis(Writer& writer, const ChartAnalysis& analysis, const AppSettings& settings)
 {
     const ChartDayDetails& details = *analysis.natalDetails;
     const Microseconds offset = details.localMoment - details.utMoment;
@@ -320,17 +326,6 @@ Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& setting
         ashtakavarga.push_back(row.points);
     }
 
-    Json dasas = Json::object();
-    dasas["vimshottari"] = periodsJson(*analysis.vimshottariPeriods, offset);
-    dasas["yogini"] = periodsJson(*analysis.yoginiPeriods, offset);
-    dasas["ashtottari"] = periodsJson(*analysis.ashtottariPeriods, offset);
-    dasas["jaiminiChara"] = periodsJson(*analysis.jaiminiCharaPeriods, offset);
-    dasas["jaiminiSthira"] = periodsJson(*analysis.jaiminiSthiraPeriods, offset);
-    if (analysis.muddhaPeriods) {
-        dasas["muddha"] = periodsJson(*analysis.muddhaPeriods, offset);
-        dasas["patyayini"] = periodsJson(*analysis.patyayiniPeriods, offset);
-    }
-
     // What of the strengths needs the birth day's sunrise is null without one.
     const ChartStrengthInput strengthInput = chartStrengthInputOf(analysis, settings);
     const auto shadbala = shadbalaWhereKnown(strengthInput);
@@ -345,27 +340,56 @@ Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& setting
     }
     Json shadbalaComponents = shadbalaComponentsJson(shadbala);
     Json bhavaBalaComponents = bhavaBalaComponentsJson(bhavaBala);
+    Json ascendant = ascendantJson(analysis.natalCusps->front().kpCusp);
+    Json vedicHouses = vedicHousesJson(*analysis.natalCusps, settings);
+    Json ashtakavargaRows = ashtakavargaRowsJson(analysis.natalValues->binashtakVarga);
+    Json balance = vimshottariBalanceJson(analysis, offset);
+    Json birth = birthElementsJson(analysis, settings);
 
-    Json dump = Json::object();
-    dump["moment"] = iso(analysis.birth.universal);
-    dump["settings"] = settingsToJson(settings);
-    dump["layers"] = std::move(layers);
-    dump["dayDetails"] = std::move(day);
-    dump["ashtakavarga"] = std::move(ashtakavarga);
-    dump["dasas"] = std::move(dasas);
-    dump["annualYear"] = analysis.annualYear;
-    dump["shadbala"] = std::move(shadbalaTotals);
-    dump["bhavaBala"] = std::move(bhavaTotals);
+    writer.beginObject();
+    writer.value(iso(analysis.birth.universal), "moment");
+    writer.value(settingsToJson(settings), "settings");
+    writer.value(std::move(layers), "layers");
+    writer.value(std::move(day), "dayDetails");
+    writer.value(std::move(ashtakavarga), "ashtakavarga");
+    writer.beginObject("dasas");
+    writePeriods(writer, "vimshottari", *analysis.vimshottariPeriods, offset);
+    writePeriods(writer, "yogini", *analysis.yoginiPeriods, offset);
+    writePeriods(writer, "ashtottari", *analysis.ashtottariPeriods, offset);
+    writePeriods(writer, "jaiminiChara", *analysis.jaiminiCharaPeriods, offset);
+    writePeriods(writer, "jaiminiSthira", *analysis.jaiminiSthiraPeriods, offset);
+    if (analysis.muddhaPeriods) {
+        writePeriods(writer, "muddha", *analysis.muddhaPeriods, offset);
+        writePeriods(writer, "patyayini", *analysis.patyayiniPeriods, offset);
+    }
+    writer.end();
+    writer.value(analysis.annualYear, "annualYear");
+    writer.value(std::move(shadbalaTotals), "shadbala");
+    writer.value(std::move(bhavaTotals), "bhavaBala");
 
     // Added after the keys above, which keep their bytes for earlier comparisons.
-    dump["ascendant"] = ascendantJson(analysis.natalCusps->front().kpCusp);
-    dump["vedicHouses"] = vedicHousesJson(*analysis.natalCusps, settings);
-    dump["shadbalaComponents"] = std::move(shadbalaComponents);
-    dump["bhavaBalaComponents"] = std::move(bhavaBalaComponents);
-    dump["ashtakavargaRows"] = ashtakavargaRowsJson(analysis.natalValues->binashtakVarga);
-    dump["vimshottariBalance"] = vimshottariBalanceJson(analysis, offset);
-    dump["birth"] = birthElementsJson(analysis, settings);
-    return dump;
+    writer.value(std::move(ascendant), "ascendant");
+    writer.value(std::move(vedicHouses), "vedicHouses");
+    writer.value(std::move(shadbalaComponents), "shadbalaComponents");
+    writer.value(std::move(bhavaBalaComponents), "bhavaBalaComponents");
+    writer.value(std::move(ashtakavargaRows), "ashtakavargaRows");
+    writer.value(std::move(balance), "vimshottariBalance");
+    writer.value(std::move(birth), "birth");
+    writer.end();
+}
+
+} // namespace
+
+Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& settings)
+{
+    JsonTreeWriter writer;
+    writeChartAnalysis(writer, analysis, settings);
+    return writer.take();
+}
+
+void writeChartAnalysisJson(JsonStreamWriter& writer, const ChartAnalysis& analysis, const AppSettings& settings)
+{
+    writeChartAnalysis(writer, analysis, settings);
 }
 
 } // namespace kelvora

@@ -21,4 +21,9 @@ namespace kelvora {
 // at the birth, each with its start and end).
 Json chartAnalysisJson(const ChartAnalysis& analysis, const AppSettings& settings);
 
+class JsonStreamWriter;
+// The same document, written by `writer` as it is made (the bytes of the tree's `jsonPretty`);
+// nothing is written when the analysis cannot give it.
+void writeChartAnalysisJson(JsonStreamWriter& writer, const ChartAnalysis& analysis, const AppSettings& settings);
+
 } // namespace kelvora

@@ -14,9 +14,9 @@ double dasaYearDaysOf(const AppSettings& settings)
     return dasaYearDays(enumMemberText(settings.daysInDasa));
 }
 
-VimshottariTree natalPeriodsOf(Moment birthLocal, double moonLongitude, const AppSettings& settings)
+VimshottariTree natalPeriodsOf(Moment birthLocal, double moonLongitude, const AppSettings& settings, int levels)
 {
-    return natalVimshottariPeriods(birthLocal, moonLongitude, dasaYearDaysOf(settings));
+    return natalVimshottariPeriods(birthLocal, moonLongitude, dasaYearDaysOf(settings), levels);
 }
 
 std::vector<DasaPeriod> muddhaDasaPeriods(

@@ -15,8 +15,10 @@ namespace kelvora {
 // Days of a dasa year by "daysInDasa": 360, 365.25 or 327.85.
 double dasaYearDaysOf(const AppSettings& settings);
 
-// The nine natal Vimshottari mahadashas from the Moon, each with its sub-periods to five levels.
-VimshottariTree natalPeriodsOf(Moment birthLocal, double moonLongitude, const AppSettings& settings);
+// The nine natal Vimshottari mahadashas from the Moon, each with its sub-periods to `levels`
+// levels (five: down to pran).
+VimshottariTree natalPeriodsOf(
+    Moment birthLocal, double moonLongitude, const AppSettings& settings, int levels = kVimshottariLevels);
 
 // The nine Muddha (annual Vimshottari) periods of annual year `year`, sharing one dasa year: the
 // first lord is the Moon's nakshatra lord moved on by the year, begun before the solar return by

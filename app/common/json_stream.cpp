@@ -1,6 +1,8 @@
 #include "common/json_stream.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace kelvora {
@@ -8,6 +10,19 @@ namespace kelvora {
 namespace {
 
 constexpr std::size_t kIndentStep = 2;
+
+// Whether a byte of `word` is a control character, DEL, a quote, a backslash or not ASCII. Each
+// test flags a byte only where one is: a borrow starts at the lowest such byte.
+bool hasByteToEscape(std::uint64_t word)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const auto hasZeroByte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighBits) != 0; };
+    return (word & kHighBits) != 0 || ((word - kOnes * 0x20) & ~word & kHighBits) != 0
+        || hasZeroByte(word ^ (kOnes * 0x7f)) || hasZeroByte(word ^ (kOnes * '"'))
+        || hasZeroByte(word ^ (kOnes * '\\'));
+}
+
 // Large enough that a day of the panchang reaches the file in one write.
 constexpr std::size_t kSpillSize = std::size_t {1} << 16;
 
@@ -65,8 +80,18 @@ void JsonStreamWriter::finishValue()
 void JsonStreamWriter::writeText(std::string_view text)
 {
     // Printable ASCII without quote or backslash stands as it is; anything else (escapes, UTF-8,
-    // bytes that are not UTF-8) is the library's to write.
-    for (const char c : text) {
+    // bytes that are not UTF-8) is the library's to write. Eight bytes are looked at a time: the
+    // dump of many days writes some twenty million bytes of keys and texts.
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (hasByteToEscape(word)) {
+            m_serializer->dump(Json(std::string(text)), 0);
+            return;
+        }
+    }
+    for (const char c : text.substr(i)) {
         if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
             m_serializer->dump(Json(std::string(text)), 0);
             return;

@@ -77,6 +77,12 @@ namespace {
 // sign first; returns the end of what it wrote.
 char* writePadded(char* out, long long value, int width)
 {
+    // Months, days, hours, minutes and seconds: most of a moment's fields.
+    if (width == 2 && value >= 0 && value < 100) {
+        out[0] = static_cast<char>('0' + value / 10);
+        out[1] = static_cast<char>('0' + value % 10);
+        return out + 2;
+    }
     if (value < 0) {
         *out++ = '-';
     }

@@ -16,8 +16,6 @@ namespace kelvora {
 
 namespace {
 
-constexpr int kNatalDepth = 4; // bhukti, anthra, sookshma, pran below the main period
-
 // 120 raised to the number of lords in a product: the divisor that turns a product of
 // Vimshottari years into a fraction of the main period's dasa years.
 constexpr double kCycleDivisors[] = {1.0, 120.0, 14'400.0, 1'728'000.0, 207'360'000.0};
@@ -26,6 +24,13 @@ void requireVimshottariLord(std::int64_t lord)
 {
     if (lord < 0 || lord > 8) {
         throw ArgumentError(QStringLiteral("Vimshottari lord must be 0 to 8"));
+    }
+}
+
+void requireVimshottariLevels(int levels)
+{
+    if (levels < 1 || levels > kVimshottariLevels) {
+        throw ArgumentError(QStringLiteral("Vimshottari levels must be 1 to 5"));
     }
 }
 
@@ -65,32 +70,42 @@ void appendNatalSubPeriods(std::vector<VimshottariPeriod>& periods, VimshottariP
     parent.subPeriods = std::span<const VimshottariPeriod>(periods.data() + first, 9);
 }
 
-// Records below and including one main period.
-constexpr std::size_t kShapeSize = 1 + 9 + 81 + 729 + 6'561;
+// Records of the first `levels` levels below and including one main period.
+constexpr std::size_t shapeSize(int levels)
+{
+    std::size_t size = 0, levelSize = 1;
+    for (int depth = 0; depth < levels; ++depth) {
+        size += levelSize;
+        levelSize *= 9;
+    }
+    return size;
+}
 
-// One main period and its four levels below, level after level, with moments counted from the
-// main period's start (the epoch). They depend only on the lord, the length and the year length.
-// Each level tiles the main period in time order, so a record starts where the one before it in
-// its level ends (the first at the epoch): the ends and the lords are all a tree needs to read.
+// One main period and its levels below, level after level, with moments counted from the main
+// period's start (the epoch); a shape of fewer levels is the first part of a deeper one. They
+// depend only on the lord, the length and the year length. Each level tiles the main period in
+// time order, so a record starts where the one before it in its level ends (the first at the
+// epoch): the ends and the lords are all a tree needs to read.
 struct MainPeriodShape {
+    int levels = kVimshottariLevels;
     std::vector<std::int64_t> ends; // microseconds after the epoch
     std::vector<std::int8_t> lords;
 };
 
-std::vector<VimshottariPeriod> buildShapePeriods(std::int64_t lord, Microseconds length, double yearDays)
+std::vector<VimshottariPeriod> buildShapePeriods(std::int64_t lord, Microseconds length, double yearDays, int levels)
 {
     std::vector<VimshottariPeriod> periods;
     // Reserved once, so the ranges handed to the parents stay valid while the levels are appended.
-    periods.reserve(kShapeSize);
+    periods.reserve(shapeSize(levels));
     periods.push_back({lord, Moment {}, Moment {} + length, {}});
     std::vector<double> products {kVimshottariYears[static_cast<std::size_t>(lord)]}, nextProducts;
     std::size_t levelStart = 0;
-    for (int depth = 1; depth <= kNatalDepth; ++depth) {
+    for (int depth = 1; depth < levels; ++depth) {
         const std::size_t levelEnd = periods.size();
         nextProducts.clear();
         for (std::size_t k = levelStart; k < levelEnd; ++k) {
             appendNatalSubPeriods(periods, periods[k], products[k - levelStart], depth, yearDays,
-                depth < kNatalDepth ? &nextProducts : nullptr);
+                depth + 1 < levels ? &nextProducts : nullptr);
         }
         products.swap(nextProducts);
         levelStart = levelEnd;
@@ -98,10 +113,11 @@ std::vector<VimshottariPeriod> buildShapePeriods(std::int64_t lord, Microseconds
     return periods;
 }
 
-MainPeriodShape buildShape(std::int64_t lord, Microseconds length, double yearDays)
+MainPeriodShape buildShape(std::int64_t lord, Microseconds length, double yearDays, int levels)
 {
-    const std::vector<VimshottariPeriod> periods = buildShapePeriods(lord, length, yearDays);
+    const std::vector<VimshottariPeriod> periods = buildShapePeriods(lord, length, yearDays, levels);
     MainPeriodShape shape;
+    shape.levels = levels;
     shape.ends.reserve(periods.size());
     shape.lords.reserve(periods.size());
     for (const VimshottariPeriod& period : periods) {
@@ -112,8 +128,9 @@ MainPeriodShape buildShape(std::int64_t lord, Microseconds length, double yearDa
 }
 
 // The shapes worked out so far in the process: a natal tree needs nine for each year length, as
-// every main period of a lord has the same length. The number kept is bounded for odd callers.
-std::shared_ptr<const MainPeriodShape> shapeOf(std::int64_t lord, Microseconds length, double yearDays)
+// every main period of a lord has the same length. A deeper shape serves a shallower tree. The
+// number kept is bounded for odd callers.
+std::shared_ptr<const MainPeriodShape> shapeOf(std::int64_t lord, Microseconds length, double yearDays, int levels)
 {
     struct Kept {
         std::int64_t lord;
@@ -126,12 +143,13 @@ std::shared_ptr<const MainPeriodShape> shapeOf(std::int64_t lord, Microseconds l
     {
         const std::lock_guard lock(mutex);
         for (const Kept& entry : kept) {
-            if (entry.lord == lord && entry.length == length && entry.yearDays == yearDays) {
+            if (entry.lord == lord && entry.length == length && entry.yearDays == yearDays
+                && entry.shape->levels >= levels) {
                 return entry.shape;
             }
         }
     }
-    auto shape = std::make_shared<const MainPeriodShape>(buildShape(lord, length, yearDays));
+    auto shape = std::make_shared<const MainPeriodShape>(buildShape(lord, length, yearDays, levels));
     const std::lock_guard lock(mutex);
     if (kept.size() >= 64) {
         kept.erase(kept.begin());
@@ -151,22 +169,25 @@ QString vimshottariLevelKey(int depth)
     return QString::fromLatin1(keys[depth]);
 }
 
-VimshottariTree::VimshottariTree(std::span<const VimshottariPeriod> mainPeriods, double yearDays)
+VimshottariTree::VimshottariTree(std::span<const VimshottariPeriod> mainPeriods, double yearDays, int levels)
     : m_mainCount(mainPeriods.size())
+    , m_levels(levels)
 {
+    requireVimshottariLevels(levels);
     std::vector<std::shared_ptr<const MainPeriodShape>> shapes;
     shapes.reserve(m_mainCount);
     for (const VimshottariPeriod& given : mainPeriods) {
         requireVimshottariLord(given.lord);
-        shapes.push_back(shapeOf(given.lord, given.end - given.start, yearDays));
+        shapes.push_back(shapeOf(given.lord, given.end - given.start, yearDays, levels));
     }
     // The full tree holds level after level, each level the runs of the main periods in turn; a
     // shape holds the same levels for its one main period.
     static_assert(std::is_trivially_destructible_v<VimshottariPeriod>);
-    m_size = m_mainCount * kShapeSize;
+    m_size = m_mainCount * shapeSize(levels);
     m_periods.reset(static_cast<VimshottariPeriod*>(::operator new(m_size * sizeof(VimshottariPeriod))));
     std::size_t levelStart = 0, shapeLevelStart = 0, levelSize = 1;
-    for (int depth = 0; depth <= kNatalDepth; ++depth) {
+    const int deepest = levels - 1;
+    for (int depth = 0; depth <= deepest; ++depth) {
         const std::size_t nextLevelStart = levelStart + m_mainCount * levelSize;
         for (std::size_t k = 0; k < m_mainCount; ++k) {
             const Moment start = mainPeriods[k].start;
@@ -176,7 +197,7 @@ VimshottariTree::VimshottariTree(std::span<const VimshottariPeriod> mainPeriods,
             const VimshottariPeriod* children = m_periods.get() + nextLevelStart + k * levelSize * 9;
             Moment previousEnd = start;
             for (std::size_t j = 0; j < levelSize; ++j) {
-                const std::span<const VimshottariPeriod> subPeriods = depth < kNatalDepth
+                const std::span<const VimshottariPeriod> subPeriods = depth < deepest
                     ? std::span<const VimshottariPeriod>(children + 9 * j, 9)
                     : std::span<const VimshottariPeriod>();
                 const Moment end = start + Microseconds(ends[j]);
@@ -226,7 +247,7 @@ VimshottariBalance vimshottariBalanceAtBirth(double moonLongitude)
     return balance;
 }
 
-VimshottariTree natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays)
+VimshottariTree natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays, int levels)
 {
     const VimshottariBalance balance = vimshottariBalanceAtBirth(moonLongitude);
     const int first = balance.lord;
@@ -241,7 +262,7 @@ VimshottariTree natalVimshottariPeriods(Moment birth, double moonLongitude, doub
         period.end = start + durationOfDasaDays(kVimshottariYears[static_cast<std::size_t>(period.lord)] * yearDays);
         start = period.end;
     }
-    return VimshottariTree(periods, yearDays);
+    return VimshottariTree(periods, yearDays, levels);
 }
 
 } // namespace kelvora

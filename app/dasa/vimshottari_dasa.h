@@ -12,6 +12,9 @@
 
 namespace kelvora {
 
+// Levels of a full natal Vimshottari tree: the main periods and four below them.
+inline constexpr int kVimshottariLevels = 5;
+
 // Translation key of a natal Vimshottari level: 0 "dasa", 1 "bhukti", 2 "anthra", 3 "sookshma",
 // 4 "pran"; "" for any other depth.
 QString vimshottariLevelKey(int depth);
@@ -35,8 +38,10 @@ struct VimshottariPeriod {
 class VimshottariTree {
 public:
     // `mainPeriods` give lord, start and end (their sub-periods are ignored); `yearDays` is the
-    // dasa year length (`dasaYearDays`). Throws ArgumentError for a lord outside 0..8.
-    VimshottariTree(std::span<const VimshottariPeriod> mainPeriods, double yearDays);
+    // dasa year length (`dasaYearDays`). `levels` (1 to 5) are kept, the main periods counted:
+    // those of the deepest have no sub-periods, and the upper ones are the same as in a full tree.
+    // Throws ArgumentError for a lord outside 0..8 or levels outside 1..5.
+    VimshottariTree(std::span<const VimshottariPeriod> mainPeriods, double yearDays, int levels = kVimshottariLevels);
     VimshottariTree(VimshottariTree&&) = default;
     VimshottariTree& operator=(VimshottariTree&&) = default;
 
@@ -46,6 +51,7 @@ public:
 
     std::size_t size() const { return m_mainCount; }
     bool empty() const { return m_mainCount == 0; }
+    int levels() const { return m_levels; }
     const VimshottariPeriod& operator[](std::size_t k) const { return m_periods[k]; }
     const VimshottariPeriod& front() const { return m_periods[0]; }
     const VimshottariPeriod& back() const { return m_periods[m_mainCount - 1]; }
@@ -61,6 +67,7 @@ private:
     std::unique_ptr<VimshottariPeriod[], Release> m_periods;
     std::size_t m_size = 0;
     std::size_t m_mainCount = 0;
+    int m_levels = kVimshottariLevels;
 };
 
 // Fills a Varshaphala Muddha main period (lord 0..8) with its nine sub-periods, the Vimshottari
@@ -80,7 +87,9 @@ VimshottariBalance vimshottariBalanceAtBirth(double moonLongitude);
 
 // The nine natal Vimshottari main periods, each with its four levels of sub-periods. The first
 // belongs to the lord of the Moon's nakshatra and began before birth by the part of that
-// nakshatra the Moon had already crossed; the birth moment counts to the whole second.
-VimshottariTree natalVimshottariPeriods(Moment birth, double moonLongitude, double yearDays);
+// nakshatra the Moon had already crossed; the birth moment counts to the whole second. A caller
+// that reads only the upper levels asks for fewer `levels` (1 to 5).
+VimshottariTree natalVimshottariPeriods(
+    Moment birth, double moonLongitude, double yearDays, int levels = kVimshottariLevels);
 
 } // namespace kelvora

@@ -37,6 +37,11 @@ QString deviceKindName(DeviceKind kind)
     return QStringLiteral("desktop");
 }
 
+DeviceKind deviceForm()
+{
+    return DeviceKind::desktop;
+}
+
 QString helpTopicForDevice(const QString& topic, DeviceKind device)
 {
     bool variant = false;

@@ -16,6 +16,10 @@ enum class DeviceKind { desktop, tablet, phone };
 
 QString deviceKindName(DeviceKind kind);
 
+// The form this program runs as, for the screens that choose a help variant, a manual or a
+// presentation by it: always desktop, which has no orientation to set.
+DeviceKind deviceForm();
+
 // The document name of `topic` for `device`: "getting-started" has a page per layout, "design" one
 // for phones, "shortcuts" and "settings" one for tablets and phones; other topics one for all.
 QString helpTopicForDevice(const QString& topic, DeviceKind device = DeviceKind::desktop);

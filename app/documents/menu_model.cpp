@@ -65,7 +65,7 @@ public:
     bool registered(const QString& key) const { return m_screens.registered && m_screens.registered(key); }
     // Appends the entry of a registered screen; one that is not registered is left out.
     void add(std::vector<MenuEntry>& list, const QString& key, const QString& label, bool enabled = true,
-        const QString& argument = {}) const
+        const QString& argument = {}, const QString& icon = {}) const
     {
         if (!registered(key)) {
             return;
@@ -79,11 +79,12 @@ public:
                 }
             },
             enabled));
+        list.back().icon = icon;
     }
-    void add(std::vector<MenuEntry>& list, const char* key, bool enabled = true) const
+    void add(std::vector<MenuEntry>& list, const char* key, bool enabled = true, const QString& icon = {}) const
     {
         const QString name = QString::fromLatin1(key);
-        add(list, name, translate(name), enabled);
+        add(list, name, translate(name), enabled, {}, icon);
     }
 
 private:
@@ -139,7 +140,7 @@ std::vector<MenuEntry> mainMenus(const MenuState& state, const MenuCommands& com
     file.push_back(command(QStringLiteral("openChart"),
         withShortcut(QStringLiteral("ui0CtrlO"), QStringLiteral("openChart")), run(commands.openChart)));
     if (state.syncReady) {
-        screens.add(file, "syncOpenCloud", syncOpen);
+        screens.add(file, "syncOpenCloud", syncOpen, QStringLiteral("cloud_download"));
     }
     // Modify, close and save need an active chart only: a user without a drive saves through the
     // menu too. The cloud entries around them keep the sync condition.
@@ -152,7 +153,7 @@ std::vector<MenuEntry> mainMenus(const MenuState& state, const MenuCommands& com
             withShortcut(QStringLiteral("ui0CtrlS"), QStringLiteral("saveChart")), run(commands.saveChart)));
     }
     if (state.syncReady) {
-        screens.add(file, "syncBulkImport", syncOpen);
+        screens.add(file, "syncBulkImport", syncOpen, QStringLiteral("playlist_add"));
     }
     auto saveAs = commands.saveChartAs;
     file.push_back(command(QStringLiteral("saveChartAs"), translate(QStringLiteral("saveChartAs")), [saveAs, chart] {

@@ -20,6 +20,7 @@ inline constexpr char kMenuDivider[] = "_divider";
 struct MenuEntry {
     QString key; // the text key, or "_divider"; a layout entry is "layout" and its index
     QString label; // already translated
+    QString icon; // a Material icon of the assets; none: the row starts with its label
     bool enabled = true;
     std::function<void()> action;
     std::vector<MenuEntry> children;

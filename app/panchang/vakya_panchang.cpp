@@ -186,7 +186,9 @@ Moment boundary(VakyaKind kind, const QString& key, Moment from, bool forward, d
     throw StateError(QStringLiteral("Vakya boundary not found: ") + key);
 }
 
-PanchangTransition elementAt(VakyaKind kind, const QString& key, Moment moment)
+// Without `withStart` the start is left at `moment`: a run of elements takes each start from the
+// end before it.
+PanchangTransition elementAt(VakyaKind kind, const QString& key, Moment moment, bool withStart = true)
 {
     const VakyaSunMoon sunMoon = vakyaSunMoon(moment);
     const double span = spanOf(kind);
@@ -194,7 +196,8 @@ PanchangTransition elementAt(VakyaKind kind, const QString& key, Moment moment)
     const double index = std::floor(value / span);
     const double rest = value - index * span;
     PanchangTransition transition;
-    transition.start = std::fabs(rest) < kOnBoundary ? moment : boundary(kind, key, moment, false, index * span);
+    transition.start
+        = !withStart || std::fabs(rest) < kOnBoundary ? moment : boundary(kind, key, moment, false, index * span);
     transition.end = boundary(kind, key, moment, true, index * span + span);
     transition.index = kind == VakyaKind::karana ? karanaIndexOf(sunMoon.sun, sunMoon.moon) : static_cast<int>(index);
     return transition;
@@ -279,7 +282,7 @@ VakyaPanchang vakyaPanchangTransitions(Moment moment, std::optional<Moment> rang
         if (rangeStart && rangeEnd) {
             Moment cursor = *rangeStart;
             while (cursor < *rangeEnd) {
-                PanchangTransition t = elementAt(kinds[k], key, cursor);
+                PanchangTransition t = elementAt(kinds[k], key, cursor, list.empty());
                 if (!list.empty()) {
                     t.start = list.back().end;
                 }

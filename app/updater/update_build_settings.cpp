@@ -1,5 +1,6 @@
 #include "updater/update_build_settings.h"
 
+#include <mutex>
 #include <string_view>
 
 namespace kelvora {
@@ -13,6 +14,9 @@ constexpr std::string_view kIndexPrefix = KELVORA_UPDATE_INDEX_PREFIX "\n";
 static_assert(kKeyId.size() == 32, "the release key identifier has 32 characters");
 static_assert(kPublicKey.size() == 44, "an Ed25519 public key is 44 characters of base64");
 static_assert(kIndexPrefix.size() == 28, "the index prefix is 27 characters and a line feed");
+
+std::mutex programKeysMutex;
+std::optional<TrustedKeyTable> programKeys;
 
 } // namespace
 
@@ -32,6 +36,18 @@ const TrustedKeyTable& builtInTrustedKeys()
         std::map<QString, QString> {{QString::fromLatin1(kKeyId.data(), static_cast<qsizetype>(kKeyId.size())),
             QString::fromLatin1(kPublicKey.data(), static_cast<qsizetype>(kPublicKey.size()))}});
     return table;
+}
+
+TrustedKeyTable programTrustedKeys()
+{
+    const std::lock_guard lock(programKeysMutex);
+    return programKeys.value_or(builtInTrustedKeys());
+}
+
+void setProgramTrustedKeys(std::optional<TrustedKeyTable> keys)
+{
+    const std::lock_guard lock(programKeysMutex);
+    programKeys = std::move(keys);
 }
 
 } // namespace kelvora

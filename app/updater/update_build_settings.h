@@ -47,5 +47,10 @@ QString updaterVersionText();
 QByteArray indexDomainPrefix();
 // The release signing keys built into this program (one entry).
 const TrustedKeyTable& builtInTrustedKeys();
+// The keys the program's update checks trust: the built-in table unless this process put another
+// in its place. Only code inside the process can (a test that signs its own releases); no
+// preference, file or server reaches it.
+TrustedKeyTable programTrustedKeys();
+void setProgramTrustedKeys(std::optional<TrustedKeyTable> keys); // none: the built-in table again
 
 } // namespace kelvora

@@ -95,7 +95,9 @@ private:
     {
         runTransferStep(m_over, work, [this](std::exception_ptr error) {
             m_over = true;
-            m_reply->abort();
+            if (m_reply->isRunning()) {
+                m_reply->abort();
+            }
             m_promise.setException(error);
             m_promise.finish();
             deleteLater();

@@ -76,7 +76,7 @@ struct UpdateControllerSetup {
     QString rolloutIdentity;
     std::function<std::optional<QString>()> skippedVersion; // the "skippedVersion" preference
     std::function<bool(const QUrl&)> openUrl; // the system's browser
-    TrustedKeyTable keys = builtInTrustedKeys();
+    TrustedKeyTable keys = programTrustedKeys();
     RetryWait wait = waitOnEventLoop;
     DownloadTimeouts indexTimeouts {std::chrono::seconds(20), std::chrono::seconds(20), std::chrono::seconds(20)};
     QString stagingRoot; // empty: the private folder under the user's cache

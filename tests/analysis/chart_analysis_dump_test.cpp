@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 #include "analysis/chart_analysis_dump.h"
 #include "astro/kp_horary_tables.h"
 #include "charts/chart_moment.h"
+#include "common/json_stream.h"
 #include "common/math_util.h"
 #include "support/chart_fixtures.h"
 #include "support/test_support.h"
@@ -131,6 +134,57 @@ double angleGap(double a, double b)
 {
     const double d = posMod(a - b, 360.0);
     return std::min(d, 360.0 - d);
+}
+
+// The dump written as it goes has the bytes of the whole tree, also where parts are null or left
+// out: a polar day without its sunrise, a chart dated after the transit moment (no annual layer
+// nor its dasas), and a tree of only the two levels printed.
+TEST(AnalysisDump, WrittenAsItGoesHasTheBytesOfTheTree)
+{
+    struct Case {
+        const char* name;
+        const char* date;
+        const char* latitude;
+        const char* longitude;
+        int vimshottariLevels;
+        bool annual, sunrise;
+    };
+    const Case cases[] = {
+        {"Delhi", "15/07/1985", "28.6139", "77.209", kVimshottariLevels, true, true},
+        {"Delhi, two levels", "15/07/1985", "28.6139", "77.209", 2, true, true},
+        {"Tromso midnight sun", "21/06/1990", "69.65", "18.96", 2, true, false},
+        {"after the transit", "15/07/2030", "28.6139", "77.209", 2, false, true},
+    };
+    const AppSettings settings = newSettings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto record = std::make_shared<ChartRecord>(test::delhiChart());
+        record->date = QString::fromLatin1(c.date);
+        record->latitude = QString::fromLatin1(c.latitude);
+        record->longitude = QString::fromLatin1(c.longitude);
+        ChartAnalysisCaches caches;
+        AnalysisEnvironment environment {fallbackDefaultPlace(), [] { return momentOfUtc(2025, 1, 1, 6, 30, 0); }};
+        environment.vimshottariLevels = c.vimshottariLevels;
+        const auto analysis = computeChartAnalysis(record, settings, environment, caches);
+
+        char* data = nullptr;
+        std::size_t size = 0;
+        std::FILE* file = open_memstream(&data, &size);
+        ASSERT_NE(file, nullptr);
+        {
+            JsonStreamWriter writer(file);
+            writeChartAnalysisJson(writer, *analysis, settings);
+            EXPECT_TRUE(writer.flush());
+        }
+        std::fclose(file);
+        const std::string text(data, size);
+        std::free(data);
+        const Json tree = chartAnalysisJson(*analysis, settings);
+        EXPECT_EQ(text, jsonPretty(tree));
+        EXPECT_EQ(tree.at("dasas").at("vimshottari").at(0).at("sub").size(), 9u);
+        EXPECT_EQ(tree.at("dasas").contains("muddha"), c.annual);
+        EXPECT_EQ(tree.at("dayDetails").at("sunrise").is_null(), !c.sunrise);
+    }
 }
 
 TEST(AnalysisDump, AscendantAndCuspsAgreeWithSwetest)

@@ -218,6 +218,22 @@ TEST_F(ChartAnalysisTest, AnUnchangedRecordSharesEveryLayer)
     EXPECT_EQ(*first->yoginiPeriods, *second->yoginiPeriods);
 }
 
+// A tree kept from an analysis that asked for fewer levels never serves one that asks for more;
+// a deeper one serves a shallower request.
+TEST_F(ChartAnalysisTest, TheKeptVimshottariTreeServesOnlyRequestsOfNoMoreLevels)
+{
+    environment.vimshottariLevels = 2;
+    const auto shallow = compute();
+    EXPECT_EQ(shallow->vimshottariPeriods->levels(), 2);
+    EXPECT_EQ(shallow->vimshottariPeriods->allPeriods().size(), 90u);
+    environment.vimshottariLevels = kVimshottariLevels;
+    const auto full = compute();
+    EXPECT_EQ(full->vimshottariPeriods->levels(), kVimshottariLevels);
+    EXPECT_EQ(full->vimshottariPeriods->allPeriods().size(), 66'429u);
+    environment.vimshottariLevels = 3;
+    EXPECT_EQ(compute()->vimshottariPeriods, full->vimshottariPeriods);
+}
+
 TEST_F(ChartAnalysisTest, DayDetailsNameThePlacesOfTheRecordsCityAndTheDefaultCity)
 {
     const auto placeOf = [](qint64 id) -> std::optional<Place> {

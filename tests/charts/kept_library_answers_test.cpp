@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <dlfcn.h>
 #include <random>
@@ -14,6 +15,8 @@ extern "C" {
 int swi_nutation(double tjd, int32 iflag, double* nutlo);
 double swi_epsiln(double tjd, int32 iflag);
 void swi_ldp_peps(double tjd, double* dpre, double* deps);
+int swi_precess(double* R, double J, int32 iflag, int direction);
+int swi_moshplan2(double J, int iplm, double* pobj);
 }
 
 using namespace kelvora;
@@ -31,6 +34,11 @@ template <typename Function> Function libraryOwn(const char* name)
 bool sameBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool sameBits(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
 // Moments over five centuries, each asked several times in a shuffled order, so that answers are
@@ -67,10 +75,15 @@ TEST(KeptLibraryAnswers, AreTheLibrarysOwnToTheLastBit)
     const auto ownNutation = libraryOwn<int (*)(double, int32, double*)>("swi_nutation");
     const auto ownObliquity = libraryOwn<double (*)(double, int32)>("swi_epsiln");
     const auto ownPrecession = libraryOwn<void (*)(double, double*, double*)>("swi_ldp_peps");
+    const auto ownSiderealTime = libraryOwn<double (*)(double, double, double)>("swe_sidtime0");
+    const auto ownPrecess = libraryOwn<int (*)(double*, double, int32, int)>("swi_precess");
+    const auto ownAnalyticPlanet = libraryOwn<int (*)(double, int, double*)>("swi_moshplan2");
     ASSERT_NE(ownDeltaT, &swe_deltat_ex);
     ASSERT_NE(ownNutation, &swi_nutation);
     int mismatches = 0;
+    int count = 0;
     for (const Ask& ask : shuffledAsks()) {
+        ++count;
         char message[AS_MAXCH] = "left from before";
         const double deltaT = swe_deltat_ex(ask.julianDay, ask.flags, message);
         mismatches += !sameBits(deltaT, ownDeltaT(ask.julianDay, ask.flags, nullptr)) || message[0] != '\0';
@@ -89,6 +102,27 @@ TEST(KeptLibraryAnswers, AreTheLibrarysOwnToTheLastBit)
         ownPrecession(ask.julianDay, &ownPrecessionValue[0], &ownPrecessionValue[1]);
         mismatches
             += !sameBits(precession[0], ownPrecessionValue[0]) || !sameBits(precession[1], ownPrecessionValue[1]);
+        // The sidereal time, the precessed vector and the analytic planet take arguments made of
+        // the moment, so that the seven asks of a moment find the answers kept by the others;
+        // the nutation argument, the direction and the planet change among them.
+        const double eps = 23.44 + 1e-3 * (ask.julianDay - 2451545.0) / 36525.0;
+        const double nut = (ask.flags & SEFLG_NONUT) != 0 ? 0.0 : 4e-3 * std::sin(ask.julianDay);
+        mismatches += !sameBits(swe_sidtime0(ask.julianDay, eps, nut), ownSiderealTime(ask.julianDay, eps, nut));
+        const std::array<double, 3> vector {
+            std::cos(ask.julianDay), std::sin(ask.julianDay), 0.4 * std::cos(ask.julianDay)};
+        const int32 precessFlags = ask.flags & SEFLG_SPEED;
+        const int direction = count % 2 == 0 ? -1 : 1;
+        std::array<double, 3> precessed = vector;
+        std::array<double, 3> ownPrecessed = vector;
+        EXPECT_EQ(swi_precess(precessed.data(), ask.julianDay, precessFlags, direction), OK);
+        ownPrecess(ownPrecessed.data(), ask.julianDay, precessFlags, direction);
+        mismatches += !sameBits(precessed, ownPrecessed);
+        const int planet = count % 3 == 0 ? 2 : 3; // the Earth and Moon's barycentre, or Mars
+        std::array<double, 3> analytic {};
+        std::array<double, 3> ownAnalytic {};
+        EXPECT_EQ(swi_moshplan2(ask.julianDay, planet, analytic.data()), OK);
+        ownAnalyticPlanet(ask.julianDay, planet, ownAnalytic.data());
+        mismatches += !sameBits(analytic, ownAnalytic);
     }
     EXPECT_EQ(mismatches, 0);
 }
@@ -97,7 +131,8 @@ TEST(KeptLibraryAnswers, AreTheLibrarysOwnToTheLastBit)
 // only if that lookup finds them before the library's.
 TEST(KeptLibraryAnswers, ServeTheLibrarysOwnCalls)
 {
-    for (const char* name : {"swe_deltat_ex", "swi_nutation", "swi_epsiln", "swi_ldp_peps"}) {
+    for (const char* name : {"swe_deltat_ex", "swi_nutation", "swi_epsiln", "swi_ldp_peps", "swe_sidtime0",
+             "swi_precess", "swi_moshplan2"}) {
         SCOPED_TRACE(name);
         EXPECT_NE(dlsym(RTLD_DEFAULT, name), libraryOwn<void*>(name));
     }

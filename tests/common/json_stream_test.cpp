@@ -171,3 +171,20 @@ TEST(JsonStreamWriter, ReportsAFileThatRefusesTheText)
     }
     std::fclose(full);
 }
+
+// The writer looks at a text eight bytes at a time: a byte to escape is found wherever it stands,
+// in the words or in the bytes after them.
+TEST(JsonStreamWriter, FindsEveryByteToEscapeAtEveryPlace)
+{
+    const std::string plain = "Sunrise at Ujjain ~"; // 19 bytes: two words and three after them
+    const char escaped[] = {'\0', '\x1f', '"', '\\', '\x7f', '\x80', '\xff'};
+    for (std::size_t at = 0; at < plain.size(); ++at) {
+        for (const char c : escaped) {
+            std::string text = plain;
+            text[at] = c;
+            SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(c)) + " at " + std::to_string(at));
+            EXPECT_EQ(streamed([&](JsonStreamWriter& w) { w.value(text); }), jsonPretty(Json(text)));
+        }
+    }
+    EXPECT_EQ(streamed([&](JsonStreamWriter& w) { w.value(plain); }), jsonPretty(Json(plain)));
+}

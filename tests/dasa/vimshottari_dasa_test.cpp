@@ -229,6 +229,63 @@ TEST(NatalVimshottari, BalanceAtBirthIsThePartOfTheNakshatraAhead)
     EXPECT_NEAR(daysLeft, balance.remainingYears * 365.25, 2.0 / 86400.0);
 }
 
+// Records of a tree's level `depth` (0: the main periods), in time order.
+std::vector<const VimshottariPeriod*> levelOf(const VimshottariTree& tree, int depth)
+{
+    std::vector<const VimshottariPeriod*> level;
+    for (const VimshottariPeriod& period : tree) {
+        level.push_back(&period);
+    }
+    for (int d = 0; d < depth; ++d) {
+        std::vector<const VimshottariPeriod*> next;
+        for (const VimshottariPeriod* parent : level) {
+            for (const VimshottariPeriod& child : parent->subPeriods) {
+                next.push_back(&child);
+            }
+        }
+        level = std::move(next);
+    }
+    return level;
+}
+
+TEST(NatalVimshottari, FewerLevelsAreTheUpperLevelsOfTheFullTree)
+{
+    const Moment birth = momentOfUtc(2001, 2, 3, 4, 5, 6);
+    // A year length no other test uses: the shallow trees are made before the full one, which
+    // must not take their shorter shapes, and again after it, from its shapes.
+    const double yearDays = 351.5;
+    std::vector<VimshottariTree> before;
+    for (int levels = 1; levels < kVimshottariLevels; ++levels) {
+        before.push_back(natalVimshottariPeriods(birth, 301.7, yearDays, levels));
+    }
+    const VimshottariTree full = natalVimshottariPeriods(birth, 301.7, yearDays);
+    EXPECT_EQ(full.levels(), kVimshottariLevels);
+    EXPECT_EQ(levelOf(full, 4).size(), 59'049u);
+    for (int levels = 1; levels < kVimshottariLevels; ++levels) {
+        SCOPED_TRACE(levels);
+        const VimshottariTree after = natalVimshottariPeriods(birth, 301.7, yearDays, levels);
+        for (const VimshottariTree* tree :
+            {static_cast<const VimshottariTree*>(&before[static_cast<std::size_t>(levels - 1)]), &after}) {
+            EXPECT_EQ(tree->levels(), levels);
+            std::size_t records = 0;
+            for (int depth = 0; depth < levels; ++depth) {
+                const auto shallow = levelOf(*tree, depth), deep = levelOf(full, depth);
+                ASSERT_EQ(shallow.size(), deep.size());
+                records += shallow.size();
+                for (std::size_t k = 0; k < shallow.size(); ++k) {
+                    EXPECT_EQ(shallow[k]->lord, deep[k]->lord);
+                    EXPECT_EQ(shallow[k]->start, deep[k]->start);
+                    EXPECT_EQ(shallow[k]->end, deep[k]->end);
+                    EXPECT_EQ(shallow[k]->subPeriods.empty(), depth == levels - 1);
+                }
+            }
+            EXPECT_EQ(tree->allPeriods().size(), records);
+        }
+    }
+    EXPECT_THROW(natalVimshottariPeriods(birth, 301.7, yearDays, 0), ArgumentError);
+    EXPECT_THROW(natalVimshottariPeriods(birth, 301.7, yearDays, kVimshottariLevels + 1), ArgumentError);
+}
+
 TEST(NatalVimshottari, FiveLevelsOfRecords)
 {
     auto periods = natalVimshottariPeriods(momentOfUtc(2001, 2, 3, 4, 5, 6), 301.7, 327.85);

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,17 @@ TEST(MenuModel, AReadySyncAddsCloudEntriesAndTheChartCommands)
         EXPECT_EQ(findEntry(file, QStringLiteral("syncOpenCloud"))->enabled, !busy);
         EXPECT_EQ(findEntry(file, QStringLiteral("syncBulkImport"))->enabled, !busy);
         EXPECT_TRUE(findEntry(file, QStringLiteral("closeChart"))->enabled);
+        // Only the cloud entries carry an icon, each one of the shipped set.
+        for (const MenuEntry& entry : file) {
+            SCOPED_TRACE(entry.key.toStdString());
+            const QString icon = entry.key == QLatin1String("syncOpenCloud") ? QStringLiteral("cloud_download")
+                : entry.key == QLatin1String("syncBulkImport")               ? QStringLiteral("playlist_add")
+                                                                             : QString();
+            EXPECT_EQ(entry.icon, icon);
+            if (!icon.isEmpty()) {
+                EXPECT_TRUE(QFile::exists(QStringLiteral(":/assets/icons/material/%1.svg").arg(icon)));
+            }
+        }
     }
     MenuState noChart;
     noChart.syncReady = true;

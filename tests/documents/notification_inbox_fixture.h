@@ -63,15 +63,7 @@ inline QByteArray page(const Json& events, const std::string& cursor, bool hasMo
 // every new socket and the acceptance of the namespace connect, whose payloads it keeps.
 class InboxFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test_documents";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { kelvora::test::ensureCoreApplication(); }
 
     MemoryPreferences preferences;
     LoopbackHttpServer server;

@@ -462,4 +462,14 @@ bool BrowserUrlLauncher::launch(const QUrl& url)
     return true;
 }
 
+GoogleDriveSettings fakeDriveSettings(const FakeDrive& drive, const FakeOAuthProvider& oauth)
+{
+    GoogleDriveSettings settings;
+    settings.apiBase = drive.origin();
+    settings.authorizationEndpoint = oauth.authorizationEndpoint();
+    settings.tokenEndpoint = oauth.tokenEndpoint();
+    settings.clientId = oauth.clientId;
+    return settings;
+}
+
 } // namespace kelvora::test

@@ -14,6 +14,7 @@
 
 #include "common/platform/fake_platform.h"
 #include "support/loopback_http_server.h"
+#include "sync/google_drive_settings.h"
 
 namespace kelvora::test {
 
@@ -132,6 +133,9 @@ public:
 private:
     QNetworkAccessManager m_network;
 };
+
+// The client settings that reach `drive` through `oauth`.
+GoogleDriveSettings fakeDriveSettings(const FakeDrive& drive, const FakeOAuthProvider& oauth);
 
 // Parses "multipart/related" content: the parts' bodies in order; empty when malformed.
 QList<QByteArray> multipartParts(const QByteArray& contentType, const QByteArray& body);

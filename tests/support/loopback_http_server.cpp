@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QRegularExpression>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -114,14 +115,40 @@ LoopbackReply LoopbackByteResource::reply(const LoopbackRequest& request)
     return reply;
 }
 
+// Hands out plain sockets, or, with a TLS configuration, sockets whose server handshake has begun:
+// what they give to read is already decrypted.
+class LoopbackHttpServer::Listener : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+    std::optional<QSslConfiguration> tls;
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        if (!tls) {
+            QTcpServer::incomingConnection(handle);
+            return;
+        }
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(handle)) {
+            delete socket;
+            return;
+        }
+        socket->setSslConfiguration(*tls);
+        addPendingConnection(socket);
+        socket->startServerEncryption();
+    }
+};
+
 LoopbackHttpServer::LoopbackHttpServer(QObject* parent)
     : QObject(parent)
+    , m_server(new Listener(this))
     , m_webSockets(new QWebSocketServer(QStringLiteral("loopback"), QWebSocketServer::NonSecureMode, this))
 {
     m_script = [](const LoopbackRequest&) { return LoopbackReply {404, {}}; };
-    m_server.listen(QHostAddress::LocalHost, 0);
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    m_server->listen(QHostAddress::LocalHost, 0);
+    connect(m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             socket->setParent(this);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -151,12 +178,21 @@ LoopbackHttpServer::~LoopbackHttpServer()
 
 QUrl LoopbackHttpServer::origin() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(QLatin1String(m_server->tls ? "https" : "http")).arg(port()));
 }
 
 quint16 LoopbackHttpServer::port() const
 {
-    return m_server.serverPort();
+    return m_server->serverPort();
+}
+
+void LoopbackHttpServer::serveHttps(const TestCertificateAuthority& authority)
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(authority.serverCertificate());
+    tls.setPrivateKey(authority.serverKey());
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone); // clients bring no certificate
+    m_server->tls = tls;
 }
 
 QList<QWebSocket*> LoopbackHttpServer::webSockets() const

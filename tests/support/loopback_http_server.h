@@ -13,6 +13,8 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include "support/test_certificate_authority.h"
+
 class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
@@ -105,6 +107,7 @@ struct LoopbackByteResource {
 // A small HTTP/1.1 server on 127.0.0.1 for tests of clients of our servers: every request goes to a
 // script and is logged. WebSocket upgrades on the same port are handed to a WebSocket endpoint.
 // Requests are bounded (headers 64 KiB, bodies 1 MiB) and a connection serves one request at a time.
+// `serveHttps` makes it speak TLS with a certificate of a test's own authority.
 class LoopbackHttpServer : public QObject {
     Q_OBJECT
 public:
@@ -115,8 +118,11 @@ public:
     explicit LoopbackHttpServer(QObject* parent = nullptr);
     ~LoopbackHttpServer() override;
 
-    // "http://127.0.0.1:<port>".
+    // "http://127.0.0.1:<port>", or "https://…" once it serves HTTPS.
     QUrl origin() const;
+    // From the next connection on, every connection is TLS with the authority's server
+    // certificate; clients verify it once they trust the authority (`trustInThisProcess`).
+    void serveHttps(const TestCertificateAuthority& authority);
     quint16 port() const;
     void setScript(Script script) { m_script = std::move(script); }
     // The largest request body taken in (uploads may need more than the default).
@@ -146,7 +152,8 @@ private:
     bool answer(QTcpSocket* socket, const LoopbackReply& reply);
     void sendBody(QPointer<QTcpSocket> socket, QByteArray body, qint64 chunk, int delayMs, bool closeAtEnd);
 
-    QTcpServer m_server;
+    class Listener;
+    Listener* m_server;
     QWebSocketServer* m_webSockets;
     QList<QPointer<QWebSocket>> m_sockets;
     Script m_script;

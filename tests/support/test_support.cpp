@@ -97,4 +97,14 @@ std::map<std::string, std::pair<double, double>> swetestValues(const std::string
     return values;
 }
 
+void ensureCoreApplication()
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "kelvora_tests";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+}
+
 } // namespace kelvora::test

@@ -46,4 +46,8 @@ std::map<std::string, std::pair<double, double>> swetestValues(const std::string
 // minute; true when `done` came true.
 bool processEventsUntil(const std::function<bool()>& done);
 
+// The application object that network replies, timers and futures' watchers need in a test of the
+// engine, made once for the process unless a test made one before.
+void ensureCoreApplication();
+
 } // namespace kelvora::test

@@ -103,10 +103,7 @@ struct Computer {
             GoogleDriveClientParts client;
             client.secureStoreKey = driveSecureStoreKey(hash);
             client.secureStore = &store;
-            client.settings.apiBase = drive.origin();
-            client.settings.authorizationEndpoint = oauth.authorizationEndpoint();
-            client.settings.tokenEndpoint = oauth.tokenEndpoint();
-            client.settings.clientId = oauth.clientId;
+            client.settings = fakeDriveSettings(drive, oauth);
             client.urlLauncher = &browser;
             return std::make_unique<GoogleDriveClient>(std::move(client));
         };
@@ -153,15 +150,7 @@ ChartRecord chartNamed(const QString& name)
 
 class ChartSyncTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test_sync";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { kelvora::test::ensureCoreApplication(); }
 
     void SetUp() override
     {

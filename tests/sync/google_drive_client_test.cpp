@@ -53,15 +53,7 @@ QString failure(const std::function<void()>& step)
 
 class GoogleDriveClientTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test_sync";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { kelvora::test::ensureCoreApplication(); }
 
     FakeDrive drive;
     FakeOAuthProvider oauth {drive};
@@ -79,11 +71,7 @@ protected:
 
     GoogleDriveSettings settings() const
     {
-        GoogleDriveSettings s;
-        s.apiBase = drive.origin();
-        s.authorizationEndpoint = oauth.authorizationEndpoint();
-        s.tokenEndpoint = oauth.tokenEndpoint();
-        s.clientId = oauth.clientId;
+        GoogleDriveSettings s = fakeDriveSettings(drive, oauth);
         s.signInTimeout = std::chrono::seconds(30);
         return s;
     }

@@ -33,17 +33,6 @@ template <typename T> QString futureFailure(QFuture<T> future)
     return QStringLiteral("<no error>");
 }
 
-// The application object that network replies and futures' watchers need.
-inline void ensureCoreApplication()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_updater";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
-}
-
 // A loopback server and a temporary folder on a running application object.
 class DownloadFixture : public ::testing::Test {
 protected:

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 
@@ -5,9 +7,11 @@
 
 #include "common/platform/fake_platform.h"
 #include "startup/startup_update_check.h"
+#include "support/test_certificate_authority.h"
 #include "support/update_signing.h"
 #include "updater/download_fixture.h"
 #include "updater/failure_message.h"
+#include "updater/release_fixture.h"
 #include "updater/stage_fixture.h"
 #include "updater/update_controller.h"
 
@@ -18,50 +22,22 @@ namespace {
 
 class Controller : public DownloadFixture {
 protected:
-    TestSigningKey key;
+    ReleaseFiles release;
+    const TestSigningKey& key = release.key;
     FakeUpdaterService updater;
     std::optional<QString> skipped;
     QList<QUrl> opened;
-    QByteArray artifact;
-    bool tamper = false;
 
     void SetUp() override
     {
         updater.version = "3.0.0+300";
         writeZip(path("release.zip"), {{"bin/kelvora", "new program", false, 0755}});
-        artifact = readAll(path("release.zip"));
-        server.setScript([this](const LoopbackRequest& request) -> LoopbackReply {
-            if (request.path() == "/release.json") {
-                return LoopbackReply::json(QByteArray::fromStdString(descriptor().dump()));
-            }
-            if (request.path() == "/a.zip") {
-                QByteArray body = artifact;
-                if (tamper) {
-                    body[body.size() - 1] = char(body.back() ^ 1);
-                }
-                return {200, body};
-            }
-            return {404};
-        });
+        release.artifact = readAll(path("release.zip"));
+        release.origin = server.origin();
+        server.setScript([this](const LoopbackRequest& request) { return release.reply(request); });
     }
 
-    Json descriptor() const
-    {
-        Json d = parseJson(std::string(R"({"schemaVersion": 3, "packageId": "kelvora", "appName": "Kelvora",
-            "version": "3.1.0", "buildNumber": 310, "platform": "linux", "channel": "stable",
-            "artifact": {"kind": "zip"}, "install": {"strategy": "replaceFiles"},
-            "minimumUpdaterVersion": "2.0.0", "generatedAt": "2026-03-01T10:00:00Z"})"));
-        d["artifact"]["url"] = url("/a.zip").toString().toStdString();
-        d["artifact"]["length"] = artifact.size();
-        d["artifact"]["sha256"] = QCryptographicHash::hash(artifact, QCryptographicHash::Sha256).toHex().toStdString();
-        return key.signDescriptor(d);
-    }
-
-    Json item(bool mandatory = false) const
-    {
-        return Json {{"version", "3.1.0"}, {"buildNumber", 310}, {"platform", "linux"}, {"channel", "stable"},
-            {"mandatory", mandatory}, {"release", url("/release.json").toString().toStdString()}};
-    }
+    Json item(bool mandatory = false) const { return release.item(mandatory); }
 
     QUrl writeIndex(Json index, bool sign = true)
     {
@@ -70,10 +46,7 @@ protected:
         return QUrl::fromLocalFile(file);
     }
 
-    static Json indexOf(const Json& item)
-    {
-        return Json {{"schemaVersion", 3}, {"appName", "Kelvora"}, {"items", Json::array({item})}};
-    }
+    static Json indexOf(const Json& item) { return releaseIndexOf(Json::array({item})); }
 
     std::unique_ptr<UpdateController> controllerFor(const QUrl& index)
     {
@@ -126,6 +99,60 @@ TEST_F(Controller, TheIndexMustComeOverHttpsOrFromAFileWithinItsCap)
         "The update index is unsigned or uses an untrusted key.");
 }
 
+// The index over TLS from a server whose certificate this process was made to trust.
+class HttpsIndex : public Controller {
+protected:
+    TestCertificateAuthority authority;
+
+    void SetUp() override
+    {
+        authority.trustInThisProcess();
+        server.serveHttps(authority);
+        Controller::SetUp();
+    }
+
+    int indexRequests() const
+    {
+        return int(std::count_if(server.requests().begin(), server.requests().end(),
+            [](const LoopbackRequest& r) { return r.path() == "/app-archive.json"; }));
+    }
+};
+
+TEST_F(HttpsIndex, IsFetchedOnceACheckWithinItsCapAndOnlyFromATrustedServer)
+{
+    ASSERT_EQ(url("/").scheme(), "https");
+    release.index = LoopbackReply::json(release.signedIndex());
+    auto controller = controllerFor(url("/app-archive.json"));
+    const UpdateCheckResult result = awaitFuture(controller->runUpdateCheck());
+    ASSERT_EQ(result.outcome, UpdateCheckOutcome::available) << result.error.value_or("").toStdString();
+    EXPECT_EQ(indexRequests(), 1);
+
+    struct Case {
+        LoopbackReply reply;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {{200, QByteArray(kUpdateIndexLimit, ' ')}, "Invalid update index."}, // within the cap, not JSON
+        {{200, QByteArray(kUpdateIndexLimit + 1, ' ')}, "Update index too large."},
+        {{404, "{}"}, "Update index HTTP 404"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure);
+        release.index = c.reply;
+        EXPECT_EQ(futureFailure(downloadUpdateIndex(url("/app-archive.json"), key.trustedKeys())), c.failure);
+    }
+
+    // A server whose authority nobody trusts never gets the request: verification stays on.
+    TestCertificateAuthority stranger;
+    LoopbackHttpServer untrusted;
+    untrusted.serveHttps(stranger);
+    const QString failure = futureFailure(
+        downloadUpdateIndex(QUrl(untrusted.origin().toString() + "/app-archive.json"), key.trustedKeys()));
+    EXPECT_NE(failure, "<no error>");
+    EXPECT_NE(failure, "The update index is unsigned or uses an untrusted key.");
+    EXPECT_TRUE(untrusted.requests().isEmpty());
+}
+
 TEST_F(Controller, ANewerSignedBuildIsStagedAndHandedOverButATamperedOneNever)
 {
     auto controller = controllerFor(writeIndex(indexOf(item())));
@@ -141,7 +168,7 @@ TEST_F(Controller, ANewerSignedBuildIsStagedAndHandedOverButATamperedOneNever)
     EXPECT_EQ(controller->currentUpdateStatus().kind, UpdateStatus::Kind::installing);
     EXPECT_TRUE(controller->currentUpdateStatus().flag);
 
-    tamper = true;
+    release.tamper = true;
     updater.installs.clear();
     auto second = controllerFor(writeIndex(indexOf(item())));
     awaitFuture(second->runUpdateCheck());
@@ -197,6 +224,9 @@ class StartupCheck : public Controller {
 protected:
     QList<std::pair<double, QString>> shown;
     bool automatic = true;
+    std::optional<StartupUpdateAnswer> answer; // none: no screen to ask on
+    QStringList asked;
+    QStringList skippedNow; // what the skip choice stored
 
     bool runCheck(const QUrl& index)
     {
@@ -212,6 +242,13 @@ protected:
         };
         parts.autoUpdates = [this] { return automatic; };
         parts.skippedVersion = [this] { return skipped; };
+        parts.skipVersion = [this](const QString& version) { skippedNow.append(version); };
+        if (answer) {
+            parts.ask = [this](const QString& version, bool) {
+                asked.append(version);
+                return *answer;
+            };
+        }
         ControllerStartupUpdateCheck check(parts);
         return awaitFuture(check.checkForUpdateAtStartup([this](double f, const QString& t) { shown.append({f, t}); }));
     }
@@ -237,6 +274,43 @@ TEST_F(StartupCheck, AnAutomaticUpdateIsInstalledWithItsProgressAndAFailureLetsT
     automatic = false;
     EXPECT_FALSE(runCheck(writeIndex(indexOf(item()))));
     EXPECT_TRUE(updater.installs.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartupCheck, TheOfferIsAnsweredAndASkippedVersionIsNotOfferedAgain)
+{
+    automatic = false;
+    struct Case {
+        StartupUpdateAnswer answer;
+        bool handedOff;
+        int installs;
+        QStringList skips;
+    };
+    const Case cases[] = {
+        {StartupUpdateAnswer::install, true, 1, {}},
+        {StartupUpdateAnswer::later, false, 0, {}},
+        {StartupUpdateAnswer::skip, false, 0, {"3.1.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        answer = c.answer;
+        asked.clear();
+        skippedNow.clear();
+        updater.installs.clear();
+        EXPECT_EQ(runCheck(writeIndex(indexOf(item()))), c.handedOff);
+        EXPECT_EQ(asked, QStringList {"3.1.0"});
+        EXPECT_EQ(updater.installs.size(), c.installs);
+        EXPECT_EQ(skippedNow, c.skips);
+    }
+
+    // Skipped, even a mandatory release is passed over at start-up.
+    skipped = "3.1.0";
+    asked.clear();
+    EXPECT_FALSE(runCheck(writeIndex(indexOf(item(true)))));
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 } // namespace

@@ -108,6 +108,10 @@ int main(int argc, char* argv[])
     AppSettings settings;
     std::shared_ptr<ChartRecord> record;
     AnalysisEnvironment environment {fallbackDefaultPlace(), {}};
+    if (!strings) {
+        // The chart's JSON lists the main periods and their bhuktis alone.
+        environment.vimshottariLevels = 2;
+    }
     try {
         settings = dumpSettings(given.settingsFile);
         const QByteArray chartText = readWholeNativeFile(given.chartFile, StoredFileKind::chart);
@@ -135,9 +139,12 @@ int main(int argc, char* argv[])
     try {
         const DumpEphemerisFiles ephemeris(QStringLiteral(KELVORA_EPHE_DIR));
         // Horary charts take their ascendant from the KP number tables; only the 19689 numbering
-        // reads the largest.
-        loadKpHoraryTables(QStringLiteral(":/"),
-            record->chartType == ChartKind::horary19689 ? KpHoraryTableSet::all : KpHoraryTableSet::without19689);
+        // reads the largest. Of any other chart the tables give the horary numbers of its day
+        // details alone, which the strings print and the chart's JSON does not.
+        if (strings || isHoraryChart(*record)) {
+            loadKpHoraryTables(QStringLiteral(":/"),
+                record->chartType == ChartKind::horary19689 ? KpHoraryTableSet::all : KpHoraryTableSet::without19689);
+        }
         const auto analysis = computeChartAnalysis(record, settings, environment);
         // Written straight from the tree into stdout's buffer, without a text of the whole.
         JsonStreamWriter writer(stdout);
@@ -145,7 +152,7 @@ int main(int argc, char* argv[])
             ChartStringInputs inputs {analysis, record, settings, [analysis] { return analysis->transit.wall; }, {}};
             writer.value(chartStringsJson(inputs));
         } else {
-            writer.value(chartAnalysisJson(*analysis, settings));
+            writeChartAnalysisJson(writer, *analysis, settings);
         }
         return writer.flush() ? 0 : dumpFailure("Could not write the output", kDumpCalculationFailed);
     } catch (const std::exception& error) {

@@ -22,10 +22,21 @@ namespace kelvora {
 class FakeFileChooser : public FileChooser {
 public:
     std::deque<std::optional<QString>> answers; // consumed in order; empty means cancel
+    std::deque<QStringList> fileLists; // the answers of openFiles, consumed in order; none: cancel
     QList<FileChooserRequest> requests;
     std::function<void()> whileSaving; // runs while the save dialog would be open
 
     std::optional<QString> openFile(const FileChooserRequest& r) override { return next(r); }
+    QStringList openFiles(const FileChooserRequest& r) override
+    {
+        requests.append(r);
+        if (fileLists.empty()) {
+            return {};
+        }
+        QStringList files = std::move(fileLists.front());
+        fileLists.pop_front();
+        return files;
+    }
     std::optional<QString> saveFile(const FileChooserRequest& r) override
     {
         if (whileSaving) {

@@ -26,6 +26,8 @@ class FileChooser {
 public:
     virtual ~FileChooser() = default;
     virtual std::optional<QString> openFile(const FileChooserRequest& request) = 0;
+    // Several existing files, in the order the dialog gives them.
+    virtual QStringList openFiles(const FileChooserRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileChooserRequest& request) = 0;
     virtual std::optional<QString> chooseDirectory(const FileChooserRequest& request) = 0;
 };

@@ -44,6 +44,11 @@ std::optional<QString> QtFileChooser::openFile(const FileChooserRequest& r)
     return answer(QFileDialog::getOpenFileName(m_parent, r.title, r.initialDirectory, filterText(r.filters)));
 }
 
+QStringList QtFileChooser::openFiles(const FileChooserRequest& r)
+{
+    return QFileDialog::getOpenFileNames(m_parent, r.title, r.initialDirectory, filterText(r.filters));
+}
+
 std::optional<QString> QtFileChooser::saveFile(const FileChooserRequest& r)
 {
     const QString start

@@ -14,6 +14,7 @@ public:
     {
     }
     std::optional<QString> openFile(const FileChooserRequest& request) override;
+    QStringList openFiles(const FileChooserRequest& request) override;
     std::optional<QString> saveFile(const FileChooserRequest& request) override;
     std::optional<QString> chooseDirectory(const FileChooserRequest& request) override;
 

@@ -186,7 +186,7 @@ HelpWindow::HelpWindow(const QString& topic, HelpWindowParts parts, QWidget* par
     book->setPixmap(materialIcon(QStringLiteral("menu_book"), palette().color(QPalette::Highlight), 28).pixmap(28, 28));
     header->addWidget(book);
     m_title = styledLabel(
-        QStringLiteral("Kelvora Vantel Help · ") + deviceKindName(DeviceKind::desktop), 19, QFont::ExtraBold, this);
+        QStringLiteral("Kelvora Vantel Help · ") + deviceKindName(deviceForm()), 19, QFont::ExtraBold, this);
     m_title->setObjectName(QStringLiteral("helpTitle"));
     header->addWidget(m_title, 1);
     // The manual download of the updater takes this place once it registers.

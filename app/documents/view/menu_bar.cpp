@@ -33,6 +33,10 @@ namespace {
 
 constexpr int kRowHeight = kMenuStripHeight;
 constexpr int kDividerHeight = 10;
+// A drop-down row: its icon and submenu arrow are 20 pixels, 5 from the label.
+constexpr int kRowPadding = 15;
+constexpr int kRowIconSize = 20;
+constexpr int kRowIconGap = 5;
 // The chart tools a narrow window shows as buttons; the rest go into the more menu.
 constexpr int kPrimaryToolCount = 2;
 // The Material icon a bar button shows, drawn again in each new palette.
@@ -69,9 +73,15 @@ public:
             setFixedHeight(kDividerHeight);
             return;
         }
-        setText(entry.hasChildren() ? entry.label + QStringLiteral("  \u25B8") : entry.label);
+        setText(entry.label);
         setAccessibleName(entry.label);
-        setContentsMargins(15, 10, 15, 10);
+        // The label takes the width between the icon and the arrow, each drawn only when there.
+        const int left = kRowPadding + (entry.icon.isEmpty() ? 0 : kRowIconSize + kRowIconGap);
+        const int right = kRowPadding + (entry.hasChildren() ? kRowIconGap + kRowIconSize : 0);
+        setContentsMargins(left, 10, right, 10);
+        if (!entry.icon.isEmpty() || entry.hasChildren()) {
+            setMinimumHeight(kRowIconSize + 20);
+        }
         setEnabled(entry.enabled);
     }
     const MenuEntry& entry() const { return m_entry; }
@@ -116,11 +126,26 @@ protected:
         if (m_highlighted || underMouse()) {
             painter.fillRect(rect(), palette().color(QPalette::Midlight));
         }
+        const int top = (height() - kRowIconSize) / 2;
+        if (!m_entry.icon.isEmpty()) {
+            paintIcon(painter, m_entry.icon, QPalette::WindowText, QPoint(kRowPadding, top));
+        }
+        if (m_entry.hasChildren()) {
+            paintIcon(painter, QStringLiteral("chevron_right"), QPalette::PlaceholderText,
+                QPoint(width() - kRowPadding - kRowIconSize, top));
+        }
         painter.end();
         QLabel::paintEvent(event);
     }
 
 private:
+    // In the palette in force, so that a theme change draws it in the new colours.
+    void paintIcon(QPainter& painter, const QString& name, QPalette::ColorRole role, QPoint at) const
+    {
+        const QColor colour = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, role);
+        materialIcon(name, colour, kRowIconSize).paint(&painter, QRect(at, QSize(kRowIconSize, kRowIconSize)));
+    }
+
     MenuBar& m_bar;
     QString m_path;
     MenuEntry m_entry;

@@ -319,17 +319,21 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         painter.scale(node.scale, node.scale);
         paintChildren(painter, laid, env, fonts, nullptr);
         break;
-    case LayoutKind::table:
+    case LayoutKind::table: {
+        // A table reaching beyond the deferred clip's whole pixels (one overflowing its box, or
+        // along its edges) sets it once for all of its cells: each cell that reaches there would
+        // set it again in its own state. One inside leaves it to its cells, whose texts may spill
+        // out of it. Square caps reach half the pen beyond the table.
+        const double half = node.tableBorder ? node.tableBorder->width / 2 : 0.0;
+        if (deferred && !liesInside(*deferred, painter, bounds.adjusted(-half, -half, half, half))) {
+            setDeferredClip(painter, deferred);
+        }
         paintChildren(painter, laid, env, fonts, deferred);
         if (node.tableBorder) {
-            // Square caps reach half the pen beyond the table.
-            const double half = node.tableBorder->width / 2;
-            if (deferred && !liesInside(*deferred, painter, bounds.adjusted(-half, -half, half, half))) {
-                setDeferredClip(painter, deferred);
-            }
             paintBorderLines(painter, laid);
         }
         break;
+    }
     case LayoutKind::stack:
         if (node.clip) {
             settleDeferredClip(painter, deferred, bounds);

@@ -381,8 +381,11 @@ void TransitReportDialog::output(const QString& action)
                 if (m_environment.preview) {
                     m_environment.preview(this, input);
                 } else {
-                    TransitPreviewDialog preview(input, m_environment.spawn, m_environment.pdf, this);
-                    preview.exec();
+                    // Owned by this dialog too: going with it while shown must not free it twice.
+                    const QPointer<TransitPreviewDialog> preview(
+                        new TransitPreviewDialog(input, m_environment.spawn, m_environment.pdf, this));
+                    preview->exec();
+                    delete preview.data();
                 }
             } else {
                 if (!m_pdfBytes) {

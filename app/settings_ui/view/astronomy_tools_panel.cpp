@@ -40,9 +40,7 @@ AstronomyToolsPanel::AstronomyToolsPanel(QuickPanelServices services, std::funct
     : QWidget(parent)
     , m_services(std::move(services))
     , m_closePanel(std::move(closePanel))
-    , m_now(now ? std::move(now) : [] {
-        return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
-    })
+    , m_now(now ? std::move(now) : std::function<Moment()>(presentInstant))
 {
     setObjectName(QStringLiteral("astronomyToolsPanel"));
     const AppSettings& settings = environment.settings ? *environment.settings : globalSettings();

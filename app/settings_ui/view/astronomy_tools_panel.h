@@ -22,7 +22,7 @@ public:
     static constexpr int kWidthWithPickers = 560;
 
     // `environment` is what the fields read (settings, local clock, pickers); `now` the present
-    // moment, the system's when empty.
+    // moment, the program's present (`presentInstant`) when empty.
     AstronomyToolsPanel(QuickPanelServices services, std::function<void()> closePanel,
         DateTimeFieldEnvironment environment = {}, std::function<Moment()> now = {}, QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "shell/view/main_window.h"
 
+#include <QCloseEvent>
 #include <QIcon>
 
 #include "shell/view/root_app.h"
@@ -16,6 +17,17 @@ MainWindow::MainWindow(QWidget* parent)
 RootApp* MainWindow::rootApp() const
 {
     return qobject_cast<RootApp*>(centralWidget());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    const RootApp* root = rootApp();
+    const bool failed = root && root->state() && root->state()->startupFailed();
+    if (!root || (!root->content() && !failed)) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace kelvora

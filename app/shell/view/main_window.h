@@ -12,6 +12,11 @@ class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     RootApp* rootApp() const;
+
+protected:
+    // Until the main screen exists nothing can ask about the charts yet: the close is refused,
+    // unless the start-up gave up. With it, its own close routine answers before this.
+    void closeEvent(QCloseEvent* event) override;
 };
 
 } // namespace kelvora

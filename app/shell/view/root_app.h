@@ -15,6 +15,8 @@ public:
     virtual void start() = 0;
     // The main content once an attempt succeeded, else null.
     virtual QWidget* content() const = 0;
+    // Whether the last attempt failed and none runs: the window may close without content then.
+    virtual bool startupFailed() const { return false; }
 };
 
 using RootStateFactory = std::function<RootState*()>;

@@ -34,6 +34,7 @@
 #include "documents/view/qt_document_prompts.h"
 #include "drawing/font_service.h"
 #include "drawing/view/qt_text.h"
+#include "objects/dasa/view/vimshottari_dasa_view.h"
 #include "objects/view/object_views.h"
 #include "printing/view/bundle_print_dialog.h"
 #include "printing/view/matchmaking_pdf.h"
@@ -62,6 +63,7 @@
 #include "startup/view/startup_screen.h"
 #include "sync/chart_sync_seams.h"
 #include "sync/chart_sync_service.h"
+#include "sync/view/bulk_import_dialog.h"
 #include "sync/view/cloud_charts_screen.h"
 #include "sync/view/sync_settings_panel.h"
 #include "updater/language_catalog_updates.h"
@@ -93,6 +95,7 @@ QPropertyAnimation* fadeIn(QGraphicsOpacityEffect* effect, const QEasingCurve& c
 class NoFileChooser : public FileChooser {
 public:
     std::optional<QString> openFile(const FileChooserRequest&) override { return std::nullopt; }
+    QStringList openFiles(const FileChooserRequest&) override { return {}; }
     std::optional<QString> saveFile(const FileChooserRequest&) override { return std::nullopt; }
     std::optional<QString> chooseDirectory(const FileChooserRequest&) override { return std::nullopt; }
 };
@@ -375,6 +378,23 @@ bool askRestoreTabs(QWidget* parent, const QString& title, const QString& text)
     return box.clickedButton() == restore;
 }
 
+// The start-up's offer of an update, over the window while it shows; without one, later.
+StartupUpdateAnswer askAboutStartupUpdate(QWidget* window, const QString& version, bool freshInstall)
+{
+    if (!window || !window->isVisible()) {
+        return StartupUpdateAnswer::later;
+    }
+    switch (showUpdateAvailableDialog(window, version, freshInstall, false).value_or(UpdateChoice::later)) {
+    case UpdateChoice::install:
+        return StartupUpdateAnswer::install;
+    case UpdateChoice::skip:
+        return StartupUpdateAnswer::skip;
+    case UpdateChoice::later:
+        break;
+    }
+    return StartupUpdateAnswer::later;
+}
+
 // The preferences key of the account server's address; none on a fresh install, and then the
 // notifications inbox sends nothing.
 constexpr char kAccountServerKey[] = "accountServer";
@@ -493,18 +513,35 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, W
     parts.environment.services.recentCharts = std::make_shared<DocumentsRecentChartsLoad>(parts.documents);
     parts.environment.services.welcomeQuotes = std::make_shared<CatalogWelcomeQuotePreload>(parts.preferences.get());
     parts.environment.services.printBundles = std::make_shared<StorePrintBundlePreparation>();
-    StartupUpdateCheckParts updateCheck;
-    updateCheck.setup = [preferences = parts.preferences.get(), updater, urlLauncher] {
-        return updateControllerSetup(*preferences, updater, urlLauncher, applicationSupportFolder());
+    const auto skippedVersion = [window]() -> std::optional<QString> {
+        auto* root = qobject_cast<RootAppState*>(window->data());
+        const AppearanceScheduler* appearance = root ? root->environment().appearance : nullptr;
+        return appearance ? appearance->preferences().skippedVersion : std::nullopt;
     };
+    // The start-up check and the manual one set their controllers up alike.
+    const auto updateSetup = [preferences = parts.preferences.get(), updater, urlLauncher, skippedVersion] {
+        auto setup = updateControllerSetup(*preferences, updater, urlLauncher, applicationSupportFolder());
+        if (setup) {
+            setup->skippedVersion = skippedVersion;
+        }
+        return setup;
+    };
+    StartupUpdateCheckParts updateCheck;
+    updateCheck.setup = updateSetup;
     updateCheck.autoUpdates = [window] {
         auto* root = qobject_cast<RootAppState*>(window->data());
         return root && root->environment().appearance && root->environment().appearance->preferences().autoUpdates;
     };
-    updateCheck.skippedVersion = [window]() -> std::optional<QString> {
+    updateCheck.skippedVersion = skippedVersion;
+    updateCheck.skipVersion = [window](const QString& version) {
         auto* root = qobject_cast<RootAppState*>(window->data());
-        const AppearanceScheduler* appearance = root ? root->environment().appearance : nullptr;
-        return appearance ? appearance->preferences().skippedVersion : std::nullopt;
+        if (AppearanceScheduler* appearance = root ? root->environment().appearance : nullptr) {
+            appearance->preferences().skippedVersion = version;
+            appearance->saveApplicationPreferences();
+        }
+    };
+    updateCheck.ask = [windowOf](const QString& version, bool freshInstall) {
+        return askAboutStartupUpdate(windowOf(), version, freshInstall);
     };
     updateCheck.translate = [window](const QString& key) {
         auto* root = qobject_cast<RootAppState*>(window->data());
@@ -589,6 +626,11 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, W
     cloudCharts.prompts = prompts.get();
     screenRegistry().add(
         QStringLiteral("syncOpenCloud"), [cloudCharts](QWidget* parent) { openCloudCharts(parent, cloudCharts); });
+    BulkImportParts bulkImport;
+    bulkImport.service = chartSync;
+    bulkImport.fileChooser = fileChooser ? fileChooser : &noChooser;
+    screenRegistry().add(
+        QStringLiteral("syncBulkImport"), [bulkImport](QWidget* parent) { showBulkImport(parent, bulkImport); });
     *settingsServices = settings;
     QuickPanelServices panels;
     panels.preferences = settings.preferences;
@@ -604,6 +646,10 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, W
                           std::make_exception_ptr(StateError(TzDatabaseManager::notInitialisedMessage())));
     };
     installQuickPanels(screenRegistry(), panels);
+    registerVimsottariDasaPanel(screenRegistry(), [documents = matchmakingDocuments]() -> std::shared_ptr<ChartRecord> {
+        const auto open = documents.lock();
+        return open ? open->activeChart().value() : nullptr;
+    });
     HelpWindowParts help;
     help.fillManualPlace = [preferences = state->environment().preferences, urlLauncher](QWidget* place) {
         installManualButton(
@@ -611,21 +657,10 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, W
             [urlLauncher](const QUrl& url) { return urlLauncher && urlLauncher->launch(url); });
     };
     installHelpWindow(screenRegistry(), help);
-    registerCheckForUpdatesScreen(
-        screenRegistry(), [state, updater, urlLauncher]() -> std::unique_ptr<UpdateController> {
-            auto setup = updateControllerSetup(
-                *state->environment().preferences, updater, urlLauncher, applicationSupportFolder());
-            if (!setup) {
-                return nullptr;
-            }
-            const QPointer<RootAppState> root(state);
-            setup->skippedVersion = [root]() -> std::optional<QString> {
-                return root && root->environment().appearance
-                    ? root->environment().appearance->preferences().skippedVersion
-                    : std::nullopt;
-            };
-            return std::make_unique<UpdateController>(std::move(*setup));
-        });
+    registerCheckForUpdatesScreen(screenRegistry(), [updateSetup]() -> std::unique_ptr<UpdateController> {
+        auto setup = updateSetup();
+        return setup ? std::make_unique<UpdateController>(std::move(*setup)) : nullptr;
+    });
     installGuidedTourReplay(screenRegistry());
     registerPrintLayoutsScreen(screenRegistry());
     registerBundlePrintScreen(screenRegistry());

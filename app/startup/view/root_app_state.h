@@ -58,6 +58,7 @@ public:
 
     void start() override { runStartupAttempt(); }
     QWidget* content() const override { return m_content; }
+    bool startupFailed() const override { return !m_content && !m_attemptRunning && !m_errorText.isEmpty(); }
 
     // One start-up attempt; does nothing while one runs or once the content is shown.
     void runStartupAttempt();

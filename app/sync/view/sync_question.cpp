@@ -11,7 +11,8 @@
 
 namespace kelvora {
 
-bool askSyncQuestion(QWidget* parent, const QString& title, const QString& text, const QString& acceptKey)
+bool askSyncQuestion(
+    QWidget* parent, const QString& title, const QString& text, const QString& acceptKey, const QString& rejectKey)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("syncQuestion"));
@@ -28,8 +29,7 @@ bool askSyncQuestion(QWidget* parent, const QString& title, const QString& text,
         layout->addWidget(label);
     }
     auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(translate(QStringLiteral("cancel")), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("cancel"));
+    buttons->addButton(translate(rejectKey), QDialogButtonBox::RejectRole)->setObjectName(rejectKey);
     auto* accept = buttons->addButton(translate(acceptKey), QDialogButtonBox::AcceptRole);
     accept->setObjectName(acceptKey);
     accept->setDefault(true);

@@ -11,12 +11,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/view/help_button.h"
 #include "common/view/screen_registry.h"
 #include "settings/translation_service.h"
 
 namespace kelvora {
 
 namespace {
+
+// Both dialogs explain updates under the account's help topic.
+constexpr char kHelpTopic[] = "account";
 
 QString withArgument(const char* key, const QString& argument)
 {
@@ -32,6 +36,7 @@ std::optional<UpdateChoice> showUpdateAvailableDialog(
     dialog.setObjectName(QStringLiteral("updateAvailableDialog"));
     dialog.setWindowTitle(translate(QStringLiteral("uiApplicationUpdateAvailable")));
     auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new TitledHelpRow(dialog.windowTitle(), QLatin1String(kHelpTopic), &dialog));
     auto* text = new QLabel(withArgument(freshInstall ? "uiVersion0RequiresAFreshInstallationOpenItsDownloadPage"
                                                       : "uiVersion0IsAvailableDownloadAndInstallItNowThe",
                                 version),
@@ -69,6 +74,7 @@ CheckForUpdatesDialog::CheckForUpdatesDialog(UpdateControllerMaker makeControlle
     setObjectName(QStringLiteral("checkForUpdatesDialog"));
     setWindowTitle(translate(QStringLiteral("uiCheckForUpdates")));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new TitledHelpRow(windowTitle(), QLatin1String(kHelpTopic), this));
     m_bar = new QProgressBar(this);
     m_bar->setTextVisible(false);
     m_bar->setFixedWidth(kBodyWidth);

@@ -16,7 +16,7 @@ void installManualButton(
     auto* button = new QToolButton(place);
     button->setObjectName(QStringLiteral("help-open-manual"));
     button->setText(QStringLiteral("Manual"));
-    button->setToolTip(manualButtonLabel(DeviceKind::desktop));
+    button->setToolTip(manualButtonLabel(deviceForm()));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setIcon(materialIcon(QStringLiteral("picture_as_pdf"), button->palette().color(QPalette::ButtonText), 20));
     button->setIconSize(QSize(20, 20));
@@ -32,7 +32,7 @@ void installManualButton(
         const QPointer<QToolButton> shown(button);
         bool opened = false;
         try {
-            const auto url = manualPdfUrl(DeviceKind::desktop, downloadServer ? downloadServer() : std::nullopt);
+            const auto url = manualPdfUrl(deviceForm(), downloadServer ? downloadServer() : std::nullopt);
             opened = url && open && open(*url);
         } catch (...) {
             opened = false;

@@ -44,6 +44,21 @@ void hover(QWidget* widget)
     QTest::mouseMove(widget, widget->rect().center());
 }
 
+// Whether anything is drawn in `area` of the widget: a pixel unlike its background corner.
+bool inkIn(QWidget* widget, const QRect& area)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = image.pixel(1, 1);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) != background) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 class MenuBarTest : public MainScreenFixture {
 protected:
     MainScreen& show(int width = 1400)
@@ -111,6 +126,38 @@ TEST_F(MenuBarTest, ACascadeClosesSixtyMillisecondsAfterLeavingAndStaysWhileMovi
     EXPECT_EQ(bar->openPopups().size(), 3);
     QTest::qWait(60);
     EXPECT_TRUE(bar->openPopups().isEmpty());
+}
+
+TEST_F(MenuBarTest, ARowShowsItsIconOnlyWithOneAndItsArrowOnlyForEntriesBelow)
+{
+    MainScreen& s = show();
+    MenuEntry withIcon = leaf("i");
+    withIcon.icon = QStringLiteral("cloud_download");
+    const MenuEntry root = branch("m", {withIcon, leaf("p"), branch("s", {leaf("x")}), branch("e", {})});
+    MenuPopup* popup = s.menuBar()->openSubmenu(QStringLiteral("m"), root, menuButton(QStringLiteral("file")));
+    ASSERT_NE(popup, nullptr);
+    struct Case {
+        int row;
+        int labelLeft; // the icon at 15, 20 wide, then 5 pixels before the label
+        bool arrow;
+    };
+    const Case cases[] = {{0, 40, false}, {1, 15, false}, {2, 15, true}, {3, 15, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        auto* row = qobject_cast<QLabel*>(popup->row(c.row));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->contentsRect().left(), c.labelLeft);
+        EXPECT_EQ(row->text(), root.children[std::size_t(c.row)].label); // the arrow is no text
+        const QRect iconArea(15, 0, 20, row->height());
+        if (c.labelLeft == 40) {
+            EXPECT_TRUE(inkIn(row, iconArea));
+        }
+        EXPECT_EQ(inkIn(row, QRect(row->width() - 35, 0, 20, row->height())), c.arrow);
+    }
+    // A menu of the strip drops down: its button shows the title alone.
+    QToolButton* file = menuButton(QStringLiteral("file"));
+    EXPECT_TRUE(file->icon().isNull());
+    EXPECT_EQ(file->sizeHint().width(), file->fontMetrics().size(Qt::TextShowMnemonic, file->text()).width() + 30);
 }
 
 TEST_F(MenuBarTest, ShortcutsActOnTheDocumentsAtOnceAfterStartUp)

@@ -97,31 +97,36 @@ inline void runProgram(const std::function<void(MainWindow&, MainScreen&)>& driv
     EXPECT_EQ(runKelvora(*qApp, {QStringLiteral("kelvora")}, options), 0);
 }
 
-// Clicks the entry `key` of the Tools menu, opened as a pointer opens it; the bar is built again
-// from the event loop once a chart opens, so the entry is looked for until it shows.
-inline bool clickToolsMenuEntry(MainScreen& screen, const QString& key)
+// Clicks the entry `key` of the top-level menu `menu`, opened as a pointer opens it; the bar is
+// built again from the event loop once a chart opens, so the entry is looked for until it shows.
+inline bool clickMenuEntry(MainScreen& screen, const QString& menu, const QString& key)
 {
     QWidget* row = nullptr;
     waitFor(
         [&] {
             MenuBar* bar = screen.menuBar();
-            auto* button = screen.findChild<QWidget*>(QStringLiteral("menu_tools"));
+            auto* button = screen.findChild<QWidget*>(QStringLiteral("menu_") + menu);
             const auto& menus = bar->menus();
-            const auto tools = std::find_if(
-                menus.begin(), menus.end(), [](const MenuEntry& entry) { return entry.key == QLatin1String("tools"); });
-            MenuPopup* popup = button && button->isVisible() && tools != menus.end()
-                ? bar->openSubmenu(QStringLiteral("tools"), *tools, button)
+            const auto found
+                = std::find_if(menus.begin(), menus.end(), [&](const MenuEntry& entry) { return entry.key == menu; });
+            MenuPopup* popup = button && button->isVisible() && found != menus.end()
+                ? bar->openSubmenu(menu, *found, button)
                 : nullptr;
             row = popup ? popup->findChild<QWidget*>(QStringLiteral("menuEntry_") + key) : nullptr;
             return row && row->isVisible();
         },
         5000);
     if (!row) {
-        ADD_FAILURE() << "no Tools menu entry " << key.toStdString();
+        ADD_FAILURE() << "no " << menu.toStdString() << " menu entry " << key.toStdString();
         return false;
     }
     QTest::mouseClick(row, Qt::LeftButton);
     return true;
+}
+
+inline bool clickToolsMenuEntry(MainScreen& screen, const QString& key)
+{
+    return clickMenuEntry(screen, QStringLiteral("tools"), key);
 }
 
 // Clicks the entry `key` of the File menu, opened as a pointer opens it.

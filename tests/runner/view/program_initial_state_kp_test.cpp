@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -14,7 +17,9 @@
 #include "charts/date_time_fields.h"
 #include "objects/view/matchmaking_screen.h"
 #include "objects/view/matchmaking_window.h"
+#include "printing/view/matchmaking_pdf.h"
 #include "printing/view/movement_print_dialog.h"
+#include "printing/view/pdf_preview_dialog.h"
 #include "program_initial_state_screens.h"
 
 using namespace kelvora;
@@ -80,6 +85,26 @@ TEST(ProgramInitialKpState, AFemaleActiveChartIsTheGirlOfTheMatchmakingPair)
         ASSERT_TRUE(waitFor([&] { return matchmakingPair().value().has_value(); }));
         EXPECT_EQ(matchmakingPair().value()->boyId, QStringLiteral("00000000-0000-4000-8000-000000000001"));
         EXPECT_EQ(matchmakingPair().value()->girlId, QStringLiteral("00000000-0000-4000-8000-000000000002"));
+
+        // The export's PDF window opens maximised over the whole window and idle.
+        bool previewed = false;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (auto* options = visibleTopLevel<MatchmakingOutputOptionsDialog>()) {
+                options->mainAction()->click();
+            } else if (auto* preview = visibleTopLevel<PdfPreviewDialog>()) {
+                driver.stop();
+                previewed = true;
+                EXPECT_TRUE(preview->isMaximised());
+                EXPECT_FALSE(preview->isSaving());
+                EXPECT_EQ(preview->box()->geometry(), preview->rect());
+                preview->findChild<QToolButton*>(QStringLiteral("pdf-preview-close"))->click();
+            }
+        });
+        ASSERT_TRUE(waitFor([&] { return screen->pair().has_value(); }));
+        driver.start(20);
+        screen->exportButton()->click();
+        ASSERT_TRUE(waitFor([&] { return previewed && !screen->producingOutput(); }));
         screen->closeButton()->click();
         ASSERT_TRUE(waitFor([&] { return !main.menuBar()->matchmakingWindow(); }));
     });
@@ -124,6 +149,48 @@ TEST(ProgramInitialKpState, PanchPakshiWithoutADocumentStartsFromTheBirdAndToday
             EXPECT_FALSE(dialog.busy());
             EXPECT_FALSE(dialog.chartBirthInfo());
             EXPECT_FALSE(dialog.birthError());
+        });
+    });
+}
+
+// With documents open the calculator opens on the active chart and chooses by it; the chart stays
+// chosen while its document is open, and once the last document closes the calculator shows no
+// chart and falls back from the chart to the bird.
+TEST(ProgramInitialKpState, PanchPakshiFollowsTheOpenDocumentsAndFallsBackToTheBird)
+{
+    const FreshHome home;
+    const FixedPresent present(momentOfUtc(2027, 1, 27, 9, 0));
+    const QString delhi = chartInHome(home, QStringLiteral("dump/delhi.kvra"));
+    const QString newYork = chartInHome(home, QStringLiteral("dump/new_york.kvra"));
+    runProgram([&](MainWindow& window, MainScreen& main) {
+        ASSERT_TRUE(openChartPage(main, delhi));
+        MethodChannel::named(QLatin1String(kFileChannelName)).invokeMethod(QLatin1String(kOpenFileMethod), newYork);
+        ASSERT_TRUE(waitFor([&] { return main.documents().openDocuments().size() == 2; }));
+        const QString activeId = main.documents().activeChart().value()->id;
+        openRegistered<PanchPakshiDialog>(window, QStringLiteral("panchPakshi"), [&](PanchPakshiDialog& dialog) {
+            EXPECT_EQ(dialog.selectedChartId(), activeId);
+            EXPECT_EQ(dialog.chooseBy(), PakshiInput::chart);
+            EXPECT_TRUE(waitFor([&] { return dialog.chartBirthInfo().has_value(); }, 5000));
+            EXPECT_FALSE(dialog.birthError());
+
+            // Another active document leaves the chosen chart as it is while it stays open.
+            const auto documents = main.documents().openDocuments();
+            const auto chosen = std::find_if(documents.begin(), documents.end(),
+                [&](const auto& document) { return document->chart->id == activeId; });
+            ASSERT_NE(chosen, documents.end());
+            const auto other = documents.front() == *chosen ? documents.back() : documents.front();
+            main.documents().activateDocument(other);
+            ASSERT_TRUE(waitFor([&] { return main.documents().activeChart().value()->id == other->chart->id; }));
+            EXPECT_EQ(dialog.selectedChartId(), activeId);
+
+            // Its document closed, the other open one is chosen; with none left, no chart and the bird.
+            ASSERT_TRUE(main.documents().closeDocument(*chosen));
+            ASSERT_TRUE(waitFor([&] { return dialog.selectedChartId() == other->chart->id; }, 5000));
+            EXPECT_EQ(dialog.chooseBy(), PakshiInput::chart);
+            ASSERT_TRUE(main.documents().closeDocument(other));
+            ASSERT_TRUE(waitFor([&] { return !dialog.selectedChartId(); }, 5000));
+            EXPECT_EQ(dialog.chooseBy(), PakshiInput::bird);
+            EXPECT_EQ(dialog.birdTerm(), QStringLiteral("Vulture"));
         });
     });
 }

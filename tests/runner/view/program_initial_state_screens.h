@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -8,12 +9,16 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "common/moment.h"
 #include "common/view/screen_registry.h"
+#include "drawing/layout_node.h"
+#include "drawing/text_style.h"
 #include "program_fixture.h"
+#include "settings_ui/view/astronomy_tools_panel.h"
 
 namespace kelvora::test {
 
@@ -74,6 +79,77 @@ void openRegistered(QWidget& window, const QString& key, const std::function<voi
     poll.start();
     ASSERT_TRUE(screenRegistry().open(key, &window)) << key.toStdString();
     EXPECT_TRUE(waitFor([&] { return ran; }, 10000)) << key.toStdString() << " did not show";
+}
+
+// Clicks the File menu's entry `key` as a pointer does, once the bar (built again from the event
+// loop after a chart opens, its old buttons going later) shows it.
+inline bool clickOfferedFileMenuEntry(MainScreen& screen, const QString& key)
+{
+    QWidget* row = nullptr;
+    waitFor(
+        [&] {
+            MenuBar* bar = screen.menuBar();
+            QWidget* button = nullptr;
+            for (QWidget* candidate : screen.findChildren<QWidget*>(QStringLiteral("menu_file"))) {
+                button = candidate->isVisible() ? candidate : button;
+            }
+            MenuPopup* popup = button && !bar->menus().empty()
+                ? bar->openSubmenu(QStringLiteral("file"), bar->menus()[0], button)
+                : nullptr;
+            row = popup ? popup->findChild<QWidget*>(QStringLiteral("menuEntry_") + key) : nullptr;
+            return row && row->isVisible();
+        },
+        5000);
+    if (!row) {
+        ADD_FAILURE() << "no File menu entry " << key.toStdString();
+        return false;
+    }
+    QTest::mouseClick(row, Qt::LeftButton);
+    return true;
+}
+
+// The texts of a layout tree's paragraphs, in tree order, joined without a separator.
+inline QString nodeText(const LayoutNode& node)
+{
+    QString text = node.kind == LayoutKind::paragraph ? plainText(node.text) : QString();
+    for (const LayoutNode& child : node.children) {
+        text += nodeText(child);
+    }
+    return text;
+}
+
+// The cell texts of a table node, row by row; empty for a node that is not a table.
+inline std::vector<QStringList> tableTexts(const LayoutNode* table)
+{
+    std::vector<QStringList> rows;
+    if (!table || table->kind != LayoutKind::table) {
+        return rows;
+    }
+    for (const LayoutNode& row : table->children) {
+        QStringList cells;
+        for (const LayoutNode& cell : row.children) {
+            cells << nodeText(cell).trimmed();
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// Opens the time bar as its toolbar button does, once the bar offers it for the open chart.
+inline AstronomyToolsPanel* openTimeBar(MainWindow& window, MainScreen& screen)
+{
+    QToolButton* timebar = nullptr;
+    if (!waitFor([&] {
+            timebar = screen.menuBar()->findChild<QToolButton*>(QStringLiteral("tool_timebar"));
+            return timebar && timebar->isVisible();
+        })) {
+        ADD_FAILURE() << "no time bar button";
+        return nullptr;
+    }
+    QTest::mouseClick(timebar, Qt::LeftButton);
+    AstronomyToolsPanel* panel = nullptr;
+    waitFor([&] { return (panel = window.findChild<AstronomyToolsPanel*>()) != nullptr; }, 5000);
+    return panel;
 }
 
 } // namespace kelvora::test

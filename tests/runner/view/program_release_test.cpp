@@ -198,8 +198,9 @@ const char* const kScreens[] = {"ayanamsaCalculator", "changeLanguage", "chartin
     "ghatiCalculator", "help", "languageEditor", "localSolarEclipses", "lunarEclipses", "matchmaking", "movementPrint",
     "numDateCalculator", "numDateCompatibility", "numNameCalculator", "numNameCompare", "numNumberCalculator",
     "numPyramid", "openMatchmaking", "panchPakshi", "panchang", "print", "printLayouts", "risingSetting", "rotateOn",
-    "rulingPlanets", "settings", "siderealTimeCalculator", "solarEclipses", "syncOpenCloud", "timebar", "tourReplay",
-    "transitPrint", "transits", "uiCheckForUpdates", "uiPrintLayoutDesign", "varshphalYear"};
+    "rulingPlanets", "settings", "siderealTimeCalculator", "solarEclipses", "syncBulkImport", "syncOpenCloud",
+    "timebar", "tourReplay", "transitPrint", "transits", "uiCheckForUpdates", "uiPrintLayoutDesign", "varshphalYear",
+    "vimsottariDasa"};
 
 class ScreenRelease : public testing::TestWithParam<const char*> { };
 

@@ -1,13 +1,110 @@
+#include <QLabel>
+#include <QToolButton>
+
 #include <gtest/gtest.h>
 
+#include "common/platform/fake_platform.h"
 #include "common/view/screen_registry.h"
 #include "documents/view/home_panel.h"
 #include "program_fixture.h"
 #include "settings_ui/view/settings_dialog.h"
+#include "support/fake_drive.h"
+#include "sync/chart_sync_service.h"
+#include "sync/google_drive_client.h"
+#include "sync/google_drive_settings.h"
+#include "sync/view/bulk_import_dialog.h"
+#include "sync/view/cloud_charts_screen.h"
+#include "sync/view/scripted_cloud.h"
 #include "sync/view/sync_settings_panel.h"
 
 using namespace kelvora;
 using namespace kelvora::test;
+
+namespace {
+
+const QString kRefreshToken = QStringLiteral(R"({"refresh_token":"refresh-0"})");
+
+// The user's Google Drive, signed in to before on this computer: the Drive settings of the
+// preferences point at the fake Drive, the connection is stored for the program's (empty) identity
+// and the Drive holds one chart, "Ravi".
+class ConnectedDrive {
+public:
+    ConnectedDrive()
+    {
+        oauth.refreshTokens.insert(QStringLiteral("refresh-0"));
+        const QString owner = syncAccountHash({});
+        store.values.insert(driveSecureStoreKey(owner), kRefreshToken);
+        GoogleDriveClientParts parts;
+        parts.secureStoreKey = driveSecureStoreKey(owner);
+        parts.secureStore = &store;
+        parts.settings = settings();
+        GoogleDriveClient client(std::move(parts));
+        RevisionRecord record = cloudRecordOf(cloudChartNamed(QStringLiteral("Ravi")));
+        record.storagePath = record.id + QStringLiteral(".kvra");
+        record.createdAt = QStringLiteral("2026-03-01T10:00:00.000Z");
+        record.modifiedAt = record.createdAt;
+        const SyncIndexSnapshot snapshot = client.readIndex(owner);
+        client.uploadChart(owner, record);
+        RevisionEntries entries;
+        entries.set(record);
+        client.replaceIndex(owner, snapshot, entries);
+    }
+
+    // Writes the Drive settings and the stored connection into the program's preferences.
+    void configure() const
+    {
+        SettingsFilePreferences preferences;
+        const GoogleDriveSettings s = settings();
+        preferences.setValue(GoogleDriveSettings::kApiBaseKey, s.apiBase.toString());
+        preferences.setValue(GoogleDriveSettings::kAuthorizationEndpointKey, s.authorizationEndpoint.toString());
+        preferences.setValue(GoogleDriveSettings::kTokenEndpointKey, s.tokenEndpoint.toString());
+        preferences.setValue(GoogleDriveSettings::kClientIdKey, s.clientId);
+        preferences.setValue(QStringLiteral("chartSync.") + syncAccountHash({}),
+            QStringLiteral(R"({"provider":"google","account":"perm-1|user@example.com"})"));
+    }
+
+    // The refresh token in the program's secure store.
+    static void signedIn(PlatformServices& services)
+    {
+        auto* store = dynamic_cast<MemorySecureStore*>(services.secureStore.get());
+        ASSERT_TRUE(store);
+        store->values.insert(driveSecureStoreKey(syncAccountHash({})), kRefreshToken);
+    }
+
+    FakeDrive drive;
+    FakeOAuthProvider oauth {drive};
+
+private:
+    GoogleDriveSettings settings() const { return fakeDriveSettings(drive, oauth); }
+
+    MemorySecureStore store;
+};
+
+// The cloud entries of the File menu as the menu bar offers them.
+QStringList fileMenuKeys(MainScreen& screen)
+{
+    QStringList keys;
+    const auto& menus = screen.menuBar()->menus();
+    if (!menus.empty()) {
+        for (const MenuEntry& entry : menus.front().children) {
+            if (entry.key == QLatin1String("syncOpenCloud") || entry.key == QLatin1String("syncBulkImport")) {
+                keys << entry.key;
+            }
+        }
+    }
+    return keys;
+}
+
+QStringList labelTexts(const QWidget& root)
+{
+    QStringList texts;
+    for (const QLabel* label : root.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    return texts;
+}
+
+} // namespace
 
 // Without a cloud connection the program offers no cloud entries; the cloud charts screen sends
 // the user to the sync settings, where the panel offers the connection.
@@ -17,13 +114,7 @@ TEST(ProgramSyncScreens, WithoutAConnectionTheCloudEntriesHideAndTheSettingsOffe
     runProgram([&](MainWindow& window, MainScreen& screen) {
         EXPECT_FALSE(screen.homeScreen()->findChild<QWidget*>(QStringLiteral("syncOpenCloud")));
         EXPECT_FALSE(screen.homeScreen()->findChild<QWidget*>(QStringLiteral("syncBulkImport")));
-        MenuBar* bar = screen.menuBar();
-        auto* button = screen.findChild<QWidget*>(QStringLiteral("menu_file"));
-        ASSERT_TRUE(bar && button && !bar->menus().empty());
-        MenuPopup* popup = bar->openSubmenu(QStringLiteral("file"), bar->menus()[0], button);
-        ASSERT_TRUE(popup);
-        EXPECT_FALSE(popup->findChild<QWidget*>(QStringLiteral("menuEntry_syncOpenCloud")));
-        popup->close();
+        EXPECT_TRUE(fileMenuKeys(screen).isEmpty());
 
         ASSERT_TRUE(screenRegistry().open(QStringLiteral("syncOpenCloud"), &window));
         SettingsDialog* settings = nullptr;
@@ -34,4 +125,88 @@ TEST(ProgramSyncScreens, WithoutAConnectionTheCloudEntriesHideAndTheSettingsOffe
         EXPECT_FALSE(buttonNamed(*panel, QStringLiteral("syncNow")));
         settings->reject();
     });
+}
+
+// Connected to Google Drive: App Settings → Cloud Sync shows the account, the home screen's row
+// opens the bulk import, and File → "syncOpenCloud" lists the Drive's chart, which a tap on its row
+// opens in a new tab.
+TEST(ProgramSyncScreens, ConnectedTheSettingsHomeAndFileMenuReachTheCloudScreens)
+{
+    FreshHome home;
+    ConnectedDrive cloud;
+    cloud.configure();
+    runProgram(
+        [&](MainWindow& window, MainScreen& screen) {
+            auto* settingsButton = screen.menuBar()->findChild<QToolButton*>(QStringLiteral("barButton_settings"));
+            ASSERT_TRUE(settingsButton && settingsButton->isVisible());
+            QTest::mouseClick(settingsButton, Qt::LeftButton);
+            QPointer<SettingsDialog> settings;
+            ASSERT_TRUE(waitFor([&] { return (settings = visibleTopLevel<SettingsDialog>()) != nullptr; }, 5000));
+            auto* appSettings = settings->findChild<QToolButton*>(QStringLiteral("settings-category-appSettings"));
+            ASSERT_TRUE(appSettings);
+            QTest::mouseClick(appSettings, Qt::LeftButton);
+            auto* chip = settings->findChild<QPushButton*>(QStringLiteral("settings-chip-syncTitle"));
+            ASSERT_TRUE(chip && chip->isVisible());
+            QTest::mouseClick(chip, Qt::LeftButton);
+            auto* panel = qobject_cast<SyncSettingsPanel*>(settings->page());
+            ASSERT_TRUE(panel);
+            auto* account = panel->findChild<QWidget*>(QStringLiteral("syncAccount"));
+            ASSERT_TRUE(account);
+            EXPECT_TRUE(labelTexts(*account).contains(QStringLiteral("user@example.com")))
+                << labelTexts(*account).join(QLatin1Char('|')).toStdString();
+            settings->reject();
+            ASSERT_TRUE(waitFor([&] { return settings.isNull() || !settings->isVisible(); }, 5000));
+
+            // The stored connection is loaded once the start-up has run; the bar follows it.
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    return fileMenuKeys(screen) == QStringList({"syncOpenCloud", "syncBulkImport"});
+                },
+                10000));
+            QPushButton* importRow = nullptr;
+            ASSERT_TRUE(waitFor(
+                [&] {
+                    importRow = buttonNamed(*screen.homeScreen(), QStringLiteral("syncBulkImport"));
+                    return importRow && importRow->isEnabled();
+                },
+                10000));
+            bool importShown = false;
+            whenShown<BulkImportDialog>(window, [&](BulkImportDialog& dialog) {
+                importShown = true;
+                EXPECT_FALSE(buttonNamed(dialog, QStringLiteral("syncQueueCharts"))->isEnabled());
+            });
+            QTest::mouseClick(importRow, Qt::LeftButton);
+            ASSERT_TRUE(waitFor([&] { return importShown && !visibleTopLevel<BulkImportDialog>(); }, 10000));
+
+            QString listed;
+            whenShown<CloudChartsScreen>(window, [&](CloudChartsScreen& charts) {
+                // The index is read again once the program holds the sign-in.
+                if (auto* refresh = charts.findChild<QToolButton*>(QStringLiteral("syncNow"))) {
+                    refresh->click();
+                }
+                QPushButton* open = nullptr;
+                waitFor(
+                    [&] {
+                        for (QWidget* row : charts.findChildren<QWidget*>(QStringLiteral("syncCloudChart"))) {
+                            auto* title = row->findChild<QLabel*>(QStringLiteral("title"));
+                            if (row->isVisible() && title && title->text() == QLatin1String("Ravi")) {
+                                listed = title->text();
+                                open = row->findChild<QPushButton*>(QStringLiteral("open"));
+                            }
+                        }
+                        return open && open->isEnabled();
+                    },
+                    10000);
+                if (open) {
+                    QTest::mouseClick(open, Qt::LeftButton);
+                }
+            });
+            ASSERT_TRUE(clickFileMenuEntry(screen, QStringLiteral("syncOpenCloud")));
+            ASSERT_TRUE(waitFor([&] { return screen.documents().openDocuments().size() == 1; }, 10000));
+            EXPECT_EQ(listed, QStringLiteral("Ravi"));
+            const auto chart = screen.documents().activeChart().value();
+            ASSERT_TRUE(chart);
+            EXPECT_EQ(chart->name, QStringLiteral("Ravi"));
+        },
+        &ConnectedDrive::signedIn);
 }

@@ -5,7 +5,9 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 
+#include "support/chart_fixtures.h"
 #include "sync/chart_sync_service.h"
 #include "sync/cloud_store_client.h"
 #include "sync/revision_record.h"
@@ -69,6 +71,27 @@ public:
 private:
     CloudScript& m_script;
 };
+
+// The Delhi chart under `name`, with a new id and a cloud id of its own.
+inline ChartRecord cloudChartNamed(const QString& name)
+{
+    ChartRecord chart = delhiChart();
+    chart.id = newChartId();
+    chart.name = name;
+    chart.cloudGuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return chart;
+}
+
+// The cloud entry of `chart`, whose cloud id it must carry, with its full data.
+inline RevisionRecord cloudRecordOf(const ChartRecord& chart, const QString& revision = QStringLiteral("rev-1"))
+{
+    RevisionRecord record;
+    record.id = chart.cloudGuid.value_or(QString());
+    record.chartId = chart.id;
+    record.data = chartRecordToCloudJson(chart);
+    record.revision = revision;
+    return record;
+}
 
 // The parts of a service over `script`: no timers, passes only when a test runs them, no places.
 inline ChartSyncParts scriptedSyncParts(Preferences& preferences, const QString& supportFolder, CloudScript& script)

@@ -18,6 +18,7 @@
 #include "astro/body_index.h"
 #include "astro/kp_lord_chain.h"
 #include "charts/transit_search.h"
+#include "common/moment.h"
 #include "common/view/help_button.h"
 #include "common/view/screen_registry.h"
 #include "common/view/tool_panel_host.h"
@@ -291,11 +292,6 @@ std::vector<LordChangeRow> computeWithSettings(int body, Moment start, int level
     return computeLordChangePage(calculator, start, levelCount);
 }
 
-Moment systemNow()
-{
-    return std::chrono::time_point_cast<Microseconds>(std::chrono::system_clock::now());
-}
-
 } // namespace
 
 DetailedInfoDialog::DetailedInfoDialog(
@@ -311,7 +307,7 @@ DetailedInfoDialog::DetailedInfoDialog(
         m_sources.compute = computeWithSettings;
     }
     if (!m_sources.now) {
-        m_sources.now = systemNow;
+        m_sources.now = presentInstant;
     }
     const VedicRenderContext& context = m_style.context;
     const bool large = context.largeScreen;

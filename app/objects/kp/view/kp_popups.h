@@ -91,7 +91,7 @@ private:
 };
 
 // How the detailed-info dialog computes a lord-change page and reads the clock; empty members:
-// the body's transit calculator with the user's settings, and the system clock.
+// the body's transit calculator with the user's settings, and the program's present.
 struct LordChangeSources {
     std::function<std::vector<LordChangeRow>(int body, Moment start, int levelCount)> compute;
     std::function<Moment()> now;
