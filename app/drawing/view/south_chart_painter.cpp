@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 
 #include <QPainter>
 
@@ -19,6 +21,22 @@
 
 namespace kelvora {
 namespace {
+
+// How far a cell's stacked lines outgrow their room, as a share of it (at most 1 when they fit);
+// none when its labels may flow instead of stacking.
+double stackedDemand(std::span<const SouthLineSizes> lines, QSizeF size, bool showDegrees, bool fits)
+{
+    if (!showDegrees && !fits)
+        return std::numeric_limits<double>::quiet_NaN();
+    const double lineWidth = southLineBox(size, static_cast<int>(lines.size()), showDegrees).width();
+    double widest = 0.0;
+    double height = 0.0;
+    for (const auto& line : lines) {
+        widest = std::max({widest, line.label.width(), line.degree.width()});
+        height += line.height();
+    }
+    return std::max(widest / lineWidth, height / southCellHeightLimit(size));
+}
 
 const FontService& fontsOf(const FontService* fonts)
 {
@@ -297,16 +315,23 @@ double SouthChartPainter::maxFitFontSize(QSizeF size) const
         return textSize();
     const auto& cells = m_inputs.cells ? *m_inputs.cells : noCells();
     const int count = std::min<int>(12, static_cast<int>(cells.size()));
-    auto fits = [&](double fontSize) {
+    // Each trial lays out every text of the chart at a new size: the demand of its cells guides the
+    // search to the size the bisection would find, in fewer trials.
+    auto trial = [&](double fontSize) {
+        FitTrial outcome {true, 0.0};
         for (int index = 0; index < count; ++index) {
             if (cells[index].bodies.empty())
                 continue;
-            if (!southArrangeCell(lineSizes(cellLines(cells[index], size, fontSize)), size, m_inputs.showDegrees).fits)
-                return false;
+            const auto lines = lineSizes(cellLines(cells[index], size, fontSize));
+            const bool fits = southArrangeCell(lines, size, m_inputs.showDegrees).fits;
+            const double demand = stackedDemand(lines, size, m_inputs.showDegrees, fits);
+            outcome.demand = std::isnan(demand) ? demand : std::max(outcome.demand, demand);
+            if (!fits)
+                return FitTrial {false, outcome.demand};
         }
-        return true;
+        return outcome;
     };
-    return bisectFontSize(fits, m_fitState->settings.minimumFontSize, m_fitState->settings.maximumFontSize);
+    return searchFontSize(trial, m_fitState->settings.minimumFontSize, m_fitState->settings.maximumFontSize);
 }
 
 } // namespace kelvora

@@ -26,6 +26,7 @@
 #include "documents/open_documents.h"
 #include "documents/session_store.h"
 #include "documents/view/design_dialogs.h"
+#include "documents/view/document_page_view.h"
 #include "documents/view/guided_tour.h"
 #include "documents/view/help_window.h"
 #include "documents/view/inbox_host.h"
@@ -52,6 +53,7 @@
 #include "settings_ui/view/settings_dialog.h"
 #include "settings_ui/view/theme_menu_control.h"
 #include "shell/file_open_channel.h"
+#include "shell/view/preparing_view_overlay.h"
 #include "startup/chart_sync_start.h"
 #include "startup/data_assets.h"
 #include "startup/startup_documents.h"
@@ -589,6 +591,8 @@ RootState* makeRootAppState(FileChooser* fileChooser, UpdaterService* updater, W
         screen.northChartStyle = [] { return globalSettings().chartType == ChartStyle::northIndian; };
         const auto controller = result.designDocuments;
         auto* main = new MainScreen(std::move(screen));
+        // The chart page shows the "preparing view" card while an action rebuilds it.
+        new PreparingViewOverlay(main->pageArea()->page());
         // The cloud entries of the menu bar and the home screen follow the sync.
         QObject::connect(chartSync.get(), &ChartSyncService::changed, main, &MainScreen::scheduleRebuild);
         // The page's objects take the theme's colours from their sources: drawn again in new ones.

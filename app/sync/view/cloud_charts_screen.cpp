@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -248,6 +249,8 @@ CloudChartsScreen::CloudChartsScreen(CloudChartsParts parts, QWidget* parent)
     layout->addLayout(m_body, 1);
     connect(m_parts.service.get(), &ChartSyncService::changed, this, &CloudChartsScreen::rebuild);
     rebuild();
+    // Once shown, the list is brought up to date unless the index was read within the last minute.
+    QTimer::singleShot(0, this, [this] { m_parts.service->refreshIndex(false); });
 }
 
 bool CloudChartsScreen::locked() const

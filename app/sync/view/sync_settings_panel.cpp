@@ -258,9 +258,10 @@ void SyncSettingsPanel::rebuild()
                 continue;
             }
             auto* open = button(key, actions, enabled);
-            if (key == QLatin1String("syncOpenCloud")) {
-                setPaletteMaterialIcon(*open, QStringLiteral("cloud_download"), 20);
-            }
+            setPaletteMaterialIcon(*open,
+                key == QLatin1String("syncOpenCloud") ? QStringLiteral("cloud_download")
+                                                      : QStringLiteral("playlist_add"),
+                20);
             connect(open, &QPushButton::clicked, this, [this, key] { openScreen(key); });
             row->addWidget(open);
         }

@@ -7,6 +7,7 @@
 #include "drawing/font_service.h"
 #include "drawing/layout_engine.h"
 #include "drawing/south_chart_geometry.h"
+#include "drawing/text_fit.h"
 #include "drawing/view/south_chart_painter.h"
 #include "support/view/chart_view_fixtures.h"
 
@@ -55,6 +56,57 @@ std::vector<double> rowTops(const std::vector<ChartHitRegion>& regions)
             tops.push_back(region.rect.top());
     }
     return tops;
+}
+
+// The largest size at which every cell's lines fit, found by plain bisection over the sizes.
+double bisectedFitSize(const SouthChartPainter& painter, const std::vector<ChartCell>& cells, QSizeF chart,
+    bool showDegrees, const TextFitSettings& settings)
+{
+    const auto fits = [&](double size) {
+        for (const auto& cell : cells) {
+            if (cell.bodies.empty())
+                continue;
+            std::vector<SouthLineSizes> sizes;
+            for (const auto& line : painter.cellLines(cell, chart, size))
+                sizes.push_back({line.label->size, line.degree ? line.degree->size : QSizeF()});
+            if (!southArrangeCell(sizes, chart, showDegrees).fits)
+                return false;
+        }
+        return true;
+    };
+    return bisectFontSize(fits, settings.minimumFontSize, settings.maximumFontSize);
+}
+
+TEST(SouthChartPainter, LargestFittingSizeIsTheBisectionsAcrossCrowdings)
+{
+    // Stacked lines with degrees, labels that flow once stacking fails, a chart too small for the
+    // minimum, and crowded cells on either side of the search's first failing one.
+    struct Case {
+        std::vector<std::pair<int, int>> crowding; // cell, bodies
+        bool showDegrees;
+        double side;
+    };
+    const Case cases[] = {
+        {{{0, 7}, {6, 3}}, true, 500},
+        {{{4, 8}}, true, 600},
+        {{{2, 9}, {9, 9}}, true, 400},
+        {{{0, 9}, {3, 5}}, false, 300},
+        {{{1, 6}}, false, 500},
+        {{{5, 9}}, true, 120},
+        {{{0, 1}}, true, 2000},
+    };
+    const TextFitSettings settings {"Noto Sans", 10, 20, false};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        auto cells = test::emptyCells();
+        for (const auto& [cell, n] : c.crowding)
+            cells[cell].bodies = bodies(n);
+        SouthChartPainter painter(inputsWith(cells, c.showDegrees));
+        painter.attachFitState(std::make_shared<TextFitState>(settings));
+        const QSizeF chart(c.side, c.side);
+        EXPECT_DOUBLE_EQ(
+            painter.maxFitFontSize(chart), bisectedFitSize(painter, cells, chart, c.showDegrees, settings));
+    }
 }
 
 TEST(SouthChartPainter, CellsStartAtTheirAnchors)

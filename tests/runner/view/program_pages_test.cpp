@@ -41,6 +41,7 @@
 #include "startup/startup_sequence.h"
 #include "startup/view/root_app_state.h"
 #include "support/view/golden_image.h"
+#include "user_layouts.h"
 
 using namespace kelvora;
 using namespace kelvora::test;
@@ -184,9 +185,6 @@ namespace {
 // user's layouts, before it starts.
 void writeLayoutWithObjectsPage()
 {
-    QFile shipped(QStringLiteral(":/assets/main_layout.json"));
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    Json layouts = Json::parse(shipped.readAll().toStdString());
     const auto object = [](const char* id, const char* type, int member, double x, double y, double w, double h) {
         Json o = Json::object();
         o["id"] = id;
@@ -217,12 +215,7 @@ void writeLayoutWithObjectsPage()
         text["properties"]["chartingStyle"] = style;
         page["widgets"].push_back(text);
     }
-    layouts[0]["pages"].push_back(page);
-    const QString folder = applicationSupportFolder();
-    QDir().mkpath(folder);
-    QFile file(folder + QStringLiteral("/main_layout.json"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(layouts.dump(2)));
+    writeMainLayoutsWithPage(page);
 }
 
 // The program started with that page in the user's layouts, the Delhi chart open and the page shown.
