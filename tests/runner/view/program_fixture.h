@@ -98,20 +98,22 @@ inline void runProgram(const std::function<void(MainWindow&, MainScreen&)>& driv
 }
 
 // Clicks the entry `key` of the top-level menu `menu`, opened as a pointer opens it; the bar is
-// built again from the event loop once a chart opens, so the entry is looked for until it shows.
+// built again from the event loop once a chart opens (its old buttons going later), so the entry
+// is looked for under the shown button until it shows.
 inline bool clickMenuEntry(MainScreen& screen, const QString& menu, const QString& key)
 {
     QWidget* row = nullptr;
     waitFor(
         [&] {
             MenuBar* bar = screen.menuBar();
-            auto* button = screen.findChild<QWidget*>(QStringLiteral("menu_") + menu);
+            QWidget* button = nullptr;
+            for (QWidget* candidate : screen.findChildren<QWidget*>(QStringLiteral("menu_") + menu)) {
+                button = candidate->isVisible() ? candidate : button;
+            }
             const auto& menus = bar->menus();
             const auto found
                 = std::find_if(menus.begin(), menus.end(), [&](const MenuEntry& entry) { return entry.key == menu; });
-            MenuPopup* popup = button && button->isVisible() && found != menus.end()
-                ? bar->openSubmenu(menu, *found, button)
-                : nullptr;
+            MenuPopup* popup = button && found != menus.end() ? bar->openSubmenu(menu, *found, button) : nullptr;
             row = popup ? popup->findChild<QWidget*>(QStringLiteral("menuEntry_") + key) : nullptr;
             return row && row->isVisible();
         },
@@ -132,19 +134,17 @@ inline bool clickToolsMenuEntry(MainScreen& screen, const QString& key)
 // Clicks the entry `key` of the File menu, opened as a pointer opens it.
 inline bool clickFileMenuEntry(MainScreen& screen, const QString& key)
 {
-    QTest::qWait(20); // a rebuilt bar shows its new menu buttons from the event loop
-    MenuBar* bar = screen.menuBar();
-    auto* button = screen.findChild<QWidget*>(QStringLiteral("menu_file"));
-    MenuPopup* popup = bar && button && !bar->menus().empty()
-        ? bar->openSubmenu(QStringLiteral("file"), bar->menus()[0], button)
-        : nullptr;
-    QWidget* row = popup ? popup->findChild<QWidget*>(QStringLiteral("menuEntry_") + key) : nullptr;
-    if (!row) {
-        ADD_FAILURE() << "no File menu entry " << key.toStdString();
+    return clickMenuEntry(screen, QStringLiteral("file"), key);
+}
+
+// Presses Escape in a popup the page opened and waits until it has gone or hides.
+inline bool closesOnEscape(QPointer<DeferredDialogBody>& dialog)
+{
+    if (!dialog) {
         return false;
     }
-    QTest::mouseClick(row, Qt::LeftButton);
-    return true;
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    return waitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 5000);
 }
 
 // The shown top-level widget of a type (a dialog the program opened), none while none shows.

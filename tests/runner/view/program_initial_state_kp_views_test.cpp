@@ -29,15 +29,6 @@ namespace {
 
 const Moment kPresent = momentOfUtc(2027, 1, 27, 9, 0);
 
-bool closeOnEscape(QPointer<DeferredDialogBody>& dialog)
-{
-    if (!dialog) {
-        return false;
-    }
-    QTest::keyClick(dialog, Qt::Key_Escape);
-    return waitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 5000);
-}
-
 // Where a chart kind's row of a KP lord table reads its longitude: movement reads the natal one.
 struct KindLongitudes {
     double natal;
@@ -119,9 +110,9 @@ TEST(ProgramInitialKpViews, TheKpPopupsReadTheirPointInEveryChartKind)
                 EXPECT_EQ(info->pager().currentIndex(), 0);
                 EXPECT_FALSE(info->veil()->isVisible());
                 EXPECT_FALSE(info->previousButton()->isEnabled());
-                EXPECT_TRUE(closeOnEscape(infoDialog));
+                EXPECT_TRUE(closesOnEscape(infoDialog));
             }
-            EXPECT_TRUE(closeOnEscape(dialog));
+            EXPECT_TRUE(closesOnEscape(dialog));
         }
 
         const auto& natalCusps = analysis->cuspsOf(ChartLayer::natal);
@@ -166,7 +157,7 @@ TEST(ProgramInitialKpViews, TheKpPopupsReadTheirPointInEveryChartKind)
                         << "row " << i << " column " << k << ": " << cell.toStdString();
                 }
             }
-            EXPECT_TRUE(closeOnEscape(dialog));
+            EXPECT_TRUE(closesOnEscape(dialog));
         }
     });
 }

@@ -137,7 +137,7 @@ TEST(ProgramInitialPrintState, TheChartPrintWindowStartsMaximisedOnTheFirstLayou
             EXPECT_EQ(pager.view()->horizontalScrollBar()->value(), 0);
             EXPECT_EQ(pager.view()->verticalScrollBar()->value(), 0);
         });
-        ASSERT_TRUE(clickOfferedFileMenuEntry(main, QStringLiteral("printLayouts")));
+        ASSERT_TRUE(clickFileMenuEntry(main, QStringLiteral("printLayouts")));
         ASSERT_TRUE(waitFor([&] { return driven; }));
     });
 }
@@ -279,7 +279,7 @@ TEST(ProgramInitialPrintState, TheDasaRangeOfAPrintStartsTodayForOnePage)
             }
         });
         driver.start(20);
-        ASSERT_TRUE(clickOfferedFileMenuEntry(main, QStringLiteral("printLayouts")));
+        ASSERT_TRUE(clickFileMenuEntry(main, QStringLiteral("printLayouts")));
         EXPECT_TRUE(waitFor([&] { return asked && !driver.isActive(); }, 20000));
     });
 }

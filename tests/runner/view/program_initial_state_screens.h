@@ -81,33 +81,6 @@ void openRegistered(QWidget& window, const QString& key, const std::function<voi
     EXPECT_TRUE(waitFor([&] { return ran; }, 10000)) << key.toStdString() << " did not show";
 }
 
-// Clicks the File menu's entry `key` as a pointer does, once the bar (built again from the event
-// loop after a chart opens, its old buttons going later) shows it.
-inline bool clickOfferedFileMenuEntry(MainScreen& screen, const QString& key)
-{
-    QWidget* row = nullptr;
-    waitFor(
-        [&] {
-            MenuBar* bar = screen.menuBar();
-            QWidget* button = nullptr;
-            for (QWidget* candidate : screen.findChildren<QWidget*>(QStringLiteral("menu_file"))) {
-                button = candidate->isVisible() ? candidate : button;
-            }
-            MenuPopup* popup = button && !bar->menus().empty()
-                ? bar->openSubmenu(QStringLiteral("file"), bar->menus()[0], button)
-                : nullptr;
-            row = popup ? popup->findChild<QWidget*>(QStringLiteral("menuEntry_") + key) : nullptr;
-            return row && row->isVisible();
-        },
-        5000);
-    if (!row) {
-        ADD_FAILURE() << "no File menu entry " << key.toStdString();
-        return false;
-    }
-    QTest::mouseClick(row, Qt::LeftButton);
-    return true;
-}
-
 // The texts of a layout tree's paragraphs, in tree order, joined without a separator.
 inline QString nodeText(const LayoutNode& node)
 {

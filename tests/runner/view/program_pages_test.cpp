@@ -48,15 +48,6 @@ using namespace kelvora::test;
 
 namespace {
 
-bool closesOnEscape(QPointer<DeferredDialogBody>& dialog)
-{
-    if (!dialog) {
-        return false;
-    }
-    QTest::keyClick(dialog, Qt::Key_Escape);
-    return waitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 5000);
-}
-
 // The present is fixed, so that the running periods and the detailed info read the same every day.
 struct FixedPresent {
     FixedPresent() { fixPresentInstant(momentOfUtc(2025, 1, 1, 6, 30, 0)); }
