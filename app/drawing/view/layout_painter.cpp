@@ -112,6 +112,77 @@ void settleDeferredClip(QPainter& painter, const DeferredClip*& deferred, const 
     deferred = nullptr;
 }
 
+// Rows of device pixels a translucent rectangle is filled in at a time. The raster engine blends
+// a call of 96 spans or more on the global thread pool, whose wake-ups cost a table cell several
+// times what they save (an antialiased cell has three spans a row, more under a clip); each row
+// is blended by the same function either way, so the bytes are the same.
+constexpr int kFillBandRows = 16;
+
+// A local y whose device image is exactly the pixel row boundary `row`: the inverse's answer,
+// moved by an ulp or two where rounding missed it.
+std::optional<double> localOfDeviceRow(const QTransform& toDevice, double row)
+{
+    double local = (row - toDevice.dy()) / toDevice.m22();
+    for (int step = 0; step < 4; ++step) {
+        const double at = toDevice.map(QPointF(0, local)).y();
+        if (at == row) {
+            return local;
+        }
+        local = std::nextafter(local, at < row ? HUGE_VAL : -HUGE_VAL);
+    }
+    return std::nullopt;
+}
+
+// The rectangle from (left, top) whose right and bottom edges, as a path adds them up, are
+// exactly `right` and `bottom`.
+QRectF exactRect(double left, double top, double right, double bottom)
+{
+    const auto extent = [](double from, double to) {
+        double length = to - from;
+        for (int step = 0; step < 4 && from + length != to; ++step) {
+            length = std::nextafter(length, from + length < to ? HUGE_VAL : -HUGE_VAL);
+        }
+        return length;
+    };
+    return {left, top, extent(left, right), extent(top, bottom)};
+}
+
+// Fills a translucent rectangle in bands of whole device rows, each band's edges between rows
+// falling exactly on a row boundary, so that every pixel gets the coverage of one fill. False
+// where it is to be filled in one call: opaque (the engine copies it without blending), short,
+// on other engines (a PDF would get a fill per band) or turned.
+bool fillInBands(QPainter& painter, const QRectF& rect, const QColor& colour)
+{
+    if (colour.alpha() == 255 || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) {
+        return false;
+    }
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || !(toDevice.m22() > 0)) {
+        return false;
+    }
+    const double top = toDevice.map(rect.topLeft()).y();
+    const double bottom = toDevice.map(rect.bottomRight()).y();
+    if (!(bottom - top > kFillBandRows)) {
+        return false;
+    }
+    const auto fill = [&](double from, double to) {
+        QPainterPath band;
+        band.addRect(exactRect(rect.left(), from, rect.right(), to));
+        painter.fillPath(band, colour);
+    };
+    double from = rect.top();
+    for (double row = std::ceil(top) + kFillBandRows; row < bottom; row += kFillBandRows) {
+        const std::optional<double> to = localOfDeviceRow(toDevice, row);
+        if (!to) {
+            break; // the rest in one call
+        }
+        fill(from, *to);
+        from = *to;
+    }
+    fill(from, rect.bottom());
+    return true;
+}
+
 // The lines' boxes grown on every side by the tallest line: glyphs of text fonts stay well
 // within that.
 QRectF paragraphBox(const ParagraphLayout& paragraph)
@@ -257,7 +328,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         } else if (fills && deferred && !liesInside(*deferred, painter, bounds)) {
             setDeferredClip(painter, deferred);
         }
-        if (fills) {
+        if (fills && !(node.radius <= 0 && env.fillsInBands && fillInBands(painter, bounds, colour(*node.fill)))) {
             painter.fillPath(shape, colour(*node.fill));
         }
         std::optional<DeferredClip> own;

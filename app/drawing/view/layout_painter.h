@@ -25,6 +25,9 @@ struct PaintEnvironment {
     // False: a rounded box's clip is set where the box is drawn, whatever lies inside it (the
     // reference its deferral is compared with).
     bool deferRoundedClips = true;
+    // False: a translucent box is filled in one call, however tall (the reference its bands are
+    // compared with).
+    bool fillsInBands = true;
 };
 
 // Paints a laid-out tree with its root at the painter's origin: the same code for the screen,

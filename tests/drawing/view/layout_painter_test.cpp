@@ -161,6 +161,55 @@ TEST(LayoutPainter, DeferredRoundedClipsGiveTheBytesOfClippingEverything)
     }
 }
 
+// A translucent box taller than a band is filled a band of device rows at a time, which must give
+// the bytes of one fill: cells from a few rows to several bands tall at sub-pixel places, in the
+// open, inside a stack's clip and inside a rounded frame's clip (deferred or set at once), at
+// scales that put the band edges between whole local units, on both image formats.
+TEST(LayoutPainter, TranslucentFillsInBandsGiveTheBytesOfOneFill)
+{
+    const auto cells = [](double top) {
+        std::vector<LayoutNode> column;
+        const double heights[] = {3.3, 15.9, 16.4, 31.7, 47.2, 80.6};
+        for (size_t i = 0; i < std::size(heights); ++i) {
+            LayoutNode cell = sizedNode(40.0 + 7.3 * static_cast<double>(i), heights[i]);
+            cell.fill = qRgba(200, 40 + 30 * static_cast<int>(i), 90, 20 + 40 * static_cast<int>(i));
+            column.push_back(positioned({1.37 * static_cast<double>(i), top}, std::move(cell)));
+            top += heights[i] + 0.61;
+        }
+        return stackNode(std::move(column));
+    };
+    LayoutNode clipped = sizedNode(70, 180, cells(-12.25));
+    clipped.clip = true;
+    LayoutNode frame = sizedNode(120, 200, cells(0.4));
+    frame.fill = 0xFFF4F4F4;
+    frame.radius = 11;
+    frame.clip = true;
+    const LayoutNode tree = stackNode({positioned({2.3, 3.6}, cells(0.0)), positioned({90.45, 1.2}, std::move(clipped)),
+        positioned({170.7, 0.35}, std::move(frame))});
+    for (const double scale : {1.0, 1.25, 1.5, 0.75}) {
+        for (const bool deferred : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << (deferred ? " deferred" : ""));
+            PaintEnvironment whole;
+            whole.fillsInBands = false;
+            whole.deferRoundedClips = deferred;
+            PaintEnvironment banded;
+            banded.deferRoundedClips = deferred;
+            const QImage expected = renderToImage(tree, {300, 240}, scale, whole);
+            EXPECT_EQ(renderToImage(tree, {300, 240}, scale, banded), expected);
+            // The screen's backing store has no alpha channel.
+            QImage opaque(expected.size(), QImage::Format_RGB32);
+            const auto paintOn = [&](const PaintEnvironment& environment) {
+                opaque.fill(Qt::white);
+                QPainter painter(&opaque);
+                painter.scale(scale, scale);
+                layoutAndPaint(painter, tree, {300, 240}, environment);
+                return opaque.copy();
+            };
+            EXPECT_EQ(paintOn(banded), paintOn(whole));
+        }
+    }
+}
+
 // The lowest row with a dark pixel, or -1.
 int inkBottom(const QImage& image)
 {
