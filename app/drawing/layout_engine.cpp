@@ -48,16 +48,6 @@ namespace {
 struct FitContext {
     const TextFitState* state = nullptr;
     std::unordered_map<const LayoutNode*, std::optional<double>> paragraphs;
-    bool prefetching = false; // the trials give the measurer their texts ahead
-    // The paragraphs measured by the last layout of the box's child, with what they were
-    // measured for: the next trial of the search most likely measures the same at its size.
-    struct Measured {
-        const LayoutNode* node;
-        TextMeasurer::Params params;
-        double maxWidth;
-        Constraints constraints;
-    };
-    std::vector<Measured> measured;
     // A search trial stops at the first paragraph that does not fit its own room: the trial
     // fails whatever the rest measures, and a text that overflows at one size (often the title,
     // laid out first) most likely overflows at the next one tried above it.
@@ -68,9 +58,8 @@ struct FitContext {
     // The tallest the box can be: a collected paragraph whose bottom lies surely below it fails
     // the trial (infinite when the height is unbounded).
     double boxHeight = Constraints::infinity;
-    std::vector<Measured> overflowed; // paragraphs that stopped earlier trials
-    // Each paragraph's text restyled at the size it was last given: the prefetch and the layout
-    // after it ask for the same.
+    // Each paragraph's text restyled at the size it was last given: the layout after a search
+    // asks for it at the size of the search's last trial, more often than not.
     std::unordered_map<const LayoutNode*, std::pair<double, TextSpan>> restyled;
 
     const TextSpan& restyledText(const LayoutNode& node, double size)
@@ -111,9 +100,6 @@ struct FitContext {
         return out;
     }
 };
-
-// Boxes with fewer texts are measured one by one: too few to share among threads.
-constexpr size_t kRecordedLayoutMinimum = 12;
 
 double finiteOr(double value, double other)
 {
@@ -580,9 +566,6 @@ private:
         }
         const TextSpan& measured = *source;
         const ParagraphTextParams text = paragraphTextParams(node, c.maxWidth);
-        if (collected && m_fit->prefetching) {
-            m_fit->measured.push_back({&node, text.params, text.maxWidth, c});
-        }
         out.textSize = m_measurer.measure(measured, text.params, text.maxWidth);
         out.size = c.constrain(out.textSize);
         // The same test `allFit` makes of this paragraph in the laid-out tree: failing it fails
@@ -592,11 +575,6 @@ private:
             && !textFitsBox(m_measurer, measured, out.size, node.softWrap, node.textDirection, node.textScale)) {
             m_fit->aborted = true;
             m_fit->abortDemand = ownDemand(out.textSize, out.size);
-            const bool known = std::any_of(m_fit->overflowed.begin(), m_fit->overflowed.end(),
-                [&](const FitContext::Measured& m) { return m.node == &node; });
-            if (!known) {
-                m_fit->overflowed.push_back({&node, text.params, text.maxWidth, c});
-            }
         } else if (trial && m_discarded == 0 && collected && m_nodeTop + out.size.height() > m_fit->boxHeight + 0.1) {
             // Its rectangle reaches below the box whatever the offsets still to come, which only
             // move it further down: `allFit` fails it. The texts not laid out yet come lower still
@@ -620,28 +598,6 @@ private:
             return Constraints::infinity;
         }
         return std::max(text.width() / (size.width() + 0.1), text.height() / (size.height() + 0.1));
-    }
-
-    // Whether a paragraph that stopped an earlier trial, or the first one laid out, overflows
-    // the room it had then at the size now tried. Only a guess at the trial's outcome (the room
-    // may change with the size), used to lay the trial out serially where it will likely stop
-    // early, instead of laying every text out in parallel first.
-    bool likelyToStop(FitContext& context)
-    {
-        std::vector<FitContext::Measured> probes = context.overflowed;
-        if (!context.measured.empty()) {
-            probes.push_back(context.measured.front());
-        }
-        for (const auto& probe : probes) {
-            const TextSpan& text = context.restyledText(
-                *probe.node, context.paragraphs.at(probe.node).value_or(context.state->currentFontSize));
-            const QSizeF size = probe.constraints.constrain(m_measurer.measure(text, probe.params, probe.maxWidth));
-            if (!textFitsBox(
-                    m_measurer, text, size, probe.node->softWrap, probe.node->textDirection, probe.node->textScale)) {
-                return true;
-            }
-        }
-        return false;
     }
 
     void layoutStack(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
@@ -877,12 +833,6 @@ private:
             out.size = c.constrain({});
             return;
         }
-        if (m_recording) {
-            // A box inside the one recording keeps its own texts and its memory untouched.
-            out.children.push_back(layout(node.children.front(), c));
-            out.size = c.constrain(out.children.back().size);
-            return;
-        }
         const TextFitSettings settings = node.fitSettings ? *node.fitSettings : m_defaultFit;
         const double lowest = readableFontFloor(settings);
         const std::shared_ptr<AutoFitMemory> memory
@@ -905,29 +855,12 @@ private:
 
         FitContext context;
         context.state = &state;
-        context.prefetching = m_prefetching && collected.paragraphs.size() >= m_measurer.prefetchMinimum();
         for (const LayoutNode* p : collected.paragraphs) {
             context.paragraphs[p] = std::nullopt;
         }
         FitContext* outer = m_fit;
         const auto layoutChild = [&](double common, bool trial = false) {
             state.currentFontSize = common;
-            std::vector<FitContext::Measured> complete; // of the last layout that went through
-            if (context.prefetching) {
-                // The first trial of a box with many texts has no layout before it to tell what
-                // it measures: a layout that measures nothing finds that out.
-                if (trial && context.measured.empty() && collected.paragraphs.size() >= kRecordedLayoutMinimum) {
-                    recordMeasured(childNode, c, context);
-                }
-                if (trial) {
-                    complete = context.measured;
-                }
-                if (!trial || !likelyToStop(context)) {
-                    prefetchMeasured(context);
-                } else {
-                    context.measured.clear();
-                }
-            }
             m_fit = &context;
             context.abortable = trial;
             context.aborted = false;
@@ -940,9 +873,6 @@ private:
             }
             context.abortable = false;
             m_fit = outer;
-            if (context.aborted && context.prefetching) {
-                context.measured = std::move(complete);
-            }
             return laid;
         };
 
@@ -1011,10 +941,9 @@ private:
             upper = std::max(upper, lowest);
             // The layout of the last common size that fitted: the search most often ends on it, and
             // laying the child out at that size again gives the same tree. A box inside keeps the
-            // memory of its own last search, and a box that announces its texts announces those of
-            // the final layout too, so they are laid out again all the same.
+            // memory of its own last search, so it is laid out again all the same.
             std::optional<std::pair<double, LaidOutNode>> fitted;
-            const bool keepsFitted = !settings.allowDifferentFontSizes && !collected.nested && !context.prefetching;
+            const bool keepsFitted = !settings.allowDifferentFontSizes && !collected.nested;
             const auto fitsAt = [&](double common) {
                 LaidOutNode trial = layoutChild(common, true);
                 if (context.aborted) {
@@ -1128,43 +1057,9 @@ private:
         }
     }
 
-    // Lays the child out as a trial would, with every text measured as empty, to note what the
-    // trial measures: the widths a table or a flex gives its texts do not depend on them.
-    void recordMeasured(const LayoutNode& child, const Constraints& c, FitContext& context)
-    {
-        class Nothing : public TextMeasurer {
-        public:
-            QSizeF measure(const TextSpan&, const Params&, double) override { return {}; }
-        } nothing;
-        Layouter recording(nothing, m_defaultFit);
-        recording.m_recording = true;
-        recording.m_prefetching = true;
-        recording.m_fit = &context;
-        recording.layout(child, c);
-    }
-
-    // Hands the measurer the paragraphs of the last layout restyled as the next layout restyles
-    // them, so that a search trial measures its new texts together.
-    void prefetchMeasured(FitContext& context)
-    {
-        std::vector<TextMeasurer::Request> requests;
-        requests.reserve(context.measured.size());
-        for (const auto& measured : context.measured) {
-            const auto own = context.paragraphs.at(measured.node);
-            requests.push_back({context.restyledText(*measured.node, own.value_or(context.state->currentFontSize)),
-                measured.params, measured.maxWidth});
-        }
-        context.measured.clear();
-        if (!requests.empty()) {
-            m_measurer.prefetch(requests);
-        }
-    }
-
     TextMeasurer& m_measurer;
     TextFitSettings m_defaultFit; // of the boxes that bring none
     FitContext* m_fit = nullptr;
-    bool m_prefetching = m_measurer.prefetches();
-    bool m_recording = false; // laying out only to note what a trial measures
     // The lowest top the node being laid out can have in the box of the trial (minus infinity
     // when not known).
     double m_nodeTop = -Constraints::infinity;

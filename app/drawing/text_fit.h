@@ -71,19 +71,6 @@ public:
     // The size of the laid-out text for a maximum line width (infinite: no wrapping).
     virtual QSizeF measure(const TextSpan& text, const Params& params, double maxWidth) = 0;
 
-    // Texts about to be measured, given ahead so that a measurer can lay them out together (in
-    // parallel) before `measure` asks for them one by one. Answers must not depend on it.
-    struct Request {
-        TextSpan text;
-        Params params;
-        double maxWidth;
-    };
-    virtual bool prefetches() const { return false; }
-    virtual void prefetch(const std::vector<Request>& requests) { (void)requests; }
-    // The fewest texts an auto-fit box must hold for its trials to give theirs ahead; a smaller
-    // box measures its texts as it asks for them.
-    virtual size_t prefetchMinimum() const { return 0; }
-
     // The size a run in this style (its size already scaled) is drawn at. Texts whose runs are
     // drawn at the same sizes, and differ in nothing else, must measure the same.
     virtual double drawnFontSize(const TextStyle& style) { return style.fontSize.value_or(0); }

@@ -5,18 +5,13 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
-#include <unordered_set>
 
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QRawFont>
-#include <QSemaphore>
 #include <QTextLine>
-#include <QThread>
-#include <QThreadPool>
 
 #include "drawing/font_service.h"
 
@@ -691,117 +686,9 @@ QSizeF QtTextMeasurer::measureKeyed(const TextSpan& text, const Params& params, 
     return size;
 }
 
-namespace {
-
-// Threads that lay text out for the measurers. Each thread holds its own font engines, which a
-// new thread loads again (slowly, and under the font database's lock), so the threads stay
-// between searches. They run no event loop, where Qt trims a thread's engines; the engines they
-// gather stay few all the same, since the trial sizes of a search lie on a grid of 257 steps.
-// They end, and their engines with them, when idle for half a minute, and when the font
-// database changes: Qt renews the engines only of the thread that adds a font.
-QThreadPool* measuringThreads()
-{
-    static QPointer<QThreadPool> pool; // goes with the application at the latest
-    static bool stale = false;
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (pool && stale) {
-        delete pool; // waits for the idle threads to end
-    }
-    const int threads = std::min(4, QThread::idealThreadCount() - 1);
-    if (!pool && app && threads > 0) {
-        stale = false;
-        pool = new QThreadPool(app);
-        pool->setMaxThreadCount(threads);
-        pool->setExpiryTimeout(30000);
-        QObject::connect(app, &QGuiApplication::fontDatabaseChanged, pool, [] { stale = true; });
-    }
-    return pool;
-}
-
-// Below this many new texts the threads cost more than they save.
-constexpr size_t kParallelMinimum = 12;
-
-} // namespace
-
-void QtTextMeasurer::prefetch(const std::vector<Request>& requests)
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-        || QThread::currentThread() != QCoreApplication::instance()->thread()) {
-        return;
-    }
-    struct Job {
-        const Request* request;
-        std::string key;
-        std::string drawnKey;
-        QSizeF size;
-    };
-    std::vector<Job> jobs;
-    std::unordered_set<std::string> seen;
-    std::vector<std::pair<std::string, std::string>> alike;
-    for (const Request& request : requests) {
-        measureKey(m_key, request.text, request.params, request.maxWidth);
-        if (m_cache.contains(m_key)) {
-            continue;
-        }
-        drawnKeyOf(m_drawnKey, request.text, request.params, request.maxWidth, m_service);
-        if (const auto it = m_drawnCache.find(m_drawnKey); it != m_drawnCache.end()) {
-            m_cache.emplace(m_key, it->second);
-        } else if (seen.insert(m_drawnKey).second) {
-            jobs.push_back({&request, m_key, m_drawnKey, {}});
-        } else {
-            alike.emplace_back(m_key, m_drawnKey); // measured by the job of a text drawn alike
-        }
-    }
-    QThreadPool* pool = jobs.size() < kParallelMinimum ? nullptr : measuringThreads();
-    if (!pool) {
-        return;
-    }
-    // The jobs are taken in turn by the workers and by this thread, which so never waits for a
-    // worker that has not started. Each thread keeps its own fonts: a QFont caches the engines
-    // of the thread that used it (and Qt empties them when that thread ends).
-    std::atomic<size_t> next = 0;
-    // This thread keeps its layouts: the paint after the search may draw them.
-    const auto work = [&](SharedFonts* fonts) {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
-            const Request& request = *jobs[i].request;
-            jobs[i].size = fonts
-                ? layoutUncolouredText(request.text, request.params, request.maxWidth, m_service, fonts).size
-                : keptParagraphLayout(request.text, request.params, request.maxWidth, m_service, false)->size;
-        }
-    };
-    const int helpers = std::min<int>(pool->maxThreadCount(), static_cast<int>(jobs.size() / kParallelMinimum));
-    QSemaphore finished;
-    for (int i = 0; i < helpers; ++i) {
-        pool->start([&] {
-            thread_local SharedFonts fonts;
-            work(&fonts);
-            finished.release();
-        });
-    }
-    work(nullptr);
-    finished.acquire(helpers);
-    if (m_cache.size() + jobs.size() > 4096) {
-        m_cache.clear();
-        m_drawnCache.clear();
-    }
-    for (Job& job : jobs) {
-        m_cache.emplace(std::move(job.key), job.size);
-        m_drawnCache.emplace(std::move(job.drawnKey), job.size);
-    }
-    for (auto& [key, drawn] : alike) {
-        m_cache.emplace(std::move(key), m_drawnCache.at(drawn));
-    }
-}
-
 double QtTextMeasurer::drawnFontSize(const TextStyle& style)
 {
     return drawnPixelSize(style, m_service, currentKeptLayouts());
-}
-
-bool QtTextMeasurer::remembers(const TextSpan& text, const Params& params, double maxWidth)
-{
-    measureKey(m_key, text, params, maxWidth);
-    return m_cache.contains(m_key);
 }
 
 void installQtFontRegistrar(FontService& service)

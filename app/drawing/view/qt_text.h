@@ -69,17 +69,8 @@ public:
     QtTextMeasurer(const QtTextMeasurer&) = delete;
     QtTextMeasurer& operator=(const QtTextMeasurer&) = delete;
     QSizeF measure(const TextSpan& text, const Params& params, double maxWidth) override;
-    // Lays the texts not measured yet out on worker threads beside this one when there are
-    // enough of them to be worth it; the sizes are the same as measured here.
-    bool prefetches() const override { return true; }
-    void prefetch(const std::vector<Request>& requests) override;
-    // Waking the threads and loading their fonts at each trial size costs more than a box of a
-    // few tables lays out on this thread.
-    size_t prefetchMinimum() const override { return 256; }
     // Qt rounds the sizes it draws fonts at: texts drawn alike are measured once.
     double drawnFontSize(const TextStyle& style) override;
-    // Whether a size for this request is kept (tests).
-    bool remembers(const TextSpan& text, const Params& params, double maxWidth);
 
 private:
     QSizeF measureKeyed(const TextSpan& text, const Params& params, double maxWidth);

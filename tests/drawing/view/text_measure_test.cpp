@@ -90,36 +90,6 @@ TEST(QtTextMeasurer, CachedAnswersEqualTheFullLayoutOfEachRequest)
     EXPECT_GT(measurer.measure(bold, scaled, inf).width(), 1.9 * normal.width());
 }
 
-// Texts handed over ahead are laid out on worker threads; their sizes must be those measured
-// on this thread one by one.
-TEST(QtTextMeasurer, PrefetchedSizesEqualMeasuredOnes)
-{
-    const FontService& fonts = fontService();
-    std::vector<TextMeasurer::Request> requests;
-    TextSpan devanagari = plainSpan(QStringLiteral("नमस्ते Mars 12°"), 0);
-    devanagari.style->fontFamily = QStringLiteral("Roboto");
-    devanagari.style->fontFamilyFallback = QStringList {QStringLiteral("Noto Sans Devanagari")};
-    for (const double size : {10.0, 15.0, 17.5, 18.4765625, 20.0}) {
-        for (const QString& text : {QStringLiteral("Vishakha 3"), QStringLiteral("Ve/Ju/Ve"), QString()}) {
-            requests.push_back({plainSpan(text, size), {}, 60});
-        }
-        requests.push_back({twoRuns(size), {}, Constraints::infinity});
-        TextSpan script = devanagari;
-        script.style->fontSize = size;
-        requests.push_back({script, {}, 80});
-    }
-    QtTextMeasurer ahead(fonts);
-    ASSERT_TRUE(ahead.prefetches());
-    ahead.prefetch(requests);
-    QtTextMeasurer oneByOne(fonts);
-    for (const auto& request : requests) {
-        SCOPED_TRACE(plainText(request.text).toStdString());
-        ASSERT_TRUE(ahead.remembers(request.text, request.params, request.maxWidth));
-        EXPECT_EQ(ahead.measure(request.text, request.params, request.maxWidth),
-            oneByOne.measure(request.text, request.params, request.maxWidth));
-    }
-}
-
 // A local family that finishes loading changes what its texts measure: the measurer forgets
 // the sizes it measured before.
 TEST(QtTextMeasurer, ForgetsSizesWhenALocalFamilyLoads)
