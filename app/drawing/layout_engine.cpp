@@ -944,8 +944,12 @@ private:
             // memory of its own last search, so it is laid out again all the same.
             std::optional<std::pair<double, LaidOutNode>> fitted;
             const bool keepsFitted = !settings.allowDifferentFontSizes && !collected.nested;
+            // A search that fails at the floor ends there, and the box is then laid out whole at
+            // the floor all the same: a trial there is laid out whole at once, and serves.
+            std::optional<LaidOutNode> atFloor;
             const auto fitsAt = [&](double common) {
-                LaidOutNode trial = layoutChild(common, true);
+                const bool whole = keepsFitted && common == lowest;
+                LaidOutNode trial = layoutChild(common, !whole);
                 if (context.aborted) {
                     context.aborted = false;
                     return FitTrial {false, context.abortDemand};
@@ -954,6 +958,8 @@ private:
                 const FitTrial outcome {allFit(trial, {}, box, context), fitDemand(trial, {}, box, context)};
                 if (outcome.fits && keepsFitted) {
                     fitted.emplace(common, std::move(trial));
+                } else if (whole) {
+                    atFloor = std::move(trial);
                 }
                 return outcome;
             };
@@ -1004,6 +1010,9 @@ private:
                 state.currentFontSize = common;
                 child = std::move(fitted->second);
                 giveTexts(child, context, common);
+            } else if (atFloor && common == lowest) {
+                state.currentFontSize = common;
+                child = std::move(*atFloor);
             } else {
                 child = layoutChild(common);
             }

@@ -442,11 +442,12 @@ void expectSameLayout(const LaidOutNode& searched, const LaidOutNode& again)
 // The layout a search ends with is the one its box lays out at the size found when nothing
 // changed (no search then): the texts restyled at that size, an icon keeping its own, the filled
 // rows and their cells placed alike. Boxes of several heights end on sizes that fit at once,
-// after trials too tall for the box, and on sizes drawn as a smaller one that fitted.
+// after trials too tall for the box, on sizes drawn as a smaller one that fitted, and on the
+// floor, too tall even there.
 TEST(AutoFit, TheSearchEndsOnTheLayoutOfTheSizeFound)
 {
     for (const bool whole : {false, true}) {
-        for (const double height : {40.0, 75.0, 110.0, 400.0}) {
+        for (const double height : {20.0, 40.0, 75.0, 110.0, 400.0}) {
             SCOPED_TRACE(std::to_string(height) + (whole ? " whole sizes" : " exact sizes"));
             std::vector<std::vector<LayoutNode>> rows;
             const QStringList texts {QStringLiteral("abcdef"), QStringLiteral("ab"), QStringLiteral("abcdefghij"),
