@@ -462,13 +462,6 @@ std::optional<double> singleLineWidth(const ParagraphLayout& paragraph, double m
     return natural <= maxWidth ? std::optional(natural) : std::nullopt;
 }
 
-// `drawnMeasureKey` of a text on this thread.
-void drawnKeyOf(std::string& key, const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
-    const FontService& service)
-{
-    drawnMeasureKey(key, flattenSpan(text), params, maxWidth, service, currentKeptLayouts());
-}
-
 } // namespace
 
 void dropKeptParagraphLayouts(bool fontsToo)
