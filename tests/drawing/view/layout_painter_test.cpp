@@ -195,7 +195,7 @@ TEST(LayoutPainter, TranslucentFillsInBandsGiveTheBytesOfOneFill)
             PaintEnvironment banded;
             banded.deferRoundedClips = deferred;
             const QImage expected = renderToImage(tree, {300, 240}, scale, whole);
-            EXPECT_EQ(renderToImage(tree, {300, 240}, scale, banded), expected);
+            EXPECT_TRUE(renderToImage(tree, {300, 240}, scale, banded) == expected);
             // The screen's backing store has no alpha channel.
             QImage opaque(expected.size(), QImage::Format_RGB32);
             const auto paintOn = [&](const PaintEnvironment& environment) {
@@ -205,7 +205,7 @@ TEST(LayoutPainter, TranslucentFillsInBandsGiveTheBytesOfOneFill)
                 layoutAndPaint(painter, tree, {300, 240}, environment);
                 return opaque.copy();
             };
-            EXPECT_EQ(paintOn(banded), paintOn(whole));
+            EXPECT_TRUE(paintOn(banded) == paintOn(whole));
         }
     }
 }
