@@ -58,8 +58,9 @@ struct FitContext {
     // The tallest the box can be: a collected paragraph whose bottom lies surely below it fails
     // the trial (infinite when the height is unbounded).
     double boxHeight = Constraints::infinity;
-    // Each paragraph's text restyled at the size it was last given: the layout after a search
-    // asks for it at the size of the search's last trial, more often than not.
+    // Each paragraph's text restyled at the size it was last given: a table lays its cells out
+    // twice at one size (measuring its columns, then placing them), and the layout after a
+    // search often repeats the size of its last trial.
     std::unordered_map<const LayoutNode*, std::pair<double, TextSpan>> restyled;
 
     const TextSpan& restyledText(const LayoutNode& node, double size)
