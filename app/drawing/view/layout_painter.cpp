@@ -44,8 +44,9 @@ struct DeferredClip {
     QRect bands[2]; // device pixels the shape covers wholly: the box less its corner squares
 };
 
-// Deferred only on a raster image (a PDF keeps its clips) and without rotation or shear.
-bool defersClips(const QPainter& painter)
+// A raster image drawn without rotation or shear: where rounded clips are deferred and translucent
+// fills go in bands. A PDF keeps its clips and its fills as they are drawn.
+bool rasterUnturned(const QPainter& painter)
 {
     return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster
         && painter.deviceTransform().type() <= QTransform::TxScale;
@@ -150,14 +151,11 @@ QRectF exactRect(double left, double top, double right, double bottom)
 // Fills a translucent rectangle in bands of whole device rows, each band's edges between rows
 // falling exactly on a row boundary, so that every pixel gets the coverage of one fill. False
 // where it is to be filled in one call: opaque (the engine copies it without blending), short,
-// on other engines (a PDF would get a fill per band) or turned.
+// on other engines or turned.
 bool fillInBands(QPainter& painter, const QRectF& rect, const QColor& colour)
 {
-    if (colour.alpha() == 255 || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) {
-        return false;
-    }
     const QTransform toDevice = painter.deviceTransform();
-    if (toDevice.type() > QTransform::TxScale || !(toDevice.m22() > 0)) {
+    if (colour.alpha() == 255 || !rasterUnturned(painter) || !(toDevice.m22() > 0)) {
         return false;
     }
     const double top = toDevice.map(rect.topLeft()).y();
@@ -333,7 +331,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         }
         std::optional<DeferredClip> own;
         if (node.clip) {
-            if (node.radius > 0 && env.deferRoundedClips && defersClips(painter)) {
+            if (node.radius > 0 && env.deferRoundedClips && rasterUnturned(painter)) {
                 own = deferredClip(painter, shape, bounds, node.radius);
                 deferred = &*own;
             } else {
