@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <limits>
 
@@ -73,6 +74,22 @@ struct KeptLibraryAnswers {
 };
 thread_local KeptLibraryAnswers t_kept;
 
+// Set while the library's own sidereal time runs with an obliquity given. Outside 1850–2050 its
+// long-term formula works out a nutation and, when the caller gives one (every caller does), adds
+// the caller's instead: the nutation it asks for meanwhile is thrown away, so it is not worked out.
+thread_local bool t_nutationDiscarded = false;
+
+// The library versions whose sidereal time is read as above.
+bool siderealTimeDiscardsItsNutation()
+{
+    static const bool discards = [] {
+        char version[AS_MAXCH] = {};
+        swe_version(version);
+        return std::strncmp(version, "2.10.", 5) == 0;
+    }();
+    return discards;
+}
+
 // Of the flags, the nutation and the mean obliquity depend only on the JPL Horizons modes (their
 // corrections read from files); with either set the library is asked each time.
 constexpr int32 kHorizonsModes = SEFLG_JPLHOR | SEFLG_JPLHOR_APPROX;
@@ -136,6 +153,10 @@ int swi_nutation(double tjd, int32 iflag, double* nutlo)
     if ((iflag & kelvora::kHorizonsModes) != 0) {
         return own(tjd, iflag, nutlo);
     }
+    if (kelvora::t_nutationDiscarded && iflag == 0) {
+        nutlo[0] = nutlo[1] = std::numeric_limits<double>::quiet_NaN(); // shows if ever read
+        return OK;
+    }
     if (const auto* kept = t_kept.nutations.find({bitsOf(tjd)})) {
         nutlo[0] = (*kept)[0];
         nutlo[1] = (*kept)[1];
@@ -193,7 +214,10 @@ double swe_sidtime0(double tjd_ut, double eps, double nut)
     if (const double* kept = t_kept.siderealTimes.find(key)) {
         return *kept;
     }
+    const bool wasDiscarded = kelvora::t_nutationDiscarded;
+    kelvora::t_nutationDiscarded = eps != 0 && kelvora::siderealTimeDiscardsItsNutation();
     const double hours = own(tjd_ut, eps, nut);
+    kelvora::t_nutationDiscarded = wasDiscarded;
     t_kept.siderealTimes.keep(key, hours);
     return hours;
 }

@@ -127,6 +127,34 @@ TEST(KeptLibraryAnswers, AreTheLibrarysOwnToTheLastBit)
     EXPECT_EQ(mismatches, 0);
 }
 
+// Outside 1850–2050 the library's sidereal time works out a nutation that it uses only when the
+// caller gives no obliquity, and that one is left out: the times stay the library's, with an
+// obliquity given or not, and a nutation asked afterwards is whole.
+TEST(KeptLibraryAnswers, SiderealTimesOutsideTheModernYearsAreTheLibrarysOwn)
+{
+    clearKeptLibraryAnswers();
+    const auto ownSiderealTime = libraryOwn<double (*)(double, double, double)>("swe_sidtime0");
+    const auto ownNutation = libraryOwn<int (*)(double, int32, double*)>("swi_nutation");
+    struct Case {
+        double julianDay;
+        double eps;
+        double nut;
+    };
+    const Case cases[] = {{2086302.25, 23.57, 4.1e-3}, {2086302.25, 0, 0}, {2086302.75, 23.57, 0},
+        {2342031.6, 23.52, -3e-3}, {2342031.6, 0, 0}, {2396758.4, 23.45, 1e-3}, {2433282.5, 23.44, 2e-3},
+        {2469807.6, 23.43, -2e-3}, {2469807.6, 0, 0}, {2634166.0, 23.38, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.julianDay);
+        SCOPED_TRACE(c.eps);
+        EXPECT_TRUE(sameBits(swe_sidtime0(c.julianDay, c.eps, c.nut), ownSiderealTime(c.julianDay, c.eps, c.nut)));
+        std::array<double, 2> nutation {};
+        std::array<double, 2> ownNutationValue {};
+        EXPECT_EQ(swi_nutation(c.julianDay, 0, nutation.data()), OK);
+        ownNutation(c.julianDay, 0, ownNutationValue.data());
+        EXPECT_TRUE(sameBits(nutation[0], ownNutationValue[0]) && sameBits(nutation[1], ownNutationValue[1]));
+    }
+}
+
 // The library looks its own calls up in the process's symbol table: the kept answers serve them
 // only if that lookup finds them before the library's.
 TEST(KeptLibraryAnswers, ServeTheLibrarysOwnCalls)
