@@ -575,10 +575,10 @@ ParagraphLayout layoutParagraphText(const TextSpan& text, const TextMeasurer::Pa
     return layoutRuns(flattenSpan(text), params, maxWidth, service, true, fonts);
 }
 
-ParagraphLayout layoutUncolouredText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
-    const FontService& service, SharedFonts* fonts)
+ParagraphLayout layoutUncolouredText(
+    const TextSpan& text, const TextMeasurer::Params& params, double maxWidth, const FontService& service)
 {
-    return layoutRuns(flattenSpan(text), params, maxWidth, service, false, fonts);
+    return layoutRuns(flattenSpan(text), params, maxWidth, service, false);
 }
 
 QFont SharedFonts::shared(const QFont& font)

@@ -44,10 +44,10 @@ struct ParagraphLayout {
 // Fonts come from `fonts` when given.
 ParagraphLayout layoutParagraphText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
     const FontService& service, SharedFonts* fonts = nullptr);
-// The same without the runs' colours, for measuring and for text drawn with the painter's pen:
-// the sizes are those of `layoutParagraphText`, and a single run costs less.
-ParagraphLayout layoutUncolouredText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
-    const FontService& service, SharedFonts* fonts = nullptr);
+// The same without the runs' colours, as the measurer lays texts out (`keptParagraphLayout`
+// without colours) but afresh: the sizes are those of `layoutParagraphText`.
+ParagraphLayout layoutUncolouredText(
+    const TextSpan& text, const TextMeasurer::Params& params, double maxWidth, const FontService& service);
 
 // The same layout handed out again, on this thread, for the same text (with its colours when
 // `withColours`, else as `layoutUncolouredText`), parameters, width and fonts: a text measured
