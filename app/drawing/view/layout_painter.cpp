@@ -18,6 +18,7 @@
 #include "drawing/font_service.h"
 #include "drawing/view/kept_outline.h"
 #include "drawing/view/qt_text.h"
+#include "drawing/view/raster_rect_fill.h"
 #include "settings/app_settings.h"
 
 namespace kelvora {
@@ -89,28 +90,49 @@ bool liesInside(const DeferredClip& clip, const QPainter& painter, const QRectF&
     return clip.bands[0].contains(touched) || clip.bands[1].contains(touched);
 }
 
+// The painter's clip as this painter set it: a rounded clip not set yet, and the device pixels
+// that the clips set cover wholly (where rectangles are filled without the engine).
+struct PaintClip {
+    const DeferredClip* deferred = nullptr;
+    WholeClip whole = WholeClip::unbounded();
+};
+
 // Sets a deferred clip now, in the coordinates the box would have set it in; nodes inside then
 // need no other.
-void setDeferredClip(QPainter& painter, const DeferredClip*& deferred)
+void setDeferredClip(QPainter& painter, PaintClip& clip)
 {
-    if (!deferred) {
+    if (!clip.deferred) {
         return;
     }
     const QTransform current = painter.transform();
-    painter.setTransform(deferred->transform);
-    painter.setClipPath(deferred->shape, Qt::IntersectClip);
+    painter.setTransform(clip.deferred->transform);
+    painter.setClipPath(clip.deferred->shape, Qt::IntersectClip);
     painter.setTransform(current);
-    deferred = nullptr;
+    clip.whole = clip.whole.intersectedWith(clip.deferred->bands[0], clip.deferred->bands[1]);
+    clip.deferred = nullptr;
 }
 
 // Sets a deferred clip unless what is drawn within `local` lies inside it; either way nothing
 // inside `local` needs it afterwards.
-void settleDeferredClip(QPainter& painter, const DeferredClip*& deferred, const QRectF& local)
+void settleDeferredClip(QPainter& painter, PaintClip& clip, const QRectF& local)
 {
-    if (deferred && !liesInside(*deferred, painter, local)) {
-        setDeferredClip(painter, deferred);
+    if (clip.deferred && !liesInside(*clip.deferred, painter, local)) {
+        setDeferredClip(painter, clip);
     }
-    deferred = nullptr;
+    clip.deferred = nullptr;
+}
+
+// Clips to `local`, a rectangle in the painter's coordinates (or a rectangular path of it).
+void clipToRect(QPainter& painter, PaintClip& clip, const QRectF& local, const QPainterPath* path = nullptr)
+{
+    if (path) {
+        painter.setClipPath(*path, Qt::IntersectClip);
+    } else {
+        painter.setClipRect(local, Qt::IntersectClip);
+    }
+    const QTransform& toDevice = painter.deviceTransform();
+    clip.whole = toDevice.type() <= QTransform::TxScale ? clip.whole.intersectedWithRect(toDevice.mapRect(local))
+                                                        : WholeClip::none();
 }
 
 // Rows of device pixels a translucent rectangle is filled in at a time. The raster engine blends
@@ -211,7 +233,7 @@ QRectF paragraphInk(const ParagraphLayout& paragraph)
     return ink;
 }
 
-void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& fonts, const DeferredClip* deferred)
+void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& fonts, PaintClip clip)
 {
     // Laid out as it was measured, within the width the layout gave it.
     const ParagraphTextParams text = paragraphTextParams(*laid.node, laid.size.width());
@@ -228,11 +250,11 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
     const ParagraphLayout& paragraph = *kept;
     // An elided line is drawn in place of the layout's last shown line, within its width. The
     // glyphs' outline boxes are looked up only for a text near the clip's edges or corners.
-    if (deferred
+    if (clip.deferred
         && (!paragraph.elidedLastLine.isEmpty()
-            || (!liesInside(*deferred, painter, paragraphBox(paragraph))
-                && !liesInside(*deferred, painter, paragraphInk(paragraph))))) {
-        setDeferredClip(painter, deferred);
+            || (!liesInside(*clip.deferred, painter, paragraphBox(paragraph))
+                && !liesInside(*clip.deferred, painter, paragraphInk(paragraph))))) {
+        setDeferredClip(painter, clip);
     }
     const QColor firstColour = firstRunColour ? colour(*firstRunColour) : QColor(Qt::black);
     // The pen and font set here go with the state `paintNode` saved for the paragraph.
@@ -284,19 +306,19 @@ void paintBorderLines(QPainter& painter, const LaidOutNode& laid)
     painter.drawRect(QRectF(inset, inset, w - side.width, h - side.width));
 }
 
-void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts,
-    const DeferredClip* deferred);
+void paintNode(
+    QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts, const PaintClip& clip);
 
-void paintChildren(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts,
-    const DeferredClip* deferred)
+void paintChildren(
+    QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts, const PaintClip& clip)
 {
     for (const auto& child : laid.children) {
-        paintNode(painter, child, env, fonts, deferred);
+        paintNode(painter, child, env, fonts, clip);
     }
 }
 
 void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts,
-    const DeferredClip* deferred)
+    const PaintClip& parentClip)
 {
     const LayoutNode& node = *laid.node;
     if (node.kind == LayoutKind::column || node.kind == LayoutKind::row || node.kind == LayoutKind::padding
@@ -304,43 +326,60 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         // Draws only its children, which keep the painter's state: moving it back is enough.
         const QTransform at = painter.transform();
         painter.translate(laid.offset);
-        paintChildren(painter, laid, env, fonts, deferred);
+        paintChildren(painter, laid, env, fonts, parentClip);
         painter.setTransform(at);
         return;
     }
+    PaintClip clip = parentClip; // the painter's state saved here goes back with it
     painter.save();
     painter.translate(laid.offset);
     const QRectF bounds(QPointF(0, 0), laid.size);
     switch (node.kind) {
     case LayoutKind::box: {
-        QPainterPath shape;
-        if (node.radius > 0) {
-            shape.addRoundedRect(bounds, node.radius, node.radius);
-        } else {
-            shape.addRect(bounds);
-        }
+        // Made only where the engine draws or clips with it.
+        std::optional<QPainterPath> madeShape;
+        const auto shape = [&]() -> const QPainterPath& {
+            if (!madeShape) {
+                madeShape.emplace();
+                if (node.radius > 0) {
+                    madeShape->addRoundedRect(bounds, node.radius, node.radius);
+                } else {
+                    madeShape->addRect(bounds);
+                }
+            }
+            return *madeShape;
+        };
         const bool fills = node.fill && qAlpha(*node.fill) > 0;
         if (node.clip) {
             // Everything inside is then drawn within the box.
-            settleDeferredClip(painter, deferred, bounds);
-        } else if (fills && deferred && !liesInside(*deferred, painter, bounds)) {
-            setDeferredClip(painter, deferred);
+            settleDeferredClip(painter, clip, bounds);
+        } else if (fills && clip.deferred && !liesInside(*clip.deferred, painter, bounds)) {
+            setDeferredClip(painter, clip);
         }
-        if (fills && !(node.radius <= 0 && env.fillsInBands && fillInBands(painter, bounds, colour(*node.fill)))) {
-            painter.fillPath(shape, colour(*node.fill));
+        if (fills) {
+            const QColor fill = colour(*node.fill);
+            const bool square = node.radius <= 0;
+            if (!(square && env.fillsOwnRects && fillRectAsRaster(painter, bounds, fill, clip.whole))
+                && !(square && env.fillsInBands && fillInBands(painter, bounds, fill))) {
+                painter.fillPath(shape(), fill);
+            }
         }
         std::optional<DeferredClip> own;
         if (node.clip) {
             if (node.radius > 0 && env.deferRoundedClips && rasterUnturned(painter)) {
-                own = deferredClip(painter, shape, bounds, node.radius);
-                deferred = &*own;
+                own = deferredClip(painter, shape(), bounds, node.radius);
+                clip.deferred = &*own;
+            } else if (node.radius > 0) {
+                painter.setClipPath(shape(), Qt::IntersectClip);
+                clip.whole = WholeClip::none();
             } else {
-                painter.setClipPath(shape, Qt::IntersectClip);
+                clipToRect(painter, clip, bounds, &shape());
             }
         }
-        paintChildren(painter, laid, env, fonts, deferred);
+        paintChildren(painter, laid, env, fonts, clip);
         if (node.border && node.border->width > 0) {
             painter.setClipping(false);
+            clip.whole = WholeClip::none();
             const double inset = node.border->width / 2;
             const QRectF edge = bounds.adjusted(inset, inset, -inset, -inset);
             const QPen pen(colour(node.border->color), node.border->width);
@@ -359,15 +398,15 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
     }
     case LayoutKind::paragraph:
         if (laid.clip) {
-            settleDeferredClip(painter, deferred, bounds);
-            painter.setClipRect(bounds, Qt::IntersectClip);
+            settleDeferredClip(painter, clip, bounds);
+            clipToRect(painter, clip, bounds);
         }
-        paintParagraph(painter, laid, fonts, deferred);
+        paintParagraph(painter, laid, fonts, clip);
         break;
     case LayoutKind::painter:
         if (node.painter && !laid.size.isEmpty()) {
-            settleDeferredClip(painter, deferred, bounds);
-            painter.setClipRect(bounds, Qt::IntersectClip);
+            settleDeferredClip(painter, clip, bounds);
+            clipToRect(painter, clip, bounds);
             node.painter->paint(painter, laid.size);
         }
         break;
@@ -375,18 +414,18 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         if (env.images && !laid.size.isEmpty()) {
             const QImage image = env.images->image(node.imageMode, node.imageSource);
             if (!image.isNull()) {
-                settleDeferredClip(painter, deferred, bounds);
-                painter.setClipRect(bounds, Qt::IntersectClip);
+                settleDeferredClip(painter, clip, bounds);
+                clipToRect(painter, clip, bounds);
                 painter.setRenderHint(QPainter::SmoothPixmapTransform);
                 painter.drawImage(fittedImageRect(image.size(), bounds, node.imageFit), image);
             }
         }
         break;
     case LayoutKind::scaled:
-        settleDeferredClip(painter, deferred, bounds);
-        painter.setClipRect(bounds, Qt::IntersectClip);
+        settleDeferredClip(painter, clip, bounds);
+        clipToRect(painter, clip, bounds);
         painter.scale(node.scale, node.scale);
-        paintChildren(painter, laid, env, fonts, nullptr);
+        paintChildren(painter, laid, env, fonts, clip);
         break;
     case LayoutKind::table: {
         // A table reaching beyond the deferred clip's whole pixels (one overflowing its box, or
@@ -394,10 +433,10 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         // set it again in its own state. One inside leaves it to its cells, whose texts may spill
         // out of it. Square caps reach half the pen beyond the table.
         const double half = node.tableBorder ? node.tableBorder->width / 2 : 0.0;
-        if (deferred && !liesInside(*deferred, painter, bounds.adjusted(-half, -half, half, half))) {
-            setDeferredClip(painter, deferred);
+        if (clip.deferred && !liesInside(*clip.deferred, painter, bounds.adjusted(-half, -half, half, half))) {
+            setDeferredClip(painter, clip);
         }
-        paintChildren(painter, laid, env, fonts, deferred);
+        paintChildren(painter, laid, env, fonts, clip);
         if (node.tableBorder) {
             paintBorderLines(painter, laid);
         }
@@ -405,16 +444,16 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
     }
     case LayoutKind::stack:
         if (node.clip) {
-            settleDeferredClip(painter, deferred, bounds);
-            painter.setClipRect(bounds, Qt::IntersectClip);
+            settleDeferredClip(painter, clip, bounds);
+            clipToRect(painter, clip, bounds);
         }
-        paintChildren(painter, laid, env, fonts, deferred);
+        paintChildren(painter, laid, env, fonts, clip);
         break;
     case LayoutKind::autoFit:
         // Texts that do not fit even at the smallest size stay within the box.
-        settleDeferredClip(painter, deferred, bounds);
-        painter.setClipRect(bounds, Qt::IntersectClip);
-        paintChildren(painter, laid, env, fonts, deferred);
+        settleDeferredClip(painter, clip, bounds);
+        clipToRect(painter, clip, bounds);
+        paintChildren(painter, laid, env, fonts, clip);
         break;
     case LayoutKind::column:
     case LayoutKind::row:
@@ -432,7 +471,9 @@ void paintLayout(QPainter& painter, const LaidOutNode& root, const PaintEnvironm
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintNode(painter, root, environment, fonts, nullptr);
+    // A clip set before is not known here: the engine fills every rectangle then.
+    const PaintClip clip {nullptr, painter.hasClipping() ? WholeClip::none() : WholeClip::unbounded()};
+    paintNode(painter, root, environment, fonts, clip);
     painter.restore();
 }
 

@@ -28,6 +28,9 @@ struct PaintEnvironment {
     // False: a translucent box is filled in one call, however tall (the reference its bands are
     // compared with).
     bool fillsInBands = true;
+    // False: every rectangle is filled by the engine, none by writing the image's pixels (the
+    // reference those fills are compared with).
+    bool fillsOwnRects = true;
 };
 
 // Paints a laid-out tree with its root at the painter's origin: the same code for the screen,

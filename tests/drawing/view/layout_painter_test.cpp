@@ -151,10 +151,14 @@ TEST(LayoutPainter, DeferredRoundedClipsGiveTheBytesOfClippingEverything)
             SCOPED_TRACE(testing::Message() << "offset " << offset << " scale " << scale);
             const LayoutNode tree = stackNode({positioned({3 + offset, 4 + offset}, frame(300, 150)),
                 positioned({310.5 + offset, 2}, frame(160, 90))});
+            // The engine fills every rectangle in both: only the clips differ.
             PaintEnvironment direct;
             direct.deferRoundedClips = false;
+            direct.fillsOwnRects = false;
+            PaintEnvironment deferring;
+            deferring.fillsOwnRects = false;
             const QImage expected = renderToImage(tree, {480, 170}, scale, direct);
-            const QImage deferred = renderToImage(tree, {480, 170}, scale);
+            const QImage deferred = renderToImage(tree, {480, 170}, scale, deferring);
             ASSERT_EQ(deferred.size(), expected.size());
             EXPECT_EQ(0, std::memcmp(deferred.constBits(), expected.constBits(), size_t(expected.sizeInBytes())));
         }
@@ -191,8 +195,10 @@ TEST(LayoutPainter, TranslucentFillsInBandsGiveTheBytesOfOneFill)
             SCOPED_TRACE(testing::Message() << "scale " << scale << (deferred ? " deferred" : ""));
             PaintEnvironment whole;
             whole.fillsInBands = false;
+            whole.fillsOwnRects = false;
             whole.deferRoundedClips = deferred;
             PaintEnvironment banded;
+            banded.fillsOwnRects = false;
             banded.deferRoundedClips = deferred;
             const QImage expected = renderToImage(tree, {300, 240}, scale, whole);
             EXPECT_TRUE(renderToImage(tree, {300, 240}, scale, banded) == expected);
