@@ -35,6 +35,27 @@ QColor colour(quint32 argb)
     return QColor::fromRgba(argb);
 }
 
+// Device pixels from a pixel before `low` to one after `high`: every pixel a rasterised edge
+// between them can touch.
+std::pair<int, int> reachedPixels(double low, double high)
+{
+    return {static_cast<int>(std::floor(low)) - 1, static_cast<int>(std::ceil(high)) + 1};
+}
+
+QRect reachedRect(const QRectF& device)
+{
+    const QRectF normal = device.normalized();
+    if (!(std::abs(normal.left()) < 1e8 && std::abs(normal.right()) < 1e8 && std::abs(normal.top()) < 1e8
+            && std::abs(normal.bottom()) < 1e8)) {
+        return QRect(QPoint(-(1 << 29), -(1 << 29)), QPoint(1 << 29, 1 << 29));
+    }
+    const auto [x0, x1] = reachedPixels(normal.left(), normal.right());
+    const auto [y0, y1] = reachedPixels(normal.top(), normal.bottom());
+    return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+const QRect kEverywhere(QPoint(-(1 << 29), -(1 << 29)), QPoint(1 << 29, 1 << 29));
+
 // A rounded clip of a box, not set yet: where it covers every pixel wholly the raster engine's
 // span clipping multiplies each coverage by 255 / 255, which leaves it as it is, so what lies
 // wholly there is drawn unclipped, with the same bytes and without intersecting its spans with
@@ -43,6 +64,7 @@ struct DeferredClip {
     QPainterPath shape;
     QTransform transform; // the painter's world transform where the box would have set it
     QRect bands[2]; // device pixels the shape covers wholly: the box less its corner squares
+    QRect reach; // device pixels outside which it covers nothing
 };
 
 // A raster image drawn without rotation or shear: where rounded clips are deferred and translucent
@@ -76,6 +98,7 @@ DeferredClip deferredClip(const QPainter& painter, const QPainterPath& shape, co
     };
     clip.bands[0] = band(device.left(), device.top() + ry, device.right(), device.bottom() - ry);
     clip.bands[1] = band(device.left() + rx, device.top(), device.right() - rx, device.bottom());
+    clip.reach = reachedRect(device);
     return clip;
 }
 
@@ -90,11 +113,19 @@ bool liesInside(const DeferredClip& clip, const QPainter& painter, const QRectF&
     return clip.bands[0].contains(touched) || clip.bands[1].contains(touched);
 }
 
-// The painter's clip as this painter set it: a rounded clip not set yet, and the device pixels
-// that the clips set cover wholly (where rectangles are filled without the engine).
+// The painter's clip as this painter set it: a rounded clip not set yet, the device pixels that
+// the clips set cover wholly (where rectangles are filled without the engine), and those outside
+// which they leave nothing (what is drawn wholly outside is left out).
 struct PaintClip {
     const DeferredClip* deferred = nullptr;
     WholeClip whole = WholeClip::unbounded();
+    QRect reach = kEverywhere;
+
+    // Whether anything drawn within `local` (in the painter's coordinates) can show.
+    bool reaches(const QPainter& painter, const QRectF& local) const
+    {
+        return reach.intersects(reachedRect(painter.deviceTransform().mapRect(local)));
+    }
 };
 
 // Sets a deferred clip now, in the coordinates the box would have set it in; nodes inside then
@@ -109,6 +140,7 @@ void setDeferredClip(QPainter& painter, PaintClip& clip)
     painter.setClipPath(clip.deferred->shape, Qt::IntersectClip);
     painter.setTransform(current);
     clip.whole = clip.whole.intersectedWith(clip.deferred->bands[0], clip.deferred->bands[1]);
+    clip.reach &= clip.deferred->reach;
     clip.deferred = nullptr;
 }
 
@@ -131,8 +163,9 @@ void clipToRect(QPainter& painter, PaintClip& clip, const QRectF& local, const Q
         painter.setClipRect(local, Qt::IntersectClip);
     }
     const QTransform& toDevice = painter.deviceTransform();
-    clip.whole = toDevice.type() <= QTransform::TxScale ? clip.whole.intersectedWithRect(toDevice.mapRect(local))
-                                                        : WholeClip::none();
+    const QRectF device = toDevice.mapRect(local); // the bounds of a turned one
+    clip.whole = toDevice.type() <= QTransform::TxScale ? clip.whole.intersectedWithRect(device) : WholeClip::none();
+    clip.reach &= reachedRect(device);
 }
 
 // Rows of device pixels a translucent rectangle is filled in at a time. The raster engine blends
@@ -233,7 +266,8 @@ QRectF paragraphInk(const ParagraphLayout& paragraph)
     return ink;
 }
 
-void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& fonts, PaintClip clip)
+void paintParagraph(
+    QPainter& painter, const LaidOutNode& laid, PaintFonts& fonts, PaintClip clip, const PaintEnvironment& env)
 {
     // Laid out as it was measured, within the width the layout gave it.
     const ParagraphTextParams text = paragraphTextParams(*laid.node, laid.size.width());
@@ -248,11 +282,15 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
                                                          : (runs.empty() ? noColour : runs.front().style.color);
     const auto kept = keptParagraphLayout(laid.text, text.params, text.maxWidth, fonts.service, !single);
     const ParagraphLayout& paragraph = *kept;
+    const QRectF box = paragraphBox(paragraph);
+    if (env.leavesOutUnseen && !clip.reaches(painter, box)) {
+        return; // wholly outside the clips: nothing would show
+    }
     // An elided line is drawn in place of the layout's last shown line, within its width. The
     // glyphs' outline boxes are looked up only for a text near the clip's edges or corners.
     if (clip.deferred
         && (!paragraph.elidedLastLine.isEmpty()
-            || (!liesInside(*clip.deferred, painter, paragraphBox(paragraph))
+            || (!liesInside(*clip.deferred, painter, box)
                 && !liesInside(*clip.deferred, painter, paragraphInk(paragraph))))) {
         setDeferredClip(painter, clip);
     }
@@ -356,7 +394,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         } else if (fills && clip.deferred && !liesInside(*clip.deferred, painter, bounds)) {
             setDeferredClip(painter, clip);
         }
-        if (fills) {
+        if (fills && (!env.leavesOutUnseen || clip.reaches(painter, bounds))) {
             const QColor fill = colour(*node.fill);
             const bool square = node.radius <= 0;
             if (!(square && env.fillsOwnRects && fillRectAsRaster(painter, bounds, fill, clip.whole))
@@ -372,6 +410,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
             } else if (node.radius > 0) {
                 painter.setClipPath(shape(), Qt::IntersectClip);
                 clip.whole = WholeClip::none();
+                clip.reach &= reachedRect(painter.deviceTransform().mapRect(bounds));
             } else {
                 clipToRect(painter, clip, bounds, &shape());
             }
@@ -380,6 +419,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         if (node.border && node.border->width > 0) {
             painter.setClipping(false);
             clip.whole = WholeClip::none();
+            clip.reach = kEverywhere;
             const double inset = node.border->width / 2;
             const QRectF edge = bounds.adjusted(inset, inset, -inset, -inset);
             const QPen pen(colour(node.border->color), node.border->width);
@@ -401,7 +441,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
             settleDeferredClip(painter, clip, bounds);
             clipToRect(painter, clip, bounds);
         }
-        paintParagraph(painter, laid, fonts, clip);
+        paintParagraph(painter, laid, fonts, clip, env);
         break;
     case LayoutKind::painter:
         if (node.painter && !laid.size.isEmpty()) {
@@ -471,8 +511,12 @@ void paintLayout(QPainter& painter, const LaidOutNode& root, const PaintEnvironm
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    // A clip set before is not known here: the engine fills every rectangle then.
-    const PaintClip clip {nullptr, painter.hasClipping() ? WholeClip::none() : WholeClip::unbounded()};
+    // Of a clip set before only its bounds are known here: the engine fills every rectangle then.
+    PaintClip clip;
+    if (painter.hasClipping()) {
+        clip.whole = WholeClip::none();
+        clip.reach = reachedRect(painter.deviceTransform().mapRect(painter.clipBoundingRect()));
+    }
     paintNode(painter, root, environment, fonts, clip);
     painter.restore();
 }

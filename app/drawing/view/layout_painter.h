@@ -31,6 +31,9 @@ struct PaintEnvironment {
     // False: every rectangle is filled by the engine, none by writing the image's pixels (the
     // reference those fills are compared with).
     bool fillsOwnRects = true;
+    // False: boxes and texts wholly outside the clips are drawn all the same (the reference their
+    // leaving out is compared with).
+    bool leavesOutUnseen = true;
 };
 
 // Paints a laid-out tree with its root at the painter's origin: the same code for the screen,

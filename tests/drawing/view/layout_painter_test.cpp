@@ -297,5 +297,61 @@ TEST(LayoutPainter, ParagraphsArePaintedAsTheyWereMeasured)
     }
 }
 
+// What the clips hide wholly is left out: tables running on below a clipped box and a rounded
+// frame, texts crossing their edges and texts just outside them (their glyphs' ink reaching in or
+// not), a scaled table, at sub-pixel offsets and scales: the bytes of the engine drawing all of it
+// with every shortcut of the painter turned off.
+TEST(LayoutPainter, LeavingOutWhatTheClipsHideKeepsTheBytes)
+{
+    const auto rows = [](int count, double fontSize) {
+        std::vector<std::vector<LayoutNode>> cells;
+        for (int r = 0; r < count; ++r) {
+            std::vector<LayoutNode> row;
+            for (int c = 0; c < 3; ++c) {
+                TextStyle style;
+                style.fontSize = fontSize;
+                style.color = 0xFF203040;
+                LayoutNode cell
+                    = boxNode(paddingNode(Insets::all(1.7), textNode(QStringLiteral("Jyq %1").arg(r), style)));
+                cell.fill = r % 2 ? 0x0D000000 : 0xFFE8E0D0;
+                row.push_back(std::move(cell));
+            }
+            cells.push_back(std::move(row));
+        }
+        LayoutNode table = tableNode(std::move(cells));
+        table.tableBorder = BorderSide {0xFFB8B8B8, 1};
+        return table;
+    };
+    TextStyle large;
+    large.fontSize = 22;
+    large.color = 0xFF000000;
+    const auto spilling = [&](double top) {
+        return positioned({4.3, top}, textNode(QStringLiteral("Glyphs gyjq reaching past the edge"), large));
+    };
+    LayoutNode clipped = sizedNode(110, 95.4, stackNode({positioned({0.6, 0.3}, rows(14, 12)), spilling(80.2)}));
+    clipped.clip = true;
+    LayoutNode frame = sizedNode(120, 110.6, stackNode({rows(16, 11), spilling(-18.5)}));
+    frame.fill = 0xFFF4F4F4;
+    frame.radius = 10;
+    frame.clip = true;
+    LayoutNode shrunk = sizedNode(100, 60, scaledNode(rows(12, 13), 0.7));
+    const LayoutNode tree = stackNode({positioned({2.4, 30.7}, std::move(clipped)),
+        positioned({130.35, 20.2}, std::move(frame)), positioned({260.6, 10.1}, std::move(shrunk)),
+        // just below the clipped box and just above the frame: outside, but near enough to ink
+        spilling(127.0), spilling(-6.0)});
+    PaintEnvironment plain;
+    plain.deferRoundedClips = false;
+    plain.fillsInBands = false;
+    plain.fillsOwnRects = false;
+    plain.leavesOutUnseen = false;
+    for (const double offset : {0.0, 0.45}) {
+        for (const double scale : {1.0, 1.25, 2.0}) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << " scale " << scale);
+            const LayoutNode moved = stackNode({positioned({offset, offset}, tree)});
+            EXPECT_TRUE(renderToImage(moved, {380, 170}, scale) == renderToImage(moved, {380, 170}, scale, plain));
+        }
+    }
+}
+
 } // namespace
 } // namespace kelvora
