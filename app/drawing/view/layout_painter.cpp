@@ -84,7 +84,7 @@ std::pair<int, int> wholePixels(double low, double high)
 
 DeferredClip deferredClip(const QPainter& painter, const QPainterPath& shape, const QRectF& bounds, double radius)
 {
-    DeferredClip clip {shape, painter.transform(), {}};
+    DeferredClip clip {shape, painter.transform(), {}, {}};
     const QTransform& toDevice = painter.deviceTransform();
     const QRectF device = toDevice.mapRect(bounds);
     // QPainterPath keeps a radius within half the box; its arcs stay in the corner squares.
