@@ -35,6 +35,8 @@ QColor colour(quint32 argb)
     return QColor::fromRgba(argb);
 }
 
+const QRect kEverywhere(QPoint(-(1 << 29), -(1 << 29)), QPoint(1 << 29, 1 << 29));
+
 // Device pixels from a pixel before `low` to one after `high`: every pixel a rasterised edge
 // between them can touch.
 std::pair<int, int> reachedPixels(double low, double high)
@@ -47,14 +49,12 @@ QRect reachedRect(const QRectF& device)
     const QRectF normal = device.normalized();
     if (!(std::abs(normal.left()) < 1e8 && std::abs(normal.right()) < 1e8 && std::abs(normal.top()) < 1e8
             && std::abs(normal.bottom()) < 1e8)) {
-        return QRect(QPoint(-(1 << 29), -(1 << 29)), QPoint(1 << 29, 1 << 29));
+        return kEverywhere;
     }
     const auto [x0, x1] = reachedPixels(normal.left(), normal.right());
     const auto [y0, y1] = reachedPixels(normal.top(), normal.bottom());
     return QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
-
-const QRect kEverywhere(QPoint(-(1 << 29), -(1 << 29)), QPoint(1 << 29, 1 << 29));
 
 // A rounded clip of a box, not set yet: where it covers every pixel wholly the raster engine's
 // span clipping multiplies each coverage by 255 / 255, which leaves it as it is, so what lies
