@@ -10,6 +10,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include "drawing/view/raster_rect_fill.h"
+
 namespace kelvora {
 
 namespace {
@@ -138,17 +140,7 @@ std::optional<KeptRoundedRect> keptFrame(const QRectF& edge, double radius, cons
 
 bool blendsKeptStrokesExactly(const QPainter& painter)
 {
-    const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || engine->type() != QPaintEngine::Raster || device->devType() != QInternal::Image) {
-        return false;
-    }
-    const QImage::Format format = static_cast<const QImage*>(device)->format();
-    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32) {
-        return false;
-    }
-    return painter.deviceTransform().type() <= QTransform::TxTranslate && painter.opacity() == 1.0
-        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    return blendedImageOf(painter) && painter.deviceTransform().type() <= QTransform::TxTranslate;
 }
 
 QPointF atDevicePixel(QPainter& painter, QPointF whole)

@@ -29,19 +29,42 @@ WholeClip WholeClip::none()
     return {};
 }
 
-WholeClip WholeClip::intersectedWithRect(const QRectF& device) const
+QImage* blendedImageOf(const QPainter& painter)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || engine->type() != QPaintEngine::Raster || device->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    auto* image = static_cast<QImage*>(device);
+    if ((image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
+        || painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return nullptr;
+    }
+    return image;
+}
+
+QRect wholePixelsOf(const QRectF& device)
 {
     if (!(std::abs(device.left()) < 1e8 && std::abs(device.right()) < 1e8 && std::abs(device.top()) < 1e8
             && std::abs(device.bottom()) < 1e8)) {
+        return {};
+    }
+    const int left = static_cast<int>(std::ceil(device.left()));
+    const int top = static_cast<int>(std::ceil(device.top()));
+    const int right = static_cast<int>(std::floor(device.right()));
+    const int bottom = static_cast<int>(std::floor(device.bottom()));
+    return right > left && bottom > top ? QRect(left, top, right - left, bottom - top) : QRect();
+}
+
+WholeClip WholeClip::intersectedWithRect(const QRectF& device) const
+{
+    const QRectF normal = device.normalized();
+    if (!(std::abs(normal.left()) < 1e8 && std::abs(normal.right()) < 1e8 && std::abs(normal.top()) < 1e8
+            && std::abs(normal.bottom()) < 1e8)) {
         return none();
     }
-    const QRectF normal = device.normalized();
-    const int left = static_cast<int>(std::ceil(normal.left()));
-    const int top = static_cast<int>(std::ceil(normal.top()));
-    const int right = static_cast<int>(std::floor(normal.right()));
-    const int bottom = static_cast<int>(std::floor(normal.bottom()));
-    const QRect whole = right > left && bottom > top ? QRect(left, top, right - left, bottom - top) : QRect();
-    return intersectedWith(whole, QRect());
+    return intersectedWith(wholePixelsOf(normal), QRect());
 }
 
 WholeClip WholeClip::intersectedWith(const QRect& first, const QRect& second) const
@@ -148,17 +171,12 @@ inline int coverageOf(qint64 negativeArea)
 
 bool fillRectAsRaster(QPainter& painter, const QRectF& rect, const QColor& colour, const WholeClip& clip)
 {
-    QPaintEngine* engine = painter.paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || engine->type() != QPaintEngine::Raster || device->devType() != QInternal::Image) {
+    QImage* const blended = blendedImageOf(painter);
+    if (!blended || !painter.testRenderHint(QPainter::Antialiasing)) {
         return false;
     }
-    QImage& image = *static_cast<QImage*>(device);
-    if ((image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
-        || painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver
-        || !painter.testRenderHint(QPainter::Antialiasing)) {
-        return false;
-    }
+    QImage& image = *blended;
+    const QPaintEngine* engine = painter.paintEngine();
     const QTransform& transform = painter.deviceTransform();
     if (transform.type() > QTransform::TxScale || !(transform.m11() > 0) || !(transform.m22() > 0)) {
         return false;

@@ -6,9 +6,20 @@
 #include <QRect>
 #include <QRectF>
 
+class QImage;
 class QPainter;
 
 namespace kelvora {
+
+// The image a painter draws into, where the raster engine blends a solid colour onto its pixels
+// as the code here can: a premultiplied 32-bit or RGB32 image, drawn at full opacity with
+// source-over. Null elsewhere.
+QImage* blendedImageOf(const QPainter& painter);
+
+// The device pixels wholly inside `device` (a rectangle in device coordinates), empty when there
+// are none or it lies beyond any image: a straight edge reaches the rasteriser in 26.6 fixed
+// point, which never moves it across a whole pixel's boundary.
+QRect wholePixelsOf(const QRectF& device);
 
 // Device pixels where a painter's clip covers every pixel wholly, as far as the code that set it
 // knows: the clipped blend leaves a pixel's coverage as it is there (255 / 255). At most two
