@@ -37,13 +37,8 @@ QColor colour(quint32 argb)
 
 const QRect kEverywhere(QPoint(-(1 << 29), -(1 << 29)), QPoint(1 << 29, 1 << 29));
 
-// Device pixels from a pixel before `low` to one after `high`: every pixel a rasterised edge
-// between them can touch.
-std::pair<int, int> reachedPixels(double low, double high)
-{
-    return {static_cast<int>(std::floor(low)) - 1, static_cast<int>(std::ceil(high)) + 1};
-}
-
+// The device pixels that what is drawn within `device` (device coordinates) can touch, and one
+// more on each side.
 QRect reachedRect(const QRectF& device)
 {
     const QRectF normal = device.normalized();
@@ -51,9 +46,8 @@ QRect reachedRect(const QRectF& device)
             && std::abs(normal.bottom()) < 1e8)) {
         return kEverywhere;
     }
-    const auto [x0, x1] = reachedPixels(normal.left(), normal.right());
-    const auto [y0, y1] = reachedPixels(normal.top(), normal.bottom());
-    return QRect(QPoint(x0, y0), QPoint(x1, y1));
+    return {QPoint(static_cast<int>(std::floor(normal.left())) - 1, static_cast<int>(std::floor(normal.top())) - 1),
+        QPoint(static_cast<int>(std::ceil(normal.right())), static_cast<int>(std::ceil(normal.bottom())))};
 }
 
 // A rounded clip of a box, not set yet: where it covers every pixel wholly the raster engine's
@@ -75,13 +69,6 @@ bool rasterUnturned(const QPainter& painter)
         && painter.deviceTransform().type() <= QTransform::TxScale;
 }
 
-// The whole pixels inside [low, high]: a straight edge reaches the rasteriser in 26.6 fixed point,
-// truncated toward zero, which never moves it across a whole pixel's boundary.
-std::pair<int, int> wholePixels(double low, double high)
-{
-    return {static_cast<int>(std::ceil(low)), static_cast<int>(std::floor(high))};
-}
-
 DeferredClip deferredClip(const QPainter& painter, const QPainterPath& shape, const QRectF& bounds, double radius)
 {
     DeferredClip clip {shape, painter.transform(), {}, {}};
@@ -92,9 +79,7 @@ DeferredClip deferredClip(const QPainter& painter, const QPainterPath& shape, co
     const double rx = r * std::abs(toDevice.m11());
     const double ry = r * std::abs(toDevice.m22());
     const auto band = [](double left, double top, double right, double bottom) {
-        const auto [x0, x1] = wholePixels(left, right);
-        const auto [y0, y1] = wholePixels(top, bottom);
-        return x1 > x0 && y1 > y0 ? QRect(x0, y0, x1 - x0, y1 - y0) : QRect();
+        return wholePixelsOf(QRectF(QPointF(left, top), QPointF(right, bottom)));
     };
     clip.bands[0] = band(device.left(), device.top() + ry, device.right(), device.bottom() - ry);
     clip.bands[1] = band(device.left() + rx, device.top(), device.right() - rx, device.bottom());
@@ -106,10 +91,7 @@ DeferredClip deferredClip(const QPainter& painter, const QPainterPath& shape, co
 // deferred clip covers wholly: the pixels it touches, one more on each side, lie in one band.
 bool liesInside(const DeferredClip& clip, const QPainter& painter, const QRectF& local)
 {
-    const QRectF device = painter.deviceTransform().mapRect(local);
-    const QRect touched(
-        QPoint(static_cast<int>(std::floor(device.left())) - 1, static_cast<int>(std::floor(device.top())) - 1),
-        QPoint(static_cast<int>(std::ceil(device.right())), static_cast<int>(std::ceil(device.bottom()))));
+    const QRect touched = reachedRect(painter.deviceTransform().mapRect(local));
     return clip.bands[0].contains(touched) || clip.bands[1].contains(touched);
 }
 
