@@ -55,6 +55,48 @@ struct FitContext {
     bool aborted = false;
     double abortDemand = 0;
     int laidParagraphs = 0; // the box's paragraphs the trial has laid out so far
+    // The table row a trial is laying out: its top, the rows below it in its table and how many
+    // of the box's paragraphs are laid out once the table is done. A text of the row that
+    // reaches below the box fails the trial at the row's end, when the row's height is known:
+    // the rows of a table are most often alike, so it tells how far the whole table reaches.
+    struct TrialRow {
+        double top;
+        int rowsBelow;
+        int paragraphsThroughTable;
+        bool belowBox = false;
+        double ownDemand = 0; // of its texts below the box
+    };
+    std::optional<TrialRow> row;
+    std::unordered_map<const LayoutNode*, int> tableParagraphs; // collected below each table
+    int paragraphsOfTable(const LayoutNode& table)
+    {
+        const auto it = tableParagraphs.find(&table);
+        return it != tableParagraphs.end() ? it->second
+                                           : tableParagraphs.emplace(&table, paragraphsUnder(table)).first->second;
+    }
+    int paragraphsUnder(const LayoutNode& node) const
+    {
+        if (node.kind == LayoutKind::paragraph) {
+            return paragraphs.contains(&node) ? 1 : 0;
+        }
+        if (node.kind == LayoutKind::autoFit) {
+            return 0; // a box inside fits its own texts
+        }
+        int count = 0;
+        for (const auto& child : node.children) {
+            count += paragraphsUnder(child);
+        }
+        return count;
+    }
+
+    // How far a trial whose first `laid` paragraphs reach down to `bottom` would fill the box,
+    // the rest lying about in proportion below them.
+    double reachDemand(double bottom, int laid) const
+    {
+        const double share = static_cast<double>(std::max(laid, laidParagraphs + 1))
+            / static_cast<double>(std::max<std::size_t>(paragraphs.size(), 1));
+        return bottom / std::min(share, 1.0) / (boxHeight + 0.1);
+    }
     // The tallest the box can be: a collected paragraph whose bottom lies surely below it fails
     // the trial (infinite when the height is unbounded).
     double boxHeight = Constraints::infinity;
@@ -232,9 +274,9 @@ private:
                 ? m_nodeTop
                 : unknown;
         case LayoutKind::padding:
-            return node.padding.top >= 0 ? m_nodeTop : unknown;
+            return node.padding.top >= 0 ? m_nodeTop + node.padding.top : unknown;
         case LayoutKind::box:
-            return !node.alignment && node.padding.top >= 0 ? m_nodeTop : unknown;
+            return !node.alignment && node.padding.top >= 0 ? m_nodeTop + node.padding.top : unknown;
         case LayoutKind::table:
         case LayoutKind::paragraph:
         case LayoutKind::painter:
@@ -266,24 +308,37 @@ private:
         const double gaps = n > 1 ? node.spacing * static_cast<double>(n - 1) : 0.0;
         double used = gaps;
         int totalFlex = 0;
+        // A column places each child below the ones before it, whatever its alignment: the
+        // heights laid out so far raise the floor of the child's top (`topOfChildren`).
+        const bool stacked = !horizontal && node.spacing >= 0;
+        const double top = m_nodeTop;
+        double above = 0;
         for (size_t i = 0; i < n; ++i) {
             const LayoutNode& child = node.children[i];
             if (child.flex > 0 && std::isfinite(maxMain)) {
                 totalFlex += child.flex;
+                above += node.spacing;
                 continue;
             }
-            out.children[i] = layout(child, childConstraints(0, Constraints::infinity));
+            {
+                const TopFloor childTop(*this, stacked ? top + above : m_nodeTop);
+                out.children[i] = layout(child, childConstraints(0, Constraints::infinity));
+            }
             used += mainOf(out.children[i].size);
+            above += out.children[i].size.height() + node.spacing;
         }
         if (totalFlex > 0) {
             const double free = std::max(0.0, maxMain - used);
+            above = 0;
             for (size_t i = 0; i < n; ++i) {
                 const LayoutNode& child = node.children[i];
                 if (child.flex > 0) {
                     const double share = free * child.flex / totalFlex;
+                    const TopFloor childTop(*this, stacked ? top + above : m_nodeTop);
                     out.children[i] = layout(child, childConstraints(share, share));
                     used += mainOf(out.children[i].size);
                 }
+                above += out.children[i].size.height() + node.spacing;
             }
         }
         placeFlex(node, c, used, out);
@@ -401,9 +456,17 @@ private:
         out.children.reserve(node.children.size());
         out.rowHeights.reserve(node.children.size());
         const double top = m_nodeTop;
+        const bool estimatesRows = m_fit && m_fit->abortable && m_discarded == 0 && std::isfinite(top);
+        const int paragraphsThroughTable = estimatesRows ? m_fit->laidParagraphs + m_fit->paragraphsOfTable(node) : 0;
         for (const auto& row : node.children) {
             // Every cell of a row lies at or below the row's top.
             const TopFloor rowTop(*this, top + y);
+            const std::optional<FitContext::TrialRow> outerRow = m_fit ? m_fit->row : std::nullopt;
+            if (estimatesRows) {
+                m_fit->row = FitContext::TrialRow {top + y,
+                    static_cast<int>(node.children.size() - static_cast<size_t>(&row - node.children.data())) - 1,
+                    paragraphsThroughTable};
+            }
             LaidOutNode rowOut;
             rowOut.node = &row;
             rowOut.offset = {0, y};
@@ -424,6 +487,18 @@ private:
                 height = std::max(height, cell.size.height());
                 rowOut.children.push_back(std::move(cell));
             }
+            // Once its height is known, a row with a text below the box fails the trial.
+            const auto stopBelowBox = [&] {
+                if (estimatesRows && m_fit->row->belowBox) {
+                    const double bottom = top + y + height * (m_fit->row->rowsBelow + 1);
+                    const double demand = std::max(
+                        m_fit->row->ownDemand, m_fit->reachDemand(bottom, m_fit->row->paragraphsThroughTable));
+                    m_fit->abortDemand = m_fit->aborted ? std::max(m_fit->abortDemand, demand) : demand;
+                    m_fit->aborted = true;
+                    m_fit->row->belowBox = false;
+                }
+            };
+            stopBelowBox();
             for (size_t i = 0; i < rowOut.children.size(); ++i) {
                 LaidOutNode& cell = rowOut.children[i];
                 switch (node.cellAlignment) {
@@ -452,6 +527,10 @@ private:
                 total += w;
             }
             rowOut.size = {total, height};
+            stopBelowBox(); // a text of a filled cell laid out again at the row's height
+            if (m_fit) {
+                m_fit->row = outerRow;
+            }
             out.rowHeights.push_back(height);
             y += height;
             out.children.push_back(std::move(rowOut));
@@ -581,11 +660,15 @@ private:
             // move it further down: `allFit` fails it. The texts not laid out yet come lower still
             // (the rows of a table below): the share laid out so far scales the reach, so that the
             // next size tried is near the one that fits rather than a step below this one.
-            m_fit->aborted = true;
-            const double laidShare = static_cast<double>(m_fit->laidParagraphs + 1)
-                / static_cast<double>(std::max<std::size_t>(m_fit->paragraphs.size(), 1));
-            const double reach = (m_nodeTop + out.size.height()) / std::min(laidShare, 1.0);
-            m_fit->abortDemand = std::max(ownDemand(out.textSize, out.size), reach / (m_fit->boxHeight + 0.1));
+            const double own = ownDemand(out.textSize, out.size);
+            if (m_fit->row) {
+                m_fit->row->belowBox = true;
+                m_fit->row->ownDemand = std::max(m_fit->row->ownDemand, own);
+            } else {
+                m_fit->aborted = true;
+                m_fit->abortDemand
+                    = std::max(own, m_fit->reachDemand(m_nodeTop + out.size.height(), m_fit->laidParagraphs + 1));
+            }
         }
         if (trial && m_discarded == 0 && collected) {
             ++m_fit->laidParagraphs;
@@ -828,6 +911,25 @@ private:
         return sizes;
     }
 
+    // Whether the fonts are drawn at the same sizes for two common sizes (never when the sizes
+    // stand for themselves, nor without fonts): `drawnSizes` of both compared.
+    bool drawnAlike(const DrawnFonts& drawn, double a, double b) const
+    {
+        if (drawn.exact || drawn.fonts.empty()) {
+            return false;
+        }
+        for (const auto& [font, scale] : drawn.fonts) {
+            TextStyle sized = font;
+            sized.fontSize = a * scale;
+            const double at = m_measurer.drawnFontSize(sized);
+            sized.fontSize = b * scale;
+            if (m_measurer.drawnFontSize(sized) != at) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void layoutAutoFit(const LayoutNode& node, const Constraints& c, LaidOutNode& out)
     {
         if (node.children.empty()) {
@@ -866,6 +968,7 @@ private:
             context.abortable = trial;
             context.aborted = false;
             context.laidParagraphs = 0;
+            context.row.reset();
             context.boxHeight = std::max(c.minHeight, c.maxHeight);
             LaidOutNode laid;
             {
@@ -983,7 +1086,7 @@ private:
                         tried.emplace_back(std::move(sizes), trial);
                         return trial;
                     },
-                    lowest, upper);
+                    lowest, upper, [&](double a, double b) { return drawnAlike(drawn, a, b); });
                 // A size drawn as the one that fitted lays out as it did: its tree serves, with the
                 // texts restyled at the size found.
                 if (fitted && fitted->first != common) {

@@ -93,7 +93,8 @@ double bisectFontSize(const std::function<bool(double)>& fits, double low, doubl
     return low;
 }
 
-double searchFontSize(const std::function<FitTrial(double)>& trial, double low, double high)
+double searchFontSize(const std::function<FitTrial(double)>& trial, double low, double high,
+    const std::function<bool(double, double)>& alike)
 {
     if (!(high > low)) {
         return bisectFontSize([&](double size) { return trial(size).fits; }, low, high);
@@ -102,6 +103,33 @@ double searchFontSize(const std::function<FitTrial(double)>& trial, double low, 
         double size;
         double demand;
     };
+    const auto step = [&](int k) { return gridSize(low, high, k); };
+    // The steps drawn as step k form one run (drawn sizes grow with the size): its last step up
+    // to `to`, and its first down to `to`, found by halving.
+    const auto lastAlike = [&](int k, int to) {
+        const double size = step(k);
+        while (alike && k < to) {
+            const int mid = k + (to - k + 1) / 2;
+            if (alike(step(mid), size)) {
+                k = mid;
+            } else {
+                to = mid - 1;
+            }
+        }
+        return k;
+    };
+    const auto firstAlike = [&](int k, int to) {
+        const double size = step(k);
+        while (alike && k > to) {
+            const int mid = k - (k - to + 1) / 2;
+            if (alike(step(mid), size)) {
+                k = mid;
+            } else {
+                to = mid + 1;
+            }
+        }
+        return k;
+    };
     const FitTrial first = trial(high);
     if (first.fits) {
         return high;
@@ -109,16 +137,18 @@ double searchFontSize(const std::function<FitTrial(double)>& trial, double low, 
     Tried last {high, first.demand};
     std::optional<Tried> before;
     // Step `fitting` fits (or nothing does, and the answer is step 0 all the same); step `failing`
-    // fails. The bisection ends on the same pair.
+    // fails, and so does every step drawn as it. The bisection ends on the same pair.
     int fitting = 0;
-    int failing = kGridSteps;
+    int failing = firstAlike(kGridSteps, 1);
     bool lowTried = false;
     int guided = 0;
     while (failing - fitting > 1) {
-        // The size where the demand reaches 1, from the last two trials or the last alone.
+        // The size where the demand reaches 1, from the last two trials or the last alone. Demand
+        // grows with the size: two trials that say otherwise were limited by different texts, and
+        // the last tells more of the sizes still open.
         double predicted = std::numeric_limits<double>::quiet_NaN();
-        if (std::isfinite(last.demand) && before && std::isfinite(before->demand) && before->demand != last.demand
-            && before->size != last.size) {
+        if (std::isfinite(last.demand) && before && std::isfinite(before->demand) && before->size != last.size
+            && (last.demand - before->demand) / (last.size - before->size) > 0) {
             predicted = last.size + (1 - last.demand) * (last.size - before->size) / (last.demand - before->demand);
         } else if (last.demand > 0) {
             predicted = last.size / last.demand;
@@ -135,18 +165,23 @@ double searchFontSize(const std::function<FitTrial(double)>& trial, double low, 
             if (!atLow.fits) {
                 return low;
             }
+            fitting = lastAlike(0, failing - 1);
             before = last;
             last = {low, atLow.demand};
             continue;
         }
         k = std::clamp(k, fitting + 1, failing - 1);
-        const double size = gridSize(low, high, k);
+        const double size = step(k);
         const FitTrial tried = trial(size);
-        (tried.fits ? fitting : failing) = k;
+        if (tried.fits) {
+            fitting = lastAlike(k, failing - 1);
+        } else {
+            failing = firstAlike(k, fitting + 1);
+        }
         before = last;
         last = {size, tried.demand};
     }
-    return gridSize(low, high, fitting);
+    return step(fitting);
 }
 
 bool textFitsBox(

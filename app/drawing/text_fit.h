@@ -92,8 +92,10 @@ struct FitTrial {
 // fewer trials: each trial's demand predicts the largest size that fits (in proportion from one
 // trial, by secant from two), only sizes the bisection itself would try are tried, and the search
 // ends as soon as a fitting one and a failing one are neighbours among them. Like the bisection it
-// returns `high` when that fits and `low` when `low` is tried and fails.
-double searchFontSize(const std::function<FitTrial(double)>& trial, double low, double high);
+// returns `high` when that fits and `low` when `low` is tried and fails. Sizes that `alike` pairs
+// (texts drawn at the same sizes) fit alike: one trial answers for all the steps drawn as it.
+double searchFontSize(const std::function<FitTrial(double)>& trial, double low, double high,
+    const std::function<bool(double, double)>& alike = {});
 
 // Whether `text` laid out (wrapped at the box width when `wrap`) is at most the box plus 0.1 in
 // each direction. An empty box fits nothing.

@@ -342,64 +342,93 @@ TEST(AutoFit, ATrialStopsAtTheFirstTextThatOverflows)
 // A trial stops at the first text that lies below the box wherever its table ends up: no row
 // past it is measured, and the size found is the largest at which every row fits.
 // An auto-fit box holding a table of `count` rows, each a label "r<i>" (`digits` wide, each
-// digit s wide and every row 1.2 s tall) beside an "x", in two flexible columns.
-LayoutNode fittedRows(int count, int digits, double min, double max)
+// digit s wide and every row 1.2 s tall) beside an "x" with `below` of room under it, in two
+// flexible columns; a title above the table when `titled`.
+LayoutNode fittedRows(
+    int count, int digits, double min, double max, bool titled = false, double below = 0, double belowFirst = 0)
 {
     std::vector<std::vector<LayoutNode>> rows;
     for (int i = 0; i < count; ++i) {
         LayoutNode cell = textNode(QStringLiteral("r%1").arg(i, digits, 10, QLatin1Char('0')), {});
         cell.softWrap = false;
-        rows.push_back({paddingNode(Insets {}, std::move(cell)), textNode(QStringLiteral("x"), {})});
+        rows.push_back({paddingNode(Insets {}, std::move(cell)),
+            paddingNode(Insets {0, 0, 0, i == 0 ? belowFirst : below}, textNode(QStringLiteral("x"), {}))});
     }
     LayoutNode table = tableNode(std::move(rows), {ColumnWidth::flexible(1), ColumnWidth::flexible(1)});
     table.cellAlignment = CellVerticalAlignment::fill;
-    LayoutNode column = columnNode({std::move(table)});
+    std::vector<LayoutNode> items;
+    if (titled) {
+        items.push_back(textNode(QStringLiteral("t"), {}));
+    }
+    items.push_back(std::move(table));
+    LayoutNode column = columnNode(std::move(items));
     column.crossAxisAlignment = CrossAxisAlignment::start;
     return autoFitNode(std::move(column), fit(min, max));
 }
 
+// A title above the table counts: the rows lie below it.
 TEST(AutoFit, ATrialStopsAtTheFirstRowBelowTheBox)
 {
-    const LayoutNode tree = fittedRows(6, 1, 10, 20);
-    SizeRecordingMeasurer measurer;
-    const LaidOutNode laid = layoutTree(tree, Constraints::tight({200, 100}), measurer);
-    // Six rows fit with 0.1 to spare up to 100.1 / 7.2.
-    const double limit = 100.1 / 7.2;
-    const double size = *tree.fitMemory->lastFontSize;
-    EXPECT_LE(size, limit);
-    EXPECT_GT(size, limit - 10.0 / 256.0);
-    for (const auto& [text, at] : measurer.measured) {
-        if (text.starts_with('r')) {
-            // Row k is laid out only when the rows above it end inside the box.
-            const int k = text[1] - '0';
-            EXPECT_LE(k * 1.2 * at, 100.1) << text << " at " << at;
+    for (const bool titled : {false, true}) {
+        SCOPED_TRACE(titled ? "under a title" : "alone");
+        const LayoutNode tree = fittedRows(6, 1, 10, 20, titled);
+        SizeRecordingMeasurer measurer;
+        const LaidOutNode laid = layoutTree(tree, Constraints::tight({200, 100}), measurer);
+        // Six rows (and the title) fit with 0.1 to spare up to 100.1 / 7.2 (or 8.4).
+        const double above = titled ? 1 : 0;
+        const double limit = 100.1 / (7.2 + 1.2 * above);
+        const double size = *tree.fitMemory->lastFontSize;
+        EXPECT_LE(size, limit);
+        EXPECT_GT(size, limit - 10.0 / 256.0);
+        for (const auto& [text, at] : measurer.measured) {
+            if (text.starts_with('r')) {
+                // Row k is laid out only when the rows above it end inside the box.
+                const int k = text[1] - '0';
+                EXPECT_LE((k + above) * 1.2 * at, 100.1) << text << " at " << at;
+            }
         }
+        EXPECT_EQ(laid.children[0].children.back().rowHeights.size(), 6u);
     }
-    EXPECT_EQ(laid.children[0].children[0].rowHeights.size(), 6u);
 }
 
 // A table twice as tall as its box at the largest size: the first trial stops at the row that
 // reaches below the box, and the rows not laid out yet tell how much smaller the size must be, so
-// the search lands next to the size found in a few trials instead of stepping down to it.
+// the search lands next to the size found in a few trials instead of stepping down to it. The
+// same under a title, with a first row far taller than the others and rows taller than the text
+// that first reaches below the box (room under the cell beside it): the whole height of the row
+// that reaches below, once laid out, tells how far the table reaches.
 TEST(AutoFit, ATableFarBelowItsBoxIsFittedInFewTrials)
 {
-    const LayoutNode tree = fittedRows(30, 2, 10, 24);
-    SizeRecordingMeasurer measurer;
-    layoutTree(tree, Constraints::tight({400, 440}), measurer);
-    // Thirty rows of 1.2 s fit with 0.1 to spare up to 440.1 / 36.
-    const double limit = 440.1 / 36.0;
-    const double size = *tree.fitMemory->lastFontSize;
-    EXPECT_LE(size, limit);
-    EXPECT_GT(size, limit - 14.0 / 256.0);
-    std::set<double> tried;
-    for (const auto& [text, at] : measurer.measured) {
-        if (text == "r00") {
-            tried.insert(at);
+    struct Case {
+        std::string name;
+        LayoutNode tree;
+        double height;
+        double limit; // the largest size that fits with 0.1 to spare
+        size_t trials;
+    };
+    const Case cases[] = {
+        // Thirty rows of 1.2 s. Thirteen trials before the rows' and columns' own extents guided
+        // the search: now the largest size, one near the answer and the neighbours across it.
+        {"even rows", fittedRows(30, 2, 10, 24), 440, 440.1 / 36.0, 4},
+        // The title, a first row of 1.2 s + 120 and 29 rows of 1.2 s + 6. Twelve trials when the
+        // share of texts laid out told the reach, the first row standing for many.
+        {"uneven rows", fittedRows(30, 2, 10, 24, true, 6, 120), 800, (800.1 - 294) / 37.2, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SizeRecordingMeasurer measurer;
+        layoutTree(c.tree, Constraints::tight({400, c.height}), measurer);
+        const double size = *c.tree.fitMemory->lastFontSize;
+        EXPECT_LE(size, c.limit);
+        EXPECT_GT(size, c.limit - 14.0 / 256.0);
+        std::set<double> tried;
+        for (const auto& [text, at] : measurer.measured) {
+            if (text == "r00") {
+                tried.insert(at);
+            }
         }
+        EXPECT_LE(tried.size(), c.trials);
     }
-    // The largest size, one near the answer and the neighbours across it: thirteen before the
-    // rows' and columns' own extents guided the search.
-    EXPECT_LE(tried.size(), 4u);
 }
 
 // Draws every size at its whole part, as Qt rounds the sizes of its fonts: sizes drawn alike

@@ -116,6 +116,43 @@ TEST(SearchFontSize, EndsOnTheBisectionsSizeWhateverTheDemandSays)
     }
 }
 
+// Sizes drawn alike (here at their whole pixel, as Qt draws its fonts) fit alike: the search
+// ends on the bisection's size as before, never tries two sizes drawn alike, and so needs a trial
+// at most for each whole size in the range, whatever the demand says.
+TEST(SearchFontSize, OneTrialAnswersForEverySizeDrawnAlike)
+{
+    const auto drawn = [](double s) { return std::round(s); };
+    const auto alike = [&](double a, double b) { return drawn(a) == drawn(b); };
+    const std::vector<std::pair<std::string, std::function<double(double, double)>>> demands = {
+        {"proportional", [](double s, double l) { return s / l; }},
+        {"with padding", [](double s, double l) { return (6 + s) / (6 + l); }},
+        {"backwards", [](double s, double l) { return l / s; }},
+        {"flat", [](double, double) { return 0.97; }},
+        {"unknown", [](double, double) { return std::numeric_limits<double>::quiet_NaN(); }},
+    };
+    const std::pair<double, double> ranges[] = {{10, 20}, {6.3, 17.7}, {10, 10.4}};
+    for (const auto& [low, high] : ranges) {
+        for (const auto& [name, demand] : demands) {
+            SCOPED_TRACE(name + " over " + std::to_string(low) + " to " + std::to_string(high));
+            for (double limit = low - 1; limit <= high + 1; limit += 0.25) {
+                const auto fits = [&](double s) { return drawn(s) <= limit; };
+                std::vector<double> tried;
+                const double searched = searchFontSize(
+                    [&](double s) {
+                        for (const double before : tried) {
+                            EXPECT_FALSE(alike(before, s)) << before << " and " << s << " below " << limit;
+                        }
+                        tried.push_back(s);
+                        return FitTrial {fits(s), demand(drawn(s), limit)};
+                    },
+                    low, high, alike);
+                ASSERT_EQ(searched, bisectFontSize(fits, low, high)) << "limit " << limit;
+                EXPECT_LE(tried.size(), static_cast<size_t>(drawn(high) - drawn(low) + 1)) << "limit " << limit;
+            }
+        }
+    }
+}
+
 TEST(TextFitsBox, ToleranceEmptyBoxesAndWrapping)
 {
     test::FakeMeasurer measurer;
