@@ -248,8 +248,10 @@ QRectF paragraphInk(const ParagraphLayout& paragraph)
     return ink;
 }
 
-void paintParagraph(
-    QPainter& painter, const LaidOutNode& laid, PaintFonts& fonts, PaintClip clip, const PaintEnvironment& env)
+// Paints a paragraph's text. Unless `saved`, the painter's state is saved here only where the
+// paragraph clips or sets a font, and otherwise only its pen is put back.
+void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& fonts, PaintClip clip,
+    const PaintEnvironment& env, bool saved = true)
 {
     // Laid out as it was measured, within the width the layout gave it.
     const ParagraphTextParams text = paragraphTextParams(*laid.node, laid.size.width());
@@ -270,10 +272,30 @@ void paintParagraph(
     }
     // An elided line is drawn in place of the layout's last shown line, within its width. The
     // glyphs' outline boxes are looked up only for a text near the clip's edges or corners.
-    if (clip.deferred
+    const bool clips = clip.deferred
         && (!paragraph.elidedLastLine.isEmpty()
             || (!liesInside(*clip.deferred, painter, box)
-                && !liesInside(*clip.deferred, painter, paragraphInk(paragraph))))) {
+                && !liesInside(*clip.deferred, painter, paragraphInk(paragraph))));
+    std::optional<QPen> pen;
+    if (!saved && (clips || !paragraph.elidedLastLine.isEmpty())) {
+        painter.save();
+    } else if (!saved) {
+        pen = painter.pen();
+    }
+    const struct PutBack {
+        QPainter& painter;
+        const std::optional<QPen>& pen;
+        bool restores;
+        ~PutBack()
+        {
+            if (restores) {
+                painter.restore();
+            } else if (pen) {
+                painter.setPen(*pen);
+            }
+        }
+    } putBack {painter, pen, !saved && !pen};
+    if (clips) {
         setDeferredClip(painter, clip);
     }
     const QColor firstColour = firstRunColour ? colour(*firstRunColour) : QColor(Qt::black);
@@ -329,6 +351,34 @@ void paintBorderLines(QPainter& painter, const LaidOutNode& laid)
 void paintNode(
     QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts, const PaintClip& clip);
 
+// Fills a box's shape (`shape`, or one made here) within `clip`, its rectangles without the
+// engine where it can.
+void fillBox(QPainter& painter, const LaidOutNode& laid, const QRectF& bounds, const PaintEnvironment& env,
+    const PaintClip& clip, const QPainterPath* shape = nullptr)
+{
+    const LayoutNode& node = *laid.node;
+    if (env.leavesOutUnseen && !clip.reaches(painter, bounds)) {
+        return;
+    }
+    const QColor fill = colour(*node.fill);
+    const bool square = node.radius <= 0;
+    if ((square && env.fillsOwnRects && fillRectAsRaster(painter, bounds, fill, clip.whole))
+        || (square && env.fillsInBands && fillInBands(painter, bounds, fill))) {
+        return;
+    }
+    if (shape) {
+        painter.fillPath(*shape, fill);
+        return;
+    }
+    QPainterPath made;
+    if (node.radius > 0) {
+        made.addRoundedRect(bounds, node.radius, node.radius);
+    } else {
+        made.addRect(bounds);
+    }
+    painter.fillPath(made, fill);
+}
+
 void paintChildren(
     QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts, const PaintClip& clip)
 {
@@ -349,6 +399,30 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         paintChildren(painter, laid, env, fonts, parentClip);
         painter.setTransform(at);
         return;
+    }
+    if (node.kind == LayoutKind::paragraph && !laid.clip) {
+        const QTransform at = painter.transform();
+        painter.translate(laid.offset);
+        paintParagraph(painter, laid, fonts, parentClip, env, false);
+        painter.setTransform(at);
+        return;
+    }
+    if (node.kind == LayoutKind::box && !node.clip && !(node.border && node.border->width > 0)) {
+        // A box that sets no clip nor pen (a table cell) leaves the painter as it found it but
+        // for the offset, unless its fill first sets the clip deferred above it.
+        const QTransform at = painter.transform();
+        painter.translate(laid.offset);
+        const QRectF bounds(QPointF(0, 0), laid.size);
+        const bool fills = node.fill && qAlpha(*node.fill) > 0;
+        if (!(fills && parentClip.deferred && !liesInside(*parentClip.deferred, painter, bounds))) {
+            if (fills) {
+                fillBox(painter, laid, bounds, env, parentClip);
+            }
+            paintChildren(painter, laid, env, fonts, parentClip);
+            painter.setTransform(at);
+            return;
+        }
+        painter.setTransform(at);
     }
     PaintClip clip = parentClip; // the painter's state saved here goes back with it
     painter.save();
@@ -376,13 +450,8 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         } else if (fills && clip.deferred && !liesInside(*clip.deferred, painter, bounds)) {
             setDeferredClip(painter, clip);
         }
-        if (fills && (!env.leavesOutUnseen || clip.reaches(painter, bounds))) {
-            const QColor fill = colour(*node.fill);
-            const bool square = node.radius <= 0;
-            if (!(square && env.fillsOwnRects && fillRectAsRaster(painter, bounds, fill, clip.whole))
-                && !(square && env.fillsInBands && fillInBands(painter, bounds, fill))) {
-                painter.fillPath(shape(), fill);
-            }
+        if (fills) {
+            fillBox(painter, laid, bounds, env, clip, &shape());
         }
         std::optional<DeferredClip> own;
         if (node.clip) {

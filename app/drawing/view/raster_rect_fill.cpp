@@ -13,6 +13,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace kelvora {
 
@@ -114,6 +117,34 @@ inline quint32 byteMul(quint32 x, quint32 a)
     return quint32(t) | quint32(t >> 24);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The loop below eight pixels at a time, where the processor has AVX2: the same arithmetic on
+// twice the lanes. Returns how many pixels it blended.
+__attribute__((target("avx2"))) int blendEightsAvx2(quint32* pixels, int count, quint32 source, quint32 rest)
+{
+    const __m256i sourceVector = _mm256_set1_epi32(static_cast<int>(source));
+    const __m256i restVector = _mm256_set1_epi16(static_cast<short>(rest));
+    const __m256i half = _mm256_set1_epi16(0x80);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
+        // Unpacking and packing both work within each 128-bit half, so the pixels keep their order.
+        __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(under, zero), restVector);
+        low = _mm256_add_epi16(low, _mm256_srli_epi16(low, 8));
+        low = _mm256_srli_epi16(_mm256_add_epi16(low, half), 8);
+        __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(under, zero), restVector);
+        high = _mm256_add_epi16(high, _mm256_srli_epi16(high, 8));
+        high = _mm256_srli_epi16(_mm256_add_epi16(high, half), 8);
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(pixels + i), _mm256_add_epi32(sourceVector, _mm256_packus_epi16(low, high)));
+    }
+    return i;
+}
+
+const bool g_hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // Source-over of the premultiplied `colour` at `coverage` (1 to 255) onto `count` pixels.
 void blendRun(quint32* pixels, int count, quint32 colour, int coverage)
 {
@@ -124,6 +155,11 @@ void blendRun(quint32* pixels, int count, quint32 colour, int coverage)
     const quint32 source = coverage == 255 ? colour : byteMul(colour, static_cast<quint32>(coverage));
     const quint32 rest = 255 - qAlpha(source);
     int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (g_hasAvx2 && count >= 8) {
+        i = blendEightsAvx2(pixels, count, source, rest);
+    }
+#endif
 #ifdef __SSE2__
     const __m128i sourceVector = _mm_set1_epi32(static_cast<int>(source));
     const __m128i restVector = _mm_set1_epi16(static_cast<short>(rest));
