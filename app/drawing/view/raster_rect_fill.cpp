@@ -149,7 +149,15 @@ const bool g_hasAvx2 = __builtin_cpu_supports("avx2");
 void blendRun(quint32* pixels, int count, quint32 colour, int coverage)
 {
     if (coverage == 255 && qAlpha(colour) == 255) {
-        std::fill_n(pixels, count, colour);
+        int i = 0;
+#ifdef __SSE2__
+        // Written four pixels at a time: a page's opaque background is millions of them.
+        const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+        for (; i + 4 <= count; i += 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+        }
+#endif
+        std::fill(pixels + i, pixels + count, colour);
         return;
     }
     const quint32 source = coverage == 255 ? colour : byteMul(colour, static_cast<quint32>(coverage));
