@@ -220,13 +220,13 @@ bool fillInBands(QPainter& painter, const QRectF& rect, const QColor& colour)
 
 // The lines' boxes grown on every side by the tallest line: glyphs of text fonts stay well
 // within that.
-QRectF paragraphBox(const ParagraphLayout& paragraph)
+QRectF paragraphBox(const DrawnParagraph& paragraph)
 {
     QRectF box;
     double tallest = 0;
-    for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
-        const QTextLine line = paragraph.layout->lineAt(i);
-        box |= line.naturalTextRect();
+    for (int i = 0; i < paragraph.layout->layout->lineCount(); ++i) {
+        const QTextLine line = paragraph.layout->layout->lineAt(i);
+        box |= line.naturalTextRect().translated(paragraph.lineShift(i), 0);
         tallest = std::max(tallest, line.height());
     }
     return box.adjusted(-tallest, -tallest, tallest, tallest);
@@ -234,15 +234,18 @@ QRectF paragraphBox(const ParagraphLayout& paragraph)
 
 // Where a paragraph's glyphs can leave ink: each glyph's outline box at its position, from the
 // fonts its runs were shaped with (fallbacks included).
-QRectF paragraphInk(const ParagraphLayout& paragraph)
+QRectF paragraphInk(const DrawnParagraph& paragraph)
 {
     QRectF ink;
-    for (const QGlyphRun& run : paragraph.layout->glyphRuns()) {
-        const QRawFont font = run.rawFont();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            ink |= font.boundingRect(glyphs[i]).translated(positions[i]);
+    for (int i = 0; i < paragraph.layout->layout->lineCount(); ++i) {
+        const double shift = paragraph.lineShift(i);
+        for (const QGlyphRun& run : paragraph.layout->layout->lineAt(i).glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+                ink |= font.boundingRect(glyphs[g]).translated(positions[g] + QPointF(shift, 0));
+            }
         }
     }
     return ink;
@@ -264,9 +267,9 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
     const bool single = plain ? !span.text.isEmpty() : runs.size() == 1;
     const std::optional<quint32>& firstRunColour = plain ? (single && span.style ? span.style->color : noColour)
                                                          : (runs.empty() ? noColour : runs.front().style.color);
-    const auto kept = keptParagraphLayout(laid.text, text.params, text.maxWidth, fonts.service, !single);
-    const ParagraphLayout& paragraph = *kept;
-    const QRectF box = paragraphBox(paragraph);
+    const DrawnParagraph drawn = keptDrawnParagraph(laid.text, text.params, text.maxWidth, fonts.service, !single);
+    const ParagraphLayout& paragraph = *drawn.layout;
+    const QRectF box = paragraphBox(drawn);
     if (env.leavesOutUnseen && !clip.reaches(painter, box)) {
         return; // wholly outside the clips: nothing would show
     }
@@ -275,7 +278,7 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
     const bool clips = clip.deferred
         && (!paragraph.elidedLastLine.isEmpty()
             || (!liesInside(*clip.deferred, painter, box)
-                && !liesInside(*clip.deferred, painter, paragraphInk(paragraph))));
+                && !liesInside(*clip.deferred, painter, paragraphInk(drawn))));
     std::optional<QPen> pen;
     if (!saved && (clips || !paragraph.elidedLastLine.isEmpty())) {
         painter.save();
@@ -321,7 +324,7 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
             painter.drawText(QPointF(0, line.y() + line.ascent()), paragraph.elidedLastLine);
             continue;
         }
-        line.draw(&painter, {0, 0});
+        line.draw(&painter, {drawn.lineShift(i), 0});
     }
 }
 

@@ -569,6 +569,56 @@ std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text,
     return keptLayoutOf(kept, text, nullptr, nullptr, params, maxWidth, service, withColours);
 }
 
+namespace {
+
+// Whether a text's lines can be drawn from its flush-left layout, moved over: alignment then only
+// places each line within the width (a justified or right-to-left text is laid out otherwise, and
+// a cut one draws its last line itself).
+bool drawnMovedFromLeft(const TextMeasurer::Params& params, double maxWidth)
+{
+    return params.direction == TextDirection::leftToRight && params.align != TextAlign::justify
+        && sharesSingleLines(params, maxWidth);
+}
+
+TextMeasurer::Params flushLeft(TextMeasurer::Params params)
+{
+    params.align = TextAlign::left;
+    return params;
+}
+
+} // namespace
+
+double DrawnParagraph::lineShift(int index) const
+{
+    if (!moved) {
+        return 0;
+    }
+    // As the layout aligns a line: in its 1/64 pixel units, from the line's width and advance,
+    // halved toward zero when centred.
+    const QTextLine line = layout->layout->lineAt(index);
+    const int lineWidth = static_cast<int>(std::max(0.0, width) * 64);
+    const int advance = static_cast<int>(line.horizontalAdvance() * 64);
+    if (alignment & Qt::AlignRight) {
+        return (lineWidth - advance) / 64.0;
+    }
+    if (alignment & Qt::AlignHCenter) {
+        return ((lineWidth - advance) / 2) / 64.0;
+    }
+    return 0;
+}
+
+DrawnParagraph keptDrawnParagraph(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
+    const FontService& service, bool withColours)
+{
+    const Qt::Alignment alignment = qtAlign(params.align, params.direction);
+    if (!drawnMovedFromLeft(params, maxWidth)) {
+        return {keptParagraphLayout(text, params, maxWidth, service, withColours), false, 0, alignment};
+    }
+    // Flush left as the measurer laid it out, whether it starts there or is moved.
+    const bool moved = alignment != (Qt::AlignLeft | Qt::AlignAbsolute);
+    return {keptParagraphLayout(text, flushLeft(params), maxWidth, service, withColours), moved, maxWidth, alignment};
+}
+
 ParagraphLayout layoutParagraphText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
     const FontService& service, SharedFonts* fonts)
 {
@@ -666,8 +716,11 @@ QSizeF QtTextMeasurer::measureKeyed(const TextSpan& text, const Params& params, 
             }
         }
     }
+    // Laid out flush left where the painter draws its lines from that layout (`keptDrawnParagraph`):
+    // the alignment changes no size.
     kept.key = m_key;
-    const auto layout = keptLayoutOf(kept, text, &runs, &m_drawnKey, params, maxWidth, m_service, false);
+    const auto layout = keptLayoutOf(kept, text, &runs, &m_drawnKey,
+        drawnMovedFromLeft(params, maxWidth) ? flushLeft(params) : params, maxWidth, m_service, false);
     const QSizeF size = layout->size;
     m_cache.emplace(m_key, size);
     m_drawnCache.emplace(m_drawnKey, size);

@@ -56,6 +56,20 @@ ParagraphLayout layoutUncolouredText(
 // thread that made it, as its fonts keep that thread's font engines.
 std::shared_ptr<const ParagraphLayout> keptParagraphLayout(const TextSpan& text, const TextMeasurer::Params& params,
     double maxWidth, const FontService& service, bool withColours);
+// A paragraph's layout as drawn at a width, and how far right of its place each line is drawn.
+// A text set left to right and neither justified nor cut is drawn from its layout made flush left
+// (the measurer lays texts out so), each line moved over as its alignment within the width would
+// place it: the same glyphs at the same positions as a layout made in its alignment.
+struct DrawnParagraph {
+    std::shared_ptr<const ParagraphLayout> layout;
+    bool moved = false; // lines are drawn at `lineShift`, else where the layout places them
+    double width = 0; // the width the lines are aligned within when moved
+    Qt::Alignment alignment;
+
+    double lineShift(int line) const;
+};
+DrawnParagraph keptDrawnParagraph(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,
+    const FontService& service, bool withColours);
 // Drops this thread's kept layouts and, unless told not to, its fonts (a cold start, for
 // measurements). The main thread's go when the application ends, before Qt's fonts do.
 void dropKeptParagraphLayouts(bool fontsToo = true);

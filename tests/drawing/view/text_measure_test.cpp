@@ -1,6 +1,9 @@
+#include <functional>
+
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -333,6 +336,61 @@ TEST(QtTextMeasurer, OneLineAtOneWidthIsTheSameAtEveryWidthFromItsNaturalWidth)
     QtTextMeasurer measurer(fonts);
     measurer.measure(sun, {}, 300);
     EXPECT_EQ(measurer.measure(sun, {}, natural - 1), layoutUncolouredText(sun, {}, natural - 1, fonts).size);
+}
+
+// A text drawn from its flush-left layout, each line moved over, gives the bytes of the layout
+// made in its alignment: centred, right and end, on one line and wrapped, with trailing spaces,
+// other scripts and two runs, at widths anywhere between pixels, drawn at offsets between
+// pixels; the single line also from a flush-left layout made at another width.
+TEST(KeptDrawnParagraph, MovedLinesDrawAsTheAlignedLayout)
+{
+    const FontService& fonts = fontService();
+    const std::vector<TextSpan> texts = {plainSpan(QStringLiteral("Sun"), 18.4765625),
+        plainSpan(QStringLiteral("Sa "), 14.4921875), plainSpan(QStringLiteral("Extreme enemy"), 15.3),
+        plainSpan(QStringLiteral("नमस्ते Mars 12°34'"), 13), plainSpan(QString(), 12), twoRuns(11.7),
+        plainSpan(QStringLiteral("Purva Bhadrapada 4, Jupiter, lord of the second and fifth houses"), 16.2)};
+    const auto draw = [](const ParagraphLayout& layout, const std::function<double(int)>& shift, QPointF at) {
+        QImage image(360, 160, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(at);
+        painter.setPen(Qt::black);
+        for (int i = 0; i < layout.layout->lineCount(); ++i) {
+            layout.layout->lineAt(i).draw(&painter, {shift(i), 0});
+        }
+        painter.end();
+        return image;
+    };
+    QRandomGenerator random(71);
+    int moved = 0;
+    for (const TextSpan& text : texts) {
+        for (const TextAlign align : {TextAlign::center, TextAlign::right, TextAlign::end}) {
+            for (int i = 0; i < 12; ++i) {
+                const double width = 20 + random.bounded(280.0);
+                const QPointF at(random.bounded(30.0), random.bounded(10.0));
+                TextMeasurer::Params params;
+                params.align = align;
+                const bool coloured = !text.children.empty();
+                SCOPED_TRACE(plainText(text).toStdString() + " at " + std::to_string(width));
+                if (i % 3 == 0) {
+                    // A flush-left line made wider first, shared by the narrower width.
+                    TextMeasurer::Params left = params;
+                    left.align = TextAlign::left;
+                    keptParagraphLayout(text, left, width + 37.25, fonts, coloured);
+                }
+                const DrawnParagraph drawn = keptDrawnParagraph(text, params, width, fonts, coloured);
+                moved += drawn.moved ? 1 : 0;
+                const auto aligned = keptParagraphLayout(text, params, width, fonts, coloured);
+                ASSERT_EQ(draw(
+                              *drawn.layout, [&](int line) { return drawn.lineShift(line); }, at),
+                    draw(
+                        *aligned, [](int) { return 0.0; }, at));
+            }
+        }
+    }
+    EXPECT_EQ(moved, 7 * 3 * 12);
 }
 
 // Over many texts, boxes and wrappings measured by Qt, the search finds the bisection's size.
