@@ -614,9 +614,16 @@ DrawnParagraph keptDrawnParagraph(const TextSpan& text, const TextMeasurer::Para
     if (!drawnMovedFromLeft(params, maxWidth)) {
         return {keptParagraphLayout(text, params, maxWidth, service, withColours), false, 0, alignment};
     }
-    // Flush left as the measurer laid it out, whether it starts there or is moved.
+    // Flush left as the measurer laid it out, whether it starts there or is moved; a line wider
+    // than the width (a glyph wider than it) is left to the layout's own alignment.
     const bool moved = alignment != (Qt::AlignLeft | Qt::AlignAbsolute);
-    return {keptParagraphLayout(text, flushLeft(params), maxWidth, service, withColours), moved, maxWidth, alignment};
+    auto left = keptParagraphLayout(text, flushLeft(params), maxWidth, service, withColours);
+    for (int i = 0; moved && i < left->layout->lineCount(); ++i) {
+        if (left->layout->lineAt(i).horizontalAdvance() > maxWidth) {
+            return {keptParagraphLayout(text, params, maxWidth, service, withColours), false, 0, alignment};
+        }
+    }
+    return {std::move(left), moved, maxWidth, alignment};
 }
 
 ParagraphLayout layoutParagraphText(const TextSpan& text, const TextMeasurer::Params& params, double maxWidth,

@@ -391,6 +391,16 @@ TEST(KeptDrawnParagraph, MovedLinesDrawAsTheAlignedLayout)
         }
     }
     EXPECT_EQ(moved, 7 * 3 * 12);
+    // Lines wider than a narrow width (a glyph each) keep the layout's own alignment.
+    for (const double width : {2.5, 6.3}) {
+        TextMeasurer::Params params;
+        params.align = TextAlign::center;
+        const TextSpan text = plainSpan(QStringLiteral("WMW"), 20);
+        const DrawnParagraph drawn = keptDrawnParagraph(text, params, width, fonts, false);
+        EXPECT_FALSE(drawn.moved);
+        ASSERT_EQ(draw(*drawn.layout, [&](int line) { return drawn.lineShift(line); }, {3.3, 1.7}),
+            draw(*keptParagraphLayout(text, params, width, fonts, false), [](int) { return 0.0; }, {3.3, 1.7}));
+    }
 }
 
 // Over many texts, boxes and wrappings measured by Qt, the search finds the bisection's size.
