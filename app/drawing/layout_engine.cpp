@@ -118,7 +118,8 @@ struct FitContext {
 
     // `restyleSpan`, with the restyled styles of plain spans kept for the size: the texts of a box
     // share a few styles.
-    std::vector<std::pair<TextStyle, TextStyle>> styles; // merged, restyled at `stylesSize`
+    // Kept by the span's own style: equal styles merge alike.
+    std::vector<std::pair<std::optional<TextStyle>, TextStyle>> styles; // own, restyled at `stylesSize`
     double stylesSize = 0;
     TextSpan restyle(const TextSpan& span, double size)
     {
@@ -129,17 +130,17 @@ struct FitContext {
             styles.clear();
             stylesSize = size;
         }
-        const TextStyle merged = span.style ? mergeTextStyle(TextStyle {}, *span.style) : TextStyle {};
         TextSpan out;
         out.text = span.text;
         for (const auto& [from, to] : styles) {
-            if (from == merged) {
+            if (from == span.style) {
                 out.style = to;
                 return out;
             }
         }
+        const TextStyle merged = span.style ? mergeTextStyle(TextStyle {}, *span.style) : TextStyle {};
         out.style = restyleWithFitState(*state, merged, size);
-        styles.emplace_back(merged, *out.style);
+        styles.emplace_back(span.style, *out.style);
         return out;
     }
 };

@@ -659,7 +659,6 @@ QtTextMeasurer::QtTextMeasurer(const FontService& service)
     }
     m_fontsChanged = QObject::connect(&service, &FontService::changed, [this] {
         m_cache.clear();
-        m_drawnCache.clear();
         m_last.reset();
     });
 }
@@ -696,15 +695,10 @@ QSizeF QtTextMeasurer::measureKeyed(const TextSpan& text, const Params& params, 
     }
     if (m_cache.size() > 4096) {
         m_cache.clear();
-        m_drawnCache.clear();
     }
     KeptLayouts& kept = currentKeptLayouts();
     const std::vector<StyledRun> runs = flattenSpan(text);
     drawnMeasureKey(m_drawnKey, runs, params, maxWidth, m_service, kept);
-    if (const auto it = m_drawnCache.find(m_drawnKey); it != m_drawnCache.end()) {
-        m_cache.emplace(m_key, it->second);
-        return it->second;
-    }
     // Alignment places a line within its width, and changes no size: any text on one line no
     // wider than the width measures as it did at another width.
     const bool shares = sharesSingleLines(params, maxWidth);
@@ -717,7 +711,6 @@ QSizeF QtTextMeasurer::measureKeyed(const TextSpan& text, const Params& params, 
             for (const auto& [natural, size] : it->second) {
                 if (natural <= maxWidth) {
                     m_cache.emplace(m_key, size);
-                    m_drawnCache.emplace(m_drawnKey, size);
                     return size;
                 }
             }
@@ -730,7 +723,6 @@ QSizeF QtTextMeasurer::measureKeyed(const TextSpan& text, const Params& params, 
         drawnMovedFromLeft(params, maxWidth) ? flushLeft(params) : params, maxWidth, m_service, false);
     const QSizeF size = layout->size;
     m_cache.emplace(m_key, size);
-    m_drawnCache.emplace(m_drawnKey, size);
     if (shares) {
         if (const auto natural = singleLineWidth(*layout, maxWidth)) {
             kept.lineSizes[line].emplace_back(*natural, size);

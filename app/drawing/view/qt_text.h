@@ -101,9 +101,9 @@ private:
     std::optional<LastMeasured> m_last;
     std::string m_key; // reused: most measurements are answered from the cache
     std::unordered_map<std::string, QSizeF> m_cache;
-    // The same sizes by the sizes the fonts are drawn at (see `keptParagraphLayout`).
+    // The text's key by the sizes its fonts are drawn at (see `keptParagraphLayout`): a size
+    // drawn alike is answered by the layout kept under it.
     std::string m_drawnKey;
-    std::unordered_map<std::string, QSizeF> m_drawnCache;
     QMetaObject::Connection m_fontsChanged;
 };
 
