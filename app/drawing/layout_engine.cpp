@@ -68,25 +68,10 @@ struct FitContext {
     };
     std::optional<TrialRow> row;
     std::unordered_map<const LayoutNode*, int> tableParagraphs; // collected below each table
-    int paragraphsOfTable(const LayoutNode& table)
+    int paragraphsBelow(const LayoutNode& table) const
     {
         const auto it = tableParagraphs.find(&table);
-        return it != tableParagraphs.end() ? it->second
-                                           : tableParagraphs.emplace(&table, paragraphsUnder(table)).first->second;
-    }
-    int paragraphsUnder(const LayoutNode& node) const
-    {
-        if (node.kind == LayoutKind::paragraph) {
-            return paragraphs.contains(&node) ? 1 : 0;
-        }
-        if (node.kind == LayoutKind::autoFit) {
-            return 0; // a box inside fits its own texts
-        }
-        int count = 0;
-        for (const auto& child : node.children) {
-            count += paragraphsUnder(child);
-        }
-        return count;
+        return it != tableParagraphs.end() ? it->second : 0;
     }
 
     // How far a trial whose first `laid` paragraphs reach down to `bottom` would fill the box,
@@ -116,9 +101,8 @@ struct FitContext {
         return slot.second;
     }
 
-    // `restyleSpan`, with the restyled styles of plain spans kept for the size: the texts of a box
-    // share a few styles.
-    // Kept by the span's own style: equal styles merge alike.
+    // `restyleSpan`, with the restyled styles of plain spans kept for the size by the span's own
+    // style: the texts of a box share a few styles.
     std::vector<std::pair<std::optional<TextStyle>, TextStyle>> styles; // own, restyled at `stylesSize`
     double stylesSize = 0;
     TextSpan restyle(const TextSpan& span, double size)
@@ -458,7 +442,7 @@ private:
         out.rowHeights.reserve(node.children.size());
         const double top = m_nodeTop;
         const bool estimatesRows = m_fit && m_fit->abortable && m_discarded == 0 && std::isfinite(top);
-        const int paragraphsThroughTable = estimatesRows ? m_fit->laidParagraphs + m_fit->paragraphsOfTable(node) : 0;
+        const int paragraphsThroughTable = estimatesRows ? m_fit->laidParagraphs + m_fit->paragraphsBelow(node) : 0;
         for (const auto& row : node.children) {
             // Every cell of a row lies at or below the row's top.
             const TopFloor rowTop(*this, top + y);
@@ -719,6 +703,7 @@ private:
 
     struct Collected {
         std::vector<const LayoutNode*> paragraphs;
+        std::unordered_map<const LayoutNode*, int> tableParagraphs; // how many lie below each table
         std::vector<const LayoutNode*> participants;
         FitKey layoutParams;
         bool nested = false; // an auto-fit box inside
@@ -785,8 +770,12 @@ private:
             params.tag('x');
             params.value(node.flex);
         }
+        const size_t before = into.paragraphs.size();
         for (const auto& child : node.children) {
             collect(child, into);
+        }
+        if (node.kind == LayoutKind::table) {
+            into.tableParagraphs[&node] = static_cast<int>(into.paragraphs.size() - before);
         }
     }
 
@@ -896,24 +885,8 @@ private:
         }
         return out;
     }
-    // The sizes the fonts are drawn at for a common size (none: the size stands for itself).
-    std::vector<double> drawnSizes(const DrawnFonts& drawn, double size) const
-    {
-        std::vector<double> sizes;
-        if (drawn.exact) {
-            return sizes;
-        }
-        sizes.reserve(drawn.fonts.size() + 1);
-        for (const auto& [font, scale] : drawn.fonts) {
-            TextStyle sized = font;
-            sized.fontSize = size * scale;
-            sizes.push_back(m_measurer.drawnFontSize(sized));
-        }
-        return sizes;
-    }
-
-    // Whether the fonts are drawn at the same sizes for two common sizes (never when the sizes
-    // stand for themselves, nor without fonts): `drawnSizes` of both compared.
+    // Whether the fonts are drawn at the same sizes for two common sizes: never when a size tells
+    // more than its drawn size, nor without fonts.
     bool drawnAlike(const DrawnFonts& drawn, double a, double b) const
     {
         if (drawn.exact || drawn.fonts.empty()) {
@@ -962,6 +935,7 @@ private:
         for (const LayoutNode* p : collected.paragraphs) {
             context.paragraphs[p] = std::nullopt;
         }
+        context.tableParagraphs = std::move(collected.tableParagraphs);
         FitContext* outer = m_fit;
         const auto layoutChild = [&](double common, bool trial = false) {
             state.currentFontSize = common;
@@ -1072,30 +1046,16 @@ private:
             if (!settings.allowDifferentFontSizes) {
                 // Sizes whose fonts are drawn alike measure alike, and so fit alike.
                 const DrawnFonts drawn = drawnFonts(collected, context, settings.maximumFontSize);
-                std::vector<std::pair<std::vector<double>, FitTrial>> tried;
+                // The search tries no two sizes drawn alike.
                 common = searchFontSize(
-                    [&](double size) {
-                        std::vector<double> sizes = drawnSizes(drawn, size);
-                        if (!sizes.empty()) {
-                            for (const auto& [at, trial] : tried) {
-                                if (at == sizes) {
-                                    return trial;
-                                }
-                            }
-                        }
-                        const FitTrial trial = fitsAt(size);
-                        tried.emplace_back(std::move(sizes), trial);
-                        return trial;
-                    },
-                    lowest, upper, [&](double a, double b) { return drawnAlike(drawn, a, b); });
+                    fitsAt, lowest, upper, [&](double a, double b) { return drawnAlike(drawn, a, b); });
                 // A size drawn as the one that fitted lays out as it did: its tree serves, with the
                 // texts restyled at the size found.
                 if (fitted && fitted->first != common) {
-                    const std::vector<double> sizes = drawnSizes(drawn, common);
-                    if (sizes.empty() || sizes != drawnSizes(drawn, fitted->first)) {
-                        fitted.reset();
-                    } else {
+                    if (drawnAlike(drawn, common, fitted->first)) {
                         fitted->first = common;
+                    } else {
+                        fitted.reset();
                     }
                 }
             } else {

@@ -96,6 +96,9 @@ double bisectFontSize(const std::function<bool(double)>& fits, double low, doubl
 double searchFontSize(const std::function<FitTrial(double)>& trial, double low, double high,
     const std::function<bool(double, double)>& alike)
 {
+    if (high == low) {
+        return trial(high).fits ? high : low; // the bisection's two trials, of one size
+    }
     if (!(high > low)) {
         return bisectFontSize([&](double size) { return trial(size).fits; }, low, high);
     }

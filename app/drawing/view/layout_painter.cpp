@@ -354,6 +354,18 @@ void paintBorderLines(QPainter& painter, const LaidOutNode& laid)
 void paintNode(
     QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts, const PaintClip& clip);
 
+// A box's outline in its own coordinates: rounded by its radius.
+QPainterPath boxShape(const LayoutNode& node, const QRectF& bounds)
+{
+    QPainterPath shape;
+    if (node.radius > 0) {
+        shape.addRoundedRect(bounds, node.radius, node.radius);
+    } else {
+        shape.addRect(bounds);
+    }
+    return shape;
+}
+
 // Fills a box's shape (`shape`, or one made here) within `clip`, its rectangles without the
 // engine where it can.
 void fillBox(QPainter& painter, const LaidOutNode& laid, const QRectF& bounds, const PaintEnvironment& env,
@@ -369,17 +381,7 @@ void fillBox(QPainter& painter, const LaidOutNode& laid, const QRectF& bounds, c
         || (square && env.fillsInBands && fillInBands(painter, bounds, fill))) {
         return;
     }
-    if (shape) {
-        painter.fillPath(*shape, fill);
-        return;
-    }
-    QPainterPath made;
-    if (node.radius > 0) {
-        made.addRoundedRect(bounds, node.radius, node.radius);
-    } else {
-        made.addRect(bounds);
-    }
-    painter.fillPath(made, fill);
+    painter.fillPath(shape ? *shape : boxShape(node, bounds), fill);
 }
 
 void paintChildren(
@@ -437,12 +439,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         std::optional<QPainterPath> madeShape;
         const auto shape = [&]() -> const QPainterPath& {
             if (!madeShape) {
-                madeShape.emplace();
-                if (node.radius > 0) {
-                    madeShape->addRoundedRect(bounds, node.radius, node.radius);
-                } else {
-                    madeShape->addRect(bounds);
-                }
+                madeShape = boxShape(node, bounds);
             }
             return *madeShape;
         };

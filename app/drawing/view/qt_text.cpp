@@ -580,9 +580,13 @@ bool drawnMovedFromLeft(const TextMeasurer::Params& params, double maxWidth)
         && sharesSingleLines(params, maxWidth);
 }
 
-TextMeasurer::Params flushLeft(TextMeasurer::Params params)
+// The parameters a text is laid out with for measuring and drawing: flush left where its lines
+// are drawn moved over, else its own.
+TextMeasurer::Params laidOutParams(TextMeasurer::Params params, double maxWidth)
 {
-    params.align = TextAlign::left;
+    if (drawnMovedFromLeft(params, maxWidth)) {
+        params.align = TextAlign::left;
+    }
     return params;
 }
 
@@ -617,7 +621,7 @@ DrawnParagraph keptDrawnParagraph(const TextSpan& text, const TextMeasurer::Para
     // Flush left as the measurer laid it out, whether it starts there or is moved; a line wider
     // than the width (a glyph wider than it) is left to the layout's own alignment.
     const bool moved = alignment != (Qt::AlignLeft | Qt::AlignAbsolute);
-    auto left = keptParagraphLayout(text, flushLeft(params), maxWidth, service, withColours);
+    auto left = keptParagraphLayout(text, laidOutParams(params, maxWidth), maxWidth, service, withColours);
     for (int i = 0; moved && i < left->layout->lineCount(); ++i) {
         if (left->layout->lineAt(i).horizontalAdvance() > maxWidth) {
             return {keptParagraphLayout(text, params, maxWidth, service, withColours), false, 0, alignment};
@@ -719,8 +723,8 @@ QSizeF QtTextMeasurer::measureKeyed(const TextSpan& text, const Params& params, 
     // Laid out flush left where the painter draws its lines from that layout (`keptDrawnParagraph`):
     // the alignment changes no size.
     kept.key = m_key;
-    const auto layout = keptLayoutOf(kept, text, &runs, &m_drawnKey,
-        drawnMovedFromLeft(params, maxWidth) ? flushLeft(params) : params, maxWidth, m_service, false);
+    const auto layout
+        = keptLayoutOf(kept, text, &runs, &m_drawnKey, laidOutParams(params, maxWidth), maxWidth, m_service, false);
     const QSizeF size = layout->size;
     m_cache.emplace(m_key, size);
     if (shares) {

@@ -62,12 +62,7 @@ QRect wholePixelsOf(const QRectF& device)
 
 WholeClip WholeClip::intersectedWithRect(const QRectF& device) const
 {
-    const QRectF normal = device.normalized();
-    if (!(std::abs(normal.left()) < 1e8 && std::abs(normal.right()) < 1e8 && std::abs(normal.top()) < 1e8
-            && std::abs(normal.bottom()) < 1e8)) {
-        return none();
-    }
-    return intersectedWith(wholePixelsOf(normal), QRect());
+    return intersectedWith(wholePixelsOf(device.normalized()), QRect());
 }
 
 WholeClip WholeClip::intersectedWith(const QRect& first, const QRect& second) const
