@@ -54,6 +54,11 @@ struct FitContext {
     bool abortable = false;
     bool aborted = false;
     double abortDemand = 0;
+    // A trial the search lets stop on an estimate: a table whose first rows, with the rows below
+    // them as low as the lowest of those, reach well below the box stops there. The trial then
+    // says how far the box is likely filled, not that it fails (`FitTrial::estimated`).
+    bool mayEstimate = false;
+    bool estimated = false;
     int laidParagraphs = 0; // the box's paragraphs the trial has laid out so far
     // The table row a trial is laying out: its top, the rows below it in its table and how many
     // of the box's paragraphs are laid out once the table is done. A text of the row that
@@ -128,6 +133,11 @@ struct FitContext {
         return out;
     }
 };
+
+// A trial that may stop on an estimate lays out at least this many rows of a table (its header
+// and two more) and stops when they foretell the box filled at least this far.
+constexpr int kRowsBeforeEstimate = 3;
+constexpr double kEstimatedOverflow = 1.1;
 
 double finiteOr(double value, double other)
 {
@@ -443,6 +453,7 @@ private:
         const double top = m_nodeTop;
         const bool estimatesRows = m_fit && m_fit->abortable && m_discarded == 0 && std::isfinite(top);
         const int paragraphsThroughTable = estimatesRows ? m_fit->laidParagraphs + m_fit->paragraphsBelow(node) : 0;
+        double firstRow = 0; // the header, most often
         for (const auto& row : node.children) {
             // Every cell of a row lies at or below the row's top.
             const TopFloor rowTop(*this, top + y);
@@ -513,6 +524,19 @@ private:
             }
             rowOut.size = {total, height};
             stopBelowBox(); // a text of a filled cell laid out again at the row's height
+            const int rowsLaid = static_cast<int>(&row - node.children.data()) + 1;
+            firstRow = rowsLaid == 1 ? height : firstRow;
+            if (estimatesRows && m_fit->mayEstimate && !m_fit->aborted && rowsLaid >= kRowsBeforeEstimate) {
+                // The rows below as the ones under the first, on average.
+                const double below = (y + height - firstRow) / (rowsLaid - 1);
+                const double bottom = top + y + height + below * m_fit->row->rowsBelow;
+                const double demand = m_fit->reachDemand(bottom, paragraphsThroughTable);
+                if (demand >= kEstimatedOverflow) {
+                    m_fit->aborted = true;
+                    m_fit->estimated = true;
+                    m_fit->abortDemand = demand;
+                }
+            }
             if (m_fit) {
                 m_fit->row = outerRow;
             }
@@ -937,11 +961,13 @@ private:
         }
         context.tableParagraphs = std::move(collected.tableParagraphs);
         FitContext* outer = m_fit;
-        const auto layoutChild = [&](double common, bool trial = false) {
+        const auto layoutChild = [&](double common, bool trial = false, bool mayEstimate = false) {
             state.currentFontSize = common;
             m_fit = &context;
             context.abortable = trial;
+            context.mayEstimate = trial && mayEstimate;
             context.aborted = false;
+            context.estimated = false;
             context.laidParagraphs = 0;
             context.row.reset();
             context.boxHeight = std::max(c.minHeight, c.maxHeight);
@@ -1026,12 +1052,12 @@ private:
             // A search that fails at the floor ends there, and the box is then laid out whole at
             // the floor all the same: a trial there is laid out whole at once, and serves.
             std::optional<LaidOutNode> atFloor;
-            const auto fitsAt = [&](double common) {
+            const auto fitsAt = [&](double common, bool mayEstimate) {
                 const bool whole = keepsFitted && common == lowest;
-                LaidOutNode trial = layoutChild(common, !whole);
+                LaidOutNode trial = layoutChild(common, !whole, mayEstimate);
                 if (context.aborted) {
                     context.aborted = false;
-                    return FitTrial {false, context.abortDemand};
+                    return FitTrial {false, context.abortDemand, context.estimated};
                 }
                 const QSizeF box = c.constrain(trial.size);
                 const FitTrial outcome {allFit(trial, {}, box, context), fitDemand(trial, {}, box, context)};
@@ -1064,9 +1090,9 @@ private:
                 }
                 for (const LayoutNode* p : collected.paragraphs) {
                     context.paragraphs[p] = searchFontSize(
-                        [&](double size) {
+                        [&](double size, bool mayEstimate) {
                             context.paragraphs[p] = size;
-                            return fitsAt(settings.maximumFontSize);
+                            return fitsAt(settings.maximumFontSize, mayEstimate);
                         },
                         lowest, settings.maximumFontSize);
                 }

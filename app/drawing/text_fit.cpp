@@ -96,11 +96,17 @@ double bisectFontSize(const std::function<bool(double)>& fits, double low, doubl
 double searchFontSize(const std::function<FitTrial(double)>& trial, double low, double high,
     const std::function<bool(double, double)>& alike)
 {
+    return searchFontSize([&](double size, bool) { return trial(size); }, low, high, alike);
+}
+
+double searchFontSize(const std::function<FitTrial(double, bool)>& trial, double low, double high,
+    const std::function<bool(double, double)>& alike)
+{
     if (high == low) {
-        return trial(high).fits ? high : low; // the bisection's two trials, of one size
+        return trial(high, false).fits ? high : low; // the bisection's two trials, of one size
     }
     if (!(high > low)) {
-        return bisectFontSize([&](double size) { return trial(size).fits; }, low, high);
+        return bisectFontSize([&](double size) { return trial(size, false).fits; }, low, high);
     }
     struct Tried {
         double size;
@@ -133,16 +139,31 @@ double searchFontSize(const std::function<FitTrial(double)>& trial, double low, 
         }
         return k;
     };
-    const FitTrial first = trial(high);
-    if (first.fits) {
+    // Step `fitting` fits (or nothing does, and the answer is step 0 all the same); step `failing`
+    // fails, and so does every step drawn as it (one past the grid while no step is known to). The
+    // bisection ends on the same pair. One trial may answer with an estimate: the first whose
+    // failure would leave sizes open.
+    int fitting = 0;
+    int failing = kGridSteps + 1;
+    bool estimateUsed = false;
+    const auto tryStep = [&](int k) {
+        const bool mayEstimate = !estimateUsed && firstAlike(k, fitting + 1) > fitting + 1;
+        const FitTrial tried = trial(step(k), mayEstimate);
+        const bool estimated = tried.estimated && mayEstimate && !tried.fits;
+        if (tried.fits) {
+            fitting = lastAlike(k, failing - 1);
+        } else if (estimated) {
+            estimateUsed = true;
+        } else {
+            failing = firstAlike(k, fitting + 1);
+        }
+        return Tried {step(k), tried.demand};
+    };
+    Tried last = tryStep(kGridSteps);
+    if (fitting == kGridSteps) {
         return high;
     }
-    Tried last {high, first.demand};
     std::optional<Tried> before;
-    // Step `fitting` fits (or nothing does, and the answer is step 0 all the same); step `failing`
-    // fails, and so does every step drawn as it. The bisection ends on the same pair.
-    int fitting = 0;
-    int failing = firstAlike(kGridSteps, 1);
     bool lowTried = false;
     int guided = 0;
     while (failing - fitting > 1) {
@@ -164,7 +185,7 @@ double searchFontSize(const std::function<FitTrial(double)>& trial, double low, 
         if (k <= 0 && !lowTried) {
             // Only the minimum is predicted to fit: the bisection's own second trial.
             lowTried = true;
-            const FitTrial atLow = trial(low);
+            const FitTrial atLow = trial(low, false);
             if (!atLow.fits) {
                 return low;
             }
@@ -174,15 +195,8 @@ double searchFontSize(const std::function<FitTrial(double)>& trial, double low, 
             continue;
         }
         k = std::clamp(k, fitting + 1, failing - 1);
-        const double size = step(k);
-        const FitTrial tried = trial(size);
-        if (tried.fits) {
-            fitting = lastAlike(k, failing - 1);
-        } else {
-            failing = firstAlike(k, fitting + 1);
-        }
         before = last;
-        last = {size, tried.demand};
+        last = tryStep(k);
     }
     return step(fitting);
 }

@@ -82,10 +82,13 @@ double bisectFontSize(const std::function<bool(double)>& fits, double low, doubl
 
 // One trial of a font-size search: whether the texts fit at the size tried and, to guide the
 // next trial, how far the most crowded of them fills its room (1: exactly; below 1 when they
-// fit; infinite when no smaller size can help; not a number when nothing tells).
+// fit; infinite when no smaller size can help; not a number when nothing tells). A trial the
+// search let stop early may answer with an estimate of the demand alone: it tells nothing of
+// whether the size fits.
 struct FitTrial {
     bool fits = false;
     double demand = std::numeric_limits<double>::quiet_NaN();
+    bool estimated = false;
 };
 
 // What `bisectFontSize` returns for a `trial` that fits up to some size and fails above it, in
@@ -94,6 +97,10 @@ struct FitTrial {
 // ends as soon as a fitting one and a failing one are neighbours among them. Like the bisection it
 // returns `high` when that fits and `low` when `low` is tried and fails. Sizes that `alike` pairs
 // (texts drawn at the same sizes) fit alike: one trial answers for all the steps drawn as it.
+// `trial` is told whether it may answer with an estimate: only where a failure would still leave
+// sizes open, and never twice for one size, so the answer is the one exact trials give.
+double searchFontSize(const std::function<FitTrial(double size, bool mayEstimate)>& trial, double low, double high,
+    const std::function<bool(double, double)>& alike = {});
 double searchFontSize(const std::function<FitTrial(double)>& trial, double low, double high,
     const std::function<bool(double, double)>& alike = {});
 

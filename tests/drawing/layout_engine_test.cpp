@@ -396,7 +396,9 @@ TEST(AutoFit, ATrialStopsAtTheFirstRowBelowTheBox)
 // the search lands next to the size found in a few trials instead of stepping down to it. The
 // same under a title, with a first row far taller than the others and rows taller than the text
 // that first reaches below the box (room under the cell beside it): the whole height of the row
-// that reaches below, once laid out, tells how far the table reaches.
+// that reaches below, once laid out, tells how far the table reaches. A trial whose first rows, with
+// the rest as the ones under the first, reach far below the box stops after three of them on that
+// estimate: it guides the search, and the answer is still the one exact trials give.
 TEST(AutoFit, ATableFarBelowItsBoxIsFittedInFewTrials)
 {
     struct Case {
@@ -413,6 +415,8 @@ TEST(AutoFit, ATableFarBelowItsBoxIsFittedInFewTrials)
         // The title, a first row of 1.2 s + 120 and 29 rows of 1.2 s + 6. Twelve trials when the
         // share of texts laid out told the reach, the first row standing for many.
         {"uneven rows", fittedRows(30, 2, 10, 24, true, 6, 120), 800, (800.1 - 294) / 37.2, 5},
+        // The title and 29 rows of 1.2 s + 6 below a first one of 1.2 s.
+        {"under a title", fittedRows(30, 2, 10, 24, true, 6), 800, (800.1 - 174) / 37.2, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,12 +426,17 @@ TEST(AutoFit, ATableFarBelowItsBoxIsFittedInFewTrials)
         EXPECT_LE(size, c.limit);
         EXPECT_GT(size, c.limit - 14.0 / 256.0);
         std::set<double> tried;
+        std::set<std::string> rowsAtLargest;
         for (const auto& [text, at] : measurer.measured) {
             if (text == "r00") {
                 tried.insert(at);
             }
+            if (text.starts_with('r') && at == 24) {
+                rowsAtLargest.insert(text);
+            }
         }
         EXPECT_LE(tried.size(), c.trials);
+        EXPECT_EQ(rowsAtLargest, (std::set<std::string> {"r00", "r01", "r02"}));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -148,6 +149,44 @@ TEST(SearchFontSize, OneTrialAnswersForEverySizeDrawnAlike)
                     low, high, alike);
                 ASSERT_EQ(searched, bisectFontSize(fits, low, high)) << "limit " << limit;
                 EXPECT_LE(tried.size(), static_cast<size_t>(drawn(high) - drawn(low) + 1)) << "limit " << limit;
+            }
+        }
+    }
+}
+
+// A trial let answer with an estimate does so with a demand that may be far off, saying a size
+// that fits overflows or one that fails fits: the search still ends on the bisection's size. It
+// lets one trial estimate, and none whose failure would end the search.
+TEST(SearchFontSize, EstimatesGuideButNeverDecide)
+{
+    const auto drawn = [](double s) { return std::round(s); };
+    const auto alike = [&](double a, double b) { return drawn(a) == drawn(b); };
+    std::mt19937 random(71);
+    std::uniform_real_distribution<double> error(0.5, 2.0);
+    const std::pair<double, double> ranges[] = {{10, 20}, {6.3, 17.7}, {10, 10.4}};
+    for (const bool whole : {false, true}) {
+        for (const auto& [low, high] : ranges) {
+            SCOPED_TRACE(std::to_string(low) + " to " + std::to_string(high) + (whole ? ", drawn whole" : ""));
+            for (double limit = low - 1; limit <= high + 1; limit += 0.125) {
+                const auto fits = [&](double s) { return (whole ? drawn(s) : s) <= limit; };
+                int estimates = 0;
+                std::optional<double> fitting;
+                std::optional<double> failing;
+                const auto trial = [&](double s, bool mayEstimate) {
+                    if (mayEstimate) {
+                        EXPECT_EQ(++estimates, 1) << s << " below " << limit;
+                        // A failure here would leave sizes open between it and the largest
+                        // known to fit.
+                        EXPECT_FALSE(whole && fitting && drawn(s) == drawn(*fitting) + 1) << s;
+                        return FitTrial {false, s / limit * error(random), true};
+                    }
+                    const bool fit = fits(s);
+                    (fit ? fitting : failing) = s;
+                    return FitTrial {fit, s / limit};
+                };
+                const double searched
+                    = whole ? searchFontSize(trial, low, high, alike) : searchFontSize(trial, low, high);
+                ASSERT_EQ(searched, bisectFontSize(fits, low, high)) << "limit " << limit;
             }
         }
     }
