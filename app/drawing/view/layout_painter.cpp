@@ -25,9 +25,33 @@ namespace kelvora {
 
 namespace {
 
-// The fonts of one paint. Texts are laid out as they were measured (and kept since).
-struct PaintFonts {
+// One paint: its fonts, with which texts are laid out as they were measured (and kept since), and
+// where the painter is to draw. A node that only places what is inside it moves that place
+// without the painter, which each move costs a transform change: the painter takes it once
+// something draws, moved as `QPainter::translate` would have moved it, so it draws the same.
+struct PaintPass {
     const FontService& service;
+    QTransform world; // the painter's world transform, once `sync` gives it
+    bool pending = false;
+
+    void sync(QPainter& painter)
+    {
+        if (pending) {
+            painter.setWorldTransform(world);
+            pending = false;
+        }
+    }
+    // After the painter moved itself (a save's restore, a translate of its own).
+    void follow(const QPainter& painter)
+    {
+        world = painter.worldTransform();
+        pending = false;
+    }
+    void moveTo(const QTransform& to)
+    {
+        world = to;
+        pending = true;
+    }
 };
 
 QColor colour(quint32 argb)
@@ -253,7 +277,7 @@ QRectF paragraphInk(const DrawnParagraph& paragraph)
 
 // Paints a paragraph's text. Unless `saved`, the painter's state is saved here only where the
 // paragraph clips or sets a font, and otherwise only its pen is put back.
-void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& fonts, PaintClip clip,
+void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintPass& pass, PaintClip clip,
     const PaintEnvironment& env, bool saved = true)
 {
     // Laid out as it was measured, within the width the layout gave it.
@@ -267,7 +291,7 @@ void paintParagraph(QPainter& painter, const LaidOutNode& laid, PaintFonts& font
     const bool single = plain ? !span.text.isEmpty() : runs.size() == 1;
     const std::optional<quint32>& firstRunColour = plain ? (single && span.style ? span.style->color : noColour)
                                                          : (runs.empty() ? noColour : runs.front().style.color);
-    const DrawnParagraph drawn = keptDrawnParagraph(laid.text, text.params, text.maxWidth, fonts.service, !single);
+    const DrawnParagraph drawn = keptDrawnParagraph(laid.text, text.params, text.maxWidth, pass.service, !single);
     const ParagraphLayout& paragraph = *drawn.layout;
     const QRectF box = paragraphBox(drawn);
     if (env.leavesOutUnseen && !clip.reaches(painter, box)) {
@@ -352,7 +376,7 @@ void paintBorderLines(QPainter& painter, const LaidOutNode& laid)
 }
 
 void paintNode(
-    QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts, const PaintClip& clip);
+    QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintPass& pass, const PaintClip& clip);
 
 // A box's outline in its own coordinates: rounded by its radius.
 QPainterPath boxShape(const LayoutNode& node, const QRectF& bounds)
@@ -385,53 +409,62 @@ void fillBox(QPainter& painter, const LaidOutNode& laid, const QRectF& bounds, c
 }
 
 void paintChildren(
-    QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts, const PaintClip& clip)
+    QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintPass& pass, const PaintClip& clip)
 {
     for (const auto& child : laid.children) {
-        paintNode(painter, child, env, fonts, clip);
+        paintNode(painter, child, env, pass, clip);
     }
 }
 
-void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintFonts& fonts,
+void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironment& env, PaintPass& pass,
     const PaintClip& parentClip)
 {
     const LayoutNode& node = *laid.node;
     if (node.kind == LayoutKind::column || node.kind == LayoutKind::row || node.kind == LayoutKind::padding
         || (node.kind == LayoutKind::autoFit && !laid.clip)) {
         // Draws only its children, which keep the painter's state: moving it back is enough.
-        const QTransform at = painter.transform();
-        painter.translate(laid.offset);
-        paintChildren(painter, laid, env, fonts, parentClip);
-        painter.setTransform(at);
+        const QTransform at = pass.world;
+        pass.world.translate(laid.offset.x(), laid.offset.y());
+        pass.pending = true;
+        paintChildren(painter, laid, env, pass, parentClip);
+        pass.moveTo(at);
         return;
     }
     if (node.kind == LayoutKind::paragraph && !laid.clip) {
-        const QTransform at = painter.transform();
-        painter.translate(laid.offset);
-        paintParagraph(painter, laid, fonts, parentClip, env, false);
-        painter.setTransform(at);
+        const QTransform at = pass.world;
+        pass.world.translate(laid.offset.x(), laid.offset.y());
+        pass.pending = true;
+        pass.sync(painter);
+        paintParagraph(painter, laid, pass, parentClip, env, false);
+        pass.moveTo(at);
         return;
     }
     if (node.kind == LayoutKind::box && !node.clip && !(node.border && node.border->width > 0)) {
         // A box that sets no clip nor pen (a table cell) leaves the painter as it found it but
         // for the offset, unless its fill first sets the clip deferred above it.
-        const QTransform at = painter.transform();
-        painter.translate(laid.offset);
+        const QTransform at = pass.world;
+        pass.world.translate(laid.offset.x(), laid.offset.y());
+        pass.pending = true;
         const QRectF bounds(QPointF(0, 0), laid.size);
         const bool fills = node.fill && qAlpha(*node.fill) > 0;
+        if (fills) {
+            pass.sync(painter);
+        }
         if (!(fills && parentClip.deferred && !liesInside(*parentClip.deferred, painter, bounds))) {
             if (fills) {
                 fillBox(painter, laid, bounds, env, parentClip);
             }
-            paintChildren(painter, laid, env, fonts, parentClip);
-            painter.setTransform(at);
+            paintChildren(painter, laid, env, pass, parentClip);
+            pass.moveTo(at);
             return;
         }
-        painter.setTransform(at);
+        pass.moveTo(at);
     }
     PaintClip clip = parentClip; // the painter's state saved here goes back with it
+    pass.sync(painter);
     painter.save();
     painter.translate(laid.offset);
+    pass.follow(painter);
     const QRectF bounds(QPointF(0, 0), laid.size);
     switch (node.kind) {
     case LayoutKind::box: {
@@ -466,7 +499,8 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
                 clipToRect(painter, clip, bounds, &shape());
             }
         }
-        paintChildren(painter, laid, env, fonts, clip);
+        paintChildren(painter, laid, env, pass, clip);
+        pass.sync(painter);
         if (node.border && node.border->width > 0) {
             painter.setClipping(false);
             clip.whole = WholeClip::none();
@@ -492,7 +526,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
             settleDeferredClip(painter, clip, bounds);
             clipToRect(painter, clip, bounds);
         }
-        paintParagraph(painter, laid, fonts, clip, env);
+        paintParagraph(painter, laid, pass, clip, env);
         break;
     case LayoutKind::painter:
         if (node.painter && !laid.size.isEmpty()) {
@@ -516,7 +550,8 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         settleDeferredClip(painter, clip, bounds);
         clipToRect(painter, clip, bounds);
         painter.scale(node.scale, node.scale);
-        paintChildren(painter, laid, env, fonts, clip);
+        pass.follow(painter);
+        paintChildren(painter, laid, env, pass, clip);
         break;
     case LayoutKind::table: {
         // A table reaching beyond the deferred clip's whole pixels (one overflowing its box, or
@@ -527,7 +562,8 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
         if (clip.deferred && !liesInside(*clip.deferred, painter, bounds.adjusted(-half, -half, half, half))) {
             setDeferredClip(painter, clip);
         }
-        paintChildren(painter, laid, env, fonts, clip);
+        paintChildren(painter, laid, env, pass, clip);
+        pass.sync(painter);
         if (node.tableBorder) {
             paintBorderLines(painter, laid);
         }
@@ -538,27 +574,28 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
             settleDeferredClip(painter, clip, bounds);
             clipToRect(painter, clip, bounds);
         }
-        paintChildren(painter, laid, env, fonts, clip);
+        paintChildren(painter, laid, env, pass, clip);
         break;
     case LayoutKind::autoFit:
         // Texts that do not fit even at the smallest size stay within the box.
         settleDeferredClip(painter, clip, bounds);
         clipToRect(painter, clip, bounds);
-        paintChildren(painter, laid, env, fonts, clip);
+        paintChildren(painter, laid, env, pass, clip);
         break;
     case LayoutKind::column:
     case LayoutKind::row:
     case LayoutKind::padding:
         break; // drawn above
     }
-    painter.restore();
+    painter.restore(); // where it was saved, wherever the children left it
+    pass.follow(painter);
 }
 
 } // namespace
 
 void paintLayout(QPainter& painter, const LaidOutNode& root, const PaintEnvironment& environment)
 {
-    PaintFonts fonts {environment.fonts ? *environment.fonts : fontService()};
+    PaintPass pass {environment.fonts ? *environment.fonts : fontService(), {}};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -568,7 +605,8 @@ void paintLayout(QPainter& painter, const LaidOutNode& root, const PaintEnvironm
         clip.whole = WholeClip::none();
         clip.reach = reachedRect(painter.deviceTransform().mapRect(painter.clipBoundingRect()));
     }
-    paintNode(painter, root, environment, fonts, clip);
+    pass.follow(painter);
+    paintNode(painter, root, environment, pass, clip);
     painter.restore();
 }
 
