@@ -259,7 +259,11 @@ LayoutNode vedicCell(LayoutNode content, const VedicCellLook& look)
     if (look.rightRule) {
         LayoutNode rule = sizedNode(look.rightRule->width, std::nullopt);
         rule.fill = look.rightRule->color;
-        column = rowNode({expanded(std::move(column)), std::move(rule)});
+        std::vector<LayoutNode> sides; // moved in: a list of two would copy the cell
+        sides.reserve(2);
+        sides.push_back(expanded(std::move(column)));
+        sides.push_back(std::move(rule));
+        column = rowNode(std::move(sides));
         column.crossAxisAlignment = CrossAxisAlignment::stretch;
     }
     LayoutNode cell = boxNode(std::move(column));
