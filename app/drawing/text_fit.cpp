@@ -147,7 +147,9 @@ double searchFontSize(const std::function<FitTrial(double, bool)>& trial, double
     int failing = kGridSteps + 1;
     bool estimateUsed = false;
     const auto tryStep = [&](int k) {
-        const bool mayEstimate = !estimateUsed && firstAlike(k, fitting + 1) > fitting + 1;
+        // Steps drawn alike lie together: the step above `fitting` is drawn as k exactly when a
+        // failure at k would leave no size open.
+        const bool mayEstimate = !estimateUsed && k > fitting + 1 && !(alike && alike(step(fitting + 1), step(k)));
         const FitTrial tried = trial(step(k), mayEstimate);
         const bool estimated = tried.estimated && mayEstimate && !tried.fits;
         if (tried.fits) {
