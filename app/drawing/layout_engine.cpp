@@ -55,8 +55,8 @@ struct FitContext {
     bool aborted = false;
     double abortDemand = 0;
     // A trial the search lets stop on an estimate: a table whose first rows, with the rows below
-    // them as low as the lowest of those, reach well below the box stops there. The trial then
-    // says how far the box is likely filled, not that it fails (`FitTrial::estimated`).
+    // them as high as those under its first on average, reach well below the box stops there. The
+    // trial then says how far the box is likely filled, not that it fails (`FitTrial::estimated`).
     bool mayEstimate = false;
     bool estimated = false;
     int laidParagraphs = 0; // the box's paragraphs the trial has laid out so far

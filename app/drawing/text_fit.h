@@ -97,8 +97,8 @@ struct FitTrial {
 // ends as soon as a fitting one and a failing one are neighbours among them. Like the bisection it
 // returns `high` when that fits and `low` when `low` is tried and fails. Sizes that `alike` pairs
 // (texts drawn at the same sizes) fit alike: one trial answers for all the steps drawn as it.
-// `trial` is told whether it may answer with an estimate: only where a failure would still leave
-// sizes open, and never twice for one size, so the answer is the one exact trials give.
+// `trial` is told whether it may answer with an estimate: once a search at most, and only where a
+// failure would still leave sizes open, so the answer is the one exact trials give.
 double searchFontSize(const std::function<FitTrial(double size, bool mayEstimate)>& trial, double low, double high,
     const std::function<bool(double, double)>& alike = {});
 double searchFontSize(const std::function<FitTrial(double)>& trial, double low, double high,

@@ -52,6 +52,14 @@ struct PaintPass {
         world = to;
         pending = true;
     }
+    // Moves the place by `offset` and returns where it was.
+    QTransform moveBy(QPointF offset)
+    {
+        const QTransform at = world;
+        world.translate(offset.x(), offset.y());
+        pending = true;
+        return at;
+    }
 };
 
 QColor colour(quint32 argb)
@@ -423,17 +431,13 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
     if (node.kind == LayoutKind::column || node.kind == LayoutKind::row || node.kind == LayoutKind::padding
         || (node.kind == LayoutKind::autoFit && !laid.clip)) {
         // Draws only its children, which keep the painter's state: moving it back is enough.
-        const QTransform at = pass.world;
-        pass.world.translate(laid.offset.x(), laid.offset.y());
-        pass.pending = true;
+        const QTransform at = pass.moveBy(laid.offset);
         paintChildren(painter, laid, env, pass, parentClip);
         pass.moveTo(at);
         return;
     }
     if (node.kind == LayoutKind::paragraph && !laid.clip) {
-        const QTransform at = pass.world;
-        pass.world.translate(laid.offset.x(), laid.offset.y());
-        pass.pending = true;
+        const QTransform at = pass.moveBy(laid.offset);
         pass.sync(painter);
         paintParagraph(painter, laid, pass, parentClip, env, false);
         pass.moveTo(at);
@@ -442,9 +446,7 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
     if (node.kind == LayoutKind::box && !node.clip && !(node.border && node.border->width > 0)) {
         // A box that sets no clip nor pen (a table cell) leaves the painter as it found it but
         // for the offset, unless its fill first sets the clip deferred above it.
-        const QTransform at = pass.world;
-        pass.world.translate(laid.offset.x(), laid.offset.y());
-        pass.pending = true;
+        const QTransform at = pass.moveBy(laid.offset);
         const QRectF bounds(QPointF(0, 0), laid.size);
         const bool fills = node.fill && qAlpha(*node.fill) > 0;
         if (fills) {
@@ -500,8 +502,8 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
             }
         }
         paintChildren(painter, laid, env, pass, clip);
-        pass.sync(painter);
         if (node.border && node.border->width > 0) {
+            pass.sync(painter);
             painter.setClipping(false);
             clip.whole = WholeClip::none();
             clip.reach = kEverywhere;
@@ -563,8 +565,8 @@ void paintNode(QPainter& painter, const LaidOutNode& laid, const PaintEnvironmen
             setDeferredClip(painter, clip);
         }
         paintChildren(painter, laid, env, pass, clip);
-        pass.sync(painter);
         if (node.tableBorder) {
+            pass.sync(painter);
             paintBorderLines(painter, laid);
         }
         break;
