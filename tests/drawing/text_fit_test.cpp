@@ -170,8 +170,7 @@ TEST(SearchFontSize, EstimatesGuideButNeverDecide)
             for (double limit = low - 1; limit <= high + 1; limit += 0.125) {
                 const auto fits = [&](double s) { return (whole ? drawn(s) : s) <= limit; };
                 int estimates = 0;
-                std::optional<double> fitting;
-                std::optional<double> failing;
+                std::optional<double> fitting; // the largest size tried that fits
                 const auto trial = [&](double s, bool mayEstimate) {
                     if (mayEstimate) {
                         EXPECT_EQ(++estimates, 1) << s << " below " << limit;
@@ -181,7 +180,9 @@ TEST(SearchFontSize, EstimatesGuideButNeverDecide)
                         return FitTrial {false, s / limit * error(random), true};
                     }
                     const bool fit = fits(s);
-                    (fit ? fitting : failing) = s;
+                    if (fit) {
+                        fitting = s;
+                    }
                     return FitTrial {fit, s / limit};
                 };
                 const double searched
