@@ -454,14 +454,14 @@ private:
         const bool estimatesRows = m_fit && m_fit->abortable && m_discarded == 0 && std::isfinite(top);
         const int paragraphsThroughTable = estimatesRows ? m_fit->laidParagraphs + m_fit->paragraphsBelow(node) : 0;
         double firstRow = 0; // the header, most often
+        const int rowCount = static_cast<int>(node.children.size());
         for (const auto& row : node.children) {
+            const int rowsLaid = static_cast<int>(&row - node.children.data()) + 1; // this one too
             // Every cell of a row lies at or below the row's top.
             const TopFloor rowTop(*this, top + y);
             const std::optional<FitContext::TrialRow> outerRow = m_fit ? m_fit->row : std::nullopt;
             if (estimatesRows) {
-                m_fit->row = FitContext::TrialRow {top + y,
-                    static_cast<int>(node.children.size() - static_cast<size_t>(&row - node.children.data())) - 1,
-                    paragraphsThroughTable};
+                m_fit->row = FitContext::TrialRow {top + y, rowCount - rowsLaid, paragraphsThroughTable};
             }
             LaidOutNode rowOut;
             rowOut.node = &row;
@@ -524,7 +524,6 @@ private:
             }
             rowOut.size = {total, height};
             stopBelowBox(); // a text of a filled cell laid out again at the row's height
-            const int rowsLaid = static_cast<int>(&row - node.children.data()) + 1;
             firstRow = rowsLaid == 1 ? height : firstRow;
             if (estimatesRows && m_fit->mayEstimate && !m_fit->aborted && rowsLaid >= kRowsBeforeEstimate) {
                 // The rows below as the ones under the first, on average.

@@ -151,10 +151,9 @@ double searchFontSize(const std::function<FitTrial(double, bool)>& trial, double
         // failure at k would leave no size open.
         const bool mayEstimate = !estimateUsed && k > fitting + 1 && !(alike && alike(step(fitting + 1), step(k)));
         const FitTrial tried = trial(step(k), mayEstimate);
-        const bool estimated = tried.estimated && mayEstimate && !tried.fits;
         if (tried.fits) {
             fitting = lastAlike(k, failing - 1);
-        } else if (estimated) {
+        } else if (mayEstimate && tried.estimated) {
             estimateUsed = true;
         } else {
             failing = firstAlike(k, fitting + 1);
