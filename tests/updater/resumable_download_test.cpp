@@ -169,13 +169,25 @@ TEST_F(ResumableDownload, DroppedSegmentsResumeFromWhatWasCommitted)
     resource.cutAfterBytes = 1536 * 1024;
     EXPECT_NE(futureFailure(download(true)), QStringLiteral("<no error>"));
 
+    // A segment whose request reached the server keeps every byte it got before the drop. Qt ends
+    // the requests still waiting for a connection with the first connection's error, so on a busy
+    // machine a segment may end before it is sent; it then keeps nothing and its range is asked
+    // for whole.
+    const QStringList sent = ranges();
     const Json saved = state();
     ASSERT_EQ(saved["mode"], "segmented");
+    int served = 0;
     for (const Json& chunk : saved["chunks"]) {
-        EXPECT_GT(chunk["committed"].get<qint64>(), 0);
+        const qint64 start = chunk["start"].get<qint64>();
+        const QString range = QStringLiteral("GET bytes=%1-%2").arg(start).arg(chunk["end"].get<qint64>());
+        const bool reached = sent.contains(range);
+        served += reached ? 1 : 0;
+        EXPECT_EQ(chunk["committed"].get<qint64>(), reached ? resource.cutAfterBytes : 0) << "segment at " << start;
     }
+    EXPECT_GE(served, 1);
     const QStringList missing = rangesStillMissing();
     EXPECT_EQ(missing.size(), 4);
+    resource.cutBodies = 0; // the cuts a segment sent too late never used
     resumeAndCheck(missing);
 }
 
