@@ -84,7 +84,7 @@ TEST(MainWindow, ARecentChartClickedOnTheHomeScreenShowsItsBirthChartPage)
         EXPECT_EQ(keyedNodes(*laid->node, QStringLiteral("vedic-chart")), 2); // rasi and navamsa
         EXPECT_EQ(keyedNodes(*laid->node, QStringLiteral("vedic-table")), 1); // the positions
         EXPECT_TRUE(screen.statusBar()->isVisible());
-        const QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage image = settledWindowImage(window);
         EXPECT_EQ(image.size(), QSize(1600, 900));
         expectMatchesReviewedImage(image, QStringLiteral("golden/main_window_birth_chart_page.png"), 150);
     });
@@ -118,31 +118,6 @@ TEST(MainWindow, QuickChartOnTheHomeScreenShowsThePageOfAChartNamedAfterTheClock
     });
 }
 
-namespace {
-
-// Opens the File menu as a pointer would and clicks its entry `key`.
-bool chooseFileEntry(MainScreen& screen, const QString& key)
-{
-    // A rebuilt bar shows its new menu buttons from the event loop.
-    QTest::qWait(20);
-    MenuBar* bar = screen.menuBar();
-    auto* button = screen.findChild<QWidget*>(QStringLiteral("menu_file"));
-    if (!bar || !button || bar->menus().empty()) {
-        ADD_FAILURE() << "no File menu";
-        return false;
-    }
-    MenuPopup* popup = bar->openSubmenu(QStringLiteral("file"), bar->menus()[0], button);
-    QWidget* row = popup ? popup->findChild<QWidget*>(QStringLiteral("menuEntry_") + key) : nullptr;
-    if (!row) {
-        ADD_FAILURE() << "no entry " << key.toStdString() << (popup ? " in the open menu" : ": the menu did not open");
-        return false;
-    }
-    QTest::mouseClick(row, Qt::LeftButton);
-    return true;
-}
-
-} // namespace
-
 TEST(MainWindow, TheFileMenuOpensAChartClosesItAndEndsTheProgram)
 {
     const FreshHome home;
@@ -157,7 +132,7 @@ TEST(MainWindow, TheFileMenuOpensAChartClosesItAndEndsTheProgram)
         window.show();
         window.setWindowState(Qt::WindowNoState);
         window.resize(1600, 900);
-        QTimer::singleShot(0, &window, [&] {
+        const auto drive = [&] {
             MainScreen* screen = nullptr;
             ASSERT_TRUE(waitFor(
                 [&] {
@@ -165,14 +140,20 @@ TEST(MainWindow, TheFileMenuOpensAChartClosesItAndEndsTheProgram)
                     return screen && screen->isVisible() && screen->bodyState() == BodyState::home;
                 },
                 240000));
-            ASSERT_TRUE(chooseFileEntry(*screen, QStringLiteral("openChart")));
+            ASSERT_TRUE(clickFileMenuEntry(*screen, QStringLiteral("openChart")));
             ASSERT_TRUE(waitFor([&] { return screen->bodyState() == BodyState::page; }));
             EXPECT_EQ(screen->documents().activeChart().value()->name, QStringLiteral("delhi"));
             // Without cloud sync the File menu still holds the chart's own commands.
-            ASSERT_TRUE(chooseFileEntry(*screen, QStringLiteral("closeChart")));
+            ASSERT_TRUE(clickFileMenuEntry(*screen, QStringLiteral("closeChart")));
             ASSERT_TRUE(waitFor([&] { return screen->bodyState() == BodyState::home; }));
-            ASSERT_TRUE(chooseFileEntry(*screen, QStringLiteral("exit")));
+            ASSERT_TRUE(clickFileMenuEntry(*screen, QStringLiteral("exit")));
             driven = true;
+        };
+        QTimer::singleShot(0, &window, [&] {
+            drive();
+            if (!driven) {
+                QCoreApplication::exit(2); // a step failed: its message is the test's result
+            }
         });
         // A window that never closes ends the loop with a code of its own.
         QTimer::singleShot(300000, &window, [] { QCoreApplication::exit(3); });
@@ -306,7 +287,7 @@ TEST(MainWindow, ANewChartTypedIntoTheDialogShowsItsPageAndIsSavedAsTheSameChart
                 const double oracle = std::fmod(longitude, 30.0) * 3600.0;
                 EXPECT_LE(std::abs(shown - oracle), 0.5 + 1e-6) << rows[index].join(u'|').toStdString();
             }
-            const QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage image = settledWindowImage(window);
             expectMatchesReviewedImage(image, QStringLiteral("golden/main_window_new_chart_page.png"), 150);
 
             // The offscreen platform does not give the activation back when the dialog closes.

@@ -246,7 +246,7 @@ TEST(ProgramDarkMode, EveryTextReadsAfterEachSwitchBothWays)
         for (const auto& step : steps) {
             SCOPED_TRACE(step.state);
             ASSERT_TRUE(switchDarkMode(window, screen, step.dark));
-            const QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage image = settledWindowImage(window);
             expectMatchesReviewedImage(image, QLatin1String(step.golden), 150);
             expectReadable(chromeReadings(screen, image), step.state);
             expectReadable(detailsReadings(screen, image), step.state);

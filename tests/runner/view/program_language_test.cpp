@@ -246,10 +246,10 @@ TEST(ProgramLanguage, TheBirthChartPageShowsNoEnglishWordInHindiOrTamil)
                 const auto tabs = screen.findChildren<QPushButton*>(QStringLiteral("pageTab"));
                 return !tabs.isEmpty() && tabs.front()->text() == translate(QStringLiteral("birthChart"));
             }));
-            QTest::qWait(100);
+            const QImage image = settledWindowImage(window);
             const QStringList english = englishWordsShown(window);
             EXPECT_TRUE(english.isEmpty()) << english.join(QLatin1Char('\n')).toStdString();
-            expectMatchesReviewedImage(window.grab().toImage().convertToFormat(QImage::Format_ARGB32),
+            expectMatchesReviewedImage(image,
                 QStringLiteral("golden/program_birth_chart_page_%1.png")
                     .arg(
                         QLatin1String(code) == QLatin1String("hi") ? QStringLiteral("hindi") : QStringLiteral("tamil")),
