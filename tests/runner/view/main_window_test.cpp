@@ -84,7 +84,7 @@ TEST(MainWindow, ARecentChartClickedOnTheHomeScreenShowsItsBirthChartPage)
         EXPECT_EQ(keyedNodes(*laid->node, QStringLiteral("vedic-chart")), 2); // rasi and navamsa
         EXPECT_EQ(keyedNodes(*laid->node, QStringLiteral("vedic-table")), 1); // the positions
         EXPECT_TRUE(screen.statusBar()->isVisible());
-        const QImage image = settledWindowImage(window);
+        const QImage image = settledImage(window);
         EXPECT_EQ(image.size(), QSize(1600, 900));
         expectMatchesReviewedImage(image, QStringLiteral("golden/main_window_birth_chart_page.png"), 150);
     });
@@ -287,7 +287,7 @@ TEST(MainWindow, ANewChartTypedIntoTheDialogShowsItsPageAndIsSavedAsTheSameChart
                 const double oracle = std::fmod(longitude, 30.0) * 3600.0;
                 EXPECT_LE(std::abs(shown - oracle), 0.5 + 1e-6) << rows[index].join(u'|').toStdString();
             }
-            const QImage image = settledWindowImage(window);
+            const QImage image = settledImage(window);
             expectMatchesReviewedImage(image, QStringLiteral("golden/main_window_new_chart_page.png"), 150);
 
             // The offscreen platform does not give the activation back when the dialog closes.

@@ -246,7 +246,7 @@ TEST(ProgramDarkMode, EveryTextReadsAfterEachSwitchBothWays)
         for (const auto& step : steps) {
             SCOPED_TRACE(step.state);
             ASSERT_TRUE(switchDarkMode(window, screen, step.dark));
-            const QImage image = settledWindowImage(window);
+            const QImage image = settledImage(window);
             expectMatchesReviewedImage(image, QLatin1String(step.golden), 150);
             expectReadable(chromeReadings(screen, image), step.state);
             expectReadable(detailsReadings(screen, image), step.state);

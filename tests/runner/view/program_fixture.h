@@ -52,17 +52,17 @@ template <typename Condition> bool waitFor(Condition condition, int milliseconds
     return true;
 }
 
-// The window as drawn once what a change posts has run: two grabs 50 ms apart alike. A busy
-// machine runs the layout passes that a change posts late, and a grab taken a fixed time after it
-// may still show the widths of before. Something that keeps moving ends the wait after `timeoutMs`.
-inline QImage settledWindowImage(QWidget& window, int timeoutMs = 10000)
+// A widget as drawn once what a change posts has run: two grabs 50 ms apart alike. A busy machine
+// runs the layout passes that a change posts late, and a grab taken a fixed time after it may
+// still show the sizes of before. Something that keeps moving ends the wait after `timeoutMs`.
+inline QImage settledImage(QWidget& widget, int timeoutMs = 10000)
 {
-    QImage last = window.grab().toImage();
+    QImage last = widget.grab().toImage();
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < timeoutMs) {
         QTest::qWait(50);
-        QImage now = window.grab().toImage();
+        QImage now = widget.grab().toImage();
         const bool same = now == last;
         last = std::move(now);
         if (same) {

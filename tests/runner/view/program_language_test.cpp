@@ -179,8 +179,7 @@ TEST(ProgramLanguage, TheSettingsDialogShowsNoEnglishWordInHindiOrTamil)
             ASSERT_TRUE(screenRegistry().open(QStringLiteral("settings"), &window, QString()));
             QPointer<SettingsDialog> dialog;
             ASSERT_TRUE(waitFor([&] { return (dialog = visibleTopLevel<SettingsDialog>()) != nullptr; }, 5000));
-            QTest::qWait(50);
-            expectMatchesReviewedImage(dialog->grab().toImage().convertToFormat(QImage::Format_ARGB32),
+            expectMatchesReviewedImage(settledImage(*dialog),
                 QStringLiteral("golden/settings_dialog_%1.png")
                     .arg(
                         QLatin1String(code) == QLatin1String("hi") ? QStringLiteral("hindi") : QStringLiteral("tamil")),
@@ -246,7 +245,7 @@ TEST(ProgramLanguage, TheBirthChartPageShowsNoEnglishWordInHindiOrTamil)
                 const auto tabs = screen.findChildren<QPushButton*>(QStringLiteral("pageTab"));
                 return !tabs.isEmpty() && tabs.front()->text() == translate(QStringLiteral("birthChart"));
             }));
-            const QImage image = settledWindowImage(window);
+            const QImage image = settledImage(window);
             const QStringList english = englishWordsShown(window);
             EXPECT_TRUE(english.isEmpty()) << english.join(QLatin1Char('\n')).toStdString();
             expectMatchesReviewedImage(image,

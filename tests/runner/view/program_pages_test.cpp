@@ -77,9 +77,7 @@ TEST(ProgramPages, KpTablesOpenTheCuspAndBodyPopupsAndTheDetailedInfo)
         KpCuspPopup* cusp = openedPopup<KpCuspPopup>(cuspDialog);
         ASSERT_TRUE(cusp);
         EXPECT_EQ(cusp->house(), 0);
-        QTest::qWait(50);
-        expectMatchesReviewedImage(cuspDialog->grab().toImage().convertToFormat(QImage::Format_ARGB32),
-            QStringLiteral("golden/program_kp_cusp_popup.png"), 300);
+        expectMatchesReviewedImage(settledImage(*cuspDialog), QStringLiteral("golden/program_kp_cusp_popup.png"), 300);
         EXPECT_TRUE(closesOnEscape(cuspDialog));
 
         // The Moon's row of the planetary positions.
@@ -124,9 +122,8 @@ TEST(ProgramPages, AVimshottariPeriodTappedShowsItsSubPeriodsAndBackReturns)
         EXPECT_EQ(record->view.dasaLevel, 1);
         // The table shows the bhuktis: a back control and nine rows again.
         EXPECT_EQ(keyedRectsOf(pageSurface(screen), dasaBackActionKey()).size(), 1U);
-        QTest::qWait(50);
-        expectMatchesReviewedImage(screen.pageArea()->grab().toImage().convertToFormat(QImage::Format_ARGB32),
-            QStringLiteral("golden/program_dasa_drill_down.png"), 600);
+        expectMatchesReviewedImage(
+            settledImage(*screen.pageArea()), QStringLiteral("golden/program_dasa_drill_down.png"), 600);
 
         ASSERT_TRUE(clickKey(screen, dasaBackActionKey()));
         ASSERT_TRUE(waitFor([&] { return navigation->level() == 0; }, 5000));

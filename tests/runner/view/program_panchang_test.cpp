@@ -119,9 +119,7 @@ TEST(ProgramPanchang, EachTabOfTheFullMoonAtUjjainAsReviewed)
         ASSERT_EQ(tabs->count(), 7);
         for (int tab = 0; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
-            const QImage image = screen->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage image = settledImage(*screen);
             // The page's own name: "panchangRowTab_<tab key>" or "panchangPersonalTab".
             const QString page = static_cast<QScrollArea*>(tabs->widget(tab))->widget()->objectName();
             expectMatchesReviewedImage(image, QStringLiteral("golden/program_%1.png").arg(page), 400);
