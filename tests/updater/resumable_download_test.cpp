@@ -170,9 +170,9 @@ TEST_F(ResumableDownload, DroppedSegmentsResumeFromWhatWasCommitted)
     EXPECT_NE(futureFailure(download(true)), QStringLiteral("<no error>"));
 
     // A segment whose request reached the server keeps every byte it got before the drop. Qt ends
-    // the requests still waiting for a connection with the first connection's error, so on a busy
-    // machine a segment may end before it is sent; it then keeps nothing and its range is asked
-    // for whole.
+    // the requests still waiting for a connection with the error of the first one that drops, so
+    // on a busy machine a segment may end before it is sent; it then keeps nothing and its range
+    // is asked for whole.
     const QStringList sent = ranges();
     const Json saved = state();
     ASSERT_EQ(saved["mode"], "segmented");
@@ -187,7 +187,7 @@ TEST_F(ResumableDownload, DroppedSegmentsResumeFromWhatWasCommitted)
     EXPECT_GE(served, 1);
     const QStringList missing = rangesStillMissing();
     EXPECT_EQ(missing.size(), 4);
-    resource.cutBodies = 0; // the cuts a segment sent too late never used
+    resource.cutBodies = 0; // the cuts that segments never sent left unused
     resumeAndCheck(missing);
 }
 
