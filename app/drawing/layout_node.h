@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -196,6 +197,17 @@ struct LayoutNode {
 };
 
 // Builders. Each returns a node; set further fields on the result where needed.
+
+// Children for `columnNode`, `rowNode` or `stackNode`, moved in: a braced list copies each node,
+// and a node holds its whole subtree.
+template <typename... Nodes> std::vector<LayoutNode> nodeList(Nodes&&... nodes)
+{
+    std::vector<LayoutNode> list;
+    list.reserve(sizeof...(nodes));
+    (list.push_back(std::forward<Nodes>(nodes)), ...);
+    return list;
+}
+
 LayoutNode columnNode(std::vector<LayoutNode> children, double spacing = 0);
 LayoutNode rowNode(std::vector<LayoutNode> children, double spacing = 0);
 LayoutNode tableNode(std::vector<std::vector<LayoutNode>> rows, std::vector<ColumnWidth> columnWidths = {});

@@ -259,11 +259,7 @@ LayoutNode vedicCell(LayoutNode content, const VedicCellLook& look)
     if (look.rightRule) {
         LayoutNode rule = sizedNode(look.rightRule->width, std::nullopt);
         rule.fill = look.rightRule->color;
-        std::vector<LayoutNode> sides; // moved in: a list of two would copy the cell
-        sides.reserve(2);
-        sides.push_back(expanded(std::move(column)));
-        sides.push_back(std::move(rule));
-        column = rowNode(std::move(sides));
+        column = rowNode(nodeList(expanded(std::move(column)), std::move(rule)));
         column.crossAxisAlignment = CrossAxisAlignment::stretch;
     }
     LayoutNode cell = boxNode(std::move(column));

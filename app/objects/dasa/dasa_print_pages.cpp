@@ -52,14 +52,14 @@ LayoutNode rule(double width = 1.0)
 // `content` with a black line below, `height` high in all.
 LayoutNode ruledBelow(LayoutNode content, double height)
 {
-    LayoutNode column = columnNode({expanded(std::move(content)), rule()});
+    LayoutNode column = columnNode(nodeList(expanded(std::move(content)), rule()));
     column.crossAxisAlignment = CrossAxisAlignment::stretch;
     return sizedNode(std::nullopt, height, std::move(column));
 }
 
 LayoutNode ruledAbove(LayoutNode content, double height)
 {
-    LayoutNode column = columnNode({rule(), expanded(std::move(content))});
+    LayoutNode column = columnNode(nodeList(rule(), expanded(std::move(content))));
     column.crossAxisAlignment = CrossAxisAlignment::stretch;
     return sizedNode(std::nullopt, height, std::move(column));
 }
@@ -307,8 +307,8 @@ LayoutNode printTextCell(const QString& text, bool bold, const DocumentFont& fon
 LayoutNode labelValuePrintRow(
     const QString& label, const QString& value, const DocumentFont& font, bool boldValue, bool withRule)
 {
-    LayoutNode row = rowNode({sizedNode(101, std::nullopt, printTextCell(label, true, font)),
-        expanded(printTextCell(value, boldValue, font))});
+    LayoutNode row = rowNode(nodeList(sizedNode(101, std::nullopt, printTextCell(label, true, font)),
+        expanded(printTextCell(value, boldValue, font))));
     row.crossAxisAlignment = CrossAxisAlignment::stretch;
     return withRule ? ruledBelow(std::move(row), 26) : sizedNode(std::nullopt, 26, std::move(row));
 }

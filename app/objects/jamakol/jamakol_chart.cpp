@@ -120,7 +120,7 @@ LayoutNode jamakolPlanetLine(const QString& label, double longitude, int body, c
     LayoutNode name = oneLine(label, context.style(kLineSize, 500, context.colorOfBody(body)));
     LayoutNode degrees
         = oneLine(formatAngleDms(longitude, false, false), context.style(kLineSize, 400), TextAlign::right);
-    LayoutNode line = rowNode({expanded(std::move(name), 1), expanded(std::move(degrees), 2)});
+    LayoutNode line = rowNode(nodeList(expanded(std::move(name), 1), expanded(std::move(degrees), 2)));
     return line;
 }
 

@@ -91,7 +91,7 @@ LayoutNode kpAspectsTable(const KPTableSettings& settings, const QString& title,
                 aspectPlanetGlyph(r), frame, context, labelWeight, vedicBodyColor(r, context), TextAlign::center));
         LayoutNode name
             = vedicCellText(bodyName(r, compact, context), frame, context, labelWeight, vedicBodyColor(r, context));
-        LayoutNode label = rowNode({std::move(glyph), expanded(std::move(name))});
+        LayoutNode label = rowNode(nodeList(std::move(glyph), expanded(std::move(name))));
         label.crossAxisAlignment = CrossAxisAlignment::center;
         line.push_back(tintedCell(std::move(label), tint, Insets::symmetric(3, 0), context));
         for (int c = 0; c < 9; ++c) {

@@ -110,7 +110,7 @@ LayoutNode labelledBox(
     for (auto& [label, value] : lines) {
         LayoutNode labelNode
             = sizedNode(kBoxLabelWidth, std::nullopt, textNode(label, styled(style, 600, std::nullopt, kBoxTextSize)));
-        LayoutNode line = rowNode({std::move(labelNode), expanded(std::move(value))});
+        LayoutNode line = rowNode(nodeList(std::move(labelNode), expanded(std::move(value))));
         line.crossAxisAlignment = CrossAxisAlignment::start;
         items.push_back(paddingNode(Insets::symmetric(8.0, 3.0), std::move(line)));
     }
@@ -364,10 +364,10 @@ LayoutNode cuspSubLordHouseCell(const KpPopupData& data, int h, int g, const KpL
     lords.children.push_back(spanOf(bodyLabel(star), styled(style, 500, bodyColour(star, style))));
     lords.children.push_back(spanOf(QStringLiteral("/"), styled(style, 500)));
     lords.children.push_back(spanOf(bodyLabel(sub), styled(style, 500, bodyColour(sub, style))));
-    LayoutNode row = rowNode({std::move(number), textNode(QStringLiteral(" - "), styled(style, 500)),
+    LayoutNode row = rowNode(nodeList(std::move(number), textNode(QStringLiteral(" - "), styled(style, 500)),
         sizedNode(50.0, std::nullopt, paragraphNode(std::move(lords), TextAlign::left, false)),
         textNode(QLatin1Char('(') + houseRelationText(h, g, style.context.translator()) + QLatin1Char(')'),
-            styled(style, 500, tone))});
+            styled(style, 500, tone))));
     row.mainAxisMax = false;
     return row;
 }

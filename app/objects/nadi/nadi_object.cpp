@@ -357,7 +357,7 @@ LayoutNode nadiTableNode(const NadiTableModel& model, const NadiTableLayout& lay
             inside.alignment = Alignment {centred ? 0.0 : -1.0, 0.0};
             LayoutNode rule = sizedNode(std::nullopt, 1.0);
             rule.fill = colors.border;
-            LayoutNode column = columnNode({expanded(std::move(inside)), std::move(rule)});
+            LayoutNode column = columnNode(nodeList(expanded(std::move(inside)), std::move(rule)));
             column.crossAxisAlignment = CrossAxisAlignment::stretch;
             LayoutNode box = sizedNode(std::nullopt, layout.rowHeight, std::move(column));
             box.fill = tint;

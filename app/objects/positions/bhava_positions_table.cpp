@@ -17,7 +17,7 @@ LayoutNode longitudeCell(
 {
     const QString sign = texts.signKey.isEmpty() ? QString() : context.tr(texts.signKey);
     LayoutNode slot = sizedNode(kSignSlotWidth, std::nullopt, vedicCellText(sign, settings, context, 500));
-    LayoutNode line = rowNode({std::move(slot), expanded(vedicCellText(texts.degree, settings, context, 500))});
+    LayoutNode line = rowNode(nodeList(std::move(slot), expanded(vedicCellText(texts.degree, settings, context, 500))));
     line.crossAxisAlignment = CrossAxisAlignment::start;
     return line;
 }

@@ -89,7 +89,7 @@ LayoutNode buildWideTitleStringBox(
     title.key = QStringLiteral("string-title");
     LayoutNode value = expanded(stringText(item.value, settings, std::nullopt));
     value.key = QStringLiteral("string-value");
-    LayoutNode row = rowNode({std::move(title), std::move(value)});
+    LayoutNode row = rowNode(nodeList(std::move(title), std::move(value)));
     row.crossAxisAlignment = CrossAxisAlignment::start;
     return objectBox(object, std::move(row), settings.decoration, settings.borderColor, settings.background, 3);
 }
@@ -105,7 +105,7 @@ LayoutNode buildSplitStringBox(const DesignObject& object, const StringViewSetti
     title.key = QStringLiteral("string-title");
     LayoutNode value = sizedNode(part, {}, stringText(item.value, settings, std::nullopt));
     value.key = QStringLiteral("string-value");
-    LayoutNode row = rowNode({std::move(title), std::move(value)});
+    LayoutNode row = rowNode(nodeList(std::move(title), std::move(value)));
     row.crossAxisAlignment = CrossAxisAlignment::start;
     row.mainAxisMax = false;
     return objectBox(object, std::move(row), settings.decoration, settings.borderColor, settings.background, 3);
